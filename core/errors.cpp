@@ -1,0 +1,30 @@
+#include "core/errors.h"
+
+#include "core/program_end.h"
+#include "core/runtime.h"
+#include "report/format/error_table.h"
+
+namespace tagset {
+
+uint16_t error_code() { return rt().error; }
+
+std::string error_text(uint16_t code) {
+  if (code == 999) return rt().custom_message;
+  return std::string(error_message(code));
+}
+
+std::string error_text() { return error_text(rt().error); }
+
+void set_error(uint16_t code) { rt().error = code; }
+
+void set_dos_error(platform::DosError error, platform::DosError extended) {
+  rt().last_dos_error = error;
+  rt().extended_error = extended;
+}
+
+void end_program(int exit_code) {
+  rt().run_exit_steps();
+  throw ProgramEnd{exit_code};
+}
+
+}  // namespace tagset

@@ -1,0 +1,39 @@
+// The error model: the current error code that statements set, the last DOS
+// error, and the two ways out that never return.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_error.h"
+
+namespace tagset {
+
+uint16_t error_code();
+std::string error_text();                 // the message of the current code
+std::string error_text(uint16_t code);    // "" for 0 and 28, the custom message for 999
+void set_error(uint16_t code);
+// Notes a failed (or, with 0, successful) DOS call as the last DOS error.
+void set_dos_error(platform::DosError error, platform::DosError extended = 0);
+
+// Internal fault codes (above 72).
+inline constexpr uint16_t kErrReadOperand = 1000;
+inline constexpr uint16_t kErrWriteOperand = 1001;
+inline constexpr uint16_t kErrNoLong = 1002;
+inline constexpr uint16_t kErrNoReal = 1003;
+inline constexpr uint16_t kErrNoString = 1004;
+inline constexpr uint16_t kErrFrames = 1005;
+inline constexpr uint16_t kErrNoContext = 1006;
+inline constexpr uint16_t kErrNoFlag = 1007;
+inline constexpr uint16_t kErrRestoreArea = 1008;
+inline constexpr uint16_t kErrMissingOperand = 1011;
+
+// Shows the Program Halt window, appends the report to TRELVON.DMP and ends the
+// program with exit code 255. `handle`: the DOS handle of the file concerned, whose
+// full name (from the table of open files) then replaces the statement text.
+[[noreturn]] void fatal_error(std::string_view statement_text, uint16_t code, int handle = -1);
+
+// Ends the run: the exit steps run once and the program entry returns `exit_code`.
+[[noreturn]] void end_program(int exit_code);
+
+}  // namespace tagset

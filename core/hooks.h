@@ -1,0 +1,36 @@
+// Hooks: the places where the runtime core calls up into the layers above it.
+// The screen layer installs the windows; the program assembly installs the rest.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tagset {
+
+// What the critical-error handler is told about a failing device or disk.
+struct CriticalError {
+  uint8_t error = 12;          // DOS device error 0..12
+  bool is_disk = false;        // a disk (block device) rather than a character device
+  bool bad_fat = false;        // block device reporting a bad allocation table
+  char drive = 'C';            // disk: the drive letter
+  bool writing = false;        // disk: reading or writing
+  std::string device_name;     // character device: 8-character driver name ("PRN     ")
+};
+
+enum class CriticalAnswer : uint8_t { kIgnore = 0, kRetry = 1, kAbort = 2, kFail = 3 };
+
+struct UiHooks {
+  // The Program Stop screen; returns when the user continues (Enter), ends the
+  // program otherwise (through end_program).
+  std::function<void(std::string_view message)> program_stop;
+  // Shows one fatal-error message in the Program Halt window (with its paging).
+  std::function<void(std::string_view text)> halt_message;
+  // At the end of a fatal error: shows the window again and waits for one key
+  // when lines were shown since the last wait.
+  std::function<void()> halt_final_wait;
+  // The critical-error dialog; returns the user's answer.
+  std::function<CriticalAnswer(const CriticalError&)> critical_error;
+};
+
+}  // namespace tagset

@@ -1,0 +1,155 @@
+// Runtime: the state of one run of the program, and the resolution of operand ids.
+// One Runtime is active at a time (rt()); the program entry and test fixtures make
+// one and activate it with a RuntimeScope.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/area.h"
+#include "core/hooks.h"
+#include "core/operand.h"
+#include "core/value.h"
+#include "platform/platform.h"
+
+namespace tagset {
+
+inline constexpr size_t kOptionsBlockSize = 1359;
+
+// The switch letters of the command line, in slot order.
+inline constexpr std::string_view kSwitchLetters = "XVBELSMCF";
+
+struct Settings {
+  std::array<std::string, 9> switches;   // slot values: "" absent, " " given without value
+  uint32_t blank_delay_ticks = 10920;    // V: screen blanker delay, 0 = off
+  bool sound = true;                     // B
+  bool enhanced_keyboard = false;        // E
+  bool num_lock = true;                  // L
+  bool halt_pause = true;                // S
+  bool stop_screen_suppressed = false;   // C
+  bool fast_screen = false;              // F
+  int parameter_count = 0;               // slots up to the last non-empty one
+};
+
+enum class Access : uint8_t { kRead, kWrite, kAny };
+
+class Runtime {
+ public:
+  explicit Runtime(platform::Platform platform);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  platform::Platform& platform() { return platform_; }
+
+  // --- options and settings -------------------------------------------------
+  std::array<uint8_t, kOptionsBlockSize> options{};  // the built-in block until OPTIONS.CTL loads
+  bool options_loaded = false;
+  Settings settings;
+
+  // --- errors ----------------------------------------------------------------
+  uint16_t error = 0;          // the current error code (error_code)
+  uint16_t last_dos_error = 0; // DOS error of the most recent failed DOS call
+  uint16_t extended_error = 0; // its extended error (32 for a sharing violation)
+  std::string custom_message;  // the text of error 999
+  bool in_fatal_error = false;
+
+  // --- areas -------------------------------------------------------------------
+  Area* global_area = nullptr;
+  Area* local_area = nullptr;
+  // Areas that a reference parameter's binding cell can name, by index.
+  std::vector<Area*> bound_areas;
+  // Saves the current areas and makes `area` current (module context); restore() undoes it.
+  void push_context(Area* area);
+  void pop_context();  // internal error 1006 when nothing was saved
+  void unwind_contexts();
+
+  // Finds the descriptor named by `id`; internal error 1011 when there is none.
+  const uint8_t* descriptor(Operand id, Area** area = nullptr);
+  // Resolves `id` to a value reference, checking the kind for reading or writing
+  // (internal errors 1000, 1001, 1011). Intermediates are consumed.
+  Ref resolve(Operand id, Access access);
+
+  // --- intermediates -----------------------------------------------------------
+  Operand push_long(int32_t v);
+  Operand push_real(double v);
+  Operand push_string(std::string_view v);  // cut to 255
+  void push_flag(bool v);
+  int32_t pop_long();   // internal error 1002 when empty
+  double pop_real();    // 1003
+  std::string pop_string();  // 1004
+  bool pop_flag();      // 1007
+  size_t long_depth() const { return longs_.size(); }
+  size_t real_depth() const { return reals_.size(); }
+  size_t string_depth() const { return strings_.size(); }
+  void clear_intermediates();
+
+  // --- hooks and layers ----------------------------------------------------------
+  UiHooks ui;
+  // Runs once, in reverse order of registration, when the program ends.
+  void add_exit_step(std::function<void()> step);
+  void run_exit_steps();
+
+  // State of a layer above the core, made on first use and kept for the run.
+  template <class T>
+  T& layer() {
+    auto& slot = layers_[std::type_index(typeid(T))];
+    if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+    return *static_cast<T*>(slot.get());
+  }
+
+ private:
+  Ref scratch_long(int32_t v);
+  Ref scratch_real(double v);
+  Ref scratch_string(std::string v);
+
+  platform::Platform platform_;
+  std::vector<std::pair<Area*, Area*>> contexts_;
+  std::vector<int32_t> longs_;
+  std::vector<double> reals_;
+  std::vector<std::string> strings_;
+  std::vector<bool> flags_;
+  // Consumed intermediates live here while the statement that took them runs.
+  std::deque<std::array<uint8_t, 8>> scratch_numbers_;
+  std::deque<std::string> scratch_strings_;
+  std::vector<std::function<void()>> exit_steps_;
+  bool exit_steps_done_ = false;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> layers_;
+};
+
+// The active runtime.
+Runtime& rt();
+bool has_runtime();
+
+class RuntimeScope {
+ public:
+  explicit RuntimeScope(Runtime& r);
+  ~RuntimeScope();
+  RuntimeScope(const RuntimeScope&) = delete;
+  RuntimeScope& operator=(const RuntimeScope&) = delete;
+
+ private:
+  Runtime* previous_;
+};
+
+// --- shorthands for procedures: values by operand id ------------------------------
+int32_t get_long(Operand id);
+double get_real(Operand id);
+std::string get_text(Operand id);
+void put(Operand dst, int32_t v);
+void put_real(Operand dst, double v);
+void put(Operand dst, std::string_view text);
+inline void put(Operand dst, const char* text) { put(dst, std::string_view(text)); }
+void let(Operand dst, Operand src);  // assign
+void clear(Operand id, int mode = 0);
+bool truth(Operand id);
+int compare(Operand a, Operand b);
+
+}  // namespace tagset

@@ -1,0 +1,40 @@
+// DOS error numbers: the one error vocabulary that platform services report.
+// Every errno is mapped to one of these in platform/dos_error.cpp and nowhere else.
+#pragma once
+#include <cstdint>
+
+namespace tagset::platform {
+
+using DosError = uint16_t;
+
+namespace dos {
+inline constexpr DosError kOk = 0;
+inline constexpr DosError kInvalidFunction = 1;
+inline constexpr DosError kFileNotFound = 2;
+inline constexpr DosError kPathNotFound = 3;
+inline constexpr DosError kTooManyOpenFiles = 4;
+inline constexpr DosError kAccessDenied = 5;
+inline constexpr DosError kInvalidHandle = 6;
+inline constexpr DosError kMemoryCorrupted = 7;
+inline constexpr DosError kInsufficientMemory = 8;
+inline constexpr DosError kInvalidFormat = 11;
+inline constexpr DosError kInvalidAccess = 12;
+inline constexpr DosError kInvalidData = 13;
+inline constexpr DosError kInvalidDrive = 15;
+inline constexpr DosError kNotSameDevice = 17;
+inline constexpr DosError kNoMoreFiles = 18;
+// Extended-error numbers (reported beside a plain error, see FileSystem::extended_error).
+inline constexpr DosError kSharingViolation = 32;
+inline constexpr DosError kLockViolation = 33;
+// Device errors, as the critical-error handler sees them (0 to 12).
+inline constexpr DosError kDeviceWriteProtect = 0;
+inline constexpr DosError kDeviceNotReady = 2;
+inline constexpr DosError kDeviceWriteFault = 10;
+inline constexpr DosError kDeviceGeneralFailure = 12;
+inline constexpr DosError kDeviceOutOfPaper = 9;
+}  // namespace dos
+
+// The DOS error number for a POSIX errno value.
+DosError dos_error_from_errno(int err);
+
+}  // namespace tagset::platform

@@ -1,0 +1,50 @@
+// FileSystem: the file services the runtime needs, with DOS semantics on POSIX.
+// Every failure is a DOS error number (platform/dos_error.h); errno never leaves
+// the backend. Share modes are enforced between processes with byte-range locks.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/dos_error.h"
+
+namespace tagset::platform {
+
+using Handle = int;  // -1 is no handle
+
+enum class Access : uint8_t { kRead, kWrite, kReadWrite };
+
+// DOS share modes: what other openers of the same file are still allowed.
+enum class Share : uint8_t {
+  kCompat,      // no sharing requested (treated as deny-none)
+  kDenyWrite,   // others may read but not write (a file opened "alone")
+  kDenyNone,    // others may do anything ("shared")
+  kDenyAll,     // exclusive
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual DosError open(const std::string& path, Access access, Share share, Handle* out) = 0;
+  // Creates (or truncates) and opens read/write.
+  virtual DosError create(const std::string& path, Share share, Handle* out) = 0;
+  virtual DosError close(Handle h) = 0;
+  virtual DosError read_at(Handle h, uint64_t offset, void* buf, size_t n, size_t* got) = 0;
+  virtual DosError write_at(Handle h, uint64_t offset, const void* buf, size_t n, size_t* put) = 0;
+  virtual DosError size(Handle h, uint64_t* out) = 0;
+  // Byte-range lock held by this open file description; `wait` blocks until granted.
+  virtual DosError lock(Handle h, uint64_t offset, uint64_t length, bool wait) = 0;
+  virtual DosError unlock(Handle h, uint64_t offset, uint64_t length) = 0;
+  // Commits the file's data to the disk.
+  virtual DosError sync(Handle h) = 0;
+  virtual DosError remove(const std::string& path) = 0;
+  virtual DosError rename(const std::string& from, const std::string& to) = 0;
+  virtual bool exists(const std::string& path) = 0;
+  virtual bool is_char_device(Handle h) = 0;
+  // Absolute, normalised form of `path` (relative to the current folder).
+  virtual std::string full_path(const std::string& path) = 0;
+  // The extended error of the last failure (32 for a sharing violation), as DOS 3 reports it.
+  virtual DosError extended_error() = 0;
+};
+
+}  // namespace tagset::platform
