@@ -58,15 +58,36 @@ std::string format_date(std::string_view text, const PictureView& pic, const Mon
   const int format = pic.byte(kFormat);
   int64_t number = 0;
   switch (format) {
-    case 1: number = m * 10000 + d * 100 + yy; break;
-    case 2: number = m * 1000000 + d * 10000 + y; break;
-    case 3: case 4: case 8: number = d * 10000 + y; break;
-    case 5: number = d * 10000 + m * 100 + yy; break;
-    case 6: number = d * 1000000 + m * 10000 + y; break;
-    case 7: number = d * 100 + yy; break;
-    case 9: case 11: number = yy * 10000 + m * 100 + d; break;
-    case 10: case 12: number = y * 10000 + m * 100 + d; break;
-    default: return out;
+    case 1:
+      number = m * 10000 + d * 100 + yy;
+      break;
+    case 2:
+      number = m * 1000000 + d * 10000 + y;
+      break;
+    case 3:
+    case 4:
+    case 8:
+      number = d * 10000 + y;
+      break;
+    case 5:
+      number = d * 10000 + m * 100 + yy;
+      break;
+    case 6:
+      number = d * 1000000 + m * 10000 + y;
+      break;
+    case 7:
+      number = d * 100 + yy;
+      break;
+    case 9:
+    case 11:
+      number = yy * 10000 + m * 100 + d;
+      break;
+    case 10:
+    case 12:
+      number = y * 10000 + m * 100 + d;
+      break;
+    default:
+      return out;
   }
   std::string digits = std::to_string(number);
   if (format == 9 || format == 11) digits.insert(0, 6 - std::min<size_t>(6, digits.size()), '0');
@@ -91,30 +112,49 @@ std::string unformat_date(std::string_view text, const PictureView& pic, const M
   sc.skip_leading();
   int64_t m = 0, d = 0, y = 0;
   switch (pic.byte(kFormat)) {
-    case 1: case 2: m = sc.number(); d = sc.number(); y = sc.number(); break;
-    case 5: case 6: d = sc.number(); m = sc.number(); y = sc.number(); break;
-    case 9: case 10: y = sc.number(); m = sc.number(); d = sc.number(); break;
-    case 3: case 4:
+    case 1:
+    case 2:
+      m = sc.number();
+      d = sc.number();
+      y = sc.number();
+      break;
+    case 5:
+    case 6:
+      d = sc.number();
+      m = sc.number();
+      y = sc.number();
+      break;
+    case 9:
+    case 10:
+      y = sc.number();
+      m = sc.number();
+      d = sc.number();
+      break;
+    case 3:
+    case 4:
       m = match_month(sc, pic.byte(kFormat) == 3 ? months.abbr : months.full);
       sc.skip_to_digit();
       d = sc.number();
       y = sc.number();
       break;
-    case 7: case 8:
+    case 7:
+    case 8:
       d = sc.digits();
       sc.skip_to_letter();
       m = match_month(sc, months.abbr);
       sc.skip_to_digit();
       y = sc.number();
       break;
-    case 11: case 12: {
+    case 11:
+    case 12: {
       int64_t n = sc.number();
       y = n / 10000;
       m = n % 10000 / 100;
       d = n % 100;
       break;
     }
-    default: return "0";
+    default:
+      return "0";
   }
   if (m > 99 || d > 99 || y > 9999) return "0";
   int32_t day_number = date_from_parts(static_cast<int>(m), static_cast<int>(d), static_cast<int>(y));

@@ -18,7 +18,7 @@ int days_in_month(int month, int year) { return kDaysInMonth[month - 1] + (month
 int32_t days_before_year(int year) {
   int y = year - 1801;
   int32_t leaps = (year - 1 - 1800) / 4;  // leap years from 1801 to year-1
-  if (year > 1900) --leaps;                // 1900 is not one
+  if (year > 1900) --leaps;               // 1900 is not one
   return 365 * y + leaps;
 }
 

@@ -16,7 +16,7 @@ const Months& default_months() {
   static const Months months = [] {
     Months m;
     const char* abbr[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    const char* full[12] = {"January", "February", "March",    "April",    "May",     "June",
+    const char* full[12] = {"January", "February", "March",     "April",   "May",      "June",
                             "July",    "August",   "September", "October", "Novenber", "December"};
     m.abbr[0] = m.full[0] = "   ";
     for (int i = 0; i < 12; ++i) {
@@ -35,11 +35,16 @@ std::string format_value(std::string_view value_text, const uint8_t* picture, co
   if (pic.kind() > kStringPicture) return picture_text::repeat(pic, ' ');  // unused kinds: no positions
   const std::string text = picture_text::prepare(value_text);
   switch (pic.kind()) {
-    case kNumericPicture: return format_numeric(text, pic);
-    case kScientificPicture: return format_scientific(text, pic);
-    case kDatePicture: return format_date(text, pic, months);
-    case kTimePicture: return format_time(text, pic, months);
-    default: return format_pattern(text, pic);
+    case kNumericPicture:
+      return format_numeric(text, pic);
+    case kScientificPicture:
+      return format_scientific(text, pic);
+    case kDatePicture:
+      return format_date(text, pic, months);
+    case kTimePicture:
+      return format_time(text, pic, months);
+    default:
+      return format_pattern(text, pic);
   }
 }
 
@@ -53,17 +58,21 @@ std::string unformat_value(std::string_view display_text, const uint8_t* picture
   const std::string full = padded(text, pic.width());
   switch (pic.kind()) {
     case kNumericPicture:
-    case kScientificPicture: return unformat_numeric(full, pic);
-    case kDatePicture: return unformat_date(full, pic, months);
-    case kTimePicture: return unformat_time(full, pic, months);
-    default: return unformat_pattern(full, pic);
+    case kScientificPicture:
+      return unformat_numeric(full, pic);
+    case kDatePicture:
+      return unformat_date(full, pic, months);
+    case kTimePicture:
+      return unformat_time(full, pic, months);
+    default:
+      return unformat_pattern(full, pic);
   }
 }
 
 std::string unformat_plain(std::string_view text) {
   std::string out;
-  bool kept_minus = false, kept_exp_minus = false, point = false, nonzero = false, numeric = false,
-       exponent = false, kept_digit = false;
+  bool kept_minus = false, kept_exp_minus = false, point = false, nonzero = false, numeric = false, exponent = false,
+       kept_digit = false;
   for (char c : text) {
     if (c == '-') {
       if (exponent && !out.empty() && out.back() == 'E' && !kept_exp_minus) {

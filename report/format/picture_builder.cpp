@@ -132,10 +132,15 @@ PictureBytes app_numeric_picture(int width) {
 
 PictureBytes date_picture(int format, int width, char separator) {
   static constexpr std::string_view kLayouts[13] = {
-      "",         "Z#S##S##",   "Z#S##S####", "AAA Z#S####", "AAAAAAAAAAAA Z#S ####", "Z#S##S##", "Z#S##S####",
-      "Z#SAAAS##", "Z#SAAAS####", "##S##S##",  "####S##S##",  "######",                "########"};
+      "",           "Z#S##S##",   "Z#S##S####", "AAA Z#S####", "AAAAAAAAAAAA Z#S ####",
+      "Z#S##S##",   "Z#S##S####", "Z#SAAAS##",  "Z#SAAAS####", "##S##S##",
+      "####S##S##", "######",     "########"};
   Layout l(kDatePicture);
-  l.add_template(format >= 1 && format <= 12 ? kLayouts[format] : "", separator);
+  // With a blank separator the full-name layout drops the blank before the year, so
+  // that the justified text reads "January 15 1990".
+  std::string_view layout = format >= 1 && format <= 12 ? kLayouts[format] : "";
+  if (format == 4 && separator == ' ') layout = "AAAAAAAAAAAA Z#S####";
+  l.add_template(layout, separator);
   if (width > 0) l.resize(width);
   PictureBytes b = l.build(false);
   b[kFormat] = static_cast<uint8_t>(format);

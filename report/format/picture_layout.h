@@ -25,10 +25,9 @@ namespace tagset {
 
 namespace pic {
 inline constexpr int kKind = 0, kWidth = 1, kFlags = 2, kFirstEdit = 4, kLastEdit = 5, kDigitCount = 6,
-                     kIntegerDigits = 7, kFormat = 7, kDecimals = 8, kSeparator = 8, kDecimalPos = 9,
-                     kDecimalKey = 10, kLeftSign = 11, kMantissaPositions = 11, kLeftSignPos = 12,
-                     kRightSign = 13, kRightSignPos = 14, kFill = 15, kCurrency = 16, kOptions = 23,
-                     kPlacement = 24, kPositions = 25;
+                     kIntegerDigits = 7, kFormat = 7, kDecimals = 8, kSeparator = 8, kDecimalPos = 9, kDecimalKey = 10,
+                     kLeftSign = 11, kMantissaPositions = 11, kLeftSignPos = 12, kRightSign = 13, kRightSignPos = 14,
+                     kFill = 15, kCurrency = 16, kOptions = 23, kPlacement = 24, kPositions = 25;
 inline constexpr int kHeadSize = 25, kCurrencyMax = 7;
 
 // Flags (low byte).
@@ -69,7 +68,9 @@ class PictureView {
   int currency_length() const {
     return option(pic::kHasCurrency) ? std::min<int>(p_[pic::kOptions] & pic::kCurrencyLength, pic::kCurrencyMax) : 0;
   }
-  std::string currency() const { return std::string(reinterpret_cast<const char*>(p_ + pic::kCurrency), currency_length()); }
+  std::string currency() const {
+    return std::string(reinterpret_cast<const char*>(p_ + pic::kCurrency), currency_length());
+  }
   // Position entries (only for kinds 0-4).
   char literal(int i) const { return static_cast<char>(p_[pic::kPositions + 2 * i]); }
   uint8_t token(int i) const { return p_[pic::kPositions + 2 * i + 1]; }

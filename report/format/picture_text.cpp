@@ -135,7 +135,8 @@ int32_t read_long(std::string_view text) {
 }
 
 void Scanner::skip_leading() {
-  while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\b' || s_[at_] == '\r' || s_[at_] == '\n'))
+  while (at_ < s_.size() &&
+         (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\b' || s_[at_] == '\r' || s_[at_] == '\n'))
     ++at_;
 }
 

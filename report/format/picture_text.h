@@ -27,9 +27,9 @@ int place_from_right(std::string& out, const PictureView& pic, std::string_view 
 
 // A decimal number read from text, its exponent already applied.
 struct Decimal {
-  bool valid = true;     // false: the text was not a number (reads as zero)
+  bool valid = true;  // false: the text was not a number (reads as zero)
   bool negative = false;
-  std::string digits;    // integer digits (no leading zeros) then the fraction
+  std::string digits;  // integer digits (no leading zeros) then the fraction
   int integer_digits = 0;
   bool zero() const { return digits.find_first_not_of('0') == std::string::npos; }
 };
@@ -49,16 +49,16 @@ int32_t read_long(std::string_view text);
 class Scanner {
  public:
   explicit Scanner(std::string_view text) : s_(text) {}
-  void skip_leading();    // blanks, tabs, backspaces, carriage returns, line feeds
-  int64_t digits();       // the digits at this point (none: 0)
-  int64_t number() {      // the digits at this point, then a skip to the next digit
+  void skip_leading();  // blanks, tabs, backspaces, carriage returns, line feeds
+  int64_t digits();     // the digits at this point (none: 0)
+  int64_t number() {    // the digits at this point, then a skip to the next digit
     int64_t v = digits();
     skip_to_digit();
     return v;
   }
   void skip_to_digit();
   void skip_to_letter();
-  char next_letter();     // skips to the next letter and returns it (0 at the end)
+  char next_letter();  // skips to the next letter and returns it (0 at the end)
   // Compares `name` without regard to case with the text here; consumes it on a match.
   bool match(std::string_view name);
 

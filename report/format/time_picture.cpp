@@ -61,7 +61,10 @@ std::string unformat_time(std::string_view text, const PictureView& pic, const M
   sc.skip_leading();
   int64_t h = 0, m = 0, s = 0;
   switch (pic.byte(kFormat)) {
-    case 1: h = sc.number(); m = sc.number(); break;
+    case 1:
+      h = sc.number();
+      m = sc.number();
+      break;
     case 2: {
       int64_t n = sc.number();
       h = n / 100;
@@ -80,8 +83,13 @@ std::string unformat_time(std::string_view text, const PictureView& pic, const M
       }
       break;
     }
-    case 4: h = sc.number(); m = sc.number(); s = sc.number(); break;
-    default: return "0";
+    case 4:
+      h = sc.number();
+      m = sc.number();
+      s = sc.number();
+      break;
+    default:
+      return "0";
   }
   if (h == 0 && m == 0 && s == 0) return "0";
   if (h == 24) h = 0;

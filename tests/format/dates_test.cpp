@@ -14,8 +14,8 @@ struct DateCase {
 
 TEST(DayNumbers, KnownDatesBothWays) {
   const DateCase cases[] = {
-      {1, 1, 1801, 4},        {12, 31, 1801, 368},   {2, 28, 1900, 36221}, {3, 1, 1900, 36222},
-      {12, 31, 1900, 36527},  {1, 1, 1901, 36528},   {1, 15, 1990, 69049}, {2, 29, 2000, 72746},
+      {1, 1, 1801, 4},        {12, 31, 1801, 368}, {2, 28, 1900, 36221}, {3, 1, 1900, 36222},
+      {12, 31, 1900, 36527},  {1, 1, 1901, 36528}, {1, 15, 1990, 69049}, {2, 29, 2000, 72746},
       {12, 31, 2099, 109211}, {1, 15, 90, 69049},  // a two-digit year is in the 1900s
   };
   for (const auto& c : cases) {
@@ -41,7 +41,7 @@ TEST(DayNumbers, EveryValidDayRoundTripsAndFollowsTheLast) {
 }
 
 TEST(DayNumbers, InvalidPartsAndNumbers) {
-  const DateCase bad[] = {{2, 29, 1900, -1}, {2, 30, 1990, -1}, {13, 1, 1990, -1}, {0, 1, 1990, -1},
+  const DateCase bad[] = {{2, 29, 1900, -1}, {2, 30, 1990, -1}, {13, 1, 1990, -1},  {0, 1, 1990, -1},
                           {4, 31, 1990, -1}, {1, 0, 1990, -1},  {12, 31, 1800, -1}, {1, 1, 2100, -1}};
   for (const auto& c : bad) EXPECT_EQ(date_from_parts(c.month, c.day, c.year), -1) << c.month << "/" << c.day;
   EXPECT_EQ(date_from_parts(2, 29, 1904), 37682);  // other years divisible by 4 are leap years
