@@ -27,12 +27,12 @@ enum class Type : uint8_t {
 // A resolved operand: the type of a value and where its bytes are.
 struct Ref {
   Type type = Type::kString;
-  uint8_t* data = nullptr;           // storage (nullptr for kEntry)
-  uint16_t size = 0;                 // bytes of storage; kEntry: its display width
-  uint8_t digits = 0, places = 0;    // kDecimal
-  const uint8_t* picture = nullptr;  // kPicture, and kEntry display fields: the picture descriptor
-  const uint8_t* desc = nullptr;     // the descriptor (groups: their fields follow it)
-  Area* area = nullptr;              // the area the descriptor belongs to
+  uint8_t* data = nullptr;             // storage (nullptr for kEntry)
+  uint16_t size = 0;                   // bytes of storage; kEntry: its display width
+  uint8_t digits = 0, places = 0;      // kDecimal
+  const uint8_t* picture = nullptr;    // kPicture, and kEntry display fields: the picture descriptor
+  const uint8_t* desc = nullptr;       // the descriptor (groups: their fields follow it)
+  Area* area = nullptr;                // the area the descriptor belongs to
 
   bool is_string_class() const {
     return type == Type::kString || type == Type::kGroup || type == Type::kPicture || type == Type::kEntry;
@@ -42,7 +42,7 @@ struct Ref {
 
 // Screen entries keep their value on the display; the screen layer supplies these.
 struct EntryAccess {
-  std::string (*read)(const Ref& entry) = nullptr;               // the text the entry shows
+  std::string (*read)(const Ref& entry) = nullptr;             // the text the entry shows
   void (*write)(const Ref& entry, const Ref& source) = nullptr;  // show `source` in the entry
 };
 void set_entry_access(EntryAccess access);
@@ -74,8 +74,8 @@ void store_text(const Ref& dst, std::string_view text);
 void assign(const Ref& source, const Ref& destination);
 int compare(const Ref& a, const Ref& b);  // -1, 0, 1
 bool is_true(const Ref& v);
-void add(const Ref& source, const Ref& destination);              // destination += source
-void subtract(const Ref& source, const Ref& destination);         // destination -= source
+void add(const Ref& source, const Ref& destination);       // destination += source
+void subtract(const Ref& source, const Ref& destination);  // destination -= source
 std::string concatenate(std::string_view a, std::string_view b);  // cut to 255
 void clear(const Ref& v, int mode = 0);  // 0 blank/zero, <0 lowest, >0 highest; groups field by field
 std::string centre(std::string_view text, int width = -1);  // width < 0: the text's own length
@@ -83,13 +83,13 @@ std::string clip(std::string_view text);
 
 // The conversion helpers the rules are made of (also used by pictures and keys).
 std::string long_to_text(int32_t v);
-std::string real_to_text(double v);           // 14 significant digits
-double text_to_real(std::string_view text);   // longest floating-point prefix
-int32_t text_to_long(std::string_view text);  // cut at ".", longest signed whole prefix
-int16_t long_to_short(int32_t v);             // low 15 bits with the sign as bit 15
+std::string real_to_text(double v);                 // 14 significant digits
+double text_to_real(std::string_view text);         // longest floating-point prefix
+int32_t text_to_long(std::string_view text);        // cut at ".", longest signed whole prefix
+int16_t long_to_short(int32_t v);                   // low 15 bits with the sign as bit 15
 int16_t real_to_short(double v);
-int32_t real_to_long(double v);  // truncation toward zero, wrapping
-uint8_t real_to_byte(double v);  // low 8 bits of the truncated value
+int32_t real_to_long(double v);                     // truncation toward zero, wrapping
+uint8_t real_to_byte(double v);                     // low 8 bits of the truncated value
 double decimal_to_real(const uint8_t* bytes, int digits, int places);
 void real_to_decimal(double v, uint8_t* bytes, int digits, int places);
 inline int decimal_size(int digits, int places) { return (digits + places + 2) / 2; }
