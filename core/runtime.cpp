@@ -5,6 +5,7 @@
 #include "core/bytes.h"
 #include "core/descriptor.h"
 #include "core/errors.h"
+#include "core/options.h"
 #include "core/program_end.h"
 
 namespace tagset {
@@ -21,7 +22,7 @@ bool has_runtime() { return g_active != nullptr; }
 RuntimeScope::RuntimeScope(Runtime& r) : previous_(g_active) { g_active = &r; }
 RuntimeScope::~RuntimeScope() { g_active = previous_; }
 
-Runtime::Runtime(platform::Platform platform) : platform_(platform) {}
+Runtime::Runtime(platform::Platform platform) : platform_(platform) { options = builtin_options(); }
 Runtime::~Runtime() = default;
 
 // --- module context -----------------------------------------------------------------
