@@ -6,7 +6,9 @@ namespace tagset::platform {
 
 PrinterStatus MemPrinter::write(const uint8_t* data, size_t length) {
   ++writes_;
-  if (failures_left_ > 0) {
+  if (good_left_ > 0) {
+    --good_left_;
+  } else if (failures_left_ > 0) {
     --failures_left_;
     const size_t taken = std::min(failure_accept_, length);
     bytes_.insert(bytes_.end(), data, data + taken);
@@ -23,7 +25,8 @@ void MemPrinter::end_job() {
   job_open_ = false;
 }
 
-void MemPrinter::fail_next(int writes, uint8_t error, size_t accept) {
+void MemPrinter::fail_next(int writes, uint8_t error, size_t accept, int after) {
+  good_left_ = after;
   failures_left_ = writes;
   failure_error_ = error;
   failure_accept_ = accept;

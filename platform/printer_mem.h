@@ -17,9 +17,9 @@ class MemPrinter final : public Printer {
   PrinterStatus write(const uint8_t* data, size_t length) override;
   void end_job() override;
 
-  // The next `writes` writes fail with `error`; each takes the first `accept`
-  // bytes before failing (a device that stops in the middle of a write).
-  void fail_next(int writes, uint8_t error = dos::kDeviceNotReady, size_t accept = 0);
+  // After `after` more good writes, the next `writes` writes fail with `error`; each
+  // takes the first `accept` bytes before failing (a device stopping mid-write).
+  void fail_next(int writes, uint8_t error = dos::kDeviceNotReady, size_t accept = 0, int after = 0);
 
   const std::vector<uint8_t>& bytes() const { return bytes_; }
   std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
@@ -32,6 +32,7 @@ class MemPrinter final : public Printer {
   int writes_ = 0;
   int jobs_ended_ = 0;
   bool job_open_ = false;
+  int good_left_ = 0;
   int failures_left_ = 0;
   uint8_t failure_error_ = dos::kDeviceNotReady;
   size_t failure_accept_ = 0;
