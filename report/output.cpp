@@ -101,6 +101,16 @@ int16_t open_file_output(std::string_view device, uint8_t* control) {
   }
   const bool append = !device.empty() && device[0] == '+';
   const std::string name = trim(append ? device.substr(1) : device);
+  // A file that is open already is not touched: creating it again would empty it
+  // under its other user.
+  ReportState& s = state();
+  const std::string path = fs->full_path(name);
+  for (const FileOutput& f : s.files) {
+    if (f.in_use && f.path == path) {
+      set_error(51);
+      return kPrinterHandle;
+    }
+  }
   platform::Handle h = -1;
   uint64_t position = 0;
   if (append && fs->open(name, platform::Access::kWrite, platform::Share::kDenyNone, &h) == platform::dos::kOk) {
@@ -115,15 +125,6 @@ int16_t open_file_output(std::string_view device, uint8_t* control) {
   }
   set_dos_error(platform::dos::kOk);
 
-  ReportState& s = state();
-  const std::string path = fs->full_path(name);
-  for (const FileOutput& f : s.files) {
-    if (f.in_use && f.path == path) {
-      fs->close(h);
-      set_error(51);
-      return kPrinterHandle;
-    }
-  }
   size_t index = 0;
   while (index < s.files.size() && s.files[index].in_use) ++index;
   if (index == s.files.size()) s.files.emplace_back();
