@@ -24,8 +24,8 @@ class MemPrinter final : public Printer {
   const std::vector<uint8_t>& bytes() const { return bytes_; }
   std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
   void clear() { bytes_.clear(); }
-  int writes() const { return writes_; }        // write calls, failed ones included
-  int jobs_ended() const { return jobs_ended_; } // end_job calls that ended a job with bytes
+  int writes() const { return writes_; }          // write calls, failed ones included
+  int jobs_ended() const { return jobs_ended_; }  // end_job calls that ended a job with bytes
 
  private:
   std::vector<uint8_t> bytes_;

@@ -45,9 +45,13 @@ bool write_printer(const uint8_t* bytes, size_t length) {
     ce.device_name = "PRN     ";
     const CriticalAnswer answer = rt().ui.critical_error ? rt().ui.critical_error(ce) : CriticalAnswer::kFail;
     switch (answer) {
-      case CriticalAnswer::kRetry: continue;
-      case CriticalAnswer::kIgnore: return true;
-      case CriticalAnswer::kFail: fail_with(st.device_error); return false;
+      case CriticalAnswer::kRetry:
+        continue;
+      case CriticalAnswer::kIgnore:
+        return true;
+      case CriticalAnswer::kFail:
+        fail_with(st.device_error);
+        return false;
       case CriticalAnswer::kAbort:
         set_error(71);
         end_program(0);

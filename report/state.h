@@ -12,17 +12,17 @@ namespace tagset::report {
 // A report printing to a file. Its control block holds kFirstFileHandle + its index.
 struct FileOutput {
   bool in_use = false;
-  platform::Handle fs = -1;  // the platform's handle
-  uint64_t position = 0;     // where the next write goes
-  std::string path;          // full path name
+  platform::Handle fs = -1;    // the platform's handle
+  uint64_t position = 0;       // where the next write goes
+  std::string path;            // full path name
   uint8_t* control = nullptr;  // the owning report's control block
 };
 
 inline constexpr int16_t kFirstFileHandle = 5;
 
 struct ReportState {
-  bool in_header = false;  // print_header is running: an inner call does nothing
-  bool in_footer = false;  // likewise for print_footer
+  bool in_header = false;          // print_header is running: an inner call does nothing
+  bool in_footer = false;          // likewise for print_footer
   bool printer_exit_step = false;  // the step that ends the print job at exit is registered
   std::vector<FileOutput> files;
 };

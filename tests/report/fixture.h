@@ -38,8 +38,7 @@ class ReportTest : public ::testing::Test {
     Operand report, header, detail, footer;
     Operand line, page, item;
   };
-  List make_list(uint8_t page_length, bool with_header = true, bool with_footer = true,
-                 Operand device = kOmitted) {
+  List make_list(uint8_t page_length, bool with_header = true, bool with_footer = true, Operand device = kOmitted) {
     List l;
     l.line = b.short_var();
     l.page = b.short_var();

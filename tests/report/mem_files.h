@@ -10,10 +10,10 @@ namespace tagset::testing {
 
 class MemFiles final : public platform::FileSystem {
  public:
-  std::map<std::string, std::string> files;     // name -> contents
-  platform::DosError create_error = 0;          // create fails with this
-  platform::DosError write_error = 0;           // writes fail with this
-  size_t short_write = static_cast<size_t>(-1); // writes take at most this many bytes
+  std::map<std::string, std::string> files;      // name -> contents
+  platform::DosError create_error = 0;           // create fails with this
+  platform::DosError write_error = 0;            // writes fail with this
+  size_t short_write = static_cast<size_t>(-1);  // writes take at most this many bytes
   int open_handles() const { return static_cast<int>(open_.size()); }
 
   platform::DosError open(const std::string& path, platform::Access, platform::Share, platform::Handle* out) override {

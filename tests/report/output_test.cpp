@@ -1,7 +1,8 @@
 // Report outputs: files named by the device expression, write errors, and
 // values printed straight to the printer.
-#include "platform/dos_error.h"
 #include "report/output.h"
+
+#include "platform/dos_error.h"
 #include "tests/report/fixture.h"
 
 namespace tagset::testing {

@@ -65,8 +65,8 @@ TEST_F(ReportTest, HeaderAndFooterPrintedAsSections) {
   print_items(l, 2, 2);     // so the break prints no second footer, only the header
   print_section(l.header);  // a forced header: a new page
   print_items(l, 3, 3);
-  EXPECT_EQ(printer.text(), "TITLE\r\n" + item(1) + "\r\n\n" + footer(1) + "TITLE\r\n" + item(2) + "TITLE\r\n" +
-                                item(3));
+  EXPECT_EQ(printer.text(),
+            "TITLE\r\n" + item(1) + "\r\n\n" + footer(1) + "TITLE\r\n" + item(2) + "TITLE\r\n" + item(3));
   EXPECT_EQ(get_long(l.page), 3);
 }
 

@@ -49,8 +49,7 @@ TEST_F(ReportTest, RetryAfterTheFaultLosesOrDoublesNoByte) {
   close_report(l.report);
   EXPECT_EQ(dialogs.size(), 2u);
   EXPECT_EQ(error_code(), 0);
-  EXPECT_EQ(printer.text(),
-            "TITLE\r\n" + items(1, 2) + "\r" + footer(1) + "TITLE\r\n" + item(3) + "\r\n" + footer(2));
+  EXPECT_EQ(printer.text(), "TITLE\r\n" + items(1, 2) + "\r" + footer(1) + "TITLE\r\n" + item(3) + "\r\n" + footer(2));
 }
 
 TEST_F(ReportTest, IgnorePassesTheWriteAsDone) {
