@@ -21,18 +21,21 @@ namespace {
 constexpr const char* kDefaultFile = "PRINTER.OUT";
 
 // Writes with SIGPIPE held back, so that a command that stops reading gives
-// EPIPE here instead of ending the program.
+// EPIPE (or a short count) here instead of ending the program.
 ssize_t write_quietly(int fd, const uint8_t* data, size_t length) {
-  sigset_t pipe_set, old_set;
+  sigset_t pipe_set, old_set, pending;
   sigemptyset(&pipe_set);
   sigaddset(&pipe_set, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipe_set, &old_set);
+  sigpending(&pending);
+  const bool was_pending = sigismember(&pending, SIGPIPE);
   ssize_t n;
   do {
     n = ::write(fd, data, length);
   } while (n < 0 && errno == EINTR);
   const int err = errno;
-  if (n < 0 && err == EPIPE && !sigismember(&old_set, SIGPIPE)) {
+  sigpending(&pending);
+  if (!was_pending && sigismember(&pending, SIGPIPE)) {
     const timespec zero{0, 0};
     sigtimedwait(&pipe_set, nullptr, &zero);  // drop the SIGPIPE this write raised
   }
