@@ -134,6 +134,10 @@ int16_t open_file_output(std::string_view device, uint8_t* control) {
   if (index == s.files.size()) s.files.emplace_back();
   if (index + kFirstFileHandle > 0x7FFF) fatal_error("", 8);
   s.files[index] = FileOutput{true, h, position, path, control};
+  if (!s.files_exit_step) {
+    s.files_exit_step = true;
+    rt().add_exit_step(close_all_report_files);
+  }
   return static_cast<int16_t>(kFirstFileHandle + index);
 }
 

@@ -24,6 +24,7 @@ struct ReportState {
   bool in_header = false;          // print_header is running: an inner call does nothing
   bool in_footer = false;          // likewise for print_footer
   bool printer_exit_step = false;  // the step that ends the print job at exit is registered
+  bool files_exit_step = false;    // the step that closes report files at exit is registered
   std::vector<FileOutput> files;
 };
 

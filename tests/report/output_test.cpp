@@ -92,6 +92,8 @@ TEST_F(ReportTest, ClosingAllFilesClosesReportsWithoutFooter) {
   print_items(l, 2, 2);  // reopened: created afresh, page 1
   EXPECT_EQ(files.files["OUT.TXT"], "TITLE\r\n" + item(2));
   EXPECT_EQ(get_long(l.page), 1);
+  r.run_exit_steps();  // the end of the program closes them too
+  EXPECT_EQ(files.open_handles(), 0);
 }
 
 TEST_F(ReportTest, ValuesPrintAsTheirText) {
