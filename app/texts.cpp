@@ -30,13 +30,13 @@ constexpr std::array kStart = {
     PlacedText{16, 4, "Press F1 on this screen for the list of improvements planned for coming"},
     PlacedText{17, 4, "versions. Your suggestions are welcome: note them on the form."},
     PlacedText{20, 3, "Thank you for trying"},
-    PlacedText{21, 3, "TAGSET. We hope it saves"},
-    PlacedText{22, 3, "you time at every"},
-    PlacedText{23, 3, "mailing."},
-    PlacedText{20, 57, "Choose with the arrow"},
-    PlacedText{21, 57, "keys, then press Enter."},
-    PlacedText{22, 57, "F1 gives help on every"},
-    PlacedText{23, 57, "screen."},
+    PlacedText{21, 3, "TAGSET. We hope it"},
+    PlacedText{22, 3, "saves you time at"},
+    PlacedText{23, 3, "every mailing."},
+    PlacedText{20, 56, "Choose with the arrow"},
+    PlacedText{21, 56, "keys, then press Enter."},
+    PlacedText{22, 56, "F1 gives help on every"},
+    PlacedText{23, 56, "screen."},
 };
 
 constexpr std::array kLogo = {
@@ -52,9 +52,9 @@ constexpr std::array kLogo = {
                "\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC "},
 };
 
-constexpr std::string_view kInfoBoxTop = "\xCB\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCB";
-constexpr std::string_view kInfoBoxName = "\xBA   Tagset Software  \xBA";
-constexpr std::string_view kInfoBoxBottom = "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC";
+constexpr std::string_view kInfoBoxTop = "\xCB\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCB";
+constexpr std::string_view kInfoBoxName = "\xBA  Tagset Software  \xBA";
+constexpr std::string_view kInfoBoxBottom = "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC";
 constexpr std::string_view kInfoTitle = "TAGSET  -  Mailing Labels by Category";
 constexpr std::string_view kInfoVersion = "Version 1.0   November 5, 1990";
 
