@@ -110,7 +110,8 @@ std::string upper(std::string s) {
 
 char letter_of(std::string_view label) {
   for (char c : label)
-    if (std::isalnum(static_cast<unsigned char>(c))) return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return ' ';
 }
 
@@ -267,11 +268,12 @@ bool finish(const Pending& p, HelpTopic& t, HelpSourceError& err) {
       continue;
     }
     if (static_cast<int>(s.size()) > limit) {
-      err = {p.rows[i].line, "text row is " + std::to_string(s.size()) + " characters; the window holds " +
-                                 std::to_string(limit)};
+      err = {p.rows[i].line,
+             "text row is " + std::to_string(s.size()) + " characters; the window holds " + std::to_string(limit)};
       return false;
     }
-    for (std::size_t k = 0; k < s.size(); ++k) t.chars[at(r, 3 + static_cast<int>(k))] = static_cast<std::uint8_t>(s[k]);
+    for (std::size_t k = 0; k < s.size(); ++k)
+      t.chars[at(r, 3 + static_cast<int>(k))] = static_cast<std::uint8_t>(s[k]);
   }
 
   std::vector<PendingHotSpot> spots = p.hot_spots;
@@ -309,8 +311,8 @@ bool parse_help_source(std::string_view source, std::vector<HelpTopic>& topics, 
   topics.clear();
   Colours defaults;
   std::optional<Pending> cur;
-  std::map<std::string, int> defined;  // topic -> line
-  std::vector<PendingHotSpot> targets;   // every link and hot spot, checked at the end
+  std::map<std::string, int> defined;   // topic -> line
+  std::vector<PendingHotSpot> targets;  // every link and hot spot, checked at the end
 
   int line_no = 0;
   std::size_t pos = 0;
@@ -420,8 +422,8 @@ bool parse_help_source(std::string_view source, std::vector<HelpTopic>& topics, 
       cur->rows.push_back({line_no, true, ""});
     } else if (cmd == "@hotspot") {
       PendingHotSpot h{line_no, 0, 0, 0, "", 0};
-      if ((w.size() != 5 && w.size() != 6) || !to_int(w[1], h.row) || !to_int(w[2], h.col) ||
-          !to_int(w[3], h.length) || !valid_name(w[4]) || (w.size() == 6 && w[5].size() != 1)) {
+      if ((w.size() != 5 && w.size() != 6) || !to_int(w[1], h.row) || !to_int(w[2], h.col) || !to_int(w[3], h.length) ||
+          !valid_name(w[4]) || (w.size() == 6 && w[5].size() != 1)) {
         err = {line_no, "@hotspot needs ROW COL LENGTH TOPIC [LETTER]"};
         return false;
       }

@@ -102,7 +102,11 @@ TEST(HelpFile, RefusesTopicsItCannotWrite) {
       {"too wide", [](HelpTopic& t) { t.width = 81; }, "1-80"},
       {"cells", [](HelpTopic& t) { t.chars.pop_back(); }, "cell data"},
       {"fixed off screen", [](HelpTopic& t) { t.fixed = true, t.row = 24, t.col = 1; }, "does not fit"},
-      {"spot outside", [](HelpTopic& t) { t.hot_spots = {{3, 9, 3, 0, 0, 'A', "X"}}; }, "outside"},
+      {"spot outside",
+       [](HelpTopic& t) {
+         t.hot_spots = {{3, 9, 3, 0, 0, 'A', "X"}};
+       },
+       "outside"},
       {"link and spots",
        [](HelpTopic& t) {
          t.hot_spots = {{1, 1, 1, 0, 0, 'A', "X"}};

@@ -10,7 +10,9 @@
 namespace helptest {
 
 inline unsigned u16(const std::vector<std::uint8_t>& d, std::size_t at) { return d.at(at) | (d.at(at + 1) << 8); }
-inline std::uint32_t u32(const std::vector<std::uint8_t>& d, std::size_t at) { return u16(d, at) | (u16(d, at + 2) << 16); }
+inline std::uint32_t u32(const std::vector<std::uint8_t>& d, std::size_t at) {
+  return u16(d, at) | (u16(d, at + 2) << 16);
+}
 
 inline std::vector<std::uint8_t> decode_block(const std::vector<std::uint8_t>& b) {
   std::vector<std::uint8_t> out;

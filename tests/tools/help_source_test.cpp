@@ -51,9 +51,9 @@ TEST(HelpSource, DrawsFrameTextAndHotSpots) {
   EXPECT_EQ(f.text(3), "\xC7\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB6");
   EXPECT_EQ(f.text(4), "\xBA Back \xFE\\          \xBA");
   EXPECT_EQ(f.text(6), "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
-  EXPECT_EQ(f.attrs[0], 0x1B);          // frame
-  EXPECT_EQ(f.attrs[20 + 3], 0x1F);     // text
-  EXPECT_EQ(f.attrs[20 + 8], 0x1E);     // under the hot spot
+  EXPECT_EQ(f.attrs[0], 0x1B);       // frame
+  EXPECT_EQ(f.attrs[20 + 3], 0x1F);  // text
+  EXPECT_EQ(f.attrs[20 + 8], 0x1E);  // under the hot spot
   ASSERT_EQ(f.link_code, 3);
   EXPECT_EQ(f.spots[0].row, 2);
   EXPECT_EQ(f.spots[0].col, 9);

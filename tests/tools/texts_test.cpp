@@ -34,9 +34,12 @@ TEST(OrderForm, IsOnePageOf39LinesIn1175Bytes) {
   // Every run of line feeds is followed by one carriage return, and every carriage
   // return comes right after a line feed.
   for (std::size_t i = 0; i < image.size(); ++i) {
-    if (image[i] == '\n' && (i + 1 == image.size() || image[i + 1] != '\n'))
+    if (image[i] == '\n' && (i + 1 == image.size() || image[i + 1] != '\n')) {
       EXPECT_EQ(image.at(i + 1), '\r') << "at " << i;
-    if (image[i] == '\r') EXPECT_EQ(image.at(i - 1), '\n') << "at " << i;
+    }
+    if (image[i] == '\r') {
+      EXPECT_EQ(image.at(i - 1), '\n') << "at " << i;
+    }
   }
   EXPECT_EQ(image.substr(0, 5), "\n\n\n\n\r");
   EXPECT_EQ(image.back(), '\r');
@@ -108,7 +111,9 @@ TEST(ScreenTexts, StartScreenKeepsClearOfFrameSelectLineAndMenuBox) {
     EXPECT_TRUE((t.row >= 2 && t.row <= 3) || (t.row >= 5 && t.row <= 7) || (t.row >= 9 && t.row <= 14) ||
                 (t.row >= 16 && t.row <= 17) || (t.row >= 20 && t.row <= 23))
         << t.row << ": " << t.text;
-    if (t.row >= 20) EXPECT_TRUE(t.col + static_cast<int>(t.text.size()) - 1 <= 25 || t.col >= 55) << t.text;
+    if (t.row >= 20) {
+      EXPECT_TRUE(t.col + static_cast<int>(t.text.size()) - 1 <= 25 || t.col >= 55) << t.text;
+    }
     version |= t.row == 3 && t.text.find(kVersion) != std::string_view::npos;
     f1 |= t.text.find("F1") != std::string_view::npos;
   }
