@@ -2,8 +2,8 @@
 //
 //   tagset_helpc SOURCE.txt OUTPUT.HLP
 //
-// The source syntax is described in tools/help_source.cpp and at the top of
-// help/TAGHELP.txt. Faults are reported as SOURCE:LINE: message, and the exit code is 1;
+// Run without arguments it prints the source syntax (tools/help_source.h,
+// kHelpSourceSyntax; the same summary heads help/TAGHELP.txt). Faults are reported as SOURCE:LINE: message, and the exit code is 1;
 // the output file is then left untouched.
 #include <cstdio>
 #include <fstream>
@@ -18,7 +18,7 @@
 int main(int argc, char** argv) {
   using namespace tagset::tools;
   if (argc != 3) {
-    std::cerr << "usage: tagset_helpc SOURCE OUTPUT\n";
+    std::cerr << "usage: tagset_helpc SOURCE OUTPUT\n\n" << kHelpSourceSyntax;
     return 1;
   }
   const std::string src_name = argv[1];
