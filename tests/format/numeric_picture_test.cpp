@@ -16,7 +16,9 @@ void check(const std::vector<uint8_t>& pic, const std::vector<Case>& cases) {
     std::string shown = fmt(c.value, pic);
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(shown.size(), pic[1]);
-    if (!c.read_back.empty()) EXPECT_EQ(unfmt(shown, pic), c.read_back);
+    if (!c.read_back.empty()) {
+      EXPECT_EQ(unfmt(shown, pic), c.read_back);
+    }
   }
 }
 
