@@ -276,6 +276,14 @@ TEST(Clear, GroupsFieldByFieldNestedGroupsIncluded) {
   clear(ref(inner), -1);  // a nested group clears only its own fields
   EXPECT_EQ(as_long(ref(total)), -2147483647);
   EXPECT_EQ(as_long(ref(count)), 0);
+
+  // A group of another procedure's area (a bound parameter) walks its own area.
+  const Ref whole = ref(group), first = ref(count);
+  Area other{"Q"};
+  r.local_area = &other;
+  clear(whole, 1);
+  EXPECT_EQ(as_long(first), 32767);
+  EXPECT_EQ(r.local_area, &other);
 }
 
 }  // namespace
