@@ -3,6 +3,7 @@
 #include "core/value.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "core/bytes.h"
@@ -47,7 +48,7 @@ std::string numeric_text(const Ref& v) {
 void put_bytes(const Ref& dst, std::string_view text) {
   if (dst.data == nullptr) return;
   const size_t n = std::min<size_t>(text.size(), dst.size);
-  std::memmove(dst.data, text.data(), n);
+  if (n != 0) std::memmove(dst.data, text.data(), n);
   std::memset(dst.data + n, ' ', dst.size - n);
 }
 
@@ -64,7 +65,11 @@ void write_entry(const Ref& entry, Type type, uint16_t size, Fill fill) {
   g_entries.write(entry, source);
 }
 
-int sign_of(double a, double b) { return (a > b) - (a < b); }  // NaN compares equal to everything
+// NaN sorts below every number and equal to itself, so orders stay consistent.
+int sign_of(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) == std::isnan(b) ? 0 : std::isnan(a) ? -1 : 1;
+  return (a > b) - (a < b);
+}
 int sign_of(int32_t a, int32_t b) { return (a > b) - (a < b); }
 
 // Compares a's bytes from `from` on with blanks (the shorter operand's padding).
