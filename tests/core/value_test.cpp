@@ -243,7 +243,7 @@ TEST(Clear, DecimalDigitsAndSign) {
 }
 
 TEST(Clear, GroupsFieldByFieldNestedGroupsIncluded) {
-  Area area{"P"};
+  Area area{"P", false, {}, {}};
   AreaBuilder ab(area);
   const Operand group = ab.begin_group();
   const Operand count = ab.short_var(5);
