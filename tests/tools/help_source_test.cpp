@@ -134,6 +134,7 @@ TEST(HelpCompiler, WritesTheFileOrNamesTheFaultingLine) {
   EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1);
   EXPECT_EQ(read_file(errors), bad + ":3: no topic named NONE\n");
   EXPECT_EQ(read_file(out), made);  // a failed run leaves the old file alone
+  for (const std::string& f : {good, bad, out, errors}) std::remove(f.c_str());
 }
 
 TEST(ProgramHelp, HasEveryTopicTheProgramNamesAndFitsTheScreen) {
