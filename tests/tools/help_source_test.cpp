@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "tests/tools/help_reader.h"
 
 namespace tagset::tools {
@@ -115,7 +117,7 @@ std::string read_file(const std::string& path) {
 }
 
 TEST(HelpCompiler, WritesTheFileOrNamesTheFaultingLine) {
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = ::testing::TempDir() + "helpc_" + std::to_string(getpid()) + "_";
   const std::string good = dir + "good_help.txt", bad = dir + "bad_help.txt", out = dir + "OUT.HLP";
   std::ofstream(good) << "@topic T 4 20\nHello\n@end\n";
   std::ofstream(bad) << "@topic T 4 20\nHello\n[[x|NONE]]\n@end\n";
@@ -132,6 +134,7 @@ TEST(HelpCompiler, WritesTheFileOrNamesTheFaultingLine) {
   EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1);
   EXPECT_EQ(read_file(errors), bad + ":3: no topic named NONE\n");
   EXPECT_EQ(read_file(out), made);  // a failed run leaves the old file alone
+  for (const std::string& f : {good, bad, out, errors}) std::remove(f.c_str());
 }
 
 TEST(ProgramHelp, HasEveryTopicTheProgramNamesAndFitsTheScreen) {
