@@ -58,6 +58,7 @@ TEST(NumericPicture, DecimalsSignsAndGroups) {
   check(numeric_picture(floating), {{"-12.5", "   -12.50", "-12.5"},
                                     {".05", "     0.05", "0.05"},
                                     {"-1234", "-1,234.00", "-1234.0"},
+                                    {"-234", "  -234.00", "-234.0"},  // sign over the group mark
                                     {"5E-3", "     0.01", "0.01"}});
 
   NumericPictureSpec brackets;
