@@ -34,6 +34,13 @@ struct ProgramFixture {
     attach_program(program);
   }
 
+  // A second run of the same program: a new runtime over the same areas.
+  void restart() {
+    scope.reset();
+    runtime.reset();
+    start();
+  }
+
   // Runs `body`; returns the exit code when it ended the program, -1 when it returned.
   int run(const std::function<void()>& body) {
     try {
