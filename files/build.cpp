@@ -186,8 +186,7 @@ void read_run(const std::string& path, platform::Handle h, Run& r) {
 }
 
 void build_key(FileControl& fc, KeyControl& k, Report& report) {
-  const bool was_open = k.handle >= 0;
-  if (was_open) {
+  if (k.handle >= 0) {
     unregister_open(k.handle);
     fs().close(k.handle);
     k.handle = -1;
@@ -292,9 +291,6 @@ void build_key(FileControl& fc, KeyControl& k, Report& report) {
   }
   if (platform::DosError e = fs().rename(tmp_path, final_path)) raise_dos(final_path, e, -1);
   k.hdr = out.header();
-  if (was_open) {
-    if (uint16_t e = open_key_file(fc, k)) raise(final_path, e);
-  }
 }
 
 }  // namespace
@@ -338,6 +334,11 @@ void BUILD(Operand file_or_key) {
   for (KeyControl& k : fc.keys) {
     if (key != nullptr ? &k != key : k.is_index()) continue;
     build_key(fc, k, report);
+  }
+  // The file stays open alone; its keys are opened so that changes keep them up to date.
+  for (KeyControl& k : fc.keys) {
+    if (k.is_index() || k.handle >= 0) continue;
+    if (uint16_t e = open_key_file(fc, k)) raise(kText, e);
   }
   if (report.found()) set_error(40);
 }

@@ -169,7 +169,7 @@ void ADD(Operand file) {
   write_header(fc);
   for (size_t i = 0; i < fc.keys.size(); ++i) {
     KeyControl& k = fc.keys[i];
-    if (k.is_index() || k.handle < 0) continue;
+    if (k.is_index()) continue;
     add_entry(k, n, values[i]);
     note_key_change(fc, k);
     k.saved = values[i];
@@ -215,7 +215,7 @@ void PUT(Operand file) {
   write_header(fc);
   for (size_t i = 0; i < fc.keys.size(); ++i) {
     KeyControl& k = fc.keys[i];
-    if (!k.is_index() && k.handle >= 0 && new_values[i] != old_values[i]) {
+    if (!k.is_index() && new_values[i] != old_values[i]) {
       delete_entry(k, fc.current_record, old_values[i]);
       add_entry(k, fc.current_record, new_values[i]);
       note_key_change(fc, k);
@@ -248,7 +248,7 @@ void DELETE(Operand file) {
   fc.hold &= static_cast<uint8_t>(~kHolding);
   delete_record(fc, n);
   for (KeyControl& k : fc.keys) {
-    if (k.is_index() || k.handle < 0) continue;
+    if (k.is_index()) continue;
     delete_entry(k, n, build_key_value(k, old_data.data()));
     note_key_change(fc, k);
   }

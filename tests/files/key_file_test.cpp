@@ -21,6 +21,8 @@ std::string hex(const std::vector<uint8_t>& v) {
 }
 
 TEST(KeyValue, EncodingsSortLikeTheirTypes) {
+  Runtime r(platform::Platform{});
+  RuntimeScope scope(r);
   KeyControl k;
   k.flags = 0x20;
   k.length = 2;
