@@ -62,8 +62,9 @@ void clear_group(const Ref& v, int mode) {
     const size_t size = descriptor_size(d);
     if (size == 0) break;
     if (group_field_count(d) < 0) {  // nested groups' fields are in this list too
+      // The group's area is the current one here, so a field is named by its offset.
       const uint32_t offset = static_cast<uint32_t>(d - area->desc.data());
-      clear(r.resolve(area->global ? global_id(offset) : static_cast<Operand>(offset), Access::kWrite), mode);
+      clear(r.resolve(offset < kGlobalBase ? static_cast<Operand>(offset) : global_id(offset), Access::kWrite), mode);
     }
     d += size;
   }

@@ -82,10 +82,23 @@ std::string format_numeric(std::string_view text, const PictureView& pic) {
 std::string unformat_numeric(std::string_view text, const PictureView& pic) {
   std::string mantissa, exponent_sign, exponent;
   bool negative = false, point = false, in_exponent = false, skipping = true;
+  // A floating sign may stand on a digit or literal position; the picture's own
+  // sign characters count as negative marks besides "-" and "(".
+  auto is_minus = [&](char c) {
+    if (c == '-' || c == '(') return true;
+    if (c == ' ' || (c >= '0' && c <= '9')) return false;
+    return (pic.option(kHasLeftSign) && c == pic.chr(kLeftSign)) ||
+           (pic.option(kHasRightSign) && c == pic.chr(kRightSign));
+  };
   for (int i = 0; i < static_cast<int>(text.size()); ++i) {
     const char c = text[i];
-    const bool minus = c == '-' || c == '(';
+    const bool minus = is_minus(c);
     switch (pic.type(i)) {
+      case kLiteral:
+      case kLiteral2:
+      case kLiteral3:
+        negative |= minus && c != pic.literal(i);
+        break;
       case kFillPos:
       case kSign:
       case kSign2:

@@ -1,0 +1,21 @@
+#include "app/globals.h"
+
+#include "core/builder.h"
+
+namespace tagset::app {
+
+Globals G;
+
+void declare_globals(AreaBuilder& g) {
+  G.action = g.short_var();
+  G.message = g.string_var(35);
+  G.page = g.short_var();
+  G.line = g.short_var();
+  G.selection = g.begin_group();
+  G.category = g.short_var();
+  G.label_count = g.short_var();
+  for (Operand& line : G.one_time) line = g.string_var(30);
+  g.end_group(G.selection);
+}
+
+}  // namespace tagset::app
