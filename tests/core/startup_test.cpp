@@ -90,7 +90,10 @@ TEST_F(Startup, TransferredMainReturningEndsTheProgram) {
 
 TEST_F(Startup, FatalErrorEndsWith255AndStopScreenEscWith0) {
   pb.procedure("TAGSET", [] { fatal_error("", 1011); });
+  const std::string dir = ::testing::TempDir();
+  program.on_start = [&] { rt().dump_directory = dir; };  // not into the folder the tests run in
   EXPECT_EQ(run(), 255);
+  std::remove((dir + "TRELVON.DMP").c_str());
 
   Program second;
   ProgramBuilder b2(second);
