@@ -15,6 +15,7 @@
 #include "report/builder.h"
 #include "report/report.h"
 #include "screen/builder.h"
+#include "screen/display.h"
 #include "screen/screens.h"
 #include "screen/statements.h"
 
@@ -131,6 +132,7 @@ void PRNT_LABELS() {
   files::GET(G.cat.file, G.cat.CAT_KEY);
   const std::string heading = centre("For " + clip(get_text(G.cat.CATEGORY)), 24);
   screen::show_value(m.category_row, m.category_col, rt().push_string(heading), kOmitted);
+  screen::flush_display();  // the window stays up while printing, with no key wait to show it
 
   find_next_label();
   if (when(get_long(m.end_flag) == 1)) {
