@@ -125,7 +125,8 @@ void fatal_error(std::string_view statement_text, uint16_t code, int handle) {
   append_to_file(dump, text);
   append_to_file(dump, machine_report());
   r.error = 72;
-  if (r.ui.halt_final_wait) shown([&] { r.ui.halt_final_wait(); });
+  // (Unless the program already ended while the window was up: the screen is gone then.)
+  if (r.ui.halt_final_wait && !r.exit_steps_done()) shown([&] { r.ui.halt_final_wait(); });
   end_program(255);
 }
 

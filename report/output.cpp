@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/hooks.h"
+#include "core/open_files.h"
 #include "core/runtime.h"
 #include "platform/dos_error.h"
 #include "report/layout.h"
@@ -107,13 +108,10 @@ int16_t open_file_output(std::string_view device, uint8_t* control) {
   const std::string name = trim(append ? device.substr(1) : device);
   // A file that is open already is not touched: creating it again would empty it
   // under its other user.
-  ReportState& s = state();
   const std::string path = fs->full_path(name);
-  for (const FileOutput& f : s.files) {
-    if (f.in_use && f.path == path) {
-      set_error(51);
-      return kPrinterHandle;
-    }
+  if (find_open_file_by_path(path) != nullptr) {
+    set_error(51);
+    return kPrinterHandle;
   }
   platform::Handle h = -1;
   uint64_t position = 0;
@@ -129,11 +127,13 @@ int16_t open_file_output(std::string_view device, uint8_t* control) {
   }
   set_dos_error(platform::dos::kOk);
 
+  ReportState& s = state();
   size_t index = 0;
   while (index < s.files.size() && s.files[index].in_use) ++index;
-  if (index == s.files.size()) s.files.emplace_back();
   if (index + kFirstFileHandle > 0x7FFF) fatal_error("", 8);
+  if (index == s.files.size()) s.files.emplace_back();
   s.files[index] = FileOutput{true, h, position, path, control};
+  register_open_file(OpenFile{.handle = h, .kind = "RPT", .path = path, .owner = control});
   if (!s.files_exit_step) {
     s.files_exit_step = true;
     rt().add_exit_step(close_all_report_files);
@@ -145,6 +145,7 @@ void close_file_output(int16_t handle) {
   FileOutput* f = file_for(handle);
   if (f == nullptr) return;
   if (platform::FileSystem* fs = rt().platform().files) fs->close(f->fs);
+  unregister_open_file(f->fs);
   *f = FileOutput{};
 }
 
@@ -152,6 +153,7 @@ void close_all_report_files() {
   for (FileOutput& f : state().files) {
     if (!f.in_use) continue;
     if (platform::FileSystem* fs = rt().platform().files) fs->close(f.fs);
+    unregister_open_file(f.fs);
     put_u16(f.control, 0xFFFF);
     f = FileOutput{};
   }

@@ -1,5 +1,7 @@
 // The standard printer destinations chosen by TRLPRN: a file, the default file,
 // and a command that receives each print job on its standard input.
+#include "platform/printer_std.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "platform/dos_error.h"
-#include "platform/printer_std.h"
 
 namespace tagset::platform {
 namespace {

@@ -2,6 +2,7 @@
 // values printed straight to the printer.
 #include "report/output.h"
 
+#include "core/open_files.h"
 #include "platform/dos_error.h"
 #include "tests/report/fixture.h"
 
@@ -60,6 +61,18 @@ TEST_F(ReportTest, SameFileTwiceGivesError51AndThePrinter) {
   open_report(two.report);  // the file is free again
   EXPECT_EQ(error_code(), 0);
   EXPECT_EQ(files.open_handles(), 1);
+  ASSERT_NE(find_open_file_by_path("/data/OUT.TXT"), nullptr);
+  EXPECT_EQ(find_open_file_by_path("/data/OUT.TXT")->kind, "RPT");
+}
+
+TEST_F(ReportTest, DataFileInTheTableOfOpenFilesIsNotTouched) {
+  files.files["NAMES.DAT"] = "records";
+  register_open_file(OpenFile{.handle = 99, .kind = "FILE", .path = "/data/NAMES.DAT", .owner = this});
+  List l = make_list(0, false, false, b.string_const("NAMES.DAT"));
+  print_items(l, 1, 1);
+  EXPECT_EQ(error_code(), 51);
+  EXPECT_EQ(files.files["NAMES.DAT"], "records");
+  EXPECT_EQ(printer.text(), item(1));
 }
 
 TEST_F(ReportTest, WriteErrorsStayInTheErrorCodeWhileTheReportStaysOpen) {
