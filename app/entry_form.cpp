@@ -57,6 +57,14 @@ screen::FieldOpts form_field(uint16_t options) {
                            .designed = true};
 }
 
+void move_address_up(Operand first_line, Operand second_line) {
+  if (when(clip(get_text(first_line)).empty() && !clip(get_text(second_line)).empty())) {
+    let(first_line, second_line);
+    clear(second_line);
+    screen::display_fields(kOmitted, kOmitted);
+  }
+}
+
 bool creates_duplicate(Operand key) {
   const int32_t answer = files::DUPLICATE(key);
   rt().pop_long();

@@ -59,6 +59,9 @@ void select_form_field(int field);
 // Centres the message line in 35 columns and shows it in `entry`.
 void show_message_line(Operand entry);
 
+// The second address line moves up when the first is blank; the fields are shown again.
+void move_address_up(Operand first_line, Operand second_line);
+
 // The DUPLICATE test on `key` for the record buffer (its intermediate is taken off again).
 bool creates_duplicate(Operand key);
 

@@ -44,6 +44,7 @@ int FormFixture::drive(std::function<void()> body) {
     body();
     action_after = get_long(G.action);
   };
+  for (const auto& [name, code] : stand_ins) const_cast<ProcedureInfo&>(*program.by_name(name)).code = code;
   program.on_start = [] { screen::install_screen_hooks(); };
   RunOptions options;
   options.install_signals = false;

@@ -9,6 +9,7 @@
 //   }
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,9 @@ class FormFixture : public AppFixture {
   static std::pair<int, int> find(const platform::MemTerminal& t, const std::string& text);
 
   int action_after = -1;
+  // Procedures replaced for the run by name (say CAT_LIST choosing a category, or
+  // PRNT_LABELS noting what it was asked to print).
+  std::map<std::string, std::function<void()>> stand_ins;
 };
 
 }  // namespace tagset::app::testing
