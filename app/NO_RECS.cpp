@@ -9,6 +9,7 @@
 #include "core/sound.h"
 #include "files/statements.h"
 #include "screen/builder.h"
+#include "screen/display.h"
 #include "screen/screens.h"
 #include "screen/statements.h"
 
@@ -48,6 +49,7 @@ void NO_RECS() {
   const std::string text = "NO RECORDS FOUND FOR " + trimmed_right(get_text(G.cat.CATEGORY));
   screen::show_value(m.message_row, m.message_col, rt().push_string(centre(text, kMessageWidth)), kOmitted);
   screen::set_cursor(kOmitted, kOmitted);
+  screen::flush_display();  // no key is read here: the message has to be shown for the wait
   tagset::beep();
   tagset::beep(0, kWaitHundredths);
   return_from();

@@ -1,16 +1,10 @@
 // Start-up of the program: the data files shared, created or repaired before the
 // start screen, and the stop when a file cannot be shared.
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "app_fixture.h"
-#include "core/program.h"
-#include "core/startup.h"
-#include "platform/terminal.h"
-#include "screen/install.h"
+#include "screen_recorder.h"
 
 namespace tagset::app::testing {
 namespace {
@@ -18,51 +12,17 @@ namespace {
 const std::vector<std::string> kDataFiles = {"NAMES.DAT",    "NAMES.K01",    "RET_ADDR.DAT", "RET_ADDR.K01",
                                              "CATEGORY.DAT", "CATEGORY.K01", "CATEGORY.K02"};
 
-std::string row_text(const platform::Screen& s, int row) {
-  std::string out;
-  for (const platform::Cell& c : s.cells[row - 1]) out.push_back(static_cast<char>(c.ch));
-  return out;
-}
-
 std::string centred80(const std::string& text) {
   const size_t before = (80 - text.size() + 1) / 2;
   return std::string(before, ' ') + text + std::string(80 - before - text.size(), ' ');
 }
 
-// Passes everything on to the scripted terminal and keeps row 25 of every screen
-// presented, so that messages shown only while the files open can be checked.
-struct BottomLineRecorder final : platform::Terminal {
-  explicit BottomLineRecorder(platform::Terminal& to) : inner(to) {}
-  void present(const platform::Screen& s) override {
-    rows.push_back(row_text(s, 25));
-    attrs.push_back(s.cells[24][39].attr);
-    inner.present(s);
-  }
-  bool key_waiting() override { return inner.key_waiting(); }
-  platform::KeyWait read_key(int timeout_ms, uint16_t* code) override { return inner.read_key(timeout_ms, code); }
-  void bell() override { inner.bell(); }
-  void restore() override { inner.restore(); }
-  platform::Terminal& inner;
-  std::vector<std::string> rows;
-  std::vector<uint8_t> attrs;
-};
-
-class StartFiles : public AppFixture {
+class StartFiles : public AppRecorded {
  protected:
   // A first run in the empty folder leaves the three files behind.
   void make_files() {
     key(keys::kCtrlEsc);
     ASSERT_EQ(run(), 0);
-  }
-  // A run whose screens go through `recorder`.
-  int run_recorded(BottomLineRecorder& recorder) {
-    const char* argv[] = {"tagset"};
-    Program program;
-    build_program(program);
-    program.on_start = [] { screen::install_screen_hooks(); };
-    RunOptions options;
-    options.install_signals = false;
-    return run_program(platform::Platform{&clock, &recorder, &files, &printer}, 1, argv, program, options);
   }
 };
 
@@ -83,19 +43,14 @@ TEST_F(StartFiles, FirstRunInAnEmptyFolderCreatesTheFilesAndShowsTheStartScreen)
 TEST_F(StartFiles, ADeletedKeyFileIsRebuiltWithTheMessageOnTheBottomLine) {
   make_files();
   std::filesystem::remove(path("NAMES.K01"));
-  BottomLineRecorder recorder(term);
   key(keys::kCtrlEsc);
-  EXPECT_EQ(run_recorded(recorder), 0);
+  EXPECT_EQ(run_recorded(), 0);
   EXPECT_TRUE(exists("NAMES.K01"));
-  bool seen = false;
-  for (size_t i = 0; i < recorder.rows.size(); ++i) {
-    if (recorder.rows[i] != centred80("REBUILDING KEY FILES FOR NAMES")) continue;
-    seen = true;
-    EXPECT_EQ(recorder.attrs[i], 0x70) << "shown in reverse";
-  }
-  EXPECT_TRUE(seen);
-  EXPECT_NE(std::find(recorder.rows.begin(), recorder.rows.end(), centred80("SHARING FILE: CATEGORY")),
-            recorder.rows.end());
+  const Shown* rebuilding = recorder.first_with(25, "REBUILDING KEY FILES FOR NAMES");
+  ASSERT_NE(rebuilding, nullptr);
+  EXPECT_EQ(rebuilding->row(25), centred80("REBUILDING KEY FILES FOR NAMES"));
+  EXPECT_EQ(rebuilding->attr(25, 40), 0x70) << "shown in reverse";
+  EXPECT_NE(recorder.first_with(25, centred80("SHARING FILE: CATEGORY")), nullptr);
 }
 
 class ReadOnlyCategory : public StartFiles {
