@@ -74,16 +74,17 @@ class EndToEnd : public ::testing::Test {
     shell(tmux("capture-pane -p -t e2e 2>/dev/null"), &out);
     return out;
   }
-  // Waits until the screen shows `text`.
-  bool wait_for(const std::string& text, std::chrono::milliseconds limit = 5s) const {
+  // Waits until the screen shows `text` (with `shown` false: until it no longer does).
+  bool wait_for(const std::string& text, bool shown = true, std::chrono::milliseconds limit = 5s) const {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
-      if (screen().find(text) != std::string::npos) return true;
+      if ((screen().find(text) != std::string::npos) == shown) return true;
       std::this_thread::sleep_for(50ms);
     }
     return false;
   }
   void send(const std::string& keys) const { shell(tmux("send-keys -t e2e " + keys)); }
+  void send_text(const std::string& text) const { shell(tmux("send-keys -t e2e -l " + quoted(text))); }
   // Waits for the program to end; its exit code, or -1.
   int exit_code(std::chrono::milliseconds limit = 5s) const {
     const auto until = std::chrono::steady_clock::now() + limit;
@@ -111,7 +112,7 @@ TEST_F(EndToEnd, FromTheStartScreenToAPrintedFormAndOut) {
   send("Down Enter");  // PRINT REGISTRATION FORM
   ASSERT_TRUE(wait_for("Printer Ready?")) << screen();
   send("Enter");
-  ASSERT_TRUE(wait_for("RETURN TO MAIN MENU")) << screen();
+  ASSERT_TRUE(wait_for("Printer Ready?", false)) << screen();
   send("Escape");
   ASSERT_TRUE(wait_for("QUIT PROGRAM")) << screen();
   send("End Enter");  // QUIT PROGRAM
@@ -121,6 +122,36 @@ TEST_F(EndToEnd, FromTheStartScreenToAPrintedFormAndOut) {
   EXPECT_NE(printed.find("Registration Form"), std::string::npos);
   EXPECT_EQ(printed.back(), '\r');
   EXPECT_EQ(printed[printed.size() - 2], '\f');
+}
+
+TEST_F(EndToEnd, OneTimeLabelsFromTheMainMenuReachThePrinterFile) {
+  start();
+  ASSERT_TRUE(wait_for("Select Choice")) << screen();
+  send("Enter");
+  ASSERT_TRUE(wait_for("TAGSET MAIN MENU")) << screen();
+  send("Tab Tab Tab Enter");  // ONE TIME LABELS
+  ASSERT_TRUE(wait_for("ONE TIME ENTRY FORM")) << screen();
+  for (const char* line : {"Ann Reader", "12 Elm Street", "Dayton, OH 45402", "", ""}) {
+    send_text(line);
+    send("Enter");
+  }
+  ASSERT_TRUE(wait_for("Press (ENTER) To Proceed")) << screen();
+  send("Enter");
+  ASSERT_TRUE(wait_for("Select Number of Labels")) << screen();
+  send_text("2");
+  send("Enter");
+  ASSERT_TRUE(wait_for("Align Printer")) << screen();
+  send("Enter");
+  ASSERT_TRUE(wait_for("ONE TIME ENTRY FORM", false)) << screen();
+  ASSERT_TRUE(wait_for("QUIT PROGRAM")) << screen();
+  send("End Enter");  // QUIT PROGRAM
+  EXPECT_EQ(exit_code(), 0) << screen();
+  const std::string printed = read_file(printer_file());
+  size_t labels = 0;
+  for (size_t at = printed.find("Ann Reader"); at != std::string::npos; at = printed.find("Ann Reader", at + 1))
+    ++labels;
+  EXPECT_EQ(labels, 2u) << printed;
+  EXPECT_NE(printed.find("Dayton, OH 45402"), std::string::npos);
 }
 
 }  // namespace
