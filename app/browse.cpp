@@ -216,7 +216,7 @@ void Browse::down() {
     put(index, table_count(table));
     return;
   }
-  screen::scroll_area(num(list_row_), num(list_col_), num(page_size), num(bar_width), num(1));
+  scroll_list(1);
   table_get(table, table_count(table));
   put(index, table_count(table));
   show_row();
@@ -231,7 +231,7 @@ void Browse::up() {
     put(index, 1);
     return;
   }
-  screen::scroll_area(num(list_row_), num(list_col_), num(page_size), num(bar_width), num(-1));
+  scroll_list(-1);
   table_get(table, 1);
   put(index, 1);
   show_row();
@@ -242,7 +242,7 @@ void Browse::page_down() {
   bool ended = false;
   for (int i = 0; i < page_size && !ended; ++i) ended = !read_next();
   show_page();
-  if (when(ended)) put(index, table_count(table));
+  if (when(ended || IS_EOF(file))) put(index, table_count(table));
 }
 
 void Browse::page_up() {
@@ -250,13 +250,21 @@ void Browse::page_up() {
   bool ended = false;
   for (int i = 0; i < page_size && !ended; ++i) ended = !read_previous();
   show_page();
-  if (when(ended)) put(index, 1);
+  if (when(ended || IS_BOF(file))) put(index, 1);
 }
 
 // --- building blocks ----------------------------------------------------------------
 
 void Browse::blank_list() {
+  screen::set_colour(num(list_colour & 0x0F), num(list_colour >> 4), kOmitted);
   screen::blank_area(num(list_row_), num(list_col_), num(page_size), num(bar_width));
+  screen::set_colour(kOmitted, kOmitted, kOmitted);
+}
+
+void Browse::scroll_list(int lines) {
+  screen::set_colour(num(list_colour & 0x0F), num(list_colour >> 4), kOmitted);
+  screen::scroll_area(num(list_row_), num(list_col_), num(page_size), num(bar_width), num(lines));
+  screen::set_colour(kOmitted, kOmitted, kOmitted);
 }
 
 void Browse::first_page() {
