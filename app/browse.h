@@ -102,7 +102,6 @@ class Browse {
   bool list_open_ = false;
   bool leave_ = false;
   int locator_length_ = 0;
-  bool search_pending_ = false;
 };
 
 }  // namespace tagset::app

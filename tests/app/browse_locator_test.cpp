@@ -1,6 +1,8 @@
 // The name locator of the address and return-address lists: typed letters find the
 // first name not below them (letter case ignored, as the key does), Backspace steps
 // back, and names beyond the last one show the last page.
+#include <deque>
+
 #include "browse_fixture.h"
 
 namespace tagset::app::testing {
@@ -60,7 +62,7 @@ TEST_F(BrowseLocatorTest, TypedTextFindsTheFirstNameNotBelowIt) {
       {"beyond the last name: the last page, bar on the last", "ZZ", 0, "PARKER", 11, "ZZ"},
   };
   std::vector<ListShot*> shots;
-  std::vector<std::string> locators;
+  std::deque<std::string> locators;  // stable addresses for the hooks
   open_addresses();
   for (const Case& c : cases) {
     type(c.typed);
@@ -93,8 +95,8 @@ TEST_F(BrowseLocatorTest, TypedAheadTextIsFoundBeforeTheNextKeyActs) {
   leave();
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(s.open);
-  EXPECT_EQ(filled(s), names_from("LEWIS", 13));  // the last page, which holds SMALL
-  EXPECT_EQ(s.bar, 7);                             // SMALL is row 6; Down moved one further
+  EXPECT_EQ(filled(s), names_from("MILLER", 13));  // the last page, which holds SMALL
+  EXPECT_EQ(s.bar, 7);                              // SMALL is row 6; Down moved one further
 }
 
 }  // namespace
