@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <new>
 
 #include "core/calls.h"
@@ -69,6 +70,9 @@ void close_leftover_files() {
     if (p.terminal != nullptr) p.terminal->restore();
   });
   r.settings = settings_from(line);
+  // TRLVID=Y: no waiting for the screen retrace, as switch F asks.
+  if (const char* video = std::getenv("TRLVID"); video != nullptr && (video[0] == 'Y' || video[0] == 'y'))
+    r.settings.fast_screen = true;
   r.error = 0;
   r.last_dos_error = 0;
   r.extended_error = 0;

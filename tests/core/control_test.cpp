@@ -86,6 +86,11 @@ TEST_F(Control, DecisionsPollButTheNumberedBranchDoesNot) {
   platform::break_flag() = true;
   EXPECT_TRUE(again());
   EXPECT_EQ(stops.size(), 4u);
+
+  rt().in_fatal_error = true;  // no Program Stop over the Program Halt window
+  platform::break_flag() = true;
+  EXPECT_TRUE(again());
+  EXPECT_EQ(stops.size(), 4u);
 }
 
 TEST_F(Control, SelectionOnAnIntermediateEvaluatesItOnce) {

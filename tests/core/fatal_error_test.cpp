@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/open_files.h"
+#include "platform/posix_files.h"
 #include "program_fixture.h"
 
 namespace tagset {
@@ -115,7 +116,9 @@ TEST_F(FatalError, FaultsInsideAreNotReportedAgain) {
 
 TEST_F(FatalError, TwoRunsLeaveTwoReports) {
   EXPECT_EQ(run([] { fatal_error("FIRST", 1011); }), 255);
-  // A second run of the program.
+  // A second run of the program, this time with the platform's file services.
+  platform::PosixFileSystem posix;
+  files = &posix;
   restart();
   arm();
   EXPECT_EQ(run([] { fatal_error("SECOND", 1011); }), 255);

@@ -21,12 +21,14 @@ struct ProgramFixture {
   std::unique_ptr<Runtime> runtime;
   std::unique_ptr<RuntimeScope> scope;
   std::vector<std::string> halts;
+  platform::FileSystem* files = nullptr;  // none: the runtime's own files go through POSIX calls
 
   // Makes the runtime once every procedure is registered and declared.
   void start() {
     pb.build();
     platform::Platform p;
     p.clock = &clock;
+    p.files = files;
     runtime = std::make_unique<Runtime>(p);
     scope = std::make_unique<RuntimeScope>(*runtime);
     runtime->ui.halt_message = [this](std::string_view text) { halts.emplace_back(text); };
