@@ -12,6 +12,7 @@
 #include "core/program.h"
 #include "core/runtime.h"
 #include "files/statements.h"
+#include "screen/display.h"
 #include "screen/help.h"
 #include "screen/statements.h"
 
@@ -30,9 +31,11 @@ struct {
 
 bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
-// Shows `text` centred in the 80 columns of row 25.
+// Shows `text` centred in the 80 columns of row 25, at once: the user sees which
+// file is being opened or rebuilt while that goes on.
 void show_bottom_line(const std::string& text) {
   screen::show_value(o.row25, o.col1, rt().push_string(centre(text, 80)), kOmitted);
+  screen::flush_display();
 }
 
 // A file that cannot be shared stops the program: the Program Stop screen shows the

@@ -29,8 +29,9 @@ void declare_INFO_MNU(ProcedureBuilder& b) {
   for (const texts::PlacedText& t : texts::info_screen_texts()) s.text(t.row, t.col, t.text);
   s.placeholder();
   s.placeholder();
+  const FieldOpts item{.colour = 0x1F, .selected = 0x70, .designed = true};
   s.menu(m.choice, {.flags = kOptWrap});
-  s.item(22, 30, " RETURN TO MAIN MENU ").item(23, 28, " PRINT REGISTRATION FORM ");
+  s.item(22, 30, " RETURN TO MAIN MENU ", item).item(23, 28, " PRINT REGISTRATION FORM ", item);
   m.screen = s.end();
 }
 

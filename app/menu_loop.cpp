@@ -49,7 +49,11 @@ void run_menu_screen(Operand screen, Operand menu_variable, EscOnFirst esc,
         }
         break;
       case 3:
+        // The procedure a choice called has left its own last key behind; going
+        // straight back to the menu keeps that key from being taken for one typed
+        // here (a Ctrl-Esc that left a list would end this menu as well).
         choose(screen::selected_entry());
+        screen::select_field_ref(kMenuField);
         break;
       default:
         break;

@@ -15,7 +15,8 @@ enum class EscOnFirst {
 
 // Opens `screen`, hides the cursor, blanks the menu variable and then accepts the
 // fields for ever; `choose` gets the number of each item chosen (and may leave the
-// procedure through return_from or transfer_to). Never returns.
+// procedure through return_from or transfer_to). After each choice the menu is
+// accepted again. Never returns.
 [[noreturn]] void run_menu_screen(Operand screen, Operand menu_variable, EscOnFirst esc,
                                   const std::function<void(int item)>& choose);
 
