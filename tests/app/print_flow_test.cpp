@@ -1,5 +1,7 @@
 // The print paths as users reach them from the main menu, the whole program running:
 // the screens they leave behind, and what reaches the printer.
+#include <filesystem>
+
 #include "tests/app/print_fixture.h"
 
 namespace tagset::app::testing {
@@ -14,8 +16,12 @@ class PrintFlow : public PrintFixture {
     seed([] {
       add_category(3, "Friends");
       add_category(4, "Empty");
-      add_person({.name = "Smith,John", .address = "1 Main St", .city = "Springfield", .state = "IL",
-                   .zip = "62701", .cats = {3}});
+      add_person({.name = "Smith,John",
+                  .address = "1 Main St",
+                  .city = "Springfield",
+                  .state = "IL",
+                  .zip = "62701",
+                  .cats = {3}});
       add_return({.name = "Brown, Ann", .address = "4 Elm St", .city = "Ames", .state = "IA", .zip = "50010"});
       add_return({.name = "SMITH, JANE", .address = "PO Box 9", .city = "Troy", .state = "NY", .zip = "12180"});
       add_return({.name = "Smith, Jane", .address = "1 Main St", .city = "Troy", .state = "NY", .zip = "12180"});
@@ -115,6 +121,24 @@ TEST_F(PrintFlow, OneTimeLabelsFromTheMainMenu) {
   EXPECT_EQ(term.script_left(), 0u);
   const std::string label = one_time_label({"Jane Doe", "12 Oak Lane", "", "", ""});
   EXPECT_EQ(printer.text(), "\r\r" + label + label + "\r\r\r") << visible(printer.text());
+}
+
+TEST_F(PrintFlow, F1OnTheOneTimeFormShowsItsHelpAndEscPutsTheFormBack) {
+  std::filesystem::copy_file(std::string(TAGSET_BUILD_DIR) + "/TAGHELP.HLP", path("TAGHELP.HLP"));
+  start_program();
+  menu_choice(4);
+  key(keys::kF1);
+  expect_on_screen("One-time labels");
+  key(keys::kEsc);
+  at_this_point([](platform::MemTerminal& t) {
+    EXPECT_EQ(find(t, "One-time labels").first, 0) << t.dump();
+    EXPECT_NE(find(t, "ONE TIME ENTRY FORM").first, 0) << t.dump();
+  });
+  key(keys::kCtrlEsc);
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_TRUE(printer.bytes().empty());
 }
 
 TEST_F(PrintFlow, CategoryListFromTheCategoryFileWithF10) {
