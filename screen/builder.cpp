@@ -1,5 +1,8 @@
 #include "screen/builder.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/bytes.h"
 
 namespace tagset::screen {
@@ -35,7 +38,15 @@ ScreenBuilder::ScreenBuilder(AreaBuilder& b) : b_(b) {
 
 uint32_t ScreenBuilder::append(std::vector<uint8_t> bytes) {
   const uint32_t at = static_cast<uint32_t>(b_.area().desc.size());
+  // The entries must follow the header without a gap: a descriptor declared by
+  // someone else in between (a picture made inside an entry's arguments) would be
+  // read as an entry.
+  if (end_ != 0 && at != end_) {
+    std::fputs("ScreenBuilder: a descriptor was declared between a screen's entries; declare it first\n", stderr);
+    std::abort();
+  }
   b_.descriptor(bytes);
+  end_ = static_cast<uint32_t>(b_.area().desc.size());
   return at;
 }
 
@@ -254,6 +265,7 @@ Operand ScreenBuilder::end() {
     put_u16(at_offset(p.at), c);
   }
   patches_.clear();
+  end_ = 0;
   return id_;
 }
 

@@ -12,7 +12,8 @@
 // Operands the entries need (positions, help topics, choice keys, go-back
 // references) are declared as constants after the entries by end(); declare
 // variables and pictures before the screen. Nothing else may be declared in the
-// area between the builder's construction and end().
+// area between the builder's construction and end() (the builder stops the
+// program with a message when that happens).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -108,6 +109,7 @@ class ScreenBuilder {
   uint32_t group_ = 0;  // descriptor offset of the open repeat group (0 none)
   int group_first_ = 0;
   uint32_t menu_ = 0;   // descriptor offset of the menu field taking items (0 none)
+  uint32_t end_ = 0;    // where the next entry goes (0 after end())
   std::vector<Patch> patches_;
 };
 
