@@ -176,9 +176,9 @@ Move run_menu(FieldEdit& e) {
   int cur = 0;
   if (var != kOmitted) {
     InScreen in_screen(s);
-    const std::string value = clip(get_text(var));
+    const std::string value = trim_blanks(get_text(var));
     for (int i = 0; i < count; ++i)
-      if (clip(entry_text(s, items[i].d)) == value) {
+      if (trim_blanks(entry_text(s, items[i].d)) == value) {
         cur = i;
         break;
       }
