@@ -185,8 +185,9 @@ CriticalAnswer critical_error(const CriticalError& e) {
   write_text(action_text(), 11, 14, -1, kMessageColour);
   const std::string answers[] = {answer_line(Answer::kRetry), answer_line(Answer::kAbort), answer_line(Answer::kFail),
                                  answer_line(Answer::kIgnore)};
-  const char letters[] = {answer_letter(Answer::kRetry), answer_letter(Answer::kAbort), answer_letter(Answer::kFail),
-                          answer_letter(Answer::kIgnore)};
+  // The key of each answer is the letter its line shows between the brackets.
+  char letters[4];
+  for (int i = 0; i < 4; ++i) letters[i] = answers[i].size() > 1 ? answers[i][1] : ' ';
   const int shown = device ? 4 : 2;
   for (int i = 0; i < shown; ++i) {
     write_text(answers[i], 11 + i, 30, -1, kMessageColour);
