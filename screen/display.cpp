@@ -59,6 +59,12 @@ void restore_area(const std::vector<Cell>& cells, int row, int col, int rows, in
       if (inside(row + r, col + c)) display().cells[row + r - 1][col + c - 1] = cells[i];
 }
 
+std::string display_row(int row, int col, int length) {
+  std::string out;
+  for (int c = col; c < col + length; ++c) out.push_back(static_cast<char>(cell_at(row, c).ch));
+  return out;
+}
+
 void flush_display() {
   if (auto* t = rt().platform().terminal) t->present(display());
 }

@@ -4,6 +4,7 @@
 // writes outside the screen are clipped.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,9 @@ void fill_area(int row, int col, int rows, int cols, uint8_t ch, uint8_t attr);
 // Saves and restores a rectangle's characters and attributes exactly as shown.
 std::vector<Cell> save_area(int row, int col, int rows, int cols);
 void restore_area(const std::vector<Cell>& cells, int row, int col, int rows, int cols);
+
+// The characters of a row of the display memory (for tests and diagnostics).
+std::string display_row(int row, int col = 1, int length = 80);
 
 // Hands the display to the terminal (before every wait).
 void flush_display();

@@ -187,7 +187,7 @@ void open_screen(Operand id) {
   s.chosen = 0;
   s.completed = 0;
   st.input.last_key = 0;
-  if (!s.topic.empty()) st.help.field_topic = s.topic;
+  st.help.field_topic = s.topic;
 }
 
 void close_screen() {
@@ -199,7 +199,9 @@ void close_screen() {
   if (top->border_set) display().border = top->border_before;
   if (ScreenContext* below = current_screen()) {
     st.display.colour = below->colour;
+    st.help.field_topic = below->topic;
   } else {
+    st.help.field_topic.clear();
     fill_area(1, 1, 25, 80, ' ', st.display.colour);
   }
 }

@@ -317,7 +317,8 @@ Move edit_picture(FieldEdit& e) {
     }
     if (sign < 0 && !value.empty() && value[0] != '-' && text_to_real(value) != 0) value.insert(0, "-");
     if (sign > 0 && !value.empty() && value[0] == '-') value.erase(0, 1);
-    store_text(var, value);
+    // A picture variable keeps display text: it gets the value formatted through its own picture.
+    store_text(var, var.type == Type::kPicture && var.picture ? format_value(value, var.picture) : value);
     show_field_value(s, d, e.instance);
     return leave(Move::kForward);
   }

@@ -3,6 +3,7 @@
 #include "screen/fields.h"
 #include "screen/keyboard.h"
 #include "screen/screens.h"
+#include "screen/statements.h"
 #include "screen_fixture.h"
 
 namespace tagset::screen::testing {
@@ -268,6 +269,45 @@ TEST_F(EntryTest, PictureEditorAlertAndEsc) {
   term.push_keys({'0', '2', kEnter});
   accept_field();
   EXPECT_EQ(get_long(d), 69049 + 31);
+}
+
+}  // namespace
+}  // namespace tagset::screen::testing
+
+namespace tagset::screen::testing {
+namespace {
+
+TEST_F(EntryTest, DisplayAndUpdateFields) {
+  const Operand name = b.string_var(6, "SMITH"), count = b.short_var(42), menu_var = b.string_var(6, " NO ");
+  const Operand pic_s = picture(string_picture(6)), pic_n = picture(app_numeric_picture(3));
+  const Operand one = b.short_const(1), two = b.short_const(2);
+  ScreenBuilder s(b);
+  s.window(6, 40).at(5, 10).colour(0x07);
+  s.entry(1, 1, name, pic_s);
+  s.entry(2, 1, count, pic_n);
+  s.menu(menu_var).item(4, 1, " YES ").item(4, 10, " NO ");
+  s.point(5, 1, 1, 5, kOmitted);
+  open_screen(s.end());
+  display_fields(kOmitted, kOmitted);
+  EXPECT_EQ(row(5, 10, 6), "SMITH ");
+  EXPECT_EQ(row(6, 10, 3), " 42");
+  EXPECT_EQ(attr(8, 19), 0x70);  // the menu's item with the variable's text is highlighted
+  EXPECT_EQ(attr(8, 10), 0x07);
+  // The geometry of fields, by number and of the screen itself.
+  EXPECT_EQ(field_row(two), 6);
+  EXPECT_EQ(field_col(two), 10);
+  EXPECT_EQ(field_cols(two), 3);
+  EXPECT_EQ(field_rows(one), 1);
+
+  // An alert key leaves typed text on the screen; update_fields then takes it.
+  add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
+  term.push_keys({'J', 'O', 'N', 'E', 'S', keys::kCtrlEnter});
+  accept_field();
+  EXPECT_EQ(get_text(name), "SMITH ");
+  write_text("  7", 6, 10, 3, 0x07);
+  update_fields(kOmitted, kOmitted);
+  EXPECT_EQ(get_text(name), "JONES ");
+  EXPECT_EQ(get_long(count), 7);
 }
 
 }  // namespace
