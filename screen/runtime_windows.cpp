@@ -56,6 +56,7 @@ constexpr std::string_view kPressAnyKey = "Press any key to continue";
 struct HaltState {
   std::vector<std::string> area;  // the lines in the scrolling area, oldest first (at most 8)
   int since_wait = 0;             // lines shown since the last wait
+  int lines = 0;                  // lines shown in all
 };
 
 HaltState& halt() {
@@ -84,9 +85,15 @@ void halt_line(const std::string& line) {
   h.area.push_back(line);
   if (h.area.size() > 8) h.area.erase(h.area.begin());
   draw_halt_window();
-  if (++h.since_wait == 8) {
-    if (rt().settings.halt_pause) halt_wait();
-    h.since_wait = 0;
+  ++h.since_wait;
+  if (++h.lines % 8 == 0) {
+    // After every eighth line the prompt; with the pause switch off it is not waited for.
+    if (rt().settings.halt_pause) {
+      halt_wait();
+    } else {
+      write_centred(kPressAnyKey, 18, kHaltLeft, kHaltCols, kMessageColour);
+      write_text("", 18, kAreaLeft, kAreaWidth, kMessageColour);
+    }
   }
 }
 

@@ -90,9 +90,13 @@ TEST_F(WindowsTest, HaltWindowScrollsAndPauses) {
 
 TEST_F(WindowsTest, HaltWithoutPauseSwitch) {
   r.settings.halt_pause = false;
-  r.ui.halt_message("1\n2\n3\n4\n5\n6\n7\n8\n");
-  r.ui.halt_final_wait();  // nothing shown since the (skipped) wait
-  EXPECT_EQ(term.reads(), 0);
+  r.ui.halt_message("1\n2\n3\n4\n5\n6\n7\n8\n9\n");
+  EXPECT_EQ(term.reads(), 0);  // no wait after the eighth line
+  term.push_key('k');
+  r.ui.halt_final_wait();      // but the end waits once
+  EXPECT_EQ(term.reads(), 1);
+  r.ui.halt_final_wait();      // nothing shown since that wait
+  EXPECT_EQ(term.reads(), 1);
 }
 
 TEST_F(WindowsTest, CriticalErrorForThePrinter) {
