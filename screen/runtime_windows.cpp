@@ -243,6 +243,7 @@ void install_screen_hooks() {
   ui.critical_error = critical_error;
   ui.close_screens_of = [](Area* area) { close_screens_of(area); };
   ui.close_all_screens = [] { close_all_screens(); };
+  ui.flush_display = [] { flush_display(); };
   set_help_messages(no_help_text(), no_help_file_text(), no_help_topic_text());
 }
 
