@@ -39,6 +39,7 @@ RawWait wait_key_raw(uint16_t* code, bool break_returns) {
   if (t == nullptr) return RawWait::kClosed;
   for (;;) {
     if (break_returns) {
+      if (platform::termination_request().load() != 0) tagset::poll_break();  // ends the program
       if (platform::break_flag().exchange(false)) return RawWait::kBreak;
     } else {
       tagset::poll_break();

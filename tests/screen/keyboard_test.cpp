@@ -58,3 +58,16 @@ TEST_F(KeyboardTest, CtrlBreakWhileWaitingShowsTheStopScreen) {
 
 }  // namespace
 }  // namespace tagset::screen::testing
+
+namespace tagset::screen::testing {
+namespace {
+
+TEST_F(KeyboardTest, TerminationWhileADialogWaitsEndsTheProgram) {
+  term.push_termination(15);
+  r.ui.halt_message("X\n");
+  expect_end(255, [&] { r.ui.halt_final_wait(); });
+  EXPECT_EQ(platform::termination_request().load(), 0);
+}
+
+}  // namespace
+}  // namespace tagset::screen::testing
