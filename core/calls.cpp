@@ -232,6 +232,7 @@ void invoke_procedure(Operand entry, uint8_t kind, std::span<const Operand> args
   }
 
   // Back in the caller: the frame is the top one again (nested calls have popped theirs).
+  if (frames.empty() || frames.back().callee != entry) fatal_error("", kErrFrames);
   CallFrame done = std::move(frames.back());
   frames.pop_back();
   r.unwind_contexts_to(done.contexts);

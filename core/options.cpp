@@ -70,6 +70,7 @@ void apply_options() {
   m.am = am_text();
   m.pm = pm_text();
   set_months(&m);
+  r.options_applied = true;
 }
 
 std::string options_text(size_t offset, size_t size) {
@@ -108,8 +109,10 @@ std::string answer_line(Answer answer) {
   return options_text(kAnswers + static_cast<size_t>(answer) * kAnswerSize, kAnswerSize);
 }
 char answer_letter(Answer answer) {
+  // The letters are stored "ARIF": Abort, Retry, Ignore, Fail.
+  static constexpr size_t kLetterSlot[4] = {0, 2, 1, 3};  // by Answer
   const uint8_t* p = has_runtime() ? rt().options.data() : builtin_options().data();
-  return static_cast<char>(p[kLetters + static_cast<size_t>(answer)]);
+  return static_cast<char>(p[kLetters + kLetterSlot[static_cast<size_t>(answer)]]);
 }
 std::string no_help_text() { return options_text(kNoHelp, 21); }
 std::string no_help_file_text() { return options_text(kNoHelpFile, 26); }

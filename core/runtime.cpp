@@ -23,7 +23,12 @@ RuntimeScope::RuntimeScope(Runtime& r) : previous_(g_active) { g_active = &r; }
 RuntimeScope::~RuntimeScope() { g_active = previous_; }
 
 Runtime::Runtime(platform::Platform platform) : platform_(platform) { options = builtin_options(); }
-Runtime::~Runtime() = default;
+Runtime::~Runtime() {
+  if (options_applied) {
+    set_collation(nullptr);
+    set_months(nullptr);
+  }
+}
 
 // --- module context -----------------------------------------------------------------
 

@@ -54,6 +54,7 @@ class Runtime {
   // --- options and settings -------------------------------------------------
   std::array<uint8_t, kOptionsBlockSize> options{};  // the built-in block until OPTIONS.CTL loads
   bool options_loaded = false;
+  bool options_applied = false;  // the value rules point into this block (until the runtime goes)
   Settings settings;
 
   // --- errors ----------------------------------------------------------------

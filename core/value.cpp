@@ -3,6 +3,7 @@
 #include "core/value.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "core/bytes.h"
@@ -47,7 +48,7 @@ std::string numeric_text(const Ref& v) {
 void put_bytes(const Ref& dst, std::string_view text) {
   if (dst.data == nullptr) return;
   const size_t n = std::min<size_t>(text.size(), dst.size);
-  std::memmove(dst.data, text.data(), n);
+  if (n != 0) std::memmove(dst.data, text.data(), n);
   std::memset(dst.data + n, ' ', dst.size - n);
 }
 
@@ -64,21 +65,36 @@ void write_entry(const Ref& entry, Type type, uint16_t size, Fill fill) {
   g_entries.write(entry, source);
 }
 
-int sign_of(double a, double b) { return (a > b) - (a < b); }  // NaN compares equal to everything
+// NaN sorts below every number and equal to itself, so orders stay consistent.
+int sign_of(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) == std::isnan(b) ? 0 : std::isnan(a) ? -1 : 1;
+  return (a > b) - (a < b);
+}
 int sign_of(int32_t a, int32_t b) { return (a > b) - (a < b); }
 
-int compare_strings(std::string_view a, std::string_view b) {
-  auto weight = [](char c) {
-    const uint8_t u = static_cast<uint8_t>(c);
-    return g_weights ? g_weights[u] : u;
-  };
-  const size_t n = std::max(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t x = weight(i < a.size() ? a[i] : ' ');
-    const uint8_t y = weight(i < b.size() ? b[i] : ' ');
-    if (x != y) return x < y ? -1 : 1;
+// Compares a's bytes from `from` on with blanks (the shorter operand's padding).
+int compare_with_blanks(std::string_view a, size_t from, const uint8_t* weights) {
+  const uint8_t blank = weights ? weights[' '] : ' ';
+  for (size_t i = from; i < a.size(); ++i) {
+    const uint8_t u = static_cast<uint8_t>(a[i]);
+    const uint8_t x = weights ? weights[u] : u;
+    if (x != blank) return x < blank ? -1 : 1;
   }
   return 0;
+}
+
+int compare_strings(std::string_view a, std::string_view b) {
+  const size_t m = std::min(a.size(), b.size());
+  if (g_weights == nullptr) {
+    const int c = m == 0 ? 0 : std::memcmp(a.data(), b.data(), m);  // memcmp compares unsigned bytes
+    if (c != 0) return c < 0 ? -1 : 1;
+  } else {
+    for (size_t i = 0; i < m; ++i) {
+      const uint8_t x = g_weights[static_cast<uint8_t>(a[i])], y = g_weights[static_cast<uint8_t>(b[i])];
+      if (x != y) return x < y ? -1 : 1;
+    }
+  }
+  return a.size() >= b.size() ? compare_with_blanks(a, m, g_weights) : -compare_with_blanks(b, m, g_weights);
 }
 
 }  // namespace
@@ -271,7 +287,17 @@ void assign(const Ref& source, const Ref& destination) {
 
 int compare(const Ref& a, const Ref& b) {
   const bool a_text = a.is_string_class(), b_text = b.is_string_class();
-  if (a_text && b_text) return compare_strings(stored_text(a), stored_text(b));
+  if (a_text && b_text) {
+    // Entries live on the display and are read into a copy; other strings are compared in place.
+    std::string a_copy, b_copy;
+    auto view = [](const Ref& v, std::string& copy) {
+      if (v.type != Type::kEntry && v.data != nullptr)
+        return std::string_view(reinterpret_cast<const char*>(v.data), v.size);
+      copy = stored_text(v);
+      return std::string_view(copy);
+    };
+    return compare_strings(view(a, a_copy), view(b, b_copy));
+  }
   // Integers meet integers as signed 32-bit numbers (which also orders SHORT and BYTE
   // pairs as 16-bit ones); every other mix, strings against numbers included, as reals.
   if (a.is_integer_class() && b.is_integer_class()) return sign_of(as_long(a), as_long(b));

@@ -32,7 +32,8 @@ inline int picture_kind(const uint8_t* pic) { return (pic[2] | (pic[3] << 8)) & 
 // Size in bytes of a picture descriptor.
 inline size_t picture_size(const uint8_t* pic) { return picture_kind(pic) <= 4 ? 25 + 2u * pic[1] : 25; }
 
-std::string format_value(std::string_view value_text, const uint8_t* picture, const Months& months = default_months());
+std::string format_value(std::string_view value_text, const uint8_t* picture,
+                         const Months& months = default_months());
 // `picture` may be nullptr: the string-kind reading rules apply.
 std::string unformat_value(std::string_view display_text, const uint8_t* picture,
                            const Months& months = default_months());

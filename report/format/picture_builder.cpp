@@ -71,7 +71,7 @@ class Layout {
 
 }  // namespace
 
-PictureBytes numeric_picture(const NumericPictureSpec& s) {
+PictureBytes numeric_picture(const NumericPictureOptions& s) {
   Layout l(kNumericPicture);
   const std::string currency = s.currency.substr(0, kCurrencyMax);
   int left_sign_at = 0;
@@ -124,7 +124,7 @@ PictureBytes numeric_picture(const NumericPictureSpec& s) {
 }
 
 PictureBytes app_numeric_picture(int width) {
-  NumericPictureSpec s;
+  NumericPictureOptions s;
   s.integer_digits = width;
   s.floating = true;
   return numeric_picture(s);

@@ -12,7 +12,7 @@ namespace tagset {
 
 using PictureBytes = std::vector<uint8_t>;
 
-struct NumericPictureSpec {
+struct NumericPictureOptions {
   int integer_digits = 1;
   int decimals = 0;
   char point = '.';         // the decimal point shown before the decimals
@@ -31,7 +31,7 @@ struct NumericPictureSpec {
 //   floating:               [one blank fill position per sign/currency character] digits ...
 //   floating + sign_fixed:  [currency fill positions] [sign] digits ...
 // Integer digits are interleaved with `group` literals every three digits from the right.
-PictureBytes numeric_picture(const NumericPictureSpec& spec);
+PictureBytes numeric_picture(const NumericPictureOptions& options);
 // The application's numeric pictures of 2 and 3 digits: `width` digit positions,
 // no sign, no currency, floating.
 PictureBytes app_numeric_picture(int width);

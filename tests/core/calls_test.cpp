@@ -89,6 +89,36 @@ TEST_F(AddTo, ArgumentKindErrorsNameTheParameter) {
       << last_halt();
 }
 
+TEST(Calls, ReferenceParametersPassOnAndValueParametersWithoutArgumentsAreCleared) {
+  ProgramFixture f;
+  Operand outer_ref = kOmitted, inner_ref = kOmitted, inner_text = kOmitted, inner = kOmitted;
+  std::vector<std::string> seen;
+  Operand outer = f.pb.procedure("OUTER", [&] { invoke_procedure(inner, kCallProcedure, {outer_ref}); },
+                                 [&](ProcedureBuilder& b) { outer_ref = b.ref_param(); }, 1);
+  inner = f.pb.procedure("INNER", [&] {
+    seen.push_back("[" + get_text(inner_text) + "]");
+    put(inner_ref, "!" + get_text(inner_ref));
+    put(inner_text, "set");
+  }, [&](ProcedureBuilder& b) {
+    inner_ref = b.ref_param();
+    inner_text = b.value_param(b.string_var(3));
+  }, 2);
+  Operand word = f.pb.globals().string_var(6, "HI");
+  f.start();
+  invoke_procedure(outer, kCallProcedure, {word});
+  EXPECT_EQ(get_text(word), "!HI   ");
+  invoke_procedure(outer, kCallProcedure, {word});
+  EXPECT_EQ(get_text(word), "!!HI  ");
+  EXPECT_EQ(seen, (std::vector<std::string>{"[   ]", "[   ]"}));  // blank again on every call
+  // An intermediate passed by reference is bound to a copy of its own.
+  invoke_procedure(inner, kCallProcedure, {f.runtime->push_string("AB"), f.runtime->push_string("xyz")});
+  EXPECT_EQ(seen.back(), "[xyz]");
+  EXPECT_EQ(f.runtime->string_depth(), 0u);
+  // After the call the cells are as they were: not passed.
+  const Area& a = *f.program.by_entry(inner)->area;
+  EXPECT_EQ(get_u32(&a.data[get_off24(&a.desc[inner_ref + 2])]), 0xFFFFFFFFu);
+}
+
 TEST(Calls, TypedReferenceParameterAcceptsOnlyItsKind) {
   ProgramFixture f;
   Operand p = f.pb.procedure("TYPED", [] {}, [](ProcedureBuilder& b) { b.ref_param(kStringVar); }, 1);

@@ -21,17 +21,26 @@ struct ProgramFixture {
   std::unique_ptr<Runtime> runtime;
   std::unique_ptr<RuntimeScope> scope;
   std::vector<std::string> halts;
+  platform::FileSystem* files = nullptr;  // none: the runtime's own files go through POSIX calls
 
   // Makes the runtime once every procedure is registered and declared.
   void start() {
     pb.build();
     platform::Platform p;
     p.clock = &clock;
+    p.files = files;
     runtime = std::make_unique<Runtime>(p);
     scope = std::make_unique<RuntimeScope>(*runtime);
     runtime->ui.halt_message = [this](std::string_view text) { halts.emplace_back(text); };
     runtime->dump_directory = "/nonexistent-folder/";  // no dump file from these tests
     attach_program(program);
+  }
+
+  // A second run of the same program: a new runtime over the same areas.
+  void restart() {
+    scope.reset();
+    runtime.reset();
+    start();
   }
 
   // Runs `body`; returns the exit code when it ended the program, -1 when it returned.

@@ -106,6 +106,8 @@ TEST(Compare, ClassRules) {
       {"real first", real_val(-0.0), short_val(0), 0},
       {"decimal against long", decimal_val(3, 2), long_val(0), 0},
       {"empty intermediate equals blanks", text_val(""), string_val(3), 0},
+      {"NaN below every number", real_val(std::nan("")), long_val(INT32_MIN), -1},
+      {"NaN equals NaN", real_val(std::nan("")), real_val(-std::nan("")), 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(compare(c.a, c.b), c.expected) << c.what;
@@ -241,7 +243,7 @@ TEST(Clear, DecimalDigitsAndSign) {
 }
 
 TEST(Clear, GroupsFieldByFieldNestedGroupsIncluded) {
-  Area area{"P"};
+  Area area{"P", false, {}, {}};
   AreaBuilder ab(area);
   const Operand group = ab.begin_group();
   const Operand count = ab.short_var(5);

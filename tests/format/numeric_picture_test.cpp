@@ -42,7 +42,7 @@ TEST(NumericPicture, ApplicationTwoAndThreeDigits) {
 }
 
 TEST(NumericPicture, DecimalsSignsAndGroups) {
-  NumericPictureSpec fixed;  // sign, 4 integer digits with a group mark, 2 decimals
+  NumericPictureOptions fixed;  // sign, 4 integer digits with a group mark, 2 decimals
   fixed.integer_digits = 4;
   fixed.decimals = 2;
   fixed.group = ',';
@@ -53,7 +53,7 @@ TEST(NumericPicture, DecimalsSignsAndGroups) {
                                  {"-0.001", "  ,  0.00", "0.0"},  // no negative zero
                                  {"12345", "*********", ""}});
 
-  NumericPictureSpec floating = fixed;
+  NumericPictureOptions floating = fixed;
   floating.floating = true;
   check(numeric_picture(floating), {{"-12.5", "   -12.50", "-12.5"},
                                     {".05", "     0.05", "0.05"},
@@ -61,46 +61,46 @@ TEST(NumericPicture, DecimalsSignsAndGroups) {
                                     {"-234", "  -234.00", "-234.0"},  // sign over the group mark
                                     {"5E-3", "     0.01", "0.01"}});
 
-  NumericPictureSpec brackets;
+  NumericPictureOptions brackets;
   brackets.integer_digits = 3;
   brackets.left_sign = '(';
   brackets.right_sign = ')';
   check(numeric_picture(brackets), {{"-5", "(  5)", "-5"}, {"5", "   5 ", "5"}});
 
-  NumericPictureSpec carry;
+  NumericPictureOptions carry;
   carry.integer_digits = 2;
   carry.decimals = 1;
   check(numeric_picture(carry), {{"9.96", "10.0", "10.0"}, {"99.96", "****", ""}, {"0.05", " 0.1", "0.1"}});
 }
 
 TEST(NumericPicture, CurrencyFillAndBlankWhenZero) {
-  NumericPictureSpec dollars;
+  NumericPictureOptions dollars;
   dollars.integer_digits = 5;
   dollars.decimals = 2;
   dollars.currency = "$";
   dollars.floating = true;
   check(numeric_picture(dollars), {{"12.34", "   $12.34", "12.34"}, {"0", "    $0.00", "0.0"}});
 
-  NumericPictureSpec fixed_sign = dollars;  // sign at its place, currency at the far left
+  NumericPictureOptions fixed_sign = dollars;  // sign at its place, currency at the far left
   fixed_sign.left_sign = '-';
   fixed_sign.sign_fixed = true;
   check(numeric_picture(fixed_sign), {{"-12.34", "$-   12.34", "-12.34"}, {"12.34", "$    12.34", "12.34"}});
 
-  NumericPictureSpec stars;
+  NumericPictureOptions stars;
   stars.integer_digits = 4;
   stars.decimals = 2;
   stars.group = ',';
   stars.fill = '*';
   check(numeric_picture(stars), {{"12.5", "*,*12.50", "12.5"}, {"1234", "1,234.00", "1234.0"}});
 
-  NumericPictureSpec blank;
+  NumericPictureOptions blank;
   blank.integer_digits = 3;
   blank.blank_when_zero = true;
   check(numeric_picture(blank), {{"0", "   ", "0"}, {"0.4", "   ", ""}, {"x", "   ", ""}, {"7", "  7", "7"}});
 }
 
 TEST(NumericPicture, NoRoomForSignOrLeadingZeroShowsStars) {
-  NumericPictureSpec s;
+  NumericPictureOptions s;
   s.integer_digits = 2;
   s.left_sign = '-';
   s.floating = true;
@@ -108,7 +108,7 @@ TEST(NumericPicture, NoRoomForSignOrLeadingZeroShowsStars) {
   EXPECT_EQ(fmt("-12", pic), "-12");
   EXPECT_EQ(fmt("12", pic), " 12");
 
-  NumericPictureSpec fraction;  // no integer digits: ".50" needs the sign's room
+  NumericPictureOptions fraction;  // no integer digits: ".50" needs the sign's room
   fraction.integer_digits = 0;
   fraction.decimals = 2;
   fraction.left_sign = '-';

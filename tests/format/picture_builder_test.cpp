@@ -53,7 +53,7 @@ TEST(PictureBuilder, ApplicationPicturesByteForByte) {
 }
 
 TEST(PictureBuilder, SizesAndOptionBytes) {
-  NumericPictureSpec s;
+  NumericPictureOptions s;
   s.integer_digits = 5;
   s.decimals = 2;
   s.currency = "DM";

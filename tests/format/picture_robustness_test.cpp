@@ -64,7 +64,7 @@ TEST(PictureRobustness, DatesRoundTripThroughEveryFormat) {
 }
 
 TEST(PictureRobustness, NumbersRoundTrip) {
-  NumericPictureSpec money;
+  NumericPictureOptions money;
   money.integer_digits = 7;
   money.decimals = 2;
   money.group = ',';

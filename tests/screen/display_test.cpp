@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Placement{"centred_cols", 5, 10, 60, 4, 20, 0, 0, 6, 31},
                       Placement{"given", 5, 10, 6, 7, 50, 10, 16, 10, 16},
                       Placement{"given_row_too_low", 5, 10, 6, 7, 50, 22, 16, 14, 16}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_info) { return std::string(test_info.param.name); });
 
 TEST_F(DisplayTest, RunLengthTextsAndBoxes) {
   ScreenBuilder s(b);

@@ -1,0 +1,346 @@
+// BUILD: rebuilds key files from the data file in one sequential pass. Entries are
+// sorted in memory up to the budget; beyond it sorted runs go to the .KTP file and
+// are merged. The tree is written bottom-up into a file under a temporary name and
+// renamed into place, so an interrupted BUILD never leaves a half-built key file.
+//
+// Node numbering of a built tree: the root is node 1, then each level below from
+// left to right; the leaves come last, so last_leaf is node_count.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <queue>
+
+#include "core/bytes.h"
+#include "core/errors.h"
+#include "core/runtime.h"
+#include "files/build.h"
+#include "files/engine.h"
+#include "files/open.h"
+#include "files/statements.h"
+
+namespace tagset::files {
+
+namespace {
+
+const char* kText = "ERROR IN BUILD";
+
+// Sort entries are laid out as key value, then the record number big-endian, so
+// that one memcmp orders them by value and then by record number.
+struct Entries {
+  size_t size;  // bytes per entry
+  std::vector<uint8_t> bytes;
+  size_t count() const { return bytes.size() / size; }
+  const uint8_t* at(size_t i) const { return bytes.data() + i * size; }
+};
+
+uint32_t record_of(const uint8_t* e, size_t len) {
+  return (uint32_t{e[len]} << 24) | (uint32_t{e[len + 1]} << 16) | (uint32_t{e[len + 2]} << 8) | e[len + 3];
+}
+
+// Sorts in place (through an index) and returns the sorted bytes.
+std::vector<uint8_t> sorted(const Entries& in) {
+  std::vector<uint32_t> order(in.count());
+  std::iota(order.begin(), order.end(), 0u);
+  const size_t n = in.size;
+  std::sort(order.begin(), order.end(),
+            [&](uint32_t a, uint32_t b) { return std::memcmp(in.at(a), in.at(b), n) < 0; });
+  std::vector<uint8_t> out(in.bytes.size());
+  for (size_t i = 0; i < order.size(); ++i) std::memcpy(out.data() + i * n, in.at(order[i]), n);
+  return out;
+}
+
+// A run of sorted entries on disk, read through a buffer.
+struct Run {
+  uint64_t at = 0, end = 0;
+  std::vector<uint8_t> buf;
+  size_t pos = 0, filled = 0;
+};
+
+class BuildOutput {
+ public:
+  BuildOutput(KeyControl& k, const std::string& tmp_path, platform::Handle h, uint32_t total, Report& report)
+      : k_(k), path_(tmp_path), h_(h), report_(report) {
+    cap_ = k.per_node();
+    len_ = k.length;
+    std::vector<uint32_t> levels;  // node counts, leaves first
+    uint32_t n = std::max<uint32_t>(1, (total + cap_ - 1) / cap_);
+    levels.push_back(n);
+    while (n > 1) {
+      n = (n + cap_ - 1) / cap_;
+      levels.push_back(n);
+    }
+    // First node number of each level: the root is 1, the leaves come last.
+    first_.resize(levels.size());
+    uint32_t next = 1;
+    for (size_t l = levels.size(); l-- > 0;) {
+      first_[l] = next;
+      next += levels[l];
+    }
+    levels_ = levels;
+    hdr_.flags = k.flags;
+    hdr_.per_node = static_cast<uint8_t>(cap_);
+    hdr_.components = static_cast<uint8_t>(k.comps.size());
+    hdr_.entry_size = k.entry_size();
+    hdr_.depth = static_cast<uint16_t>(levels.size());
+    hdr_.nodes = next - 1;
+    hdr_.root = 1;
+    hdr_.last_leaf = hdr_.nodes;
+    hdr_.entries = total;
+    node_.esize = k.entry_size();
+  }
+
+  void add(const uint8_t* e) {
+    const uint32_t rec = record_of(e, len_);
+    if (seen_ == 0) hdr_.first_record = rec;
+    hdr_.last_record = rec;
+    if (!k_.dups() && seen_ > 0 && std::memcmp(prev_.data(), e, len_) == 0) report_.duplicate(k_, prev_rec_, rec);
+    prev_.assign(e, e + len_);
+    prev_rec_ = rec;
+    ++seen_;
+    if (node_.count() == cap_) finish_leaf();
+    uint8_t entry[4 + 255];
+    put_u32(entry, rec);
+    std::memcpy(entry + 4, e, len_);
+    node_.insert_at(node_.count(), entry);
+  }
+
+  void finish() {
+    if (node_.count() > 0 || leaves_ == 0) finish_leaf();
+    flush_chunk();
+    // Upper levels from the highest keys of the level below.
+    std::vector<uint8_t> below = std::move(highs_);
+    for (size_t l = 1; l < levels_.size(); ++l) {
+      std::vector<uint8_t> highs;
+      const uint32_t count = levels_[l - 1];
+      for (uint32_t i = 0; i < levels_[l]; ++i) {
+        Node node;
+        node.esize = k_.entry_size();
+        const uint32_t from = i * cap_, to = std::min<uint32_t>(count, from + cap_);
+        for (uint32_t c = from; c < to; ++c) {
+          uint8_t entry[4 + 255];
+          put_u32(entry, first_[l - 1] + c);
+          std::memcpy(entry + 4, below.data() + static_cast<size_t>(c) * len_, len_);
+          node.insert_at(node.count(), entry);
+        }
+        link(node, l, i);
+        highs.insert(highs.end(), node.key(node.count() - 1), node.key(node.count() - 1) + len_);
+        write_node(first_[l] + i, node);
+      }
+      flush_chunk();
+      below = std::move(highs);
+    }
+    const auto b = hdr_.encode();
+    write_raw(path_, h_, 0, b.data(), kBlockSize);
+  }
+
+  const KeyHeader& header() const { return hdr_; }
+
+ private:
+  void link(Node& node, size_t level, uint32_t i) {
+    node.set_prev(i > 0 ? first_[level] + i - 1 : 0);
+    node.set_next(i + 1 < levels_[level] ? first_[level] + i + 1 : 0);
+    node.set_parent(level + 1 < levels_.size() ? first_[level + 1] + i / cap_ : 0);
+  }
+
+  void finish_leaf() {
+    link(node_, 0, leaves_);
+    if (node_.count()) highs_.insert(highs_.end(), node_.key(node_.count() - 1), node_.key(node_.count() - 1) + len_);
+    write_node(first_[0] + leaves_, node_);
+    ++leaves_;
+    node_.clear();
+  }
+
+  // Nodes are gathered and written in runs of consecutive node numbers.
+  void write_node(uint32_t n, const Node& node) {
+    if (!chunk_.empty() && n != chunk_first_ + chunk_.size() / kBlockSize) flush_chunk();
+    if (chunk_.empty()) chunk_first_ = n;
+    chunk_.insert(chunk_.end(), node.b.begin(), node.b.end());
+    if (chunk_.size() >= 256 * kBlockSize) flush_chunk();
+  }
+  void flush_chunk() {
+    if (chunk_.empty()) return;
+    write_raw(path_, h_, static_cast<uint64_t>(chunk_first_) * kBlockSize, chunk_.data(), chunk_.size());
+    chunk_.clear();
+  }
+
+  KeyControl& k_;
+  std::string path_;
+  platform::Handle h_;
+  Report& report_;
+  uint32_t cap_, len_;
+  std::vector<uint32_t> levels_, first_;
+  KeyHeader hdr_;
+  Node node_;
+  uint32_t leaves_ = 0, seen_ = 0, prev_rec_ = 0;
+  std::vector<uint8_t> prev_, highs_, chunk_;
+  uint32_t chunk_first_ = 0;
+};
+
+void read_run(const std::string& path, platform::Handle h, Run& r) {
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(r.buf.size(), r.end - r.at));
+  r.filled = read_raw(path, h, r.at, r.buf.data(), want);
+  if (r.filled < want) raise(kText, 36);
+  r.at += r.filled;
+  r.pos = 0;
+}
+
+void build_key(FileControl& fc, KeyControl& k, Report& report) {
+  if (k.handle >= 0) {
+    unregister_open(k.handle);
+    fs().close(k.handle);
+    k.handle = -1;
+  }
+  const std::string final_path = key_file_name(fc.path, k);
+  const std::string tmp_path = final_path + "~";
+  const std::string runs_path = with_extension(final_path, "KTP");
+  const size_t len = k.length, esize = len + 4;
+  const size_t budget = std::max<size_t>(table().build_budget, 64 * 1024);
+  const size_t per_collection = std::max<size_t>(16, budget / (esize * 2 + 4));
+
+  // One sequential pass over the records.
+  const DataHeader hdr = read_header(fc, false, false);
+  fc.hdr = hdr;
+  Entries collected{esize, {}};
+  std::vector<std::pair<uint64_t, uint64_t>> runs;  // offset, bytes
+  platform::Handle runs_h = -1;
+  uint64_t runs_size = 0;
+  uint32_t total = 0;
+  const size_t rlen = fc.record_length();
+  const size_t batch = std::max<size_t>(1, (1u << 20) / rlen);
+  std::vector<uint8_t> buf(batch * rlen);
+  for (uint32_t first = 1; first <= hdr.record_slots; first += static_cast<uint32_t>(batch)) {
+    const size_t n = std::min<size_t>(batch, hdr.record_slots - first + 1);
+    const size_t got = read_raw(fc.path, fc.handle, fc.record_pos(first), buf.data(), n * rlen);
+    if (got < n * rlen) raise(final_path, 36);
+    for (size_t i = 0; i < n; ++i) {
+      const uint8_t* r = buf.data() + i * rlen;
+      if (r[0] & kStatusDeleted) continue;
+      const auto value = build_key_value(k, r + kPrefixSize);
+      if (!k.keeps_blank() && is_blank_key(k, value.data())) continue;
+      const uint32_t rec = first + static_cast<uint32_t>(i);
+      collected.bytes.insert(collected.bytes.end(), value.begin(), value.end());
+      const uint8_t be[4] = {static_cast<uint8_t>(rec >> 24), static_cast<uint8_t>(rec >> 16),
+                             static_cast<uint8_t>(rec >> 8), static_cast<uint8_t>(rec)};
+      collected.bytes.insert(collected.bytes.end(), be, be + 4);
+      ++total;
+      if (collected.count() >= per_collection) {
+        if (runs_h < 0 && fs().create(runs_path, platform::Share::kDenyWrite, &runs_h)) raise(kText, 45);
+        const auto run = sorted(collected);
+        write_raw(runs_path, runs_h, runs_size, run.data(), run.size());
+        runs.emplace_back(runs_size, run.size());
+        runs_size += run.size();
+        collected.bytes.clear();
+        collected.bytes.shrink_to_fit();
+      }
+    }
+  }
+  buf.clear();
+  buf.shrink_to_fit();
+  const std::vector<uint8_t> last = sorted(collected);
+  collected.bytes.clear();
+  collected.bytes.shrink_to_fit();
+
+  platform::Handle out_h = -1;
+  if (platform::DosError e = fs().create(tmp_path, platform::Share::kDenyWrite, &out_h)) raise_dos(final_path, e, -1);
+  BuildOutput out(k, tmp_path, out_h, total, report);
+  if (runs.empty()) {
+    for (size_t i = 0; i < last.size(); i += esize) out.add(last.data() + i);
+  } else {
+    // Merge the runs on disk with the last collection, smallest head first.
+    const size_t per_run = std::max<size_t>(esize, (budget / 2 / (runs.size() + 1)) / esize * esize);
+    std::vector<Run> rs(runs.size());
+    for (size_t i = 0; i < runs.size(); ++i) {
+      rs[i].at = runs[i].first;
+      rs[i].end = runs[i].first + runs[i].second;
+      rs[i].buf.resize(per_run);
+      read_run(runs_path, runs_h, rs[i]);
+    }
+    size_t last_pos = 0;
+    auto head = [&](size_t i) -> const uint8_t* {
+      return i < rs.size() ? rs[i].buf.data() + rs[i].pos : last.data() + last_pos;
+    };
+    auto greater = [&](size_t a, size_t b) { return std::memcmp(head(a), head(b), esize) > 0; };
+    std::priority_queue<size_t, std::vector<size_t>, decltype(greater)> heap(greater);
+    for (size_t i = 0; i < rs.size(); ++i)
+      if (rs[i].filled) heap.push(i);
+    if (!last.empty()) heap.push(rs.size());
+    while (!heap.empty()) {
+      const size_t i = heap.top();
+      heap.pop();
+      out.add(head(i));
+      bool more = false;
+      if (i == rs.size()) {
+        last_pos += esize;
+        more = last_pos < last.size();
+      } else {
+        Run& r = rs[i];
+        r.pos += esize;
+        if (r.pos >= r.filled && r.at < r.end) read_run(runs_path, runs_h, r);
+        more = r.pos < r.filled;
+      }
+      if (more) heap.push(i);
+    }
+  }
+  out.finish();
+  if (platform::DosError e = fs().sync(out_h)) raise_dos(final_path, e, out_h);
+  fs().close(out_h);
+  if (runs_h >= 0) {
+    fs().close(runs_h);
+    fs().remove(runs_path);
+  }
+  if (platform::DosError e = fs().rename(tmp_path, final_path)) raise_dos(final_path, e, -1);
+  k.hdr = out.header();
+}
+
+}  // namespace
+
+Report::~Report() {
+  if (handle_ >= 0) fs().close(handle_);
+}
+
+void Report::duplicate(const KeyControl& k, uint32_t first, uint32_t rec) {
+  std::string text;
+  if (handle_ < 0) {
+    if (platform::DosError e = fs().create(path_, platform::Share::kDenyWrite, &handle_)) raise_dos(path_, e, -1);
+  }
+  if (current_key_ != &k) {
+    text += std::string(keys_ > 0 ? "\r\n" : "") + "The Following record numbers are duplicates for:\r\n";
+    text += key_file_name(data_path_, k) + "\r\n";
+    current_key_ = &k;
+    ++keys_;
+    group_first_ = 0;
+  }
+  if (group_first_ != first) {
+    text += "\r\nRECORD NUMBER: " + std::to_string(first) + "\r\n";
+    group_first_ = first;
+  }
+  text += "RECORD NUMBER: " + std::to_string(rec) + "\r\n";
+  write_raw(path_, handle_, size_, text.data(), text.size());
+  size_ += text.size();
+  found_ = true;
+}
+
+void BUILD(Operand file_or_key) {
+  set_error(0);
+  KeyControl* key = nullptr;
+  FileControl& fc = file_of(file_or_key, kText, &key);
+  if (fc.shared()) raise(kText, 63);
+  if (!fc.is_open()) {
+    const uint16_t e = open_file(fc, false, false);
+    if (e != 0 && e != 67) raise(kText, e);
+  }
+  Report report(fc.path, with_extension(fc.path, "BLD"));
+  for (KeyControl& k : fc.keys) {
+    if (key != nullptr ? &k != key : k.is_index()) continue;
+    build_key(fc, k, report);
+  }
+  // The file stays open alone; its keys are opened so that changes keep them up to date.
+  for (KeyControl& k : fc.keys) {
+    if (k.is_index() || k.handle >= 0) continue;
+    if (uint16_t e = open_key_file(fc, k)) raise(kText, e);
+  }
+  if (report.found()) set_error(40);
+}
+
+}  // namespace tagset::files

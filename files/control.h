@@ -1,0 +1,119 @@
+// The in-memory control records of declared files and keys, kept for the run in
+// the runtime's FileTable layer, one per FILE descriptor.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/area.h"
+#include "core/operand.h"
+#include "files/data_format.h"
+#include "files/key_format.h"
+#include "platform/files.h"
+
+namespace tagset::files {
+
+struct Component {
+  uint8_t type = 0;
+  uint16_t field = 0;  // field number from 1
+  uint16_t offset = 0, length = 0;
+};
+
+// Position flag bits (position_flags).
+inline constexpr uint16_t kAtStart = 0x01;
+inline constexpr uint16_t kAtEnd = 0x02;
+inline constexpr uint16_t kCurrent = 0x04;
+inline constexpr uint16_t kFromEnds = 0x08;
+inline constexpr uint16_t kNextInPlace = 0x20;
+inline constexpr uint16_t kPrevInPlace = 0x40;
+// Hold flag bits (hold_flags).
+inline constexpr uint8_t kHoldPending = 0x01;
+inline constexpr uint8_t kJustSet = 0x04;
+inline constexpr uint8_t kKeyMoved = 0x08;
+inline constexpr uint8_t kHolding = 0x10;
+
+// Open states.
+inline constexpr uint8_t kClosed = 0;
+inline constexpr uint8_t kAlone = 1;
+inline constexpr uint8_t kShared = 4;
+inline constexpr uint8_t kReadOnly = 0x80;
+
+struct KeyControl {
+  Operand id = 0;
+  uint8_t number = 0;  // 1-based position among the file's keys
+  uint8_t flags = 0;   // declared key flags
+  uint8_t length = 0;  // key value length
+  std::string name;    // 16 characters
+  std::vector<Component> comps;
+  std::string path;
+  platform::Handle handle = -1;
+  KeyHeader hdr;
+  std::vector<uint8_t> saved;        // key value of the record last read or written
+  std::vector<uint8_t> entry_value;  // entry buffer: value and record of the entry last reached
+  uint32_t entry_record = 0;
+
+  bool is_index() const { return (flags & kKeyKindMask) == kKeyIndex; }
+  bool dups() const { return flags & kKeyDuplicates; }
+  bool keeps_blank() const { return flags & kKeyKeepBlank; }
+  uint16_t entry_size() const { return static_cast<uint16_t>(length + 4); }
+  uint8_t per_node() const { return static_cast<uint8_t>(kNodeRoom / entry_size()); }
+};
+
+struct FileControl {
+  // Declaration.
+  Area* area = nullptr;
+  uint32_t desc_offset = 0;
+  Operand id = 0;
+  Operand name_id = 0;
+  uint32_t record_offset = 0;  // record buffer in the area's data
+  uint16_t data_length = 0;    // record length without the prefix
+  uint16_t attributes = 0;
+  std::string record_name, memo_name, file_prefix, record_prefix;
+  uint16_t memo_length = 0, memo_extra = 0;
+  uint16_t field_count = 0;
+  std::vector<uint8_t> field_descs;  // 27 bytes each, as written to the file
+  std::vector<KeyControl> keys;
+
+  // Run state.
+  std::string path;
+  platform::Handle handle = -1;
+  uint8_t open_state = kClosed;
+  uint16_t position = kAtStart | kAtEnd;
+  uint8_t hold = 0;
+  uint8_t last_operation = 0;
+  uint8_t prefix[5] = {};
+  uint32_t current_record = 0, position_record = 0;
+  DataHeader hdr;  // header copies
+  uint8_t access_order = 0;
+  int access_key = -1;  // index into keys
+  int32_t hold_seconds = -1;
+  bool header_locked = false;
+  uint32_t stamp_at_set = 0;
+  uint32_t node = 0;  // key-order position: node and index
+  unsigned index = 0;
+
+  uint8_t* record() { return area->at(record_offset); }
+  uint16_t record_length() const { return static_cast<uint16_t>(data_length + kPrefixSize); }
+  bool is_open() const { return (open_state & 0x7F) != kClosed; }
+  bool shared() const { return (open_state & 0x7F) == kShared; }
+  bool read_only() const { return open_state & kReadOnly; }
+  // Shared and writable: the header lock applies.
+  bool locking() const { return shared() && !read_only(); }
+  uint64_t record_pos(uint32_t n) const {
+    return hdr.data_offset + static_cast<uint64_t>(n - 1) * record_length();
+  }
+};
+
+// The run's file control records, and the stale time-out setting.
+struct FileTable {
+  std::map<std::pair<const Area*, uint32_t>, std::unique_ptr<FileControl>> files;
+  int32_t stale_tenths = 0;  // 0: off
+  uint32_t hold_pause_ms = 55;  // pause between passes of a wait (one clock tick)
+  bool exit_step_added = false;
+  size_t build_budget = 64u << 20;  // bytes of sort entries BUILD keeps in memory
+};
+
+}  // namespace tagset::files

@@ -1,0 +1,241 @@
+// The data file: header lock, header reading and writing, change stamps, records,
+// hold marks, deletion and the commit.
+#include <cstring>
+
+#include "core/bytes.h"
+#include "core/errors.h"
+#include "core/runtime.h"
+#include "files/engine.h"
+#include "files/stamp.h"
+
+namespace tagset::files {
+
+void lock_header(FileControl& fc) {
+  if (!fc.locking() || fc.header_locked) return;
+  if (platform::DosError e = fs().lock(fc.handle, 0, 1, true)) raise_dos(fc.path, e, fc.handle);
+  fc.header_locked = true;
+}
+
+void unlock_header(FileControl& fc) {
+  if (!fc.header_locked) return;
+  fc.header_locked = false;
+  if (fc.handle >= 0) fs().unlock(fc.handle, 0, 1);
+}
+
+namespace {
+
+DataHeader read_header_once(FileControl& fc, std::array<uint8_t, kHeaderSize>& raw) {
+  if (read_raw(fc.path, fc.handle, 0, raw.data(), kHeaderSize) < kHeaderSize) raise(fc.path, 36, fc.handle);
+  DataHeader h = DataHeader::decode(raw.data());
+  if (!h.signature_ok) raise(fc.path, 36, fc.handle);
+  const uint16_t checked = kAttrOwner | kAttrEncrypted;
+  if ((h.attributes & checked) != (fc.attributes & checked)) raise(fc.path, 47, fc.handle);
+  return h;
+}
+
+}  // namespace
+
+// A header marked locked by a station or carrying a transaction mark makes the
+// reader wait; a mark whose change stamp has not moved for the stale time-out is
+// taken to be abandoned and cleared.
+DataHeader read_header(FileControl& fc, bool lock, bool keep) {
+  lock = lock && fc.locking();
+  platform::Clock& clock = *rt().platform().clock;
+  uint64_t timer = clock.monotonic_ms();
+  uint32_t seen = 0;
+  bool first = true;
+  for (;;) {
+    if (lock) lock_header(fc);
+    std::array<uint8_t, kHeaderSize> raw{};
+    DataHeader h = read_header_once(fc, raw);
+    const bool marked = (h.attributes & kAttrLocked) || h.transaction_mark != 0;
+    if (!marked || !fc.shared()) {
+      if (!keep) unlock_header(fc);
+      return h;
+    }
+    if (first || h.stamp() != seen) {
+      seen = h.stamp();
+      timer = clock.monotonic_ms();
+      first = false;
+    }
+    const int32_t stale = table().stale_tenths;
+    if (stale > 0 && clock.monotonic_ms() - timer >= static_cast<uint64_t>(stale) * 100 && lock) {
+      h.attributes &= static_cast<uint16_t>(~kAttrLocked);
+      h.transaction_mark = 0;
+      const auto bytes = h.encode();
+      write_raw(fc.path, fc.handle, 0, bytes.data(), bytes.size());
+      if (!keep) unlock_header(fc);
+      return h;
+    }
+    unlock_header(fc);
+    clock.sleep_ms(table().hold_pause_ms);
+  }
+}
+
+void refresh_header(FileControl& fc, bool keep) {
+  const DataHeader h = read_header(fc, true, keep);
+  fc.hdr.attributes = h.attributes;
+  fc.hdr.record_slots = h.record_slots;
+  fc.hdr.deleted_count = h.deleted_count;
+  fc.hdr.last_live = h.last_live;
+  fc.hdr.first_live = h.first_live;
+  fc.hdr.free_head = h.free_head;
+  fc.hdr.change_time = h.change_time;
+  fc.hdr.change_date = h.change_date;
+}
+
+void write_header(FileControl& fc) {
+  const auto bytes = fc.hdr.encode();
+  write_raw(fc.path, fc.handle, 0, bytes.data(), bytes.size());
+}
+
+void stamp_change(FileControl& fc) {
+  const platform::DateTime now = rt().platform().clock->now();
+  const Stamp s = next_stamp(Stamp{fc.hdr.change_time, fc.hdr.change_date}, now);
+  fc.hdr.change_time = s.time;
+  fc.hdr.change_date = s.date;
+}
+
+bool read_record(FileControl& fc, uint32_t n) {
+  std::vector<uint8_t> buf(fc.record_length());
+  const size_t got = read_raw(fc.path, fc.handle, fc.record_pos(n), buf.data(), buf.size());
+  if (got < kPrefixSize) raise(fc.path, 36, fc.handle);
+  std::memcpy(fc.prefix, buf.data(), kPrefixSize);
+  if (fc.prefix[0] & kStatusDeleted) return false;
+  if (got < buf.size()) raise(fc.path, 36, fc.handle);
+  std::memcpy(fc.record(), buf.data() + kPrefixSize, fc.data_length);
+  save_key_values(fc);
+  return true;
+}
+
+uint8_t read_status(FileControl& fc, uint32_t n) {
+  uint8_t status = 0;
+  if (read_raw(fc.path, fc.handle, fc.record_pos(n), &status, 1) < 1) raise(fc.path, 36, fc.handle);
+  return status;
+}
+
+uint32_t write_record(FileControl& fc, uint32_t n) {
+  uint8_t status = 0;
+  if (n == 0) {
+    if ((fc.attributes & kAttrReclaim) && fc.hdr.free_head != 0 && fc.hdr.free_head <= fc.hdr.record_slots) {
+      uint8_t prefix[kPrefixSize];
+      const uint32_t slot = fc.hdr.free_head;
+      if (read_raw(fc.path, fc.handle, fc.record_pos(slot), prefix, kPrefixSize) < kPrefixSize)
+        raise(fc.path, 36, fc.handle);
+      if (prefix[0] & kStatusDeleted) {
+        n = slot;
+        fc.hdr.free_head = get_u32(prefix + 1);
+        if (fc.hdr.deleted_count) --fc.hdr.deleted_count;
+      }
+    }
+    if (n == 0) n = ++fc.hdr.record_slots;
+    status = kStatusAdded;
+    put_u32(fc.prefix + 1, 0);
+  } else {
+    status = static_cast<uint8_t>(fc.prefix[0] | kStatusRewritten);
+  }
+  fc.prefix[0] = status;
+  std::vector<uint8_t> buf(fc.record_length());
+  std::memcpy(buf.data(), fc.prefix, kPrefixSize);
+  std::memcpy(buf.data() + kPrefixSize, fc.record(), fc.data_length);
+  write_raw(fc.path, fc.handle, fc.record_pos(n), buf.data(), buf.size());
+  return n;
+}
+
+void set_hold_mark(FileControl& fc, uint32_t n, bool held) {
+  if (fc.read_only() || n == 0 || n > fc.hdr.record_slots) return;
+  const bool had_lock = fc.header_locked;
+  lock_header(fc);
+  uint8_t status = read_status(fc, n);
+  if (!(status & kStatusDeleted)) {
+    const uint8_t changed = held ? (status | kStatusHeld) : (status & ~kStatusHeld);
+    if (changed != status) write_raw(fc.path, fc.handle, fc.record_pos(n), &changed, 1);
+    status = changed;
+  }
+  if (fc.current_record == n) fc.prefix[0] = status;
+  if (!had_lock) unlock_header(fc);
+}
+
+void note_added(FileControl& fc, uint32_t n) {
+  if (n > fc.hdr.last_live) fc.hdr.last_live = n;
+  if (fc.hdr.first_live == 0 || n < fc.hdr.first_live) fc.hdr.first_live = n;
+}
+
+void delete_record(FileControl& fc, uint32_t n) {
+  uint8_t prefix[kPrefixSize];
+  prefix[0] = static_cast<uint8_t>((fc.prefix[0] | kStatusDeleted) & ~kStatusHeld);
+  put_u32(prefix + 1, fc.hdr.free_head);
+  write_raw(fc.path, fc.handle, fc.record_pos(n), prefix, kPrefixSize);
+  std::memcpy(fc.prefix, prefix, kPrefixSize);
+  fc.hdr.free_head = n;
+  ++fc.hdr.deleted_count;
+  if (n == fc.hdr.last_live) {
+    uint32_t m = n - 1;
+    while (m > 0 && (read_status(fc, m) & kStatusDeleted)) --m;
+    fc.hdr.last_live = m;
+  }
+  if (n == fc.hdr.first_live) {
+    uint32_t m = n + 1;
+    while (m <= fc.hdr.record_slots && (read_status(fc, m) & kStatusDeleted)) ++m;
+    fc.hdr.first_live = m <= fc.hdr.record_slots ? m : 0;
+  }
+  if (fc.hdr.last_live == 0) fc.hdr.first_live = 0;
+  stamp_change(fc);
+  write_header(fc);
+}
+
+void flush_file(FileControl& fc) {
+  if (platform::DosError e = fs().sync(fc.handle)) raise_dos(fc.path, e, fc.handle);
+  unlock_header(fc);
+}
+
+void create_data_file(FileControl& fc, const std::string& path, std::string_view text) {
+  platform::Handle h = -1;
+  if (platform::DosError e = fs().create(path, platform::Share::kDenyWrite, &h)) {
+    set_dos_error(e, fs().extended_error());
+    set_error(e);
+    return;
+  }
+  DataHeader hdr;
+  hdr.attributes = fc.attributes;
+  hdr.key_count = static_cast<uint8_t>(fc.keys.size());
+  hdr.field_count = fc.field_count;
+  hdr.record_length = fc.record_length();
+  hdr.record_name = fc.record_name;
+  hdr.memo_name = fc.memo_name;
+  hdr.file_prefix = fc.file_prefix;
+  hdr.record_prefix = fc.record_prefix;
+  hdr.memo_length = fc.memo_length;
+  hdr.memo_extra = fc.memo_extra;
+  std::vector<uint8_t> descs = fc.field_descs;
+  for (const KeyControl& k : fc.keys) {
+    std::vector<uint8_t> kd(kKeyDescSize, ' ');
+    kd[0] = static_cast<uint8_t>(k.comps.size());
+    std::memcpy(&kd[1], k.name.data(), std::min<size_t>(16, k.name.size()));
+    kd[17] = k.flags;
+    kd[18] = k.length;
+    for (const Component& c : k.comps) {
+      uint8_t cd[kComponentDescSize] = {c.type};
+      put_u16(cd + 1, c.field);
+      put_u16(cd + 3, c.offset);
+      cd[5] = static_cast<uint8_t>(c.length);
+      kd.insert(kd.end(), cd, cd + kComponentDescSize);
+    }
+    descs.insert(descs.end(), kd.begin(), kd.end());
+  }
+  hdr.data_offset = static_cast<uint32_t>(kHeaderSize + descs.size());
+  fc.hdr.change_time = 0;
+  fc.hdr.change_date = 0;
+  stamp_change(fc);
+  hdr.change_time = fc.hdr.change_time;
+  hdr.change_date = fc.hdr.change_date;
+  const auto head = hdr.encode();
+  std::vector<uint8_t> all(head.begin(), head.end());
+  all.insert(all.end(), descs.begin(), descs.end());
+  write_raw(path, h, 0, all.data(), all.size());
+  fs().close(h);
+  for (const KeyControl& k : fc.keys)
+    if (!k.is_index()) create_key_file(key_file_name(path, k), k, text);
+}
+
+}  // namespace tagset::files

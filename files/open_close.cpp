@@ -1,0 +1,247 @@
+// Opening and closing files: SHARE, CREATE, CLOSE and the automatic open.
+#include <cstring>
+
+#include "core/bytes.h"
+#include "core/errors.h"
+#include "core/runtime.h"
+#include "files/engine.h"
+#include "files/operands.h"
+#include "files/open.h"
+#include "files/statements.h"
+
+namespace tagset::files {
+
+namespace {
+
+void close_key(KeyControl& k) {
+  if (k.handle < 0) return;
+  unregister_open(k.handle);
+  fs().close(k.handle);
+  k.handle = -1;
+}
+
+void close_handles(FileControl& fc) {
+  for (KeyControl& k : fc.keys) close_key(k);
+  if (fc.handle >= 0) {
+    unregister_open(fc.handle);
+    fs().close(fc.handle);
+    fc.handle = -1;
+  }
+  fc.open_state = kClosed;
+  fc.header_locked = false;
+}
+
+void ensure_exit_step() {
+  FileTable& t = table();
+  if (t.exit_step_added) return;
+  t.exit_step_added = true;
+  rt().add_exit_step([] {
+    for (auto& [where, fc] : table().files)
+      if (fc->is_open()) close_file(*fc);
+  });
+}
+
+// Checks the header just read against the declaration and reads the descriptors.
+// Returns 27 (returned to the opener); raises the rest.
+uint16_t check_header(FileControl& fc, const DataHeader& h) {
+  if (h.attributes & kAttrForeign) return 27;
+  const uint16_t checked = kAttrMemo | kAttrOwner | kAttrEncrypted | kAttrReclaim;
+  if (h.record_length != fc.record_length() || h.key_count != fc.keys.size() ||
+      (h.attributes & checked) != (fc.attributes & checked))
+    raise(fc.path, 47, fc.handle);
+  // Owner protection, encryption and memo files are not offered: refuse rather than misread.
+  if (h.attributes & (kAttrOwner | kAttrEncrypted | kAttrMemo)) raise(fc.path, 47, fc.handle);
+  fc.hdr = h;
+  std::vector<uint8_t> descs(h.field_count * kFieldDescSize);
+  if (read_raw(fc.path, fc.handle, kHeaderSize, descs.data(), descs.size()) < descs.size())
+    raise(fc.path, 47, fc.handle);
+  uint64_t at = kHeaderSize + descs.size();
+  for (KeyControl& k : fc.keys) {
+    uint8_t kd[kKeyDescSize];
+    if (read_raw(fc.path, fc.handle, at, kd, kKeyDescSize) < kKeyDescSize) raise(key_file_name(fc.path, k), 38);
+    const size_t comps = kd[0] * kComponentDescSize;
+    std::vector<uint8_t> cd(comps);
+    if (read_raw(fc.path, fc.handle, at + kKeyDescSize, cd.data(), comps) < comps) raise(key_file_name(fc.path, k), 38);
+    at += kKeyDescSize + comps;
+    if (!k.is_index() && (kd[18] != k.length || (kd[17] & kKeyCheckedBits) != (k.flags & kKeyCheckedBits)))
+      raise(key_file_name(fc.path, k), 42);
+  }
+  if (h.data_offset < at) raise(fc.path, 36, fc.handle);
+  if ((h.attributes & kAttrCreate) != (fc.attributes & kAttrCreate) && !fc.read_only()) {
+    DataHeader again = read_header(fc, true, true);
+    again.attributes = static_cast<uint16_t>((again.attributes & ~kAttrCreate) | (fc.attributes & kAttrCreate));
+    const auto bytes = again.encode();
+    write_raw(fc.path, fc.handle, 0, bytes.data(), bytes.size());
+    unlock_header(fc);
+    fc.hdr.attributes = again.attributes;
+  }
+  return 0;
+}
+
+// Opens one key file in the data file's mode; 0, 46, 27 or a DOS error.
+uint16_t open_key(FileControl& fc, KeyControl& k, platform::Access access, platform::Share share) {
+  k.path = key_file_name(fc.path, k);
+  if (k.handle >= 0) return 0;
+  platform::Handle h = -1;
+  if (platform::DosError e = fs().open(k.path, access, share, &h)) {
+    set_dos_error(e, fs().extended_error());
+    if (e == platform::dos::kFileNotFound) return k.is_index() ? 0 : 46;
+    return e;
+  }
+  uint64_t size = 0;
+  fs().size(h, &size);
+  // A key file cut short of its header block is as good as missing: it must be rebuilt.
+  if (size < kBlockSize) {
+    fs().close(h);
+    return 46;
+  }
+  uint8_t b[kKeyHeaderSize];
+  size_t got = 0;
+  fs().read_at(h, 0, b, kKeyHeaderSize, &got);
+  const KeyHeader kh = KeyHeader::decode(b);
+  if (got < kKeyHeaderSize) {
+    fs().close(h);
+    return 38;
+  }
+  if (kh.entry_size != k.entry_size()) {
+    fs().close(h);
+    return 27;
+  }
+  if ((kh.flags & kKeyCheckedBits) != (k.flags & kKeyCheckedBits)) {
+    fs().close(h);
+    raise(k.path, 42);
+  }
+  k.handle = h;
+  k.hdr = kh;
+  register_open(h, k.is_index() ? OpenKind::kIndex : OpenKind::kKey, k.path);
+  if (kh.depth < 1 || kh.root < 1 || kh.root > kh.nodes || size < (static_cast<uint64_t>(kh.nodes) + 1) * kBlockSize)
+    raise(k.path, 38, h);
+  return 0;
+}
+
+}  // namespace
+
+uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
+  ensure_exit_step();
+  if (fc.is_open()) return 51;
+  std::string path;
+  if (uint16_t e = build_file_name(fc, &path)) return e;
+  fc.path = path;
+  const platform::Share share = shared ? platform::Share::kDenyNone : platform::Share::kDenyWrite;
+  platform::Handle h = -1;
+  bool read_only = false;
+  if (platform::DosError e = fs().open(path, platform::Access::kReadWrite, share, &h)) {
+    set_dos_error(e, fs().extended_error());
+    if (fs().open(path, platform::Access::kRead, share, &h) != 0) {
+      set_dos_error(e, fs().extended_error());
+      return e;
+    }
+    read_only = true;
+  }
+  if (open_file_named(path)) {
+    fs().close(h);
+    return 51;
+  }
+  fc.handle = h;
+  register_open(h, OpenKind::kFile, path);
+  fc.open_state = static_cast<uint8_t>((shared ? kShared : kAlone) | (read_only ? kReadOnly : 0));
+  fc.header_locked = false;
+  const DataHeader hdr = read_header(fc, true, false);
+  if (uint16_t e = check_header(fc, hdr)) {
+    close_handles(fc);
+    return e;
+  }
+  fc.position = kAtStart | kAtEnd;
+  fc.hold = 0;
+  fc.access_order = 0;
+  fc.access_key = -1;
+  fc.current_record = fc.position_record = 0;
+  fc.stamp_at_set = fc.hdr.stamp();
+  if (with_keys) {
+    const platform::Access access = read_only ? platform::Access::kRead : platform::Access::kReadWrite;
+    for (KeyControl& k : fc.keys) {
+      if (k.is_index()) continue;
+      if (uint16_t e = open_key(fc, k, access, share)) {
+        close_handles(fc);
+        return e;
+      }
+    }
+  }
+  return read_only ? 67 : 0;
+}
+
+void close_file(FileControl& fc) {
+  if ((fc.hold & kHolding) && fc.current_record) set_hold_mark(fc, fc.current_record, false);
+  fc.hold = 0;
+  unlock_header(fc);
+  const platform::Handle h = fc.handle;
+  const std::string path = fc.path;
+  for (KeyControl& k : fc.keys) close_key(k);
+  if (h >= 0) {
+    unregister_open(h);
+    fc.handle = -1;
+    if (fs().close(h)) raise("ERROR IN CLOSE", 1014);
+  }
+  fc.open_state = kClosed;
+  fc.access_order = 0;
+  fc.position = kAtStart | kAtEnd;
+}
+
+uint16_t open_key_file(FileControl& fc, KeyControl& k) {
+  return open_key(fc, k, fc.read_only() ? platform::Access::kRead : platform::Access::kReadWrite,
+                  fc.shared() ? platform::Share::kDenyNone : platform::Share::kDenyWrite);
+}
+
+void auto_open(FileControl& fc, std::string_view text) {
+  if (fc.is_open()) return;
+  const uint16_t e = open_file(fc, false, true);
+  if (e != 0 && e != 67) raise(text, e);
+}
+
+void SHARE(Operand file) {
+  set_error(0);
+  FileControl& fc = file_of(file, "ERROR IN SHARE");
+  set_error(open_file(fc, true, true));
+}
+
+void CREATE(Operand file) {
+  set_error(0);
+  FileControl& fc = file_of(file, "ERROR IN CREATE");
+  if (!(fc.attributes & kAttrCreate)) {
+    set_error(54);
+    return;
+  }
+  std::string path;
+  if (uint16_t e = build_file_name(fc, &path)) {
+    set_error(e);
+    return;
+  }
+  if (fs().exists(with_extension(path, "LOG"))) raise("ERROR IN CREATE", 59);
+  if (fc.is_open()) close_file(fc);
+  fc.path = path;
+  create_data_file(fc, path, "ERROR IN CREATE");
+  if (error_code() != 0) return;
+  set_error(open_file(fc, false, true));
+}
+
+void CLOSE(Operand file) {
+  set_error(0);
+  FileControl& fc = file_of(file, "ERROR IN CLOSE");
+  if (!fc.is_open()) {
+    set_error(37);
+    return;
+  }
+  if (fc.shared()) refresh_header(fc, false);
+  close_file(fc);
+}
+
+void STALE_TIMEOUT(Operand seconds) {
+  if (seconds == kOmitted) {
+    table().stale_tenths = 0;
+    return;
+  }
+  const int32_t n = operand_number(seconds);
+  table().stale_tenths = n > 0 ? n * 10 : n == 0 ? 1 : 0;
+}
+
+}  // namespace tagset::files

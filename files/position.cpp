@@ -1,0 +1,401 @@
+// The sequential position: SET, NEXT, PREVIOUS, SKIP, EOF, BOF and POINTER.
+#include "core/descriptor.h"
+#include "core/errors.h"
+#include "core/runtime.h"
+#include "files/engine.h"
+#include "files/operands.h"
+#include "files/open.h"
+#include "files/statement_support.h"
+#include "files/statements.h"
+
+namespace tagset::files {
+
+namespace {
+
+constexpr uint16_t kStepFlags = kAtStart | kAtEnd | kFromEnds | kNextInPlace | kPrevInPlace;
+
+bool is_key_operand(Operand id) {
+  if (id == kOmitted || is_intermediate(id)) return false;
+  return rt().descriptor(id)[0] == kKey;
+}
+
+KeyControl* access_key(FileControl& fc) {
+  return fc.access_order == 2 && fc.access_key >= 0 ? &fc.keys[fc.access_key] : nullptr;
+}
+
+// Keeps the entry at the key-order position in the key's entry buffer.
+uint32_t take_entry(FileControl& fc, KeyControl& k) {
+  k.entry_record = entry_at(k, fc.node, fc.index, &k.entry_value);
+  fc.position_record = k.entry_record;
+  return k.entry_record;
+}
+
+void set_key_position(FileControl& fc, KeyControl& k, const Search& s) {
+  fc.node = s.node;
+  fc.index = s.index;
+}
+
+// Re-finds a key-order position from the entry buffer. Returns the search result.
+int refind(FileControl& fc, KeyControl& k) {
+  Search s = find_position(k, k.entry_value, k.entry_record);
+  if ((fc.hold & kJustSet) && s.result == 4) s = find_position(k, k.entry_value, 0);
+  set_key_position(fc, k, s);
+  fc.hold &= static_cast<uint8_t>(~kKeyMoved);
+  return s.result;
+}
+
+// NEXT (forward) and PREVIOUS.
+void step(Operand file, bool forward) {
+  set_error(0);
+  FileControl& fc = file_of(file, forward ? "ERROR IN NEXT" : "ERROR IN PREVIOUS");
+  fc.last_operation = forward ? 3 : 4;
+  if (!fc.is_open()) {
+    fc.position |= forward ? kAtEnd : kAtStart;
+    set_error(33);
+    return;
+  }
+  HeaderGuard guard{fc};
+  KeyControl* k = access_key(fc);
+  refresh_for_statement(fc, k, false);
+  bool changed = changed_since_noted(fc);
+  drop_own_hold(fc);
+  int32_t limit = -1;
+  const bool holding = take_pending_hold(fc, &limit);
+  const uint16_t in_place = forward ? kNextInPlace : kPrevInPlace;
+  const uint16_t other_in_place = forward ? kPrevInPlace : kNextInPlace;
+  const uint16_t end_flag = forward ? kAtEnd : kAtStart;
+
+  if (fc.hdr.record_slots == 0) {
+    fc.position |= end_flag;
+    set_error(33);
+    return;
+  }
+  fc.position &= static_cast<uint16_t>(~(kAtStart | kAtEnd | kCurrent | other_in_place));
+  fc.hold &= static_cast<uint8_t>(~kHolding);
+
+  HoldWait wait;
+  uint32_t candidate = 0;
+  bool reread = false;
+  for (;;) {
+    if (!reread) {
+      // Find the candidate.
+      bool at_end = false;
+      if (k == nullptr) {
+        if (fc.position & kFromEnds) {
+          fc.position &= static_cast<uint16_t>(~(kFromEnds | in_place));
+          candidate = forward ? 1 : fc.hdr.last_live;
+        } else if (fc.position & in_place) {
+          fc.position &= static_cast<uint16_t>(~in_place);
+          candidate = fc.position_record;
+        } else {
+          candidate = forward ? fc.position_record + 1 : fc.position_record - 1;
+        }
+        at_end = candidate < 1 || candidate > fc.hdr.record_slots;
+        if (at_end && candidate > fc.hdr.record_slots) fc.position |= kPrevInPlace;
+        if (at_end && candidate < 1) fc.position |= kNextInPlace;
+      } else if (fc.position & kFromEnds) {
+        fc.position &= static_cast<uint16_t>(~(kFromEnds | kNextInPlace | kPrevInPlace));
+        fc.hold &= static_cast<uint8_t>(~(kKeyMoved | kJustSet));
+        const Search s = forward ? find_first(*k) : find_last(*k);
+        if (s.result == 1) {
+          set_key_position(fc, *k, s);
+          candidate = take_entry(fc, *k);
+        } else {
+          at_end = true;
+        }
+      } else {
+        if (changed || (fc.hold & kKeyMoved)) {
+          const bool just_set = fc.hold & kJustSet;
+          const int result = refind(fc, *k);
+          changed = false;
+          if (forward) {
+            // A re-find past the last entry ends the walk.
+            if (result == 4) {
+              at_end = true;
+              fc.position |= kPrevInPlace;
+              const Search last = find_last(*k);
+              if (last.result == 1) set_key_position(fc, *k, last);
+            } else if (just_set || result != 1) {
+              fc.position |= kNextInPlace;
+            } else {
+              fc.position &= static_cast<uint16_t>(~kNextInPlace);
+            }
+          } else {
+            // PREVIOUS reads in place only on an exact re-find.
+            if (result == 1 && (!just_set || (fc.position & kPrevInPlace))) fc.position |= kPrevInPlace;
+            else fc.position &= static_cast<uint16_t>(~kPrevInPlace);
+          }
+        }
+        fc.hold &= static_cast<uint8_t>(~kJustSet);
+        if (!at_end) {
+          if (fc.position & in_place) {
+            fc.position &= static_cast<uint16_t>(~in_place);
+            // A position after the last entry of its node has nothing to read in place.
+            if (entry_at(*k, fc.node, fc.index, nullptr) == 0)
+              at_end = forward || !step_previous(*k, &fc.node, &fc.index);
+          } else {
+            at_end = forward ? !step_next(*k, &fc.node, &fc.index) : !step_previous(*k, &fc.node, &fc.index);
+          }
+          if (at_end) {
+            fc.position |= other_in_place;
+          } else {
+            candidate = take_entry(fc, *k);
+            at_end = candidate == 0;
+          }
+        }
+      }
+      if (at_end || candidate > fc.hdr.record_slots) {
+        if (k && candidate > fc.hdr.record_slots) fc.position |= other_in_place;
+        fc.position |= end_flag;
+        set_error(33);
+        return;
+      }
+    }
+    reread = false;
+    if (!read_record(fc, candidate)) {
+      if (k == nullptr) fc.position_record = candidate;
+      continue;  // deleted: on to the next candidate
+    }
+    if (holding && (fc.prefix[0] & kStatusHeld)) {
+      if (!wait.pass(fc, k, candidate, limit)) {
+        set_error(43);
+        return;
+      }
+      reread = true;
+      continue;
+    }
+    if (k == nullptr) {
+      fc.position_record = candidate;
+      if (candidate == (forward ? fc.hdr.last_live : fc.hdr.first_live)) fc.position |= end_flag;
+    } else {
+      if (candidate == (forward ? k->hdr.last_record : k->hdr.first_record)) fc.position |= end_flag;
+    }
+    fc.position |= kCurrent;
+    fc.position &= static_cast<uint16_t>(~in_place);
+    fc.current_record = candidate;
+    if (holding) {
+      set_hold_mark(fc, candidate, true);
+      fc.hold |= kHolding;
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+void SET(Operand a, Operand b, Operand c) {
+  set_error(0);
+  KeyControl* k = nullptr;
+  FileControl& fc = file_of(a, "ERROR IN SET", &k);
+  auto_open(fc, "ERROR IN SET");
+  HeaderGuard guard{fc};
+  KeyControl* second = nullptr;
+  if (is_key_operand(b)) {
+    file_of(b, "ERROR IN SET", &second);
+    if (k == nullptr) k = second;  // SET(file, key) positions in record order by the key
+  }
+  const bool key_order = a != fc.id && rt().descriptor(a)[0] == kKey;
+  KeyControl* used = k;
+  refresh_for_statement(fc, used, false);
+  fc.access_order = key_order ? 2 : 1;
+  fc.access_key = key_order ? key_index(fc, k) : -1;
+  fc.last_operation = 1;
+  fc.position &= static_cast<uint16_t>(~kStepFlags);
+  fc.hold &= static_cast<uint8_t>(~(kKeyMoved | kJustSet));
+  fc.stamp_at_set = fc.hdr.stamp();
+
+  if (!key_order) {
+    if (second != nullptr) {  // SET(file, key)
+      const auto value = build_key_value(*second, fc.record());
+      const Search s = find_position(*second, value, 0);
+      if (s.result == 4) {
+        fc.position |= kAtEnd | kPrevInPlace;
+        fc.position_record = second->hdr.last_record;
+      } else {
+        fc.position_record = s.pointer;
+        fc.position |= kNextInPlace;
+        if (s.result == 1) fc.position |= kPrevInPlace;
+        else if (s.pointer == fc.hdr.first_live) fc.position |= kAtStart;
+      }
+      if (second->hdr.entries == 0) {
+        fc.position |= kAtStart | kAtEnd;
+        fc.position_record = 0;
+      }
+      return;
+    }
+    if (fc.hdr.last_live == 0) {
+      fc.position |= kAtStart | kAtEnd;
+      fc.position_record = 0;
+      return;
+    }
+    if (b == kOmitted) {
+      fc.position |= kFromEnds | kNextInPlace | kPrevInPlace;
+      fc.position_record = 1;
+      return;
+    }
+    int64_t n = operand_number(b);
+    if (n > static_cast<int64_t>(fc.hdr.record_slots)) {
+      n = fc.hdr.record_slots;
+      fc.position |= kAtEnd;
+    } else if (n <= 0) {
+      n = 1;
+      fc.position |= kAtStart;
+    }
+    fc.position |= kNextInPlace | kPrevInPlace;
+    fc.position_record = static_cast<uint32_t>(n);
+    return;
+  }
+
+  // Key order.
+  fc.hold |= kJustSet;
+  if (k->hdr.entries == 0) {
+    fc.position |= kAtStart | kAtEnd | kNextInPlace | kPrevInPlace;
+    fc.position_record = 0;
+    fc.node = k->hdr.root;
+    fc.index = 0;
+    k->entry_value = build_key_value(*k, fc.record());
+    k->entry_record = 0;
+    return;
+  }
+  if (b == kOmitted) {
+    fc.position |= kFromEnds | kNextInPlace | kPrevInPlace;
+    return;
+  }
+  if (second != nullptr) {  // SET(key, key [, n])
+    const uint32_t rec = c == kOmitted ? 0 : static_cast<uint32_t>(operand_number(c));
+    k->entry_value = build_key_value(*k, fc.record());
+    k->entry_record = rec;
+    const Search s = find_position(*k, k->entry_value, rec);
+    if (s.result == 4) {
+      fc.position |= kAtEnd | kPrevInPlace;
+      const Search last = find_last(*k);
+      set_key_position(fc, *k, last);
+      fc.position_record = last.pointer;
+      return;
+    }
+    set_key_position(fc, *k, s);
+    fc.position_record = s.pointer;
+    fc.position |= kNextInPlace;
+    if (s.result == 1) fc.position |= kPrevInPlace;
+    else if (s.index == 0 && find_first(*k).node == s.node)
+      fc.position |= kAtStart;
+    return;
+  }
+  // SET(key, n)
+  int64_t n = operand_number(b);
+  if (n > static_cast<int64_t>(k->hdr.entries)) {
+    n = k->hdr.entries;
+    fc.position |= kAtEnd;
+  } else if (n <= 0) {
+    n = 1;
+    fc.position |= kAtStart;
+  }
+  Search s;
+  fc.position |= kNextInPlace;
+  if (find_ordinal(*k, static_cast<uint32_t>(n), &s)) {
+    set_key_position(fc, *k, s);
+    take_entry(fc, *k);
+    fc.position |= kPrevInPlace;
+  }
+}
+
+void NEXT(Operand file) { step(file, true); }
+void PREVIOUS(Operand file) { step(file, false); }
+
+void SKIP(Operand file, Operand count) {
+  set_error(0);
+  FileControl& fc = file_of(file, "ERROR IN SKIP");
+  fc.last_operation = 18;
+  const int32_t n = operand_number(count);
+  if (!fc.is_open() || n == 0) return;
+  HeaderGuard guard{fc};
+  KeyControl* k = access_key(fc);
+  refresh_for_statement(fc, k, false);
+  const bool changed = changed_since_noted(fc);
+  const bool empty = k ? k->hdr.entries == 0 : fc.hdr.last_live == 0;
+  if (empty) {
+    fc.position |= kAtStart | kAtEnd;
+    return;
+  }
+  const bool from_ends = fc.position & kFromEnds;
+  fc.position &= static_cast<uint16_t>(~(kAtStart | kAtEnd | kPrevInPlace | kNextInPlace | kFromEnds));
+  int32_t steps = n > 0 ? n : -n;
+
+  if (k == nullptr) {
+    // Record order: deleted records are passed without counting; the walk stays
+    // within the live records and stops on the first or last of them.
+    uint32_t pos = fc.position_record;
+    if (n > 0) {
+      if (from_ends) {
+        pos = fc.hdr.first_live;
+        --steps;
+      }
+      while (steps > 0 && pos < fc.hdr.last_live) {
+        ++pos;
+        if (!(read_status(fc, pos) & kStatusDeleted)) --steps;
+      }
+      if (pos >= fc.hdr.last_live) {
+        pos = fc.hdr.last_live;
+        fc.position |= kAtEnd;
+      }
+    } else {
+      if (from_ends) pos = fc.hdr.last_live;
+      while (steps > 0 && pos > fc.hdr.first_live) {
+        --pos;
+        if (!(read_status(fc, pos) & kStatusDeleted)) --steps;
+      }
+      if (pos <= fc.hdr.first_live) {
+        pos = fc.hdr.first_live;
+        fc.position |= kAtStart;
+      }
+    }
+    fc.position_record = pos;
+    return;
+  }
+
+  if (from_ends) {
+    const Search s = n > 0 ? find_first(*k) : find_last(*k);
+    set_key_position(fc, *k, s);
+    if (n > 0) --steps;
+  } else if (changed || (fc.hold & kKeyMoved)) {
+    if (refind(fc, *k) == 4) {
+      set_key_position(fc, *k, find_last(*k));
+      if (n > 0) steps = 0;
+    }
+  }
+  fc.hold &= static_cast<uint8_t>(~(kJustSet | kKeyMoved));
+  while (steps > 0) {
+    if (!(n > 0 ? step_next(*k, &fc.node, &fc.index) : step_previous(*k, &fc.node, &fc.index))) break;
+    --steps;
+  }
+  const uint32_t rec = take_entry(fc, *k);
+  if (rec == k->hdr.last_record) fc.position |= kAtEnd;
+  if (rec == k->hdr.first_record) fc.position |= kAtStart;
+}
+
+namespace {
+bool at_flag(Operand file, const char* text, uint16_t flag) {
+  set_error(0);
+  FileControl& fc = file_of(file, text);
+  if (!fc.is_open()) return true;
+  if (fc.shared()) refresh_header(fc, false);
+  if (fc.hdr.last_live == 0) return true;
+  return fc.position & flag;
+}
+}  // namespace
+
+bool IS_EOF(Operand file) { return at_flag(file, "ERROR IN EOF", kAtEnd); }
+bool IS_BOF(Operand file) { return at_flag(file, "ERROR IN BOF", kAtStart); }
+
+int32_t POINTER(Operand file_or_key) {
+  set_error(0);
+  KeyControl* k = nullptr;
+  FileControl& fc = file_of(file_or_key, "ERROR IN POINTER", &k);
+  if (!fc.is_open() || !(fc.position & kCurrent)) return 0;
+  if (k == nullptr) return static_cast<int32_t>(fc.current_record);
+  HeaderGuard guard{fc};
+  refresh_for_statement(fc, k, false);
+  return static_cast<int32_t>(ordinal_of_record(*k, fc.current_record));
+}
+
+}  // namespace tagset::files

@@ -1,0 +1,209 @@
+#include "platform/posix_files.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace tagset::platform {
+
+namespace {
+
+enum Marker : uint64_t { kMarkRead = 0, kMarkWrite = 1, kMarkDenyWrite = 2, kMarkDenyRead = 3 };
+
+bool ofd_lock(int fd, short type, uint64_t offset, uint64_t length, bool wait) {
+  struct flock fl{};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(offset);
+  fl.l_len = static_cast<off_t>(length);
+  for (;;) {
+    if (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+// True when another open file description holds a lock on the marker byte.
+bool marker_taken(int fd, uint64_t marker) {
+  struct flock fl{};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(kShareBase + marker);
+  fl.l_len = 1;
+  if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
+  return fl.l_type != F_UNLCK;
+}
+
+}  // namespace
+
+DosError PosixFileSystem::fail(DosError e, DosError extended) {
+  extended_ = extended ? extended : e;
+  return e;
+}
+
+// Takes this opener's markers first, then looks for conflicting ones, so two
+// openers racing each other can at worst both be refused, never both admitted.
+DosError PosixFileSystem::claim_share(Handle h, Access access, Share share) {
+  const bool reads = access != Access::kWrite;
+  const bool writes = access != Access::kRead;
+  const bool deny_write = share == Share::kDenyWrite || share == Share::kDenyAll;
+  const bool deny_read = share == Share::kDenyAll;
+  std::vector<uint64_t> mine;
+  if (reads) mine.push_back(kMarkRead);
+  if (writes) mine.push_back(kMarkWrite);
+  if (deny_write) mine.push_back(kMarkDenyWrite);
+  if (deny_read) mine.push_back(kMarkDenyRead);
+  for (uint64_t m : mine) {
+    if (!ofd_lock(h, F_RDLCK, kShareBase + m, 1, false)) {
+      // A read lock needs read access; a write-only open cannot take one.
+      if (errno == EBADF) continue;
+      return fail(dos_error_from_errno(errno));
+    }
+  }
+  const bool refused = (writes && marker_taken(h, kMarkDenyWrite)) || (reads && marker_taken(h, kMarkDenyRead)) ||
+                       (deny_write && marker_taken(h, kMarkWrite)) || (deny_read && marker_taken(h, kMarkRead));
+  return refused ? fail(dos::kAccessDenied, dos::kSharingViolation) : dos::kOk;
+}
+
+DosError PosixFileSystem::open(const std::string& path, Access access, Share share, Handle* out) {
+  *out = -1;
+  const int flags = (access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR) | O_CLOEXEC;
+  const int fd = ::open(path.c_str(), flags);
+  if (fd < 0) return fail(dos_error_from_errno(errno));
+  struct stat st{};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return fail(dos::kAccessDenied);
+  }
+  if (DosError e = claim_share(fd, access, share)) {
+    ::close(fd);
+    return e;
+  }
+  *out = fd;
+  extended_ = 0;
+  return dos::kOk;
+}
+
+DosError PosixFileSystem::create(const std::string& path, Share share, Handle* out) {
+  *out = -1;
+  // Check the share state before truncating: open first, truncate only when admitted.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return fail(dos_error_from_errno(errno));
+  if (DosError e = claim_share(fd, Access::kReadWrite, share)) {
+    ::close(fd);
+    return e;
+  }
+  if (ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(dos_error_from_errno(err));
+  }
+  *out = fd;
+  extended_ = 0;
+  return dos::kOk;
+}
+
+DosError PosixFileSystem::close(Handle h) {
+  if (h < 0) return fail(dos::kInvalidHandle);
+  return ::close(h) == 0 ? dos::kOk : fail(dos_error_from_errno(errno));
+}
+
+DosError PosixFileSystem::read_at(Handle h, uint64_t offset, void* buf, size_t n, size_t* got) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::pread(h, static_cast<char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      if (got) *got = done;
+      return fail(dos_error_from_errno(errno));
+    }
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  if (got) *got = done;
+  return dos::kOk;
+}
+
+DosError PosixFileSystem::write_at(Handle h, uint64_t offset, const void* buf, size_t n, size_t* put) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::pwrite(h, static_cast<const char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      if (put) *put = done;
+      return fail(dos_error_from_errno(errno));
+    }
+    done += static_cast<size_t>(r);
+  }
+  if (put) *put = done;
+  return dos::kOk;
+}
+
+DosError PosixFileSystem::size(Handle h, uint64_t* out) {
+  struct stat st{};
+  if (fstat(h, &st) != 0) return fail(dos_error_from_errno(errno));
+  *out = static_cast<uint64_t>(st.st_size);
+  return dos::kOk;
+}
+
+DosError PosixFileSystem::lock(Handle h, uint64_t offset, uint64_t length, bool wait) {
+  if (ofd_lock(h, F_WRLCK, offset, length, wait)) return dos::kOk;
+  if (errno == EAGAIN || errno == EACCES) return fail(dos::kAccessDenied, dos::kLockViolation);
+  return fail(dos_error_from_errno(errno));
+}
+
+DosError PosixFileSystem::unlock(Handle h, uint64_t offset, uint64_t length) {
+  if (ofd_lock(h, F_UNLCK, offset, length, false)) return dos::kOk;
+  return fail(dos_error_from_errno(errno));
+}
+
+DosError PosixFileSystem::sync(Handle h) {
+  return ::fdatasync(h) == 0 ? dos::kOk : fail(dos_error_from_errno(errno));
+}
+
+DosError PosixFileSystem::remove(const std::string& path) {
+  return ::unlink(path.c_str()) == 0 ? dos::kOk : fail(dos_error_from_errno(errno));
+}
+
+DosError PosixFileSystem::rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? dos::kOk : fail(dos_error_from_errno(errno));
+}
+
+bool PosixFileSystem::exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+bool PosixFileSystem::is_char_device(Handle h) {
+  struct stat st{};
+  return fstat(h, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+std::string PosixFileSystem::full_path(const std::string& path) {
+  std::string abs = path;
+  if (abs.empty() || abs[0] != '/') {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return path;
+    abs = std::string(cwd) + "/" + path;
+  }
+  // Normalise "." and ".." and repeated slashes without touching the disk.
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i <= abs.size()) {
+    size_t j = abs.find('/', i);
+    if (j == std::string::npos) j = abs.size();
+    std::string part = abs.substr(i, j - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  std::string out;
+  for (const auto& p : parts) out += "/" + p;
+  return out.empty() ? "/" : out;
+}
+
+}  // namespace tagset::platform

@@ -1,0 +1,150 @@
+#include "files/data_format.h"
+#include "files/engine.h"
+#include "fixture.h"
+#include "tree_check.h"
+
+namespace tagset::files::testing {
+namespace {
+
+uint8_t status_of(const std::vector<uint8_t>& names_dat, uint32_t record) {
+  return names_dat[461 + (record - 1) * 143];
+}
+
+class SharingTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    a = &shared_station();
+    b = &shared_station();
+    a->add_name("FIRST");
+    a->add_name("SECOND");
+  }
+  Station* a = nullptr;
+  Station* b = nullptr;
+};
+
+TEST_F(SharingTest, AHeldRecordCanBeReadButNotChangedByOthers) {
+  ASSERT_EQ(a->run([&] { HOLD(a->names.file); }), 0);
+  ASSERT_EQ(a->run([&] { GET(a->names.file, a->n(1)); }), 0);
+  EXPECT_EQ(status_of(bytes("NAMES.DAT"), 1) & kStatusHeld, kStatusHeld);
+
+  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(1)); }), 0);  // without HOLD: read as usual
+  EXPECT_EQ(b->text(b->names.name), "FIRST");
+  b->set(b->names.city, "ELSEWHERE");
+  EXPECT_EQ(b->run([&] { PUT(b->names.file); }), 33);
+  EXPECT_EQ(b->run([&] { DELETE(b->names.file); }), 33);
+  EXPECT_EQ(b->run([&] { RELEASE(b->names.file); }), 0);  // not B's hold: the mark stays
+  EXPECT_EQ(status_of(bytes("NAMES.DAT"), 1) & kStatusHeld, kStatusHeld);
+
+  // B's HOLD and GET waits, and gives up after its limit of one second.
+  const uint64_t before = b->manual.monotonic_ms();
+  EXPECT_EQ(b->run([&] { HOLD(b->names.file, b->n(1)); }), 0);
+  EXPECT_EQ(b->run([&] { GET(b->names.file, b->n(1)); }), 43);
+  EXPECT_GE(b->manual.monotonic_ms() - before, 1000u);
+  EXPECT_LT(b->manual.monotonic_ms() - before, 1200u);
+
+  // A's PUT releases the hold; then B's PUT goes through.
+  a->set(a->names.city, "HERE");
+  ASSERT_EQ(a->run([&] { PUT(a->names.file); }), 0);
+  EXPECT_EQ(status_of(bytes("NAMES.DAT"), 1) & kStatusHeld, 0);
+  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(1)); }), 0);
+  EXPECT_EQ(b->text(b->names.city), "HERE");
+  b->set(b->names.city, "THERE");
+  EXPECT_EQ(b->run([&] { PUT(b->names.file); }), 0);
+}
+
+TEST_F(SharingTest, AHoldLeftByAStoppedStationIsClearedAfterTheStaleTimeOut) {
+  ASSERT_EQ(a->run([&] { HOLD(a->names.file); }), 0);
+  ASSERT_EQ(a->run([&] { GET(a->names.file, a->n(2)); }), 0);
+  a->abandoned = true;  // A stops answering with its hold in place
+
+  ASSERT_EQ(b->run([&] { STALE_TIMEOUT(b->n(3)); }), 0);
+  const uint64_t before = b->manual.monotonic_ms();
+  ASSERT_EQ(b->run([&] { HOLD(b->names.file); }), 0);
+  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(2)); }), 0);
+  EXPECT_GE(b->manual.monotonic_ms() - before, 3000u);
+  EXPECT_EQ(b->text(b->names.name), "SECOND");
+  // B holds it now, and its own RELEASE clears the mark.
+  EXPECT_EQ(status_of(bytes("NAMES.DAT"), 2) & kStatusHeld, kStatusHeld);
+  ASSERT_EQ(b->run([&] { RELEASE(b->names.file); }), 0);
+  EXPECT_EQ(status_of(bytes("NAMES.DAT"), 2) & kStatusHeld, 0);
+}
+
+TEST_F(SharingTest, PutMovesTheKeyFromWhereAnotherStationLeftIt) {
+  ASSERT_EQ(a->run([&] { GET(a->names.file, a->n(1)); }), 0);
+  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(1)); }), 0);
+  b->set(b->names.name, "RENAMED BY B");
+  ASSERT_EQ(b->run([&] { PUT(b->names.file); }), 0);
+  a->set(a->names.name, "RENAMED BY A");
+  ASSERT_EQ(a->run([&] { PUT(a->names.file); }), 0);
+  const auto entries = check_tree("NAMES.K01");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].key.substr(0, 12), "RENAMED BY A");
+  EXPECT_EQ(entries[1].key.substr(0, 6), "SECOND");
+}
+
+TEST_F(SharingTest, PutOfANonKeyFieldLeavesTheKeyFileAlone) {
+  const auto key = bytes("NAMES.K01");
+  ASSERT_EQ(a->run([&] { GET(a->names.file, a->n(2)); }), 0);
+  a->set(a->names.zip, "12345");
+  ASSERT_EQ(a->run([&] { PUT(a->names.file); }), 0);
+  EXPECT_EQ(bytes("NAMES.K01"), key);
+  EXPECT_EQ(status_of(bytes("NAMES.DAT"), 2), kStatusAdded | kStatusRewritten);
+}
+
+TEST_F(SharingTest, WalksSeeChangesMadeByOtherStations) {
+  ASSERT_EQ(a->run([&] { SET(a->names.name_key); }), 0);
+  ASSERT_EQ(a->run([&] { NEXT(a->names.file); }), 0);
+  EXPECT_EQ(a->text(a->names.name), "FIRST");
+  b->add_name("FOURTH");  // between FIRST and SECOND
+  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(2)); }), 0);
+  ASSERT_EQ(b->run([&] { DELETE(b->names.file); }), 0);
+  ASSERT_EQ(a->run([&] { NEXT(a->names.file); }), 0);
+  EXPECT_EQ(a->text(a->names.name), "FOURTH");
+  EXPECT_EQ(a->run([&] { NEXT(a->names.file); }), 33);
+}
+
+TEST_F(FilesTest, AMissingOrShortKeyFileMustBeRebuilt) {
+  Station& s = shared_station();
+  for (int i = 0; i < 30; ++i) s.add_name("P" + std::to_string(i));
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
+  for (bool truncate : {false, true}) {
+    if (truncate) std::filesystem::resize_file("NAMES.K01", 300);
+    else std::filesystem::remove("NAMES.K01");
+    Station& t = station();
+    EXPECT_EQ(t.run([&] { SHARE(t.names.file); }), 46);
+    EXPECT_EQ(t.run([&] { CLOSE(t.names.file); }), 37);
+    EXPECT_EQ(t.run([&] { BUILD(t.names.file); }), 0);
+    EXPECT_EQ(t.run([&] { CLOSE(t.names.file); }), 0);
+    EXPECT_EQ(t.run([&] { SHARE(t.names.file); }), 0);
+    EXPECT_EQ(check_tree("NAMES.K01").size(), 30u);
+    EXPECT_EQ(t.run([&] { CLOSE(t.names.file); }), 0);
+  }
+}
+
+TEST_F(FilesTest, ShareBesideAStationThatHasTheFileAloneOpensReadOnly) {
+  Station& s = station();
+  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), 0);  // CREATE leaves the file open alone
+  s.add_name("ALONE");
+  Station& t = station();
+  EXPECT_EQ(t.run([&] { SHARE(t.names.file); }), 67);
+  ASSERT_EQ(t.run([&] { GET(t.names.file, t.n(1)); }), 0);  // reading works
+  EXPECT_EQ(t.text(t.names.name), "ALONE");
+  const std::string halt = t.fatal([&] { ADD(t.names.file); });
+  EXPECT_NE(halt.find("ERROR CODE:5 "), std::string::npos) << halt;
+  EXPECT_NE(halt.find("NAMES.DAT"), std::string::npos) << halt;
+
+  // A station that shares the file keeps BUILD and CREATE of another station out.
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
+  Station& u = station();
+  ASSERT_EQ(u.run([&] { SHARE(u.names.file); }), 0);
+  Station& v = station();
+  EXPECT_NE(v.fatal([&] { BUILD(v.names.file); }).find("ERROR CODE:5 "), std::string::npos);
+  const size_t size = file_size("NAMES.DAT");
+  EXPECT_EQ(v.run([&] { CREATE(v.names.file); }), 5);
+  EXPECT_EQ(file_size("NAMES.DAT"), size);  // nothing truncated
+  EXPECT_NE(u.fatal([&] { BUILD(u.names.file); }).find("ERROR IN BUILD\r\nERROR CODE:63 "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tagset::files::testing
