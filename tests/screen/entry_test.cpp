@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"switch_case", "abcd", kOptOverwrite, {kCtrlBackslash, kCtrlBackslash}, "ABcd    ", 0},
         TypingCase{"left_justify", "   XY", kOptLeftJustify, {}, "XY      ", 0},
         TypingCase{"unknown_key_rings", "AB", 0, {kF5}, "AB      ", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_info) { return std::string(test_info.param.name); });
 
 TEST_F(EntryTest, DigitsOnlyForNumberVariables) {
   const Operand n = b.short_var(0);
@@ -219,7 +219,7 @@ TEST_F(EntryTest, NumericRightEntryPushesDigitsLeft) {
 
 TEST_F(EntryTest, NumericCursorModeAndSigns) {
   const Operand n = b.long_var(0);
-  NumericPictureSpec spec;
+  NumericPictureOptions spec;
   spec.integer_digits = 4;
   spec.left_sign = '-';
   const Operand pic = picture(numeric_picture(spec));

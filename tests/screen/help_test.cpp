@@ -141,12 +141,12 @@ TEST_F(HelpTest, HotSpotsLinksAndHistory) {
   state().display.row = 1, state().display.col = 1, state().display.cols = 1;
   const int top = 2, left = 2;  // below and right of the current area
   std::vector<std::string> seen;
-  auto look = [&](int r, int col, int n) {
-    term.push_hook([&, r, col, n](platform::MemTerminal& t) { seen.push_back(t.text(top + r, left + col, n)); });
+  auto look = [&](int y, int x, int n) {
+    term.push_hook([&, y, x, n](platform::MemTerminal& t) { seen.push_back(t.text(top + y, left + x, n)); });
   };
-  auto highlighted = [&](int r, int col) {
-    term.push_hook([&, r, col](platform::MemTerminal& t) {
-      seen.push_back(t.attr(top + r, left + col) == 0x4E ? "lit" : "dim");
+  auto highlighted = [&](int y, int x) {
+    term.push_hook([&, y, x](platform::MemTerminal& t) {
+      seen.push_back(t.attr(top + y, left + x) == 0x4E ? "lit" : "dim");
     });
   };
   highlighted(1, 1);           // the first hot spot is selected at first

@@ -13,7 +13,7 @@ using namespace keys;
 class WindowsTest : public ScreenTest {
  protected:
   WindowsTest() {
-    for (int r = 1; r <= 25; ++r) write_text(std::string(80, '.'), r, 1, 80, 0x07);
+    for (int y = 1; y <= 25; ++y) write_text(std::string(80, '.'), y, 1, 80, 0x07);
   }
   // Checks the frame, the shadow and that everything around it is untouched.
   static void expect_box(const platform::MemTerminal& t, int top, int left, int rows, int cols, bool shadow) {
