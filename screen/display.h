@@ -3,6 +3,7 @@
 // on a monochrome display, the monochrome reduction. Rows and columns from 1;
 // writes outside the screen are clipped.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@
 namespace tagset::screen {
 
 platform::Screen& display();
+// Start-up settings: the 16-entry colour remapping table and the monochrome flag.
+void set_colour_map(const std::array<uint8_t, 16>& table);
+void set_monochrome(bool on);
 // The attribute as it reaches the display.
 uint8_t map_attr(uint8_t attr);
 

@@ -32,9 +32,9 @@ bool run_blanker(platform::Terminal& t) {
 
 }  // namespace
 
-RawWait wait_key_raw(uint16_t* code, bool break_returns) {
+RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
   Runtime& r = rt();
-  if (r.platform().printer) r.platform().printer->end_job();
+  if (end_print_job && r.platform().printer) r.platform().printer->end_job();
   platform::Terminal* t = r.platform().terminal;
   if (t == nullptr) return RawWait::kClosed;
   for (;;) {

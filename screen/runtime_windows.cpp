@@ -204,7 +204,7 @@ CriticalAnswer critical_error(const CriticalError& e) {
   int chosen = -1;
   while (chosen < 0) {
     uint16_t k = 0;
-    const RawWait w = wait_key_raw(&k, true);
+    const RawWait w = wait_key_raw(&k, true, false);
     if (w == RawWait::kClosed) {
       chosen = 1;  // input has ended: nobody can answer, so the program ends
       break;

@@ -29,17 +29,21 @@ struct TextBuffer {
   bool last_blank() const { return buf.empty() || buf.back() == ' '; }
 };
 
-// Restores the insert mode a field's option changed, on every way out.
+// A field's insert or overwrite option sets the mode while it is edited and puts the
+// global mode back on every way out; without an option, Ins changes the global mode.
 class InsertScope {
  public:
-  explicit InsertScope(uint16_t flags) : saved_(state().input.insert) {
+  explicit InsertScope(uint16_t flags)
+      : saved_(state().input.insert), own_((flags & (kOptInsert | kOptOverwrite)) != 0) {
     if (flags & kOptInsert) set_insert(true);
     else if (flags & kOptOverwrite) set_insert(false);
   }
-  ~InsertScope() { set_insert(saved_); }
+  ~InsertScope() {
+    if (own_) set_insert(saved_);
+  }
 
  private:
-  bool saved_;
+  bool saved_, own_;
 };
 
 }  // namespace

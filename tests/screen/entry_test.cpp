@@ -312,3 +312,24 @@ TEST_F(EntryTest, DisplayAndUpdateFields) {
 
 }  // namespace
 }  // namespace tagset::screen::testing
+
+namespace tagset::screen::testing {
+namespace {
+
+TEST_F(EntryTest, InsKeepsTheGlobalModeUnlessTheFieldSetsItsOwn) {
+  const Operand plain = b.string_var(4), own = b.string_var(4), pic = picture(string_picture(4));
+  ScreenBuilder s(b);
+  s.window(4, 40).at(5, 10);
+  s.entry(1, 1, plain, pic);
+  s.entry(2, 1, own, pic, {.flags = kOptOverwrite});
+  open_screen(s.end());
+  term.push_keys({keys::kIns, keys::kEnter});
+  accept_field();
+  EXPECT_TRUE(insert_mode());  // toggled for good
+  term.push_keys({keys::kIns, keys::kEnter});
+  accept_field();
+  EXPECT_TRUE(insert_mode());  // the field's own mode ends with it
+}
+
+}  // namespace
+}  // namespace tagset::screen::testing
