@@ -209,7 +209,11 @@ Operand ScreenBuilder::input_field(uint8_t kind, size_t size, int row, int col, 
   return last_ = b_.id(at);
 }
 
-Operand ScreenBuilder::placeholder(FieldOpts o) { return input_field(50, 19, 1, 1, kOmitted, kOmitted, o); }
+Operand ScreenBuilder::placeholder(FieldOpts o) { return placeholder(1, 1, o); }
+
+Operand ScreenBuilder::placeholder(int row, int col, FieldOpts o) {
+  return input_field(50, 19, row, col, kOmitted, kOmitted, o);
+}
 
 Operand ScreenBuilder::entry(int row, int col, Operand variable, Operand picture, FieldOpts o) {
   return input_field(50, 19, row, col, variable, picture, o);

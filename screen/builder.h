@@ -74,7 +74,8 @@ class ScreenBuilder {
   void end_repeat();
 
   // --- input fields ---
-  Operand placeholder(FieldOpts o = {});
+  Operand placeholder(FieldOpts o = {});  // at the window's origin
+  Operand placeholder(int row, int col, FieldOpts o = {});
   Operand entry(int row, int col, Operand variable, Operand picture, FieldOpts o = {});
   Operand pause(int row, int col, Operand text_variable, FieldOpts o = {});
   Operand point(int row, int col, int bar_rows, int bar_cols, Operand variable, FieldOpts o = {});
