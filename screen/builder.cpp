@@ -113,8 +113,8 @@ std::vector<uint8_t> ScreenBuilder::prefix(uint8_t kind, int row, int col, uint1
 uint32_t ScreenBuilder::text_offset(const std::vector<uint8_t>& stored) { return b_.data(stored); }
 
 Operand ScreenBuilder::stored_text(int row, int col, std::vector<uint8_t> bytes, bool rle, Style s) {
-  std::vector<uint8_t> e = prefix(11, row, col, static_cast<uint16_t>(s.flags | kFlagText | (rle ? kFlagRle : 0)),
-                                  s.colour, 13);
+  std::vector<uint8_t> e =
+      prefix(11, row, col, static_cast<uint16_t>(s.flags | kFlagText | (rle ? kFlagRle : 0)), s.colour, 13);
   e[kTextLength] = static_cast<uint8_t>(bytes.size());
   put_off24(&e[kTextOffset], text_offset(bytes));
   ++entries_;
@@ -265,7 +265,8 @@ Operand ScreenBuilder::end() {
   end_repeat();
   put_u16(at_offset(header_) + kHdrCount, static_cast<uint16_t>(entries_));
   for (const Patch& p : patches_) {
-    const Operand c = p.kind == Later::kShort ? b_.short_const(static_cast<int16_t>(p.number)) : b_.string_const(p.text);
+    const Operand c =
+        p.kind == Later::kShort ? b_.short_const(static_cast<int16_t>(p.number)) : b_.string_const(p.text);
     put_u16(at_offset(p.at), c);
   }
   patches_.clear();

@@ -2,8 +2,8 @@
 
 #include "core/break_poll.h"
 #include "core/errors.h"
-#include "core/sound.h"
 #include "core/runtime.h"
+#include "core/sound.h"
 #include "screen/display.h"
 #include "screen/help.h"
 #include "screen/keys.h"
@@ -48,12 +48,15 @@ RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
     const uint32_t ticks = r.settings.blank_delay_ticks;
     const int timeout = ticks == 0 ? -1 : static_cast<int>(static_cast<uint64_t>(ticks) * 60000 / 1092);
     switch (t->read_key(timeout, code)) {
-      case platform::KeyWait::kKey: return RawWait::kKey;
+      case platform::KeyWait::kKey:
+        return RawWait::kKey;
       case platform::KeyWait::kTimeout:
         if (!run_blanker(*t)) return RawWait::kClosed;
         break;
-      case platform::KeyWait::kInterrupted: break;
-      case platform::KeyWait::kClosed: return RawWait::kClosed;
+      case platform::KeyWait::kInterrupted:
+        break;
+      case platform::KeyWait::kClosed:
+        return RawWait::kClosed;
     }
   }
 }

@@ -33,9 +33,12 @@ std::pair<int, int> place_window(ScreenContext& s, int h, int w) {
     r = get_long(row_op) - 1;
   }
   int top;
-  if (25 - r >= h) top = r + 1;
-  else if (r - 1 < h) top = (25 - h) / 2 + 1;
-  else top = r - h;
+  if (25 - r >= h)
+    top = r + 1;
+  else if (r - 1 < h)
+    top = (25 - h) / 2 + 1;
+  else
+    top = r - h;
   int c = d.col, offset = d.cols;
   if (col_op != kOmitted) {
     InScreen in(s);
@@ -44,8 +47,10 @@ std::pair<int, int> place_window(ScreenContext& s, int h, int w) {
   }
   c = std::clamp(c, 1, 80);
   int left;
-  if (81 - c - offset < w) left = c < w ? (80 - w) / 2 + 1 : c - w + 1;
-  else left = c + offset;
+  if (81 - c - offset < w)
+    left = c < w ? (80 - w) / 2 + 1 : c - w + 1;
+  else
+    left = c + offset;
   return {std::clamp(top, 1, 25), std::clamp(left, 1, 80)};
 }
 

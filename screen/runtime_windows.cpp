@@ -10,10 +10,10 @@
 #include "core/runtime.h"
 #include "screen/display.h"
 #include "screen/help.h"
-#include "screen/screens.h"
 #include "screen/install.h"
 #include "screen/keyboard.h"
 #include "screen/keys.h"
+#include "screen/screens.h"
 #include "screen/windows.h"
 
 namespace tagset::screen {
@@ -59,9 +59,7 @@ struct HaltState {
   int lines = 0;                  // lines shown in all
 };
 
-HaltState& halt() {
-  return rt().layer<HaltState>();
-}
+HaltState& halt() { return rt().layer<HaltState>(); }
 
 void draw_halt_window() {
   draw_box(kHaltTop, kHaltLeft, kHaltRows, kHaltCols, kMessageColour, true, false);
@@ -183,8 +181,9 @@ CriticalAnswer critical_error(const CriticalError& e) {
     write_text(device_error_slot(7), 9, 14, -1, kMessageColour);
   } else {
     if (e.is_disk)
-      write_text(error_on_disk_text() + e.drive + ":" + during_text() + (e.writing ? tagset::write_text() : read_text()),
-                 9, 14, -1, kMessageColour);
+      write_text(
+          error_on_disk_text() + e.drive + ":" + during_text() + (e.writing ? tagset::write_text() : read_text()), 9,
+          14, -1, kMessageColour);
     else
       write_text(error_on_text() + (printer ? std::string("Printer ") : name), 9, 14, -1, kMessageColour);
     write_text(device_error_text(e.error, printer), 10, 14, -1, kMessageColour);
@@ -214,7 +213,8 @@ CriticalAnswer critical_error(const CriticalError& e) {
     int answer = -1;
     for (int i = 0; i < 4; ++i)
       if (c != 0 && c == std::toupper(static_cast<unsigned char>(letters[i]))) answer = i;
-    if (answer == 0 || answer == 1) chosen = answer;
+    if (answer == 0 || answer == 1)
+      chosen = answer;
     else if (answer >= 2) {
       if (device) chosen = answer;  // disks offer only Retry and Abort
     } else {
@@ -225,9 +225,12 @@ CriticalAnswer critical_error(const CriticalError& e) {
   flush_display();
   covered.put_back();
   switch (chosen) {
-    case 0: return CriticalAnswer::kRetry;
-    case 2: return CriticalAnswer::kFail;
-    case 3: return CriticalAnswer::kIgnore;
+    case 0:
+      return CriticalAnswer::kRetry;
+    case 2:
+      return CriticalAnswer::kFail;
+    case 3:
+      return CriticalAnswer::kIgnore;
     default:
       set_error(71);
       end_program(0);

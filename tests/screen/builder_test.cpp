@@ -34,7 +34,7 @@ TEST_F(ScreenTest, BuilderWritesTheStoredLayouts) {
   const uint8_t* t = local.descriptor(line);
   EXPECT_EQ(t[0], 11);
   EXPECT_EQ(get_u16(t + 1) & 0xA0, 0xA0);  // a text, run-length coded
-  EXPECT_EQ(t[9], 5);                       // C9 FF CD 22 BB
+  EXPECT_EQ(t[9], 5);                      // C9 FF CD 22 BB
   const uint8_t* stored = local.data.data() + get_off24(t + 10);
   EXPECT_EQ(std::vector<uint8_t>(stored, stored + 5), (std::vector<uint8_t>{0xC9, 0xFF, 0xCD, 0x22, 0xBB}));
   EXPECT_EQ(get_u16(t + 7), kOmitted);

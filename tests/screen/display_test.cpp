@@ -12,7 +12,7 @@ struct Placement {
   const char* name;
   int area_row, area_col, area_cols;  // the current area when the window opens
   int h, w;
-  int given_row, given_col;           // 0: not given
+  int given_row, given_col;  // 0: not given
   int top, left;
 };
 
@@ -32,16 +32,15 @@ TEST_P(WindowPlacement, FollowsTheCurrentArea) {
   EXPECT_EQ(attr(p.top + p.h - 1, p.left + p.w - 1), 0x1E);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WindowPlacement,
-    ::testing::Values(Placement{"below_right", 5, 10, 6, 4, 20, 0, 0, 6, 16},
-                      Placement{"above", 20, 10, 6, 8, 20, 0, 0, 12, 16},
-                      Placement{"centred_rows", 10, 10, 6, 20, 20, 0, 0, 3, 16},
-                      Placement{"left_of_field", 5, 70, 5, 4, 20, 0, 0, 6, 51},
-                      Placement{"centred_cols", 5, 10, 60, 4, 20, 0, 0, 6, 31},
-                      Placement{"given", 5, 10, 6, 7, 50, 10, 16, 10, 16},
-                      Placement{"given_row_too_low", 5, 10, 6, 7, 50, 22, 16, 14, 16}),
-    [](const auto& test_info) { return std::string(test_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WindowPlacement,
+                         ::testing::Values(Placement{"below_right", 5, 10, 6, 4, 20, 0, 0, 6, 16},
+                                           Placement{"above", 20, 10, 6, 8, 20, 0, 0, 12, 16},
+                                           Placement{"centred_rows", 10, 10, 6, 20, 20, 0, 0, 3, 16},
+                                           Placement{"left_of_field", 5, 70, 5, 4, 20, 0, 0, 6, 51},
+                                           Placement{"centred_cols", 5, 10, 60, 4, 20, 0, 0, 6, 31},
+                                           Placement{"given", 5, 10, 6, 7, 50, 10, 16, 10, 16},
+                                           Placement{"given_row_too_low", 5, 10, 6, 7, 50, 22, 16, 14, 16}),
+                         [](const auto& test_info) { return std::string(test_info.param.name); });
 
 TEST_F(DisplayTest, RunLengthTextsAndBoxes) {
   ScreenBuilder s(b);
@@ -64,9 +63,9 @@ TEST_F(DisplayTest, ColoursFromAreasFlagsAndForcing) {
   ScreenBuilder s(b);
   s.full().colour(0x17);
   s.colour_area(5, 5, 2, 10, 0x4E);
-  s.colour_area(5, 30, 2, 10, 0x2F, kFlagUnder);            // keeps the colour under it
-  s.text(5, 6, "AREA");                                      // takes the area's colour
-  s.text(8, 6, "PLAIN");                                     // takes the screen colour
+  s.colour_area(5, 30, 2, 10, 0x2F, kFlagUnder);  // keeps the colour under it
+  s.text(5, 6, "AREA");                           // takes the area's colour
+  s.text(8, 6, "PLAIN");                          // takes the screen colour
   s.text(9, 6, "OWN", colour_of(0x31, kFlagBright | kFlagReverse));
   const Operand designed = s.end();
   ScreenBuilder w(b);

@@ -1,8 +1,9 @@
 // Help windows: files of both formats, placement, hot spots, links, history, messages.
+#include "screen/help.h"
+
 #include "core/bytes.h"
 #include "screen/entries.h"
 #include "screen/fields.h"
-#include "screen/help.h"
 #include "screen/help_file.h"
 #include "screen/keyboard.h"
 #include "screen/screens.h"
@@ -145,24 +146,23 @@ TEST_F(HelpTest, HotSpotsLinksAndHistory) {
     term.push_hook([&, y, x, n](platform::MemTerminal& t) { seen.push_back(t.text(top + y, left + x, n)); });
   };
   auto highlighted = [&](int y, int x) {
-    term.push_hook([&, y, x](platform::MemTerminal& t) {
-      seen.push_back(t.attr(top + y, left + x) == 0x4E ? "lit" : "dim");
-    });
+    term.push_hook(
+        [&, y, x](platform::MemTerminal& t) { seen.push_back(t.attr(top + y, left + x) == 0x4E ? "lit" : "dim"); });
   };
-  highlighted(1, 1);           // the first hot spot is selected at first
-  term.push_key(kF1);          // nothing followed yet: the bell
-  term.push_key(kDown);        // the hot spot below
+  highlighted(1, 1);     // the first hot spot is selected at first
+  term.push_key(kF1);    // nothing followed yet: the bell
+  term.push_key(kDown);  // the hot spot below
   highlighted(2, 1);
-  term.push_key(kRight);       // and right of that one
+  term.push_key(kRight);  // and right of that one
   highlighted(2, 9);
-  term.push_key('b');          // by its letter
-  term.push_key(kEnter);       // follow to B
+  term.push_key('b');     // by its letter
+  term.push_key(kEnter);  // follow to B
   look(0, 0, 7);
-  term.push_key(kPgUp);        // back to A, with the spot chosen there remembered
+  term.push_key(kPgUp);  // back to A, with the spot chosen there remembered
   highlighted(1, 1);
   term.push_keys({kTab, kPgDn});  // PgDn follows like Enter: to C
   look(0, 0, 7);
-  term.push_key(kEnter);       // C's single link is RETURN, which is no topic: help closes
+  term.push_key(kEnter);  // C's single link is RETURN, which is no topic: help closes
   show_help("a");
   EXPECT_EQ(seen, (std::vector<std::string>{"lit", "lit", "lit", "TOPIC B", "lit", "TOPIC C"}));
   EXPECT_EQ(term.bells(), 1);

@@ -1,5 +1,6 @@
 // The read-key routine: alert ranges, the screen blanker, end of input, Ctrl-Break.
 #include "screen/keyboard.h"
+
 #include "screen_fixture.h"
 
 namespace tagset::screen::testing {

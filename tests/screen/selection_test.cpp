@@ -60,7 +60,7 @@ TEST_F(PointTest, KeysThatChooseAndKeysThatLeave) {
   struct Case {
     std::initializer_list<uint16_t> keys;
     int field, selected;
-  } cases[] = {{{'S'}, 2, 3}, {{kPgDn}, 2, 3}, {{kDel}, 2, 3}, {{kEsc}, 1, 0}, {{kShiftTab, kEnter}, 2, 2},
+  } cases[] = {{{'S'}, 2, 3},          {{kPgDn}, 2, 3}, {{kDel}, 2, 3}, {{kEsc}, 1, 0}, {{kShiftTab, kEnter}, 2, 2},
                {{kUp, kUp, kUp}, 2, 0}};
   build(4);
   for (const Case& c : cases) {
@@ -76,7 +76,7 @@ TEST_F(PointTest, KeysThatChooseAndKeysThatLeave) {
 TEST_F(PointTest, WrapAndColumns) {
   build(6, kOptWrap, 3, 2);  // two columns of three rows, all filled
   put(index, 3);
-  term.push_keys({kDown});   // wraps to the top of the same column
+  term.push_keys({kDown});  // wraps to the top of the same column
   term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.attr(4, 11), 0x70); });
   term.push_keys({kRight});  // row 1 of the second column: instance 4
   term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.attr(4, 23), 0x70); });
@@ -125,13 +125,13 @@ TEST_F(MenuTest, NeighboursAndWrapRound) {
   } cases[] = {
       {{kEnter}, 1},
       {{kRight, kEnter}, 2},
-      {{kLeft, kEnter}, 3},              // no item to the left: round to the farthest right
+      {{kLeft, kEnter}, 3},  // no item to the left: round to the farthest right
       {{kRight, kRight, kRight, kEnter}, 1},
-      {{kDown, kEnter}, 4},              // the item below overlapping " ADD " is nearest: LIST
+      {{kDown, kEnter}, 4},  // the item below overlapping " ADD " is nearest: LIST
       {{kRight, kDown, kUp, kEnter}, 2},
       {{kEnd, kEnter}, 4},
-      {{'c', kEnter}, 2},                // letters by the first non-blank character
-      {{'x', kEnter}, 3},                // or the item's own choice key
+      {{'c', kEnter}, 2},  // letters by the first non-blank character
+      {{'x', kEnter}, 3},  // or the item's own choice key
   };
   for (const auto& c : cases) {
     run(c.keys);

@@ -65,7 +65,7 @@ TEST_F(WindowsTest, HaltWindowScrollsAndPauses) {
   term.push_hook([](platform::MemTerminal& t) {
     expect_box(t, 8, 10, 12, 63, false);
     EXPECT_EQ(t.text(9, 36, 12), "Program Halt");
-    EXPECT_EQ(t.text(10, 12, 5), "FIRST");  // eight lines in: the first one is on top
+    EXPECT_EQ(t.text(10, 12, 5), "FIRST");                // eight lines in: the first one is on top
     EXPECT_EQ(t.text(11, 12, 59), std::string(59, 'a'));  // a long line goes on on the next
     EXPECT_EQ(t.text(12, 12, 4), "bbb ");
     EXPECT_EQ(t.text(17, 12, 5), "LINE5");
@@ -93,9 +93,9 @@ TEST_F(WindowsTest, HaltWithoutPauseSwitch) {
   r.ui.halt_message("1\n2\n3\n4\n5\n6\n7\n8\n9\n");
   EXPECT_EQ(term.reads(), 0);  // no wait after the eighth line
   term.push_key('k');
-  r.ui.halt_final_wait();      // but the end waits once
+  r.ui.halt_final_wait();  // but the end waits once
   EXPECT_EQ(term.reads(), 1);
-  r.ui.halt_final_wait();      // nothing shown since that wait
+  r.ui.halt_final_wait();  // nothing shown since that wait
   EXPECT_EQ(term.reads(), 1);
 }
 
