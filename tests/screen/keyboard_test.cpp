@@ -1,4 +1,5 @@
 // The read-key routine: alert ranges, the screen blanker, end of input, Ctrl-Break.
+#include "core/sound.h"
 #include "screen/keyboard.h"
 
 #include "screen_fixture.h"
@@ -68,6 +69,19 @@ TEST_F(KeyboardTest, TerminationWhileADialogWaitsEndsTheProgram) {
   r.ui.halt_message("X\n");
   expect_end(255, [&] { r.ui.halt_final_wait(); });
   EXPECT_EQ(platform::termination_request().load(), 0);
+}
+
+}  // namespace
+}  // namespace tagset::screen::testing
+
+namespace tagset::screen::testing {
+namespace {
+
+TEST_F(KeyboardTest, TimedWaitsShowTheDisplayFirst) {
+  write_text("PLEASE WAIT", 12, 30, -1, 0x07);
+  tagset::beep(50, 300);  // a frequency below 100 only waits
+  EXPECT_EQ(term.text(12, 30, 11), "PLEASE WAIT");
+  EXPECT_EQ(clock.slept_ms(), 3000u);
 }
 
 }  // namespace
