@@ -151,7 +151,6 @@ class HelpWindow {
 
   void show_message(Message m) {
     topic_.reset();
-    message_ = m;
     restore_area(saved_, 1, 1, 25, 80);
     hide_cursor();
     draw_box(9, 20, 3, 40, kMessageColour, false, false);
@@ -323,7 +322,6 @@ class HelpWindow {
   std::vector<uint8_t> file_;
   std::string first_, name_;
   std::optional<HelpTopic> topic_;
-  Message message_ = kNoHelp;
   int spot_ = 0;
   bool done_ = false;
 };

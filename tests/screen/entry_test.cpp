@@ -219,10 +219,10 @@ TEST_F(EntryTest, NumericRightEntryPushesDigitsLeft) {
 
 TEST_F(EntryTest, NumericCursorModeAndSigns) {
   const Operand n = b.long_var(0);
-  NumericPictureOptions spec;
-  spec.integer_digits = 4;
-  spec.left_sign = '-';
-  const Operand pic = picture(numeric_picture(spec));
+  NumericPictureOptions four_digits;
+  four_digits.integer_digits = 4;
+  four_digits.left_sign = '-';
+  const Operand pic = picture(numeric_picture(four_digits));
   ScreenBuilder s(b);
   s.window(4, 40).at(5, 10);
   s.entry(2, 3, n, pic, {.flags = kOptOverwrite});
