@@ -333,3 +333,31 @@ TEST_F(EntryTest, InsKeepsTheGlobalModeUnlessTheFieldSetsItsOwn) {
 
 }  // namespace
 }  // namespace tagset::screen::testing
+
+namespace tagset::screen::testing {
+namespace {
+
+TEST_F(EntryTest, CursorShapeFollowsTheMode) {
+  using platform::CursorShape;
+  const Operand text = b.string_var(4), number = b.short_var(0), pic = picture(string_picture(4));
+  ScreenBuilder s(b);
+  s.window(4, 40).at(5, 10);
+  s.entry(1, 1, text, pic);
+  s.entry(2, 1, number, pic);
+  open_screen(s.end());
+  std::vector<CursorShape> seen;
+  auto look = [&] { term.push_hook([&](platform::MemTerminal& t) { seen.push_back(t.screen().cursor_shape); }); };
+  look();
+  term.push_key(keys::kIns);
+  look();
+  term.push_keys({keys::kIns, keys::kEnter});
+  look();
+  term.push_key(keys::kEnter);
+  accept_field();
+  accept_field();
+  EXPECT_EQ(seen, (std::vector<CursorShape>{CursorShape::kUnderline, CursorShape::kHalfBlock, CursorShape::kFullBlock}));
+  EXPECT_FALSE(display().cursor_visible);  // hidden when the field is left
+}
+
+}  // namespace
+}  // namespace tagset::screen::testing
