@@ -193,6 +193,13 @@ Move run_menu(FieldEdit& e) {
     write_text(entry_text(s, items[i].d), r, c, -1, bar ? items[i].d[kEntSelAttr] : items[i].d[kEntAttr]);
   };
 
+  // An item with a help topic of its own shows that one while the bar is on it.
+  const std::string field_topic = state().help.field_topic;
+  auto item_topic = [&](int i) {
+    const std::string t = topic_of(s, operand_at(items[i].d + kEntHelp));
+    state().help.field_topic = t.empty() ? field_topic : t;
+  };
+
   int cur = 0;
   if (var != kOmitted) {
     InScreen in_screen(s);
@@ -221,6 +228,7 @@ Move run_menu(FieldEdit& e) {
     auto [r, c] = entry_pos(s, items[cur].d, 1);
     Display& disp = state().display;
     disp.row = r, disp.col = c, disp.rows = 1, disp.cols = entry_width(s, items[cur].d);
+    item_topic(cur);
     if (!s.complete_remaining) draw(cur, true);
     const uint16_t k = field_key(s);
     draw(cur, false);

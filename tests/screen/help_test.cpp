@@ -220,6 +220,26 @@ TEST_F(HelpTest, FormatOneFilesAndUnderlyingCells) {
   EXPECT_EQ(term.script_left(), 0u);
 }
 
+TEST_F(HelpTest, MenuItemsMayHaveTopicsOfTheirOwn) {
+  write({topic("ITEM", 3, 20, "ITEM HELP"), topic("MENU", 3, 20, "MENU HELP")});
+  const Operand choice = b.string_var(6);
+  ScreenBuilder s(b);
+  s.full().help("MENU");
+  s.menu(choice).item(3, 3, " ONE ").item(3, 12, " TWO ", {.help = "ITEM"});
+  open_screen(s.end());
+  std::vector<std::string> seen;
+  auto look = [&] {
+    term.push_hook([&](platform::MemTerminal& t) { seen.push_back(trim_blanks(t.text(4, 1, 80))); });
+  };
+  term.push_key(kF1);
+  look();
+  term.push_keys({kEsc, kRight, kF1});
+  look();
+  term.push_keys({kEsc, kEnter});
+  accept_field();
+  EXPECT_EQ(seen, (std::vector<std::string>{"MENU HELP", "ITEM HELP"}));
+}
+
 TEST_F(HelpTest, BlankTopicLetsF1ThroughToTheField) {
   const Operand v = b.string_var(4), pic = picture(string_picture(4));
   ScreenBuilder s(b);
