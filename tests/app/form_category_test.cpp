@@ -96,6 +96,23 @@ TEST_F(CategoryForm, DuplicateNumberOrNameIsRefused) {
   EXPECT_EQ(term.bells(), 2);
 }
 
+TEST_F(CategoryForm, ANumberTakenElsewhereAfterTheCheckIsRefusedAtTheSave) {
+  seed_category(3, "FRIENDS");
+  type("5");
+  key(keys::kEnter);  // 5 is free now
+  at_this_point([](platform::MemTerminal&) {
+    other_station([](Station& s) { s.add_category(5, "TAKEN"); });
+  });
+  key(keys::kEnter);
+  expect_message("CREATES DUPLICATE KEY");
+  type("6");  // back on the number
+  key(keys::kEnter);
+  key(keys::kEnter);
+  EXPECT_EQ(open_on(3, 2), 0);
+  EXPECT_EQ(action_after, 0);
+  EXPECT_EQ(categories(), (Categories{{5, "TAKEN"}, {6, "FRIENDS"}}));
+}
+
 TEST_F(CategoryForm, LeavingWithoutSavingKeepsTheActionCode) {
   for (uint16_t leave : {keys::kEsc, keys::kCtrlEsc}) {
     SCOPED_TRACE(leave);
