@@ -53,8 +53,8 @@ void form_box(screen::ScreenBuilder& s, int rows, int cols, int divider_row, boo
 }
 
 screen::FieldOpts form_field(uint16_t options) {
-  return screen::FieldOpts{.flags = static_cast<uint16_t>(screen::kFlagUnder | options), .selected = 0x70,
-                           .designed = true};
+  return screen::FieldOpts{
+      .flags = static_cast<uint16_t>(screen::kFlagUnder | options), .selected = 0x70, .designed = true};
 }
 
 void move_address_up(Operand first_line, Operand second_line) {
@@ -149,10 +149,17 @@ Save save(const EntryForm& f) {
     table_delete(st.images);
   }
   switch (branch_number(mode, 3)) {
-    case 1: files::ADD(file); break;
-    case 2: files::PUT(file); break;
-    case 3: files::DELETE(file); break;
-    default: break;
+    case 1:
+      files::ADD(file);
+      break;
+    case 2:
+      files::PUT(file);
+      break;
+    case 3:
+      files::DELETE(file);
+      break;
+    default:
+      break;
   }
   if (when(error_code() == 40)) {
     put(G.message, error_text());
@@ -206,10 +213,17 @@ void run_entry_form(const EntryForm& f) {
     const uint16_t key = screen::last_key();
     if (when(key == keys::kCtrlEsc)) break;
     switch (branch_number(get_long(G.action), 3)) {
-      case 1: put(G.message, "Record will be Added"); break;
-      case 2: put(G.message, "Record will be Changed"); break;
-      case 3: put(G.message, "Press Enter to Delete"); break;
-      default: break;
+      case 1:
+        put(G.message, "Record will be Added");
+        break;
+      case 2:
+        put(G.message, "Record will be Changed");
+        break;
+      case 3:
+        put(G.message, "Press Enter to Delete");
+        break;
+      default:
+        break;
     }
     if (when(key == keys::kCtrlEnter)) {
       screen::update_fields(kOmitted, kOmitted);

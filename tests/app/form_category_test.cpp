@@ -100,9 +100,7 @@ TEST_F(CategoryForm, ANumberTakenElsewhereAfterTheCheckIsRefusedAtTheSave) {
   seed_category(3, "FRIENDS");
   type("5");
   key(keys::kEnter);  // 5 is free now
-  at_this_point([](platform::MemTerminal&) {
-    other_station([](Station& s) { s.add_category(5, "TAKEN"); });
-  });
+  at_this_point([](platform::MemTerminal&) { other_station([](Station& s) { s.add_category(5, "TAKEN"); }); });
   key(keys::kEnter);
   expect_message("CREATES DUPLICATE KEY");
   type("6");  // back on the number

@@ -12,9 +12,7 @@ class SelectCategory : public FormFixture {
   void SetUp() override {
     seed_category(3, "FRIENDS");
     seed_category(4, "WORK");
-    stand_ins["PRNT_LABELS"] = [this] {
-      printed.emplace_back(get_long(G.category), clip(get_text(G.cat.CATEGORY)));
-    };
+    stand_ins["PRNT_LABELS"] = [this] { printed.emplace_back(get_long(G.category), clip(get_text(G.cat.CATEGORY))); };
   }
   // The category list stands in: chooses category `no` (0: leaves without a choice).
   void list_chooses(int no) {
