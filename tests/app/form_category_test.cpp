@@ -186,6 +186,19 @@ TEST_F(CategoryForm, DeleteConfirmation) {
   }
 }
 
+TEST_F(CategoryForm, ADeleteOfARecordChangedElsewhereAsksAgain) {
+  seed_category(3, "FRIENDS");
+  at_this_point([](platform::MemTerminal&) { rename_elsewhere(3, "NEIGHBOURS"); });
+  key(keys::kEnter);
+  expect_message("CHANGED BY ANOTHER STATION");
+  at_this_point([](platform::MemTerminal& t) { EXPECT_NE(find(t, "NEIGHBOURS").first, 0) << t.dump(); });
+  key(keys::kEnter);  // confirmed for the version now shown
+  EXPECT_EQ(open_on(3, 3), 0);
+  EXPECT_EQ(action_after, 0);
+  EXPECT_TRUE(categories().empty());
+  EXPECT_EQ(term.script_left(), 0u);
+}
+
 TEST_F(CategoryForm, DeletingARecordAlreadyDeletedElsewhereJustLeaves) {
   seed_category(3, "FRIENDS");
   at_this_point([](platform::MemTerminal&) { delete_elsewhere(3); });
