@@ -14,6 +14,10 @@
 
 #include "core/operand.h"
 
+namespace tagset {
+class AreaBuilder;
+}
+
 namespace tagset::app {
 
 // A line of a box drawing: `left`, `n` times `fill`, `right` (code page 437 bytes).
@@ -59,6 +63,9 @@ class Browse {
   // Replaces the standard add (CAT_T numbers new categories itself).
   std::function<void(Browse&)> on_add;
 
+  // Declares the variables that carry computed operands of the screen statements
+  // (before the screen is declared).
+  void declare_arguments(AreaBuilder& b);
   // The procedure body.
   void run();
 
@@ -96,7 +103,9 @@ class Browse {
   void locator_key(uint16_t key);
   void locator_show();
   void locator_search();
+  Operand arg(int n, int32_t v);  // argument variable n, set to v
 
+  Operand args_[5] = {kOmitted, kOmitted, kOmitted, kOmitted, kOmitted};
   int32_t saved_action_ = 0;
   int list_row_ = 0, list_col_ = 0;
   bool list_open_ = false;
