@@ -119,6 +119,7 @@ struct ListShot {
   bool open = false;               // the window was on the screen
   std::vector<std::string> rows;   // each row's text, blanks trimmed; "" for a blank row
   int bar = 0;                     // the highlighted row (0: none)
+  bool list_colour = true;         // every cell of the rows off the bar is in the list area's colour
 };
 
 template <class Base>
@@ -146,6 +147,9 @@ class BrowseHelpers : public Base {
           out->rows.push_back(trim(t.text(row, col, l.width)));
           if (t.attr(row, col + 1) != kListColour && out->bar == 0) out->bar = i + 1;
         }
+        for (int i = 0; i < l.rows; ++i)
+          for (int c = 0; c < l.width && i + 1 != out->bar; ++c)
+            out->list_colour = out->list_colour && t.attr(top + l.first_row - 1 + i, left + l.col - 1 + c) == kListColour;
       }
     });
     return *out;
