@@ -41,7 +41,7 @@ struct BrowseLocator {
   Operand text = kOmitted;    // string variable of `width` characters
   Operand record = kOmitted;  // the record field the key is built from
   int width = 0;
-  int row = 0, col = 0;       // the locator area's position in the window
+  int row = 0, col = 0;  // the locator area's position in the window
 };
 
 class Browse {
@@ -54,7 +54,7 @@ class Browse {
   std::vector<BrowseColumn> columns;
   std::vector<BrowseColumn> key_columns;  // the columns that make up the key's value
   int page_size = 0, bar_width = 0;
-  uint8_t list_colour = 0x0B;  // the colour area under the list: blanked and scrolled lines keep it
+  uint8_t list_colour = 0x0B;    // the colour area under the list: blanked and scrolled lines keep it
   std::vector<uint16_t> alerts;  // alert keys beyond Ctrl-Esc and Ctrl-Enter
   bool has_locator = false;
   BrowseLocator locator;
@@ -72,8 +72,8 @@ class Browse {
   // --- building blocks, for the instance handlers ---
   void first_page();
   void last_page();
-  void find();       // the page around `target` (or around the record buffer's key when 0)
-  void refresh();    // rebuilt in place from its first row
+  void find();          // the page around `target` (or around the record buffer's key when 0)
+  void refresh();       // rebuilt in place from its first row
   bool get_selected();  // the highlighted row's record into the buffer
   // After an add: when nothing is listed, the next turn leaves the browse.
   void close_if_empty();

@@ -17,10 +17,18 @@ TEST_F(BrowseTest, AddProposesTheNumberAfterTheHighest) {
     int bar;
   };
   const std::vector<Case> cases = {
-      {"an empty file opens the form at once with number 1", {}, {"\n", "FRIENDS", "\n"}, {"1 FRIENDS"},
-       {"1   FRIENDS"}, 1},
-      {"after 97 comes 98", {97}, {"\n", "NEW", "\n"}, {"97 CATEGORY 97", "98 NEW"},
-       {"97   CATEGORY 97", "98   NEW"}, 2},
+      {"an empty file opens the form at once with number 1",
+       {},
+       {"\n", "FRIENDS", "\n"},
+       {"1 FRIENDS"},
+       {"1   FRIENDS"},
+       1},
+      {"after 97 comes 98",
+       {97},
+       {"\n", "NEW", "\n"},
+       {"97 CATEGORY 97", "98 NEW"},
+       {"97   CATEGORY 97", "98   NEW"},
+       2},
       {"after 98 the proposed 99 is refused until a free number is typed",
        {98},
        {"\n", "5", "\n", "NEW", "\n"},
@@ -39,9 +47,12 @@ TEST_F(BrowseTest, AddProposesTheNumberAfterTheHighest) {
     if (!c.seeded.empty()) key(keys::kIns);
     bool& form = showing("CATEGORY ENTRY FORM");
     for (const std::string& t : c.typed) {
-      if (t == "\n") key(keys::kEnter);
-      else if (t == "\x1b") key(keys::kEsc);
-      else type(t);
+      if (t == "\n")
+        key(keys::kEnter);
+      else if (t == "\x1b")
+        key(keys::kEsc);
+      else
+        type(t);
     }
     ListShot& after = shot(kCategoryFile);
     leave();

@@ -116,10 +116,10 @@ inline constexpr uint8_t kListColour = 0x0B;
 
 // What a browse showed at one point of the script.
 struct ListShot {
-  bool open = false;               // the window was on the screen
-  std::vector<std::string> rows;   // each row's text, blanks trimmed; "" for a blank row
-  int bar = 0;                     // the highlighted row (0: none)
-  bool list_colour = true;         // every cell of the rows off the bar is in the list area's colour
+  bool open = false;              // the window was on the screen
+  std::vector<std::string> rows;  // each row's text, blanks trimmed; "" for a blank row
+  int bar = 0;                    // the highlighted row (0: none)
+  bool list_colour = true;        // every cell of the rows off the bar is in the list area's colour
 };
 
 template <class Base>
@@ -149,7 +149,8 @@ class BrowseHelpers : public Base {
         }
         for (int i = 0; i < l.rows; ++i)
           for (int c = 0; c < l.width && i + 1 != out->bar; ++c)
-            out->list_colour = out->list_colour && t.attr(top + l.first_row - 1 + i, left + l.col - 1 + c) == kListColour;
+            out->list_colour =
+                out->list_colour && t.attr(top + l.first_row - 1 + i, left + l.col - 1 + c) == kListColour;
       }
     });
     return *out;
@@ -179,8 +180,8 @@ class BrowseHelpers : public Base {
   void leave() { this->keys_({keys::kCtrlEsc, keys::kCtrlEsc}); }
   // Removes the data and key files (between cases run one after the other).
   void remove_files() {
-    for (const char* f : {"NAMES.DAT", "NAMES.K01", "RET_ADDR.DAT", "RET_ADDR.K01", "CATEGORY.DAT", "CATEGORY.K01",
-                          "CATEGORY.K02"})
+    for (const char* f :
+         {"NAMES.DAT", "NAMES.K01", "RET_ADDR.DAT", "RET_ADDR.K01", "CATEGORY.DAT", "CATEGORY.K01", "CATEGORY.K02"})
       std::filesystem::remove(this->path(f));
   }
   // At this point of the script, whether a window with this title is on the screen.
