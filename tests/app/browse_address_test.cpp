@@ -19,6 +19,24 @@ TEST_F(BrowseTest, AnEmptyAddressFileOpensTheAddFormAndLeavesWhenNothingIsAdded)
   EXPECT_TRUE(menu);
 }
 
+TEST_F(BrowseTest, InsAddsThroughTheFormAndHighlightsTheNewPerson) {
+  {
+    Seed seed;
+    seed.person("ADAMS");
+    seed.person("CLARK");
+  }
+  open_addresses();
+  key(keys::kIns);
+  type("BROWN");
+  key(keys::kCtrlEnter);  // completes and saves the form
+  ListShot& after = shot(kAddressList);
+  leave();
+  EXPECT_EQ(run(), 0);
+  ASSERT_EQ(filled(after).size(), 3u);
+  EXPECT_EQ(filled(after)[1].substr(0, 5), "BROWN");
+  EXPECT_EQ(after.bar, 2);
+}
+
 TEST_F(BrowseTest, DelDeletesTheHighlightedOneOfTwoEqualNames) {
   {
     Seed seed;
