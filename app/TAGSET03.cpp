@@ -24,6 +24,7 @@ struct {
 void declare_CAT_LIST(ProcedureBuilder& b) {
   Browse& br = m.browse;
   br.index = b.byte_var(1);
+  br.declare_arguments(b);
   br.locator.text = b.string_var(20);
   TableBuilder t(b);
   const Operand row_name = t.string_field(20);

@@ -23,6 +23,7 @@ struct {
 void declare_ADDR_T(ProcedureBuilder& b) {
   Browse& br = m.browse;
   br.index = b.byte_var(1);
+  br.declare_arguments(b);
   br.locator.text = b.string_var(30);
   const Operand phone = b.picture(phone_picture());
   TableBuilder t(b);

@@ -74,6 +74,7 @@ void print_list(Browse& br) {
 void declare_CAT_T(ProcedureBuilder& b) {
   Browse& br = m.browse;
   br.index = b.byte_var(1);
+  br.declare_arguments(b);
   const Operand pic2 = b.picture(app_numeric_picture(2));
   TableBuilder t(b);
   const Operand row_no = t.short_field();

@@ -33,6 +33,7 @@ void print_labels(Browse& br) {
 void declare_RET_T(ProcedureBuilder& b) {
   Browse& br = m.browse;
   br.index = b.byte_var(1);
+  br.declare_arguments(b);
   br.locator.text = b.string_var(30);
   TableBuilder t(b);
   const Operand row_name = t.string_field(30);

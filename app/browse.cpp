@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "core/builder.h"
 #include "core/calls.h"
 #include "core/control.h"
 #include "core/errors.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr int kListField = 3;
 
+// One operand as an intermediate. Statements taking several computed operands use
+// the browse's argument variables instead, as intermediates are taken newest first.
 Operand num(int32_t v) { return rt().push_long(v); }
 
 bool is_locator_char(uint16_t key) { return key >= 32 && key <= 254; }
@@ -32,6 +35,15 @@ bool is_locator_char(uint16_t key) { return key >= 32 && key <= 254; }
 }  // namespace
 
 // --- the procedure ----------------------------------------------------------------
+
+void Browse::declare_arguments(AreaBuilder& b) {
+  for (Operand& a : args_) a = b.long_var();
+}
+
+Operand Browse::arg(int n, int32_t v) {
+  put(args_[n], v);
+  return args_[n];
+}
 
 void Browse::run() {
   saved_action_ = get_long(G.action);
@@ -256,14 +268,14 @@ void Browse::page_up() {
 // --- building blocks ----------------------------------------------------------------
 
 void Browse::blank_list() {
-  screen::set_colour(num(list_colour & 0x0F), num(list_colour >> 4), kOmitted);
-  screen::blank_area(num(list_row_), num(list_col_), num(page_size), num(bar_width));
+  screen::set_colour(arg(0, list_colour & 0x0F), arg(1, list_colour >> 4), kOmitted);
+  screen::blank_area(arg(0, list_row_), arg(1, list_col_), arg(2, page_size), arg(3, bar_width));
   screen::set_colour(kOmitted, kOmitted, kOmitted);
 }
 
 void Browse::scroll_list(int lines) {
-  screen::set_colour(num(list_colour & 0x0F), num(list_colour >> 4), kOmitted);
-  screen::scroll_area(num(list_row_), num(list_col_), num(page_size), num(bar_width), num(lines));
+  screen::set_colour(arg(0, list_colour & 0x0F), arg(1, list_colour >> 4), kOmitted);
+  screen::scroll_area(arg(0, list_row_), arg(1, list_col_), arg(2, page_size), arg(3, bar_width), arg(4, lines));
   screen::set_colour(kOmitted, kOmitted, kOmitted);
 }
 
@@ -422,7 +434,7 @@ void Browse::locator_show() {
   let(locator.entry, locator.text);
   const int row = screen::field_row(screen) + locator.row - 1;
   const int col = screen::field_col(screen) + locator.col - 1 + locator_length_;
-  screen::set_cursor(num(row), num(col));
+  screen::set_cursor(arg(0, row), arg(1, col));
 }
 
 void Browse::locator_search() {

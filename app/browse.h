@@ -14,6 +14,10 @@
 
 #include "core/operand.h"
 
+namespace tagset {
+class AreaBuilder;
+}
+
 namespace tagset::app {
 
 // A line of a box drawing: `left`, `n` times `fill`, `right` (code page 437 bytes).
@@ -37,7 +41,7 @@ struct BrowseLocator {
   Operand text = kOmitted;    // string variable of `width` characters
   Operand record = kOmitted;  // the record field the key is built from
   int width = 0;
-  int row = 0, col = 0;       // the locator area's position in the window
+  int row = 0, col = 0;  // the locator area's position in the window
 };
 
 class Browse {
@@ -50,7 +54,7 @@ class Browse {
   std::vector<BrowseColumn> columns;
   std::vector<BrowseColumn> key_columns;  // the columns that make up the key's value
   int page_size = 0, bar_width = 0;
-  uint8_t list_colour = 0x0B;  // the colour area under the list: blanked and scrolled lines keep it
+  uint8_t list_colour = 0x0B;    // the colour area under the list: blanked and scrolled lines keep it
   std::vector<uint16_t> alerts;  // alert keys beyond Ctrl-Esc and Ctrl-Enter
   bool has_locator = false;
   BrowseLocator locator;
@@ -59,14 +63,17 @@ class Browse {
   // Replaces the standard add (CAT_T numbers new categories itself).
   std::function<void(Browse&)> on_add;
 
+  // Declares the variables that carry computed operands of the screen statements
+  // (before the screen is declared).
+  void declare_arguments(AreaBuilder& b);
   // The procedure body.
   void run();
 
   // --- building blocks, for the instance handlers ---
   void first_page();
   void last_page();
-  void find();       // the page around `target` (or around the record buffer's key when 0)
-  void refresh();    // rebuilt in place from its first row
+  void find();          // the page around `target` (or around the record buffer's key when 0)
+  void refresh();       // rebuilt in place from its first row
   bool get_selected();  // the highlighted row's record into the buffer
   // After an add: when nothing is listed, the next turn leaves the browse.
   void close_if_empty();
@@ -96,7 +103,9 @@ class Browse {
   void locator_key(uint16_t key);
   void locator_show();
   void locator_search();
+  Operand arg(int n, int32_t v);  // argument variable n, set to v
 
+  Operand args_[5] = {kOmitted, kOmitted, kOmitted, kOmitted, kOmitted};
   int32_t saved_action_ = 0;
   int list_row_ = 0, list_col_ = 0;
   bool list_open_ = false;

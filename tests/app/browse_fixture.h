@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,7 +105,8 @@ struct ListLayout {
   int title_row, title_col;  // in the window
   int first_row, col, width, rows;
 };
-inline const ListLayout kCategoryFile{"CATEGORY FILE", 2, 13, 5, 6, 27, 13};
+// (the title with the decoration before it: the main menu has a " CATEGORY FILE " item)
+inline const ListLayout kCategoryFile{"\x0F CATEGORY FILE", 2, 11, 5, 6, 27, 13};
 inline const ListLayout kCategoryList{"CATEGORY LIST", 2, 9, 6, 4, 22, 12};
 inline const ListLayout kAddressList{"ADDRESS LIST FILE", 2, 19, 8, 4, 45, 11};
 inline const ListLayout kReturnList{"RETURN ADDRESS FILE", 2, 23, 6, 16, 32, 13};
@@ -114,12 +116,14 @@ inline constexpr uint8_t kListColour = 0x0B;
 
 // What a browse showed at one point of the script.
 struct ListShot {
-  bool open = false;               // the window was on the screen
-  std::vector<std::string> rows;   // each row's text, blanks trimmed; "" for a blank row
-  int bar = 0;                     // the highlighted row (0: none)
+  bool open = false;              // the window was on the screen
+  std::vector<std::string> rows;  // each row's text, blanks trimmed; "" for a blank row
+  int bar = 0;                    // the highlighted row (0: none)
+  bool list_colour = true;        // every cell of the rows off the bar is in the list area's colour
 };
 
-class BrowseTest : public AppFixture {
+template <class Base>
+class BrowseHelpers : public Base {
  protected:
   static std::string trim(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
@@ -131,7 +135,7 @@ class BrowseTest : public AppFixture {
   ListShot& shot(const ListLayout& l) {
     shots_.push_back(std::make_unique<ListShot>());
     ListShot* out = shots_.back().get();
-    at_this_point([out, l](platform::MemTerminal& t) {
+    this->at_this_point([out, l](platform::MemTerminal& t) {
       for (int r = 1; r <= 25 && !out->open; ++r) {
         const std::string line = t.row_text(r);
         const size_t at = line.find(l.title);
@@ -143,6 +147,10 @@ class BrowseTest : public AppFixture {
           out->rows.push_back(trim(t.text(row, col, l.width)));
           if (t.attr(row, col + 1) != kListColour && out->bar == 0) out->bar = i + 1;
         }
+        for (int i = 0; i < l.rows; ++i)
+          for (int c = 0; c < l.width && i + 1 != out->bar; ++c)
+            out->list_colour =
+                out->list_colour && t.attr(top + l.first_row - 1 + i, left + l.col - 1 + c) == kListColour;
       }
     });
     return *out;
@@ -157,23 +165,41 @@ class BrowseTest : public AppFixture {
 
   // From the start screen through the main menu into a browse.
   void open_categories() {
-    start_program();
-    key(keys::kEnter);
+    this->start_program();
+    this->key(keys::kEnter);
   }
   void open_returns() {
-    start_program();
-    keys_({keys::kRight, keys::kEnter});
+    this->start_program();
+    this->keys_({keys::kRight, keys::kEnter});
   }
   void open_addresses() {
-    start_program();
-    keys_({keys::kDown, keys::kEnter});
+    this->start_program();
+    this->keys_({keys::kDown, keys::kEnter});
   }
   // Ctrl-Esc out of the browse and out of the main menu: the program ends.
-  void leave() { keys_({keys::kCtrlEsc, keys::kCtrlEsc}); }
+  void leave() { this->keys_({keys::kCtrlEsc, keys::kCtrlEsc}); }
+  // Removes the data and key files (between cases run one after the other).
+  void remove_files() {
+    for (const char* f :
+         {"NAMES.DAT", "NAMES.K01", "RET_ADDR.DAT", "RET_ADDR.K01", "CATEGORY.DAT", "CATEGORY.K01", "CATEGORY.K02"})
+      std::filesystem::remove(this->path(f));
+  }
+  // At this point of the script, whether a window with this title is on the screen.
+  bool& showing(const std::string& title) {
+    flags_.push_back(std::make_unique<bool>(false));
+    bool* out = flags_.back().get();
+    this->at_this_point([out, title](platform::MemTerminal& t) {
+      for (int r = 1; r <= 25; ++r) *out = *out || t.row_text(r).find(title) != std::string::npos;
+    });
+    return *out;
+  }
 
  private:
   std::vector<std::unique_ptr<ListShot>> shots_;
+  std::vector<std::unique_ptr<bool>> flags_;
 };
+
+using BrowseTest = BrowseHelpers<AppFixture>;
 
 // "NN NAME" rows of the category file list for numbers first..last.
 inline std::vector<std::string> numbered(int first, int last) {

@@ -8,10 +8,9 @@
 namespace tagset::app::testing {
 namespace {
 
-const std::vector<std::string> kNames = {"ADAMS",  "BAKER",  "CLARK",  "DAVIS",  "EVANS",  "FISHER", "GREEN",
-                                         "HARRIS", "JONES",  "KING",   "LEWIS",  "MILLER", "NELSON", "PARKER",
-                                         "ROBERTS", "SCOTT", "SMALL",  "SMITH",  "SMYTHE", "STONE",  "TURNER",
-                                         "WALKER", "WRIGHT", "YOUNG"};
+const std::vector<std::string> kNames = {"ADAMS", "BAKER", "CLARK",  "DAVIS",  "EVANS",  "FISHER", "GREEN",   "HARRIS",
+                                         "JONES", "KING",  "LEWIS",  "MILLER", "NELSON", "PARKER", "ROBERTS", "SCOTT",
+                                         "SMALL", "SMITH", "SMYTHE", "STONE",  "TURNER", "WALKER", "WRIGHT",  "YOUNG"};
 
 // The names of the list from `first` on, at most `n` of them.
 std::vector<std::string> names_from(const std::string& first, size_t n) {
@@ -96,7 +95,7 @@ TEST_F(BrowseLocatorTest, TypedAheadTextIsFoundBeforeTheNextKeyActs) {
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(s.open);
   EXPECT_EQ(filled(s), names_from("MILLER", 13));  // the last page, which holds SMALL
-  EXPECT_EQ(s.bar, 7);                              // SMALL is row 6; Down moved one further
+  EXPECT_EQ(s.bar, 7);                             // SMALL is row 6; Down moved one further
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ TEST_F(BrowsePagingTest, ScrollingDownAndUpLineByLineMatchesAFreshPage) {
   EXPECT_EQ(bottom.bar, 13);
   EXPECT_EQ(back.rows, numbered(8, 20));
   EXPECT_EQ(back.bar, 1);
+  EXPECT_TRUE(bottom.list_colour);  // lines blanked and scrolled in keep the list's colour
+  EXPECT_TRUE(back.list_colour);
 }
 
 }  // namespace
