@@ -32,12 +32,12 @@ class FormFlow : public FormFixture {
 TEST_F(FormFlow, CategoriesAddedFromTheListAndAnAddLeftWithEscLeavesNothing) {
   start_program();
   choose(0);  // CATEGORY FILE: the list is empty, so the add form opens at once
-  expect_number("01");
+  expect_number(" 1");
   key(keys::kEnter);
   type("FRIENDS");
   key(keys::kEnter);
   key(keys::kIns);
-  expect_number("02");
+  expect_number(" 2");
   key(keys::kEsc);  // out of the form: the record written for it goes again
   at_this_point([](platform::MemTerminal& t) {
     EXPECT_NE(find(t, "CATEGORY FILE").first, 0) << "still on the list\n" << t.dump();

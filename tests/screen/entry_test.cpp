@@ -197,10 +197,10 @@ TEST_F(EntryTest, NumericRightEntryPushesDigitsLeft) {
   s.window(4, 40).at(5, 10);
   s.entry(2, 3, n, pic, {.flags = kOptInsert});
   open_screen(s.end());
-  // While edited the digits show their zeros (these positions have no blank-zero bit).
-  term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.text(6, 12, 3), "005"); });
+  // While edited, leading zeros show as blanks (the leading positions carry the blank-zero mark).
+  term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.text(6, 12, 3), "  5"); });
   term.push_key('1');  // the first digit clears the field
-  term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.text(6, 12, 3), "001"); });
+  term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.text(6, 12, 3), "  1"); });
   term.push_keys({'2', '3'});
   term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.text(6, 12, 3), "123"); });
   term.push_key('4');  // full: refused
