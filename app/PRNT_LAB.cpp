@@ -37,10 +37,10 @@ constexpr int kLineWidth = 33;
 constexpr int kLineAt[4] = {0, 35, 70, 105};
 
 struct {
-  Operand end_flag;                // long: 1 once no further label is due
+  Operand end_flag;  // long: 1 once no further label is due
   Operand report, label, end_section;
-  Operand line[4];                 // the label lines inside the label section
-  Operand progress;                // the progress window
+  Operand line[4];   // the label lines inside the label section
+  Operand progress;  // the progress window
   Operand category_row, category_col;
 } m;
 

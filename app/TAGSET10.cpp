@@ -30,9 +30,9 @@ void declare_SEL_NO(ProcedureBuilder& b) {
   s.window(6, 38).colour(0x0E);
   s.box(1, 1, 6, 38);
   s.text(2, 4, "Select Number of Labels to Print");
-  s.entry(2, 36, kOmitted, kOmitted);                                     // 1
+  s.entry(2, 36, kOmitted, kOmitted);                                   // 1
   s.entry(4, 19, G.label_count, three, {.flags = screen::kOptInsert});  // 2: typed digits enter from the right
-  s.entry(4, 22, kOmitted, kOmitted);                                     // 3
+  s.entry(4, 22, kOmitted, kOmitted);                                   // 3
   m.screen = s.end();
 }
 

@@ -36,10 +36,10 @@ void declare_ONE_TIME(ProcedureBuilder& b) {
     s.text(5 + i, 7, "Line");
     s.text(5 + i, 12, std::to_string(i + 1) + ":");
   }
-  s.entry(9, 14, kOmitted, kOmitted);                                 // 1
+  s.entry(9, 14, kOmitted, kOmitted);                                   // 1
   for (int i = 0; i < 5; ++i) s.entry(5 + i, 15, G.one_time[i], line);  // 2-6
-  s.pause(11, 4, prompt);                                             // 7
-  s.entry(11, 48, kOmitted, kOmitted);                                // 8
+  s.pause(11, 4, prompt);                                               // 7
+  s.entry(11, 48, kOmitted, kOmitted);                                  // 8
   m.screen = s.end();
 }
 

@@ -31,10 +31,10 @@ void declare_SEL_NO1(ProcedureBuilder& b) {
   s.window(7, 38).colour(0x0E);
   s.box(1, 1, 7, 38);
   s.text(2, 4, "Select Number of Labels to Print");
-  s.entry(2, 36, kOmitted, kOmitted);                                     // 1
+  s.entry(2, 36, kOmitted, kOmitted);                                   // 1
   s.entry(4, 19, G.label_count, three, {.flags = screen::kOptInsert});  // 2: typed digits enter from the right
-  s.pause(6, 5, prompt);                                                  // 3
-  s.entry(6, 36, kOmitted, kOmitted);                                     // 4
+  s.pause(6, 5, prompt);                                                // 3
+  s.entry(6, 36, kOmitted, kOmitted);                                   // 4
   m.screen = s.end();
 }
 

@@ -55,8 +55,7 @@ bool same_name(std::string_view a, std::string_view b) {
   const std::string x = clip(a), y = clip(b);
   if (x.size() != y.size()) return false;
   for (size_t i = 0; i < x.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(x[i])) != std::toupper(static_cast<unsigned char>(y[i])))
-      return false;
+    if (std::toupper(static_cast<unsigned char>(x[i])) != std::toupper(static_cast<unsigned char>(y[i]))) return false;
   return true;
 }
 

@@ -42,7 +42,6 @@ void Browse::run() {
   list_row_ = screen::field_row(point);
   list_col_ = screen::field_col(point);
   locator_length_ = 0;
-  search_pending_ = false;
   if (when(saved_action_ == 4)) {
     // Lookup: start at the file's current record, or at the first one not below the
     // key value the record buffer holds.
@@ -94,7 +93,6 @@ void Browse::run() {
           screen::select_field_ref(1);
           if (has_locator) {
             locator_length_ = 0;
-            search_pending_ = false;
             locator_show();
             screen::set_cursor(kOmitted, kOmitted);
           }
@@ -102,7 +100,6 @@ void Browse::run() {
           screen::select_field_ref(kListField);
           if (has_locator) {
             locator_length_ = 0;
-            search_pending_ = false;
             locator_show();
           }
         }
@@ -119,6 +116,9 @@ void Browse::run() {
 }
 
 void Browse::list_key(uint16_t key_read) {
+  // The list is the last field: back to it directly, not round through the
+  // placeholders (which would end the locator's text), unless a handler says otherwise.
+  screen::select_field_ref(kListField);
   if (has_locator) locator_key(key_read);
   if (when(table_count(table) == 0)) {
     // Nothing listed: every key adds.
@@ -216,7 +216,7 @@ void Browse::down() {
     put(index, table_count(table));
     return;
   }
-  screen::scroll_area(num(list_row_), num(list_col_), num(page_size), num(bar_width), num(1));
+  scroll_list(1);
   table_get(table, table_count(table));
   put(index, table_count(table));
   show_row();
@@ -231,7 +231,7 @@ void Browse::up() {
     put(index, 1);
     return;
   }
-  screen::scroll_area(num(list_row_), num(list_col_), num(page_size), num(bar_width), num(-1));
+  scroll_list(-1);
   table_get(table, 1);
   put(index, 1);
   show_row();
@@ -242,7 +242,7 @@ void Browse::page_down() {
   bool ended = false;
   for (int i = 0; i < page_size && !ended; ++i) ended = !read_next();
   show_page();
-  if (when(ended)) put(index, table_count(table));
+  if (when(ended || IS_EOF(file))) put(index, table_count(table));
 }
 
 void Browse::page_up() {
@@ -250,13 +250,21 @@ void Browse::page_up() {
   bool ended = false;
   for (int i = 0; i < page_size && !ended; ++i) ended = !read_previous();
   show_page();
-  if (when(ended)) put(index, 1);
+  if (when(ended || IS_BOF(file))) put(index, 1);
 }
 
 // --- building blocks ----------------------------------------------------------------
 
 void Browse::blank_list() {
+  screen::set_colour(num(list_colour & 0x0F), num(list_colour >> 4), kOmitted);
   screen::blank_area(num(list_row_), num(list_col_), num(page_size), num(bar_width));
+  screen::set_colour(kOmitted, kOmitted, kOmitted);
+}
+
+void Browse::scroll_list(int lines) {
+  screen::set_colour(num(list_colour & 0x0F), num(list_colour >> 4), kOmitted);
+  screen::scroll_area(num(list_row_), num(list_col_), num(page_size), num(bar_width), num(lines));
+  screen::set_colour(kOmitted, kOmitted, kOmitted);
 }
 
 void Browse::first_page() {
@@ -455,19 +463,13 @@ void Browse::locator_key(uint16_t key_read) {
     std::string text = get_text(locator.text);
     text.resize(static_cast<size_t>(locator_length_));
     put(locator.record, text);
-    // Typing ahead is not slowed by searches: the search waits for the last key typed.
-    if (when(screen::key_waiting())) {
-      search_pending_ = true;
-    } else {
-      search_pending_ = false;
-      if (when(locator_length_ > 0)) locator_search();
-    }
+    // Searched at every key, even when more are typed ahead: the key after them may
+    // be one the list field handles itself (Down, Home), which must act on the page
+    // the text asked for.
+    if (when(locator_length_ > 0)) locator_search();
     return;
   }
-  // Any other key ends the locator; a search still owed is made first, so the key
-  // acts on the page the typed text asked for.
-  if (when(search_pending_ && locator_length_ > 0)) locator_search();
-  search_pending_ = false;
+  // Any other key ends the locator.
   locator_length_ = 0;
   locator_show();
 }

@@ -50,6 +50,7 @@ class Browse {
   std::vector<BrowseColumn> columns;
   std::vector<BrowseColumn> key_columns;  // the columns that make up the key's value
   int page_size = 0, bar_width = 0;
+  uint8_t list_colour = 0x0B;  // the colour area under the list: blanked and scrolled lines keep it
   std::vector<uint16_t> alerts;  // alert keys beyond Ctrl-Esc and Ctrl-Enter
   bool has_locator = false;
   BrowseLocator locator;
@@ -91,6 +92,7 @@ class Browse {
   void fill_from_here();
   void show_page();
   void blank_list();
+  void scroll_list(int lines);
   void locator_key(uint16_t key);
   void locator_show();
   void locator_search();
@@ -100,7 +102,6 @@ class Browse {
   bool list_open_ = false;
   bool leave_ = false;
   int locator_length_ = 0;
-  bool search_pending_ = false;
 };
 
 }  // namespace tagset::app

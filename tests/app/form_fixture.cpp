@@ -6,6 +6,7 @@
 #include "core/runtime.h"
 #include "core/startup.h"
 #include "files/statements.h"
+#include "screen/help.h"
 #include "screen/install.h"
 
 namespace tagset::app::testing {
@@ -33,6 +34,7 @@ int FormFixture::drive(std::function<void()> body) {
   build_program(program);
   auto& main = const_cast<ProcedureInfo&>(*program.by_name("TAGSET"));
   main.code = [this, body] {
+    screen::set_help_file("TAGHELP.HLP");
     for (Operand f : {G.nam.file, G.ret.file, G.cat.file}) {
       files::SHARE(f);
       if (error_code() == 2) {

@@ -15,7 +15,9 @@ class PrintCategoryList : public PrintFixture {
       for (int i = n; i >= 1; --i) add_category(i, "Group " + std::to_string(i));  // stored backwards
     });
   }
-  void print() { EXPECT_EQ(run_in_program([] { invoke_procedure(G.proc.PRNT_CAT); }), 0); }
+  void print() {
+    EXPECT_EQ(run_in_program([] { invoke_procedure(G.proc.PRNT_CAT); }), 0);
+  }
 
   // The fixture's clock stands at 22 December 2026.
   static std::string header() {
@@ -24,8 +26,7 @@ class PrintCategoryList : public PrintFixture {
   }
   static std::string detail(int n) {
     const std::string number = (n < 10 ? " " : "") + std::to_string(n);
-    return std::string(10, ' ') + number + std::string(7, ' ') + padded_to("Group " + std::to_string(n), 20) +
-           "\r\n\r";
+    return std::string(10, ' ') + number + std::string(7, ' ') + padded_to("Group " + std::to_string(n), 20) + "\r\n\r";
   }
   static std::string footer(int filler, const std::string& page) {
     return "\r" + std::string(static_cast<size_t>(filler), '\n') + "\n\r" + std::string(36, ' ') + "PAGE " + page +

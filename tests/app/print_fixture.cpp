@@ -84,10 +84,17 @@ std::string PrintFixture::visible(const std::string& bytes) {
   std::string out;
   for (char c : bytes) {
     switch (c) {
-      case '\r': out += "<CR>"; break;
-      case '\n': out += "<LF>\n"; break;
-      case '\f': out += "<FF>"; break;
-      default: out += c;
+      case '\r':
+        out += "<CR>";
+        break;
+      case '\n':
+        out += "<LF>\n";
+        break;
+      case '\f':
+        out += "<FF>";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -99,14 +106,12 @@ std::string padded_to(const std::string& s, size_t width) {
   return out;
 }
 
-std::string mailing_label(const std::string& l1, const std::string& l2, const std::string& l3,
-                          const std::string& l4) {
+std::string mailing_label(const std::string& l1, const std::string& l2, const std::string& l3, const std::string& l4) {
   return padded_to(l1, 33) + "\n\r" + padded_to(l2, 33) + "\n\r" + padded_to(l3, 33) + "\n\r" + padded_to(l4, 33) +
          "\r\n\n\n\r";
 }
 
-std::string return_label(const std::string& l1, const std::string& l2, const std::string& l3,
-                         const std::string& l4) {
+std::string return_label(const std::string& l1, const std::string& l2, const std::string& l3, const std::string& l4) {
   return padded_to(l1, 30) + "\n\r" + padded_to(l2, 30) + "\n\r" + padded_to(l3, 30) + "\n\r" + padded_to(l4, 30) +
          "\n\n\r \r\n\r";
 }

@@ -59,10 +59,8 @@ class PrintFixture : public AppFixture {
 
 // The 143 bytes of one mailing label; the 133 of one return-address label; the 164 of
 // one one-time label.
-std::string mailing_label(const std::string& l1, const std::string& l2, const std::string& l3,
-                          const std::string& l4);
-std::string return_label(const std::string& l1, const std::string& l2, const std::string& l3,
-                         const std::string& l4);
+std::string mailing_label(const std::string& l1, const std::string& l2, const std::string& l3, const std::string& l4);
+std::string return_label(const std::string& l1, const std::string& l2, const std::string& l3, const std::string& l4);
 std::string one_time_label(const std::array<std::string, 5>& lines);
 std::string padded_to(const std::string& s, size_t width);
 

@@ -15,12 +15,21 @@ class PrintLabels : public PrintFixture {
     seed([] {
       add_category(3, "Friends");
       add_category(5, "Club");
-      add_person({.name = "Smith,John", .address = "1 Main St", .address1 = "Apt 2", .city = "Springfield",
-                   .state = "IL", .zip = "62701", .cats = {5, 3}});
-      add_person({.name = "Acme Tools", .address = "9 Mill Rd", .city = "Dayton", .state = "OH", .zip = "45402",
-                   .cats = {3, 0, 0, 0, 0, 3}});  // filed twice under 3: one label
-      add_person({.name = "Brown, Ann", .address = "4 Elm St", .city = "Ames", .state = "IA", .zip = "50010",
-                   .cats = {5}});
+      add_person({.name = "Smith,John",
+                  .address = "1 Main St",
+                  .address1 = "Apt 2",
+                  .city = "Springfield",
+                  .state = "IL",
+                  .zip = "62701",
+                  .cats = {5, 3}});
+      add_person({.name = "Acme Tools",
+                  .address = "9 Mill Rd",
+                  .city = "Dayton",
+                  .state = "OH",
+                  .zip = "45402",
+                  .cats = {3, 0, 0, 0, 0, 3}});  // filed twice under 3: one label
+      add_person(
+          {.name = "Brown, Ann", .address = "4 Elm St", .city = "Ames", .state = "IA", .zip = "50010", .cats = {5}});
       add_person({.name = "Zed, Al", .address = "7 Oak Ave", .city = "Reno", .state = "NV", .zip = "89501"});
     });
   }

@@ -58,8 +58,8 @@ TEST_F(PrintOneTime, AlignPromptRefusesLettersAndEscReturnsToTheCount) {
   key(keys::kEnter);
   type("2");
   key(keys::kEnter);
-  type("q");          // beeps, the prompt stays
-  key(keys::kEsc);    // back to the count, which keeps its 2
+  type("q");        // beeps, the prompt stays
+  key(keys::kEsc);  // back to the count, which keeps its 2
   key(keys::kEnter);
   key(keys::kEnter);
   EXPECT_EQ(run_one_time(), 0);

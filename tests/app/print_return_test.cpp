@@ -14,8 +14,12 @@ class PrintReturn : public PrintFixture {
     seed([] {
       add_return({.name = "Smith, Jane", .address = "1 Main St", .city = "Springfield", .state = "IL", .zip = "62701"});
       add_return({.name = "Brown, Ann", .address = "4 Elm St", .city = "Ames", .state = "IA", .zip = "50010"});
-      add_return({.name = "SMITH, JANE", .address = "PO Box 9", .address1 = "Suite 4",
-                  .city = "Charlottesville Heights", .state = "VA", .zip = "22901-1234"});
+      add_return({.name = "SMITH, JANE",
+                  .address = "PO Box 9",
+                  .address1 = "Suite 4",
+                  .city = "Charlottesville Heights",
+                  .state = "VA",
+                  .zip = "22901-1234"});
       add_return({.name = "Smithers, Bob", .address = "2 Side St", .city = "Troy", .state = "NY", .zip = "12180"});
     });
   }
