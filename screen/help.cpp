@@ -23,7 +23,13 @@ constexpr size_t kHistory = 100;
 
 enum Message { kNoHelp = 0, kNoFile = 1, kNoTopic = 2 };
 
-// Reads the whole help file: the name as set, then its bare name in each PATH folder.
+std::vector<std::string>& help_folders() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+
+// Reads the whole help file: the name as set, then its bare name in each PATH folder
+// and in the program's own folders.
 bool read_file(std::vector<uint8_t>* bytes) {
   platform::FileSystem* fs = rt().platform().files;
   const std::string& name = state().help.file;
@@ -39,6 +45,7 @@ bool read_file(std::vector<uint8_t>* bytes) {
       at = end + 1;
     }
   }
+  for (const std::string& folder : help_folders()) tries.push_back(folder + "/" + bare);
   for (const std::string& t : tries) {
     platform::Handle h = -1;
     if (fs->open(t, platform::Access::kRead, platform::Share::kDenyNone, &h) != 0) continue;
@@ -301,6 +308,8 @@ class HelpWindow {
 };
 
 }  // namespace
+
+void add_help_folder(std::string folder) { help_folders().push_back(std::move(folder)); }
 
 void set_help_file(std::string_view name) {
   Help& h = state().help;
