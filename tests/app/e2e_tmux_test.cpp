@@ -101,10 +101,14 @@ class EndToEnd : public ::testing::Test {
   std::string socket_;
 };
 
-TEST_F(EndToEnd, FromTheStartScreenToAPrintedFormAndOut) {
+TEST_F(EndToEnd, FromTheStartScreenThroughHelpToAPrintedFormAndOut) {
   start();
   ASSERT_TRUE(wait_for("Select Choice")) << screen();
   EXPECT_TRUE(fs::exists(folder_ / "NAMES.DAT"));
+  send("F1");  // the help file is found beside the program
+  ASSERT_TRUE(wait_for("Welcome to TAGSET")) << screen();
+  send("Escape");
+  ASSERT_TRUE(wait_for("Welcome to TAGSET", false)) << screen();
   send("Enter");  // START PROGRAM
   ASSERT_TRUE(wait_for("TAGSET MAIN MENU")) << screen();
   send("End BTab Enter");  // PROGRAM INFORMATION
