@@ -68,9 +68,8 @@ class ReadOnlyCategory : public StartFiles {
 TEST_F(ReadOnlyCategory, StopsWithTheFileAndTheReasonUntilEscEndsTheProgram) {
   const std::string message = "'CATEGORY: FILE OPENED READ-ONLY'";
   for (int stop = 0; stop < 2; ++stop) {
-    at_this_point([&](platform::MemTerminal& t) {
-      EXPECT_NE(t.row_text(13).find(message), std::string::npos) << t.dump();
-    });
+    at_this_point(
+        [&](platform::MemTerminal& t) { EXPECT_NE(t.row_text(13).find(message), std::string::npos) << t.dump(); });
     key(stop == 0 ? keys::kEnter : keys::kEsc);  // Enter only shows the stop again
   }
   EXPECT_EQ(run(), 0);
