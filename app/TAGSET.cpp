@@ -20,10 +20,12 @@ namespace tagset::app {
 
 namespace {
 
+// The main procedure's constants.
 struct {
   Operand white, black, help_file, stale_seconds;
 } m;
 
+// G_OPENFILES' constants.
 struct {
   Operand white, black, row25, col1, one, width80;
   Operand names[3];  // "NAMES", "RET_ADDR", "CATEGORY"
@@ -41,11 +43,13 @@ void show_bottom_line(const std::string& text) {
 // A file that cannot be shared stops the program: the Program Stop screen shows the
 // file and the reason for as long as the user asks to go on. With the stop screen
 // suppressed (switch C) the stop statement returns at once, so the message goes to
-// standard error and the program ends instead of asking again for ever.
+// standard error and the program ends instead of asking again for ever; the terminal
+// is given back first, so that the message stays on it.
 [[noreturn]] void stop_on(const std::string& name) {
   const std::string message = name + ": " + error_text();
   while (again()) {
     if (rt().settings.stop_screen_suppressed) {
+      if (platform::Terminal* t = rt().platform().terminal) t->restore();
       const std::string line = "'" + message + "'\n";
       [[maybe_unused]] const ssize_t w = ::write(STDERR_FILENO, line.data(), line.size());
       end_program(255);

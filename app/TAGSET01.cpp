@@ -39,8 +39,8 @@ void declare_MENU(ProcedureBuilder& b) {
 
 void MENU() {
   run_menu_screen(m.screen, m.choice, EscOnFirst::kBeep, [](int item) {
-    const Operand calls[] = {G.proc.CAT_T, G.proc.RET_T, G.proc.ADDR_T, G.proc.ONE_TIME, G.proc.SEL_CAT,
-                             G.proc.INFO_MNU};
+    const Operand calls[] = {G.proc.CAT_T,    G.proc.RET_T,   G.proc.ADDR_T,
+                             G.proc.ONE_TIME, G.proc.SEL_CAT, G.proc.INFO_MNU};
     if (item >= 1 && item <= 6) invoke_procedure(calls[item - 1]);
     if (item == 7) return_from();
   });

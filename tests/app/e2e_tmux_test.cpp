@@ -1,5 +1,6 @@
 // End to end: build/tagset in a real terminal (tmux, 80 x 25) in a temporary folder,
 // with TRLPRN naming a file there, driven by keys sent to the terminal.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace tagset::app::testing {
 namespace {
@@ -65,8 +64,8 @@ class EndToEnd : public ::testing::Test {
 
   // Starts the program in the folder; its exit code lands in exit.txt.
   void start() {
-    const std::string run = "cd " + quoted(folder_.string()) + " && TRLPRN=" + quoted(printer_file().string()) +
-                            " " + quoted(program_.string()) + "; echo $? > exit.txt";
+    const std::string run = "cd " + quoted(folder_.string()) + " && TRLPRN=" + quoted(printer_file().string()) + " " +
+                            quoted(program_.string()) + "; echo $? > exit.txt";
     ASSERT_EQ(shell(tmux("-f /dev/null new-session -d -x 80 -y 25 -s e2e " + quoted(run))), 0);
   }
   std::string screen() const {
@@ -101,10 +100,14 @@ class EndToEnd : public ::testing::Test {
   std::string socket_;
 };
 
-TEST_F(EndToEnd, FromTheStartScreenToAPrintedFormAndOut) {
+TEST_F(EndToEnd, FromTheStartScreenThroughHelpToAPrintedFormAndOut) {
   start();
   ASSERT_TRUE(wait_for("Select Choice")) << screen();
   EXPECT_TRUE(fs::exists(folder_ / "NAMES.DAT"));
+  send("F1");  // the help file is found beside the program
+  ASSERT_TRUE(wait_for("Welcome to TAGSET")) << screen();
+  send("Escape");
+  ASSERT_TRUE(wait_for("Welcome to TAGSET", false)) << screen();
   send("Enter");  // START PROGRAM
   ASSERT_TRUE(wait_for("TAGSET MAIN MENU")) << screen();
   send("End BTab Enter");  // PROGRAM INFORMATION

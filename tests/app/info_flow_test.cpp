@@ -87,15 +87,14 @@ TEST_P(PrinterPrompt, PrintsTheOnePageFormUnlessEscLeavesThePrompt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PrinterPrompt,
-    ::testing::Values(PromptCase{"Enter", {keys::kEnter}, true, true, 0},
-                      PromptCase{"Esc", {keys::kEsc}, false, false, 0},
-                      PromptCase{"CtrlEscStillPrints", {keys::kCtrlEsc}, true, false, 0},
-                      PromptCase{"CtrlEnter", {keys::kCtrlEnter}, true, true, 0},
-                      PromptCase{"LetterBeepsThenEsc", {'x', keys::kEsc}, false, false, 1},
-                      PromptCase{"LetterBeepsThenEnter", {'x', keys::kEnter}, true, true, 1}),
-    [](const auto& test_info) { return std::string(test_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, PrinterPrompt,
+                         ::testing::Values(PromptCase{"Enter", {keys::kEnter}, true, true, 0},
+                                           PromptCase{"Esc", {keys::kEsc}, false, false, 0},
+                                           PromptCase{"CtrlEscStillPrints", {keys::kCtrlEsc}, true, false, 0},
+                                           PromptCase{"CtrlEnter", {keys::kCtrlEnter}, true, true, 0},
+                                           PromptCase{"LetterBeepsThenEsc", {'x', keys::kEsc}, false, false, 1},
+                                           PromptCase{"LetterBeepsThenEnter", {'x', keys::kEnter}, true, true, 1}),
+                         [](const auto& test_info) { return std::string(test_info.param.name); });
 
 }  // namespace
 }  // namespace tagset::app::testing

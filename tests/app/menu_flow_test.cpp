@@ -71,6 +71,16 @@ TEST_F(MenuFlow, CtrlEnterOnTheStartScreenChoosesTheItemUnderTheBar) {
   EXPECT_EQ(term.script_left(), 0u);
 }
 
+TEST_F(MenuFlow, BothMenusWrapFromTheLastItemToTheFirst) {
+  keys_({keys::kEnd, keys::kTab, keys::kEnter});  // QUIT, then round to START PROGRAM
+  expect_main_menu();
+  keys_({keys::kEnd, keys::kTab});  // QUIT PROGRAM, then round to CATEGORY FILE
+  at_this_point([](platform::MemTerminal& t) { EXPECT_EQ(t.attr(kFirstItemRow, kFirstItemCol), 0x70); });
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+}
+
 TEST_F(MenuFlow, QuitProgramEndsTheProgramAndTheStartScreenIsNotShownAgain) {
   start_program();
   keys_({keys::kEnd, keys::kEnter});

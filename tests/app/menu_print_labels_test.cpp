@@ -8,11 +8,7 @@
 namespace tagset::app::testing {
 namespace {
 
-class MenuPrintLabels : public PrintFixture {
- protected:
-  int run_recorded() { return run_on(platform::Platform{&clock, &recorder, &files, &printer}); }
-  ScreenRecorder recorder{term, clock};
-};
+using MenuPrintLabels = Recorded<PrintFixture>;
 
 TEST_F(MenuPrintLabels, ACategoryWithoutMembersShowsNoRecordsForThreeSecondsAndPrintsNothing) {
   seed([] {

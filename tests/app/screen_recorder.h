@@ -1,8 +1,8 @@
 // ScreenRecorder: a terminal in front of the scripted one that keeps every screen
 // the program presents, with the clock's time, so that tests can check what was
 // shown while the program did not wait for a key (opening files, timed messages).
-// run_on runs the whole program on a given platform; AppRecorded runs it with its
-// screens going through a recorder.
+// run_on runs the whole program on a given platform; Recorded<Fixture> runs it with
+// its screens going through a recorder.
 #pragma once
 #include <string>
 #include <vector>
@@ -70,10 +70,13 @@ inline int run_on(platform::Platform p) {
   return run_program(p, 1, argv, program, options);
 }
 
-class AppRecorded : public AppFixture {
+// A whole-program fixture (AppFixture or one made from it) whose runs can go
+// through a recorder.
+template <class Fixture>
+class Recorded : public Fixture {
  protected:
-  int run_recorded() { return run_on(platform::Platform{&clock, &recorder, &files, &printer}); }
-  ScreenRecorder recorder{term, clock};
+  int run_recorded() { return run_on(platform::Platform{&this->clock, &recorder, &this->files, &this->printer}); }
+  ScreenRecorder recorder{this->term, this->clock};
 };
 
 }  // namespace tagset::app::testing

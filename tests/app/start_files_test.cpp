@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "print_fixture.h"
 #include "screen_recorder.h"
 
 namespace tagset::app::testing {
@@ -17,7 +18,7 @@ std::string centred80(const std::string& text) {
   return std::string(before, ' ') + text + std::string(80 - before - text.size(), ' ');
 }
 
-class StartFiles : public AppRecorded {
+class StartFiles : public Recorded<PrintFixture> {
  protected:
   // A first run in the empty folder leaves the three files behind.
   void make_files() {
@@ -41,16 +42,33 @@ TEST_F(StartFiles, FirstRunInAnEmptyFolderCreatesTheFilesAndShowsTheStartScreen)
 }
 
 TEST_F(StartFiles, ADeletedKeyFileIsRebuiltWithTheMessageOnTheBottomLine) {
-  make_files();
+  seed([] {
+    add_person({.name = "Young, Ann"});
+    add_person({.name = "Baker, Tom"});
+  });
   std::filesystem::remove(path("NAMES.K01"));
-  key(keys::kCtrlEsc);
+  start_program();
+  keys_({keys::kTab, keys::kTab, keys::kEnter});  // ADDRESS FILE: the names in key order again
+  at_this_point([](platform::MemTerminal& t) {
+    const std::string screen = t.dump();
+    const size_t baker = screen.find("Baker, Tom"), young = screen.find("Young, Ann");
+    EXPECT_NE(young, std::string::npos) << screen;
+    EXPECT_LT(baker, young) << screen;
+  });
+  keys_({keys::kCtrlEsc, keys::kCtrlEsc});
   EXPECT_EQ(run_recorded(), 0);
-  EXPECT_TRUE(exists("NAMES.K01"));
+  EXPECT_EQ(term.script_left(), 0u);
   const Shown* rebuilding = recorder.first_with(25, "REBUILDING KEY FILES FOR NAMES");
   ASSERT_NE(rebuilding, nullptr);
   EXPECT_EQ(rebuilding->row(25), centred80("REBUILDING KEY FILES FOR NAMES"));
   EXPECT_EQ(rebuilding->attr(25, 40), 0x70) << "shown in reverse";
   EXPECT_NE(recorder.first_with(25, centred80("SHARING FILE: CATEGORY")), nullptr);
+
+  // The rebuilt key opens without a rebuild next time.
+  recorder.shown.clear();
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run_recorded(), 0);
+  EXPECT_EQ(recorder.first_with(25, "REBUILDING"), nullptr);
 }
 
 class ReadOnlyCategory : public StartFiles {
@@ -68,9 +86,8 @@ class ReadOnlyCategory : public StartFiles {
 TEST_F(ReadOnlyCategory, StopsWithTheFileAndTheReasonUntilEscEndsTheProgram) {
   const std::string message = "'CATEGORY: FILE OPENED READ-ONLY'";
   for (int stop = 0; stop < 2; ++stop) {
-    at_this_point([&](platform::MemTerminal& t) {
-      EXPECT_NE(t.row_text(13).find(message), std::string::npos) << t.dump();
-    });
+    at_this_point(
+        [&](platform::MemTerminal& t) { EXPECT_NE(t.row_text(13).find(message), std::string::npos) << t.dump(); });
     key(stop == 0 ? keys::kEnter : keys::kEsc);  // Enter only shows the stop again
   }
   EXPECT_EQ(run(), 0);
