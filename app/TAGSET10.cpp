@@ -1,6 +1,7 @@
 // TAGSET10.PRO: the window asking how many labels of the chosen return address
 // to print.
 #include "app/globals.h"
+#include "app/menu_loop.h"
 #include "app/procedures.h"
 #include "core/calls.h"
 #include "core/control.h"
@@ -42,17 +43,9 @@ void SEL_NO() {
   put(G.label_count, 0);
   screen::display_fields(kOmitted, kOmitted);
   while (again()) {
-    screen::clear_alerts();
-    screen::add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
-    screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
-    screen::accept_field();
-    if (when(screen::last_key() == keys::kCtrlEsc)) return;
-    if (when(screen::last_key() == keys::kCtrlEnter)) {
-      screen::update_fields(kOmitted, kOmitted);
-      screen::select_field_ref(0);
-      screen::select_field(kOmitted);
-      continue;
-    }
+    const Turn turn = accept_turn();
+    if (turn == Turn::kLeave) return;
+    if (turn == Turn::kComplete) continue;
     switch (branch_number(screen::current_field(), 3)) {
       case 1:
         if (when(screen::last_key() == keys::kEsc)) return;

@@ -1,6 +1,7 @@
 // TAGSET12.PRO: the window asking how many one-time labels to print, with the
 // prompt to align the printer first.
 #include "app/globals.h"
+#include "app/menu_loop.h"
 #include "app/procedures.h"
 #include "core/calls.h"
 #include "core/control.h"
@@ -44,31 +45,16 @@ void SEL_NO1() {
   put(G.label_count, 0);
   screen::display_fields(kOmitted, kOmitted);
   while (again()) {
-    screen::clear_alerts();
-    screen::add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
-    screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
-    screen::accept_field();
-    if (when(screen::last_key() == keys::kCtrlEsc)) return;
-    if (when(screen::last_key() == keys::kCtrlEnter)) {
-      screen::update_fields(kOmitted, kOmitted);
-      screen::select_field_ref(0);
-      screen::select_field(kOmitted);
-      continue;
-    }
+    const Turn turn = accept_turn();
+    if (turn == Turn::kLeave) return;
+    if (turn == Turn::kComplete) continue;
     switch (branch_number(screen::current_field(), 4)) {
       case 1:
         if (when(screen::last_key() == keys::kEsc)) return;
         break;
-      case 3: {
-        const uint16_t key = screen::last_key();
-        if (when(key != keys::kEnter && key != keys::kCtrlEnter && key != 0)) {
-          screen::beep();
-          screen::select_field_ref(3);
-        } else {
-          invoke_procedure(G.proc.PRNT_1TIM);
-        }
+      case 3:
+        if (prompt_confirmed(3)) invoke_procedure(G.proc.PRNT_1TIM);
         break;
-      }
       case 4:
         put(G.action, 0);
         return;
