@@ -132,17 +132,15 @@ void declare_ADDR_F(ProcedureBuilder& b) {
 }
 
 void ADDR_F() {
-  EntryForm f;
-  f.screen = m.screen;
-  f.file = G.nam.file;
-  f.record = G.nam.record;
-  f.message_line = m.message_line;
-  f.save_field = 15;
-  f.confirm_field = 16;
-  f.state = m.state;
-  f.check = check_field;
-  f.display = show_form;
-  run_entry_form(f);
+  run_entry_form({.screen = m.screen,
+                  .file = G.nam.file,
+                  .record = G.nam.record,
+                  .message_line = m.message_line,
+                  .save_field = 15,
+                  .confirm_field = 16,
+                  .state = m.state,
+                  .check = check_field,
+                  .display = show_form});
 }
 
 }  // namespace tagset::app

@@ -63,12 +63,6 @@ void add_category(Browse& br) {
   br.first_page();
 }
 
-void print_list(Browse& br) {
-  if (when(screen::current_field() == 3)) br.get_selected();
-  invoke_procedure(G.proc.PRNT_CAT);
-  br.refresh();
-}
-
 }  // namespace
 
 void declare_CAT_T(ProcedureBuilder& b) {
@@ -118,7 +112,7 @@ void declare_CAT_T(ProcedureBuilder& b) {
   br.columns = {{row_no, c.CAT_NO, show_no}, {row_name, c.CATEGORY, show_name}};
   br.key_columns = {br.columns[0]};
   br.alerts = {platform::keys::kF10};
-  br.on_alert = print_list;
+  br.on_alert = [](Browse& list) { list.call_for_selected(G.proc.PRNT_CAT); };  // F10 prints the category list
   br.on_add = add_category;
 }
 

@@ -3,13 +3,10 @@
 #include "app/browse.h"
 #include "app/globals.h"
 #include "app/procedures.h"
-#include "core/calls.h"
-#include "core/control.h"
 #include "core/memory_table.h"
 #include "core/program.h"
 #include "platform/key_codes.h"
 #include "screen/builder.h"
-#include "screen/fields.h"
 
 namespace tagset::app {
 
@@ -20,13 +17,6 @@ namespace {
 struct {
   Browse browse;
 } m;
-
-// F10: the label count window for the highlighted return address.
-void print_labels(Browse& br) {
-  if (when(screen::current_field() == 3)) br.get_selected();
-  invoke_procedure(G.proc.SEL_NO);
-  br.refresh();
-}
 
 }  // namespace
 
@@ -80,7 +70,7 @@ void declare_RET_T(ProcedureBuilder& b) {
   br.columns = {{row_name, r.NAME, show_name}};
   br.key_columns = br.columns;
   br.alerts = {platform::keys::kF10};
-  br.on_alert = print_labels;
+  br.on_alert = [](Browse& list) { list.call_for_selected(G.proc.SEL_NO); };  // F10: labels of the highlighted one
 }
 
 void RET_T() { m.browse.run(); }

@@ -373,6 +373,12 @@ bool Browse::get_selected() {
   return error_code() == 0;
 }
 
+void Browse::call_for_selected(Operand procedure) {
+  if (when(screen::current_field() == kListField)) get_selected();
+  invoke_procedure(procedure);
+  refresh();
+}
+
 void Browse::key_into_record() {
   for (const BrowseColumn& c : key_columns) let(c.record, c.row);
 }

@@ -84,6 +84,9 @@ class Browse {
   void find();          // the page around `target` (or around the record buffer's key when 0)
   void refresh();       // rebuilt in place from its first row
   bool get_selected();  // the highlighted row's record into the buffer
+  // Calls `procedure` with the highlighted record in the buffer (when the list was
+  // the field completed), then rebuilds the page.
+  void call_for_selected(Operand procedure);
   // After an add: when nothing is listed, the next turn leaves the browse.
   void close_if_empty();
   int32_t target = 0;  // record position to highlight after the next rebuild (0 none)

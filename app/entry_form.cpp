@@ -72,6 +72,14 @@ bool creates_duplicate(Operand key) {
   return answer == 1;
 }
 
+void refuse_duplicate(Operand key, int field) {
+  if (when(creates_duplicate(key))) {
+    put(G.message, kDuplicateEntry);
+    select_form_field(field);
+    screen::beep();
+  }
+}
+
 void show_message_line(Operand entry) { put(entry, centre(clip(get_text(G.message)), 35)); }
 
 namespace {
