@@ -1,6 +1,7 @@
 // TAGSET10.PRO: the window asking how many labels of the chosen return address
 // to print.
 #include "app/globals.h"
+#include "app/label_count.h"
 #include "app/menu_loop.h"
 #include "app/procedures.h"
 #include "core/calls.h"
@@ -12,8 +13,6 @@
 #include "screen/fields.h"
 #include "screen/keyboard.h"
 #include "screen/keys.h"
-#include "screen/screens.h"
-#include "screen/statements.h"
 
 namespace tagset::app {
 
@@ -28,20 +27,13 @@ struct {
 void declare_SEL_NO(ProcedureBuilder& b) {
   const Operand three = b.picture(app_numeric_picture(3));
   screen::ScreenBuilder s(b);
-  s.window(6, 38).colour(0x0E);
-  s.box(1, 1, 6, 38);
-  s.text(2, 4, "Select Number of Labels to Print");
-  s.entry(2, 36, kOmitted, kOmitted);                                   // 1
-  s.entry(4, 19, G.label_count, three, {.flags = screen::kOptInsert});  // 2: typed digits enter from the right
-  s.entry(4, 22, kOmitted, kOmitted);                                   // 3
+  declare_label_count(s, 6, three);    // fields 1 and 2
+  s.entry(4, 22, kOmitted, kOmitted);  // 3
   m.screen = s.end();
 }
 
 void SEL_NO() {
-  screen::open_screen(m.screen);
-  screen::set_cursor(kOmitted, kOmitted);
-  put(G.label_count, 0);
-  screen::display_fields(kOmitted, kOmitted);
+  open_label_count(m.screen);
   while (again()) {
     const Turn turn = accept_turn();
     if (turn == Turn::kLeave) return;

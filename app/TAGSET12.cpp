@@ -1,6 +1,7 @@
 // TAGSET12.PRO: the window asking how many one-time labels to print, with the
 // prompt to align the printer first.
 #include "app/globals.h"
+#include "app/label_count.h"
 #include "app/menu_loop.h"
 #include "app/procedures.h"
 #include "core/calls.h"
@@ -12,8 +13,6 @@
 #include "screen/fields.h"
 #include "screen/keyboard.h"
 #include "screen/keys.h"
-#include "screen/screens.h"
-#include "screen/statements.h"
 
 namespace tagset::app {
 
@@ -29,21 +28,14 @@ void declare_SEL_NO1(ProcedureBuilder& b) {
   const Operand three = b.picture(app_numeric_picture(3));
   const Operand prompt = b.string_const("Align Printer And Press (ENTER)");
   screen::ScreenBuilder s(b);
-  s.window(7, 38).colour(0x0E);
-  s.box(1, 1, 7, 38);
-  s.text(2, 4, "Select Number of Labels to Print");
-  s.entry(2, 36, kOmitted, kOmitted);                                   // 1
-  s.entry(4, 19, G.label_count, three, {.flags = screen::kOptInsert});  // 2: typed digits enter from the right
-  s.pause(6, 5, prompt);                                                // 3
-  s.entry(6, 36, kOmitted, kOmitted);                                   // 4
+  declare_label_count(s, 7, three);    // fields 1 and 2
+  s.pause(6, 5, prompt);               // 3
+  s.entry(6, 36, kOmitted, kOmitted);  // 4
   m.screen = s.end();
 }
 
 void SEL_NO1() {
-  screen::open_screen(m.screen);
-  screen::set_cursor(kOmitted, kOmitted);
-  put(G.label_count, 0);
-  screen::display_fields(kOmitted, kOmitted);
+  open_label_count(m.screen);
   while (again()) {
     const Turn turn = accept_turn();
     if (turn == Turn::kLeave) return;
