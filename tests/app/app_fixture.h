@@ -9,18 +9,33 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "platform/mem_terminal.h"
+#include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "platform/printer_mem.h"
+
+namespace tagset {
+class Program;
+}
 
 namespace tagset::app::testing {
 
 namespace keys = platform::keys;
+
+// Builds the program, lets `adjust` change it (a procedure replaced, another start-up:
+// the standard one installs the screen hooks) and runs it on `p` to its end with
+// `args` (without the program name). Returns the exit code.
+int run_whole_program(platform::Platform p, const std::vector<std::string>& args = {},
+                      const std::function<void(Program&)>& adjust = {});
+
+// Inside a run: shares the three data files, creating those that are missing.
+void share_or_create_files();
 
 class AppFixture : public ::testing::Test {
  protected:

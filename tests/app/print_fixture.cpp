@@ -1,45 +1,23 @@
 #include "tests/app/print_fixture.h"
 
 #include "app/globals.h"
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/program.h"
 #include "core/runtime.h"
-#include "core/startup.h"
 #include "files/statements.h"
 #include "screen/install.h"
 
 namespace tagset::app::testing {
 
-namespace {
-
-void share_or_create(Operand file) {
-  files::SHARE(file);
-  if (error_code() == 2) {
-    files::CREATE(file);
-    files::CLOSE(file);
-    files::SHARE(file);
-  }
-  ASSERT_EQ(error_code(), 0) << error_text();
-}
-
-}  // namespace
-
 int PrintFixture::run_in_program(const std::function<void()>& body) {
-  const char* argv[] = {"tagset"};
-  Program program;
-  build_program(program);
-  program.on_start = [&body] {
-    screen::install_screen_hooks();
-    share_or_create(G.nam.file);
-    share_or_create(G.ret.file);
-    share_or_create(G.cat.file);
-    body();
-    end_program(0);
-  };
-  RunOptions options;
-  options.install_signals = false;
-  return run_program(platform::Platform{&clock, &term, &files, &slow_printer}, 1, argv, program, options);
+  return run_whole_program(platform::Platform{&clock, &term, &files, &slow_printer}, {}, [&body](Program& program) {
+    program.on_start = [&body] {
+      screen::install_screen_hooks();
+      share_or_create_files();
+      body();
+      end_program(0);
+    };
+  });
 }
 
 void PrintFixture::seed(const std::function<void()>& body) {
