@@ -76,6 +76,24 @@ void AppFixture::expect_text(int row, int col, std::string text) {
   });
 }
 
+void AppFixture::expect_on_screen(const std::string& text) {
+  at_this_point([text](platform::MemTerminal& t) { EXPECT_NE(find(t, text).first, 0) << text << "\n" << t.dump(); });
+}
+
+std::pair<int, int> AppFixture::find(const platform::MemTerminal& t, const std::string& text) {
+  for (int r = 1; r <= 25; ++r) {
+    const size_t at = t.row_text(r).find(text);
+    if (at != std::string::npos) return {r, static_cast<int>(at) + 1};
+  }
+  return {0, 0};
+}
+
+void AppFixture::remove_files() {
+  for (const char* f :
+       {"NAMES.DAT", "NAMES.K01", "RET_ADDR.DAT", "RET_ADDR.K01", "CATEGORY.DAT", "CATEGORY.K01", "CATEGORY.K02"})
+    std::filesystem::remove(path(f));
+}
+
 void AppFixture::start_program() {
   // The start screen's menu begins on " START PROGRAM ".
   key(keys::kEnter);

@@ -53,12 +53,6 @@ int FormFixture::drive(std::function<void()> body) {
   });
 }
 
-void FormFixture::remove_files() {
-  for (const char* f :
-       {"NAMES.DAT", "NAMES.K01", "RET_ADDR.DAT", "RET_ADDR.K01", "CATEGORY.DAT", "CATEGORY.K01", "CATEGORY.K02"})
-    std::filesystem::remove(path(f));
-}
-
 void FormFixture::other_station(const std::function<void(Station&)>& act) {
   Station s;
   share_all(s);
@@ -128,15 +122,6 @@ std::vector<std::pair<std::string, std::string>> FormFixture::returns() {
   std::vector<std::pair<std::string, std::string>> out;
   each_record(s, s.ret.file, s.ret.file, [&] { out.emplace_back(s.text(s.ret.name), s.text(s.ret.address)); });
   return out;
-}
-
-std::pair<int, int> FormFixture::find(const platform::MemTerminal& t, const std::string& text) {
-  for (int r = 1; r <= 25; ++r) {
-    const std::string row = t.row_text(r);
-    const size_t at = row.find(text);
-    if (at != std::string::npos) return {r, static_cast<int>(at) + 1};
-  }
-  return {0, 0};
 }
 
 }  // namespace tagset::app::testing
