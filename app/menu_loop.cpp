@@ -49,6 +49,12 @@ bool prompt_confirmed(int field) {
   return false;
 }
 
+screen::ScreenBuilder& begin_menu(screen::ScreenBuilder& s, Operand menu_variable) {
+  s.placeholder();
+  s.placeholder();
+  return s.menu(menu_variable, {.flags = screen::kOptWrap});
+}
+
 void run_menu_screen(Operand screen, Operand menu_variable, EscOnFirst esc,
                      const std::function<void(int item)>& choose) {
   screen::open_screen(screen);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/operand.h"
+#include "screen/builder.h"
 
 namespace tagset::app {
 
@@ -40,6 +41,10 @@ enum class EscOnFirst {
   kBeep,   // Esc cannot leave: it beeps and puts the bar back on the menu
   kLeave,  // Esc leaves the procedure
 };
+
+// Declares the fields run_menu_screen expects: two placeholders, then the menu on
+// `menu_variable`, its bar wrapping round; the caller adds the items.
+screen::ScreenBuilder& begin_menu(screen::ScreenBuilder& s, Operand menu_variable);
 
 // Opens `screen`, hides the cursor, blanks the menu variable and then accepts the
 // fields for ever; `choose` gets the number of each item chosen (and may leave the
