@@ -33,27 +33,32 @@ void PrintFixture::add_category(int number, const std::string& name) {
   ASSERT_EQ(error_code(), 0) << error_text();
 }
 
+namespace {
+
+// Clears the record buffer of `file` (the names or the return-address file) and fills
+// in the name and address fields both kinds of record have.
+template <class File, class Address>
+void put_address(const File& file, const Address& a) {
+  clear(file.record);
+  put(file.NAME, a.name);
+  put(file.ADDRESS, a.address);
+  put(file.ADDRESS1, a.address1);
+  put(file.CITY, a.city);
+  put(file.STATE, a.state);
+  put(file.ZIP, a.zip);
+}
+
+}  // namespace
+
 void PrintFixture::add_person(const Person& p) {
-  clear(G.nam.record);
-  put(G.nam.NAME, p.name);
-  put(G.nam.ADDRESS, p.address);
-  put(G.nam.ADDRESS1, p.address1);
-  put(G.nam.CITY, p.city);
-  put(G.nam.STATE, p.state);
-  put(G.nam.ZIP, p.zip);
+  put_address(G.nam, p);
   for (int i = 0; i < 6; ++i) put(G.nam.CAT[i], p.cats[i]);
   files::ADD(G.nam.file);
   ASSERT_EQ(error_code(), 0) << error_text();
 }
 
 void PrintFixture::add_return(const ReturnAddress& r) {
-  clear(G.ret.record);
-  put(G.ret.NAME, r.name);
-  put(G.ret.ADDRESS, r.address);
-  put(G.ret.ADDRESS1, r.address1);
-  put(G.ret.CITY, r.city);
-  put(G.ret.STATE, r.state);
-  put(G.ret.ZIP, r.zip);
+  put_address(G.ret, r);
   files::ADD(G.ret.file);
   ASSERT_EQ(error_code(), 0) << error_text();
 }
