@@ -18,6 +18,7 @@
 #include <set>
 
 #include "core/bytes.h"
+#include "platform/posix_files.h"
 #include "tools/tagdata_commands.h"
 
 namespace tagset::tagdata {
@@ -69,6 +70,32 @@ std::string load_collation(const std::string& folder) {
   }
   return "";
 }
+
+// The data file's header lock (byte 0), held while the checker reads the file and
+// its key files so that no station's change is seen half done. Taking it needs the
+// file open for writing; nothing is ever written through this handle.
+class HeaderLock {
+ public:
+  explicit HeaderLock(const std::string& path) {
+    if (fs_.open(path, platform::Access::kReadWrite, platform::Share::kDenyNone, &h_) != 0) {
+      h_ = -1;
+      return;
+    }
+    locked_ = fs_.lock(h_, 0, 1, true) == 0;
+  }
+  ~HeaderLock() {
+    if (locked_) fs_.unlock(h_, 0, 1);
+    if (h_ >= 0) fs_.close(h_);
+  }
+  HeaderLock(const HeaderLock&) = delete;
+  HeaderLock& operator=(const HeaderLock&) = delete;
+  bool locked() const { return locked_; }
+
+ private:
+  platform::PosixFileSystem fs_;
+  platform::Handle h_ = -1;
+  bool locked_ = false;
+};
 
 }  // namespace
 
@@ -149,6 +176,9 @@ void check_data_file(const std::string& folder, const std::string& name, const s
                      CheckResult* result) {
   auto find = [&](const std::string& what) { result->findings.push_back(name + ": " + what); };
   const std::string path = folder + "/" + name;
+  const HeaderLock lock(path);
+  if (!lock.locked())
+    result->notes.push_back(name + ": read without its header lock; a change made meanwhile may show as a finding");
   std::vector<uint8_t> raw;
   if (!read_file(path, &raw)) {
     find("cannot be read");

@@ -1,5 +1,6 @@
 // tagdata export: the live records of one file as CSV.
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "core/errors.h"
@@ -40,17 +41,21 @@ bool key_is_blank(const Table& t) {
 }  // namespace
 
 int export_command(Io& io, Which which, bool key_order, const std::string& out_path) {
+  // A file is written beside its final name and takes that name only when complete,
+  // so a failed export never leaves half a list behind (nor spoils an older one).
   std::ofstream file;
   std::ostream* out = &io.out;
-  if (!out_path.empty() && out_path != "-") {
-    file.open(out_path, std::ios::binary | std::ios::trunc);
+  const bool to_file = !out_path.empty() && out_path != "-";
+  const std::string partial = out_path + ".partial";
+  if (to_file) {
+    file.open(partial, std::ios::binary | std::ios::trunc);
     if (!file) {
       io.err << "tagdata: cannot write " << out_path << "\n";
       return 1;
     }
     out = &file;
   }
-  return run_with_files(io, [&](const Files& f) {
+  const int rc = run_with_files(io, [&](const Files& f) {
     const Table t = table_of(which, f);
     if (uint16_t e = open_shared(t.file, false)) {
       io.err << "tagdata: " << t.data_file << ": " << error_text(e) << "\n";
@@ -87,6 +92,17 @@ int export_command(Io& io, Which which, bool key_order, const std::string& out_p
     files::CLOSE(t.file);
     return 0;
   });
+  if (to_file) {
+    file.close();
+    std::error_code ec, ignored;
+    if (rc == 0) std::filesystem::rename(partial, out_path, ec);
+    if (rc != 0 || ec) std::filesystem::remove(partial, ignored);
+    if (rc == 0 && ec) {
+      io.err << "tagdata: cannot write " << out_path << "\n";
+      return 1;
+    }
+  }
+  return rc;
 }
 
 }  // namespace tagset::tagdata

@@ -1,4 +1,5 @@
 // tagdata import: every row of a CSV file checked, then added through SHARE and ADD.
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -225,7 +226,7 @@ int import_command(Io& io, Which which, const std::string& path, bool skip_bad) 
 
     RowChecker checker(t, cats);
     std::vector<Prepared> good;
-    size_t bad_rows = 0;
+    size_t bad_rows = 0, blank_rows = 0;
     const size_t width = rows.front().fields.size();
     for (size_t r = 1; r < rows.size(); ++r) {
       const CsvRow& row = rows[r];
@@ -233,6 +234,11 @@ int import_command(Io& io, Which which, const std::string& path, bool skip_bad) 
         problems.push_back({row.line, "row", std::to_string(row.fields.size()) + " fields where the header has " +
                                                  std::to_string(width)});
         ++bad_rows;
+        continue;
+      }
+      // A row of nothing but empty fields (a spreadsheet's unused line) is no record.
+      if (std::all_of(row.fields.begin(), row.fields.end(), [](const std::string& v) { return trim(v).empty(); })) {
+        ++blank_rows;
         continue;
       }
       std::vector<std::string> fields(t.columns.size());
@@ -271,7 +277,9 @@ int import_command(Io& io, Which which, const std::string& path, bool skip_bad) 
     files::CLOSE(t.file);
     problems.insert(problems.end(), late.begin(), late.end());
     report(problems);
-    io.out << "tagdata: " << added << (added == 1 ? " record" : " records") << " added to " << t.data_file << "\n";
+    io.out << "tagdata: " << added << (added == 1 ? " record" : " records") << " added to " << t.data_file;
+    if (blank_rows) io.out << " (" << blank_rows << " empty " << (blank_rows == 1 ? "row" : "rows") << " skipped)";
+    io.out << "\n";
     if (!problems.empty()) {
       io.err << "tagdata: " << (bad_rows + late.size()) << " rows were not imported\n";
       return 1;

@@ -103,11 +103,11 @@ TEST_F(TagdataTest, EachKindOfBadRowIsReportedWithItsLineAndNothingIsWritten) {
 
 TEST_F(TagdataTest, SkipBadImportsTheGoodRowsAndListsTheOthers) {
   import_ok("categories", kCategoriesCsv);
-  write("in.csv", "name,cat1\nGood One,1\nBad One,42\nGood Two,\n");
+  write("in.csv", "name,cat1\nGood One,1\nBad One,42\n , \nGood Two,\n");
   const Outcome r = tool({"import", "names", "in.csv", "--skip-bad"});
   EXPECT_EQ(r.rc, 1);
   EXPECT_NE(r.err.find("in.csv:3: cat1: there is no category 42"), std::string::npos) << r.err;
-  EXPECT_NE(r.out.find("2 records added to NAMES.DAT"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("2 records added to NAMES.DAT (1 empty row skipped)"), std::string::npos) << r.out;
   const std::string out = exported("names");
   EXPECT_NE(out.find("Good One"), std::string::npos);
   EXPECT_NE(out.find("Good Two"), std::string::npos);
