@@ -40,9 +40,8 @@ int rebuild_command(Io& io) {
       poll_interrupt();
       uint32_t slots = 0;
       switch (probe(name, &slots)) {
-        case Probe::kMissing:
-          io.err << "tagdata: " << name << ": not found\n";
-          rc = 1;
+        case Probe::kMissing:  // the program creates it, with its key files, at its next start
+          io.out << "tagdata: " << name << ": not there, nothing to rebuild\n";
           continue;
         case Probe::kInUse:
           io.err << "tagdata: " << name
