@@ -99,7 +99,7 @@ int import_main(const std::vector<std::string>& a, Io& io) {
   for (size_t i = 1; i < a.size(); ++i) {
     if (a[i] == "--skip-bad") {
       skip_bad = true;
-    } else if (path.empty() && (a[i] == "-" || a[i].substr(0, 1) != "-")) {
+    } else if (path.empty() && a[i].substr(0, 1) != "-") {
       path = a[i];
     } else {
       return usage(io, kImportHelp, "unexpected argument " + a[i]);

@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "files/statements.h"
+#include "platform/cp437.h"
 #include "tools/tagdata_commands.h"
 #include "tools/tagdata_csv.h"
 #include "tools/tagdata_text.h"
@@ -127,7 +128,7 @@ class RowChecker {
     if (name.empty()) {
       problems->push_back({p->line, "name", "a category needs a name"});
     } else if (auto it = cats_.names.find(name); it != cats_.names.end()) {
-      problems->push_back({p->line, "name", "the name " + name + " is already used " + where(it->second)});
+      problems->push_back({p->line, "name", "the name " + platform::cp437::to_utf8(name) + " is already used " + where(it->second)});
     }
     // Later rows are checked against this one only when it goes in.
     if (problems->size() == before) {
