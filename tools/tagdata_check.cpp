@@ -113,9 +113,10 @@ std::string key_value_of(const KeyLayout& key, const uint8_t* data, const std::s
   size_t at = 0;
   for (const KeyLayout::Component& c : key.components) {
     const size_t n = std::min<size_t>(c.length, key.length - at);
+    if (n == 0) continue;
     const uint8_t* in = data + c.offset;
     char* o = out.data() + at;
-    switch (c.type) {
+    switch (n == 8 || c.type != kTypeReal ? c.type : 0) {  // a real of another size: its bytes
       case kTypeByte: o[0] = static_cast<char>(in[0]); break;
       case kTypeShort:
       case kTypeLong:  // big-endian, sign bit turned over
@@ -123,7 +124,7 @@ std::string key_value_of(const KeyLayout& key, const uint8_t* data, const std::s
         o[0] = static_cast<char>(o[0] ^ 0x80);
         break;
       case kTypeReal: {
-        for (size_t i = 0; i < 8 && i < n; ++i) o[i] = static_cast<char>(in[7 - i]);
+        for (size_t i = 0; i < 8; ++i) o[i] = static_cast<char>(in[7 - i]);
         const bool negative = static_cast<uint8_t>(o[0]) & 0x80;
         for (size_t i = 0; i < n; ++i) o[i] = static_cast<char>(negative ? ~o[i] : (i == 0 ? o[i] | 0x80 : o[i]));
         break;
@@ -153,9 +154,10 @@ bool key_leaves_out(const KeyLayout& key, const std::string& value, const std::s
   size_t at = 0;
   for (const KeyLayout::Component& c : key.components) {
     const size_t n = std::min<size_t>(c.length, key.length - at);
+    if (n == 0) continue;
     const char* v = value.data() + at;
     bool blank_part;
-    switch (c.type) {
+    switch (n == 8 || c.type != kTypeReal ? c.type : 0) {
       case kTypeByte: blank_part = v[0] == 0; break;
       case kTypeShort:
       case kTypeLong:

@@ -3,9 +3,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "tests/files/fixture.h"
 #include "tests/tools/tagdata_fixture.h"
+#include "tools/tagdata_check.h"
 
 namespace tagset::tagdata::testing {
 namespace {
@@ -115,6 +117,26 @@ TEST_F(TagdataCheckTest, FindsEachKindOfDamage) {
     const Outcome r = tool({"check"});
     EXPECT_EQ(r.rc, 1) << c.what << "\n" << r.out;
     for (const char* f : c.findings) EXPECT_NE(r.out.find(f), std::string::npos) << c.what << ": " << f << "\n" << r.out;
+  }
+}
+
+// Whatever the bytes, the checker only reads within the files and reports.
+TEST_F(TagdataCheckTest, SurvivesRandomDamage) {
+  const std::string names = read("NAMES.DAT"), keys = read("NAMES.K01");
+  std::mt19937 random(8);
+  for (int round = 0; round < 300; ++round) {
+    std::string d = names, k = keys;
+    std::string& target = round % 2 ? k : d;
+    const int flips = 1 + static_cast<int>(random() % 8);
+    for (int i = 0; i < flips; ++i) target[random() % target.size()] = static_cast<char>(random());
+    if (round % 7 == 0) target.resize(random() % target.size());
+    write("NAMES.DAT", d);
+    write("NAMES.K01", k);
+    CheckResult r;
+    check_data_file(".", "NAMES.DAT", "", &r);
+    if (round % 7 == 0) {
+      EXPECT_FALSE(r.findings.empty()) << "round " << round;  // cut short
+    }
   }
 }
 
