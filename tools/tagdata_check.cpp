@@ -31,10 +31,6 @@ constexpr size_t kKeyDesc = 19;
 constexpr size_t kCompDesc = 6;
 constexpr uint8_t kDeleted = 0x10;
 constexpr uint8_t kHeld = 0x40;
-constexpr uint8_t kKeepBlanks = 0x40;
-constexpr uint8_t kNoCase = 0x20;
-constexpr uint8_t kTypeByte = 4, kTypeShort = 6, kTypeLong = 7, kTypeDecimal = 8, kTypeReal = 9;
-
 std::string num(uint64_t v) { return std::to_string(v); }
 
 bool read_file(const std::string& path, std::vector<uint8_t>* out) {
@@ -42,10 +38,6 @@ bool read_file(const std::string& path, std::vector<uint8_t>* out) {
   if (!in) return false;
   out->assign(std::istreambuf_iterator<char>(in), {});
   return true;
-}
-
-bool all_are(const char* p, size_t n, char v) {
-  return std::all_of(p, p + n, [v](char c) { return c == v; });
 }
 
 // The collating table of OPTIONS.CTL, looked for where the stations look: beside
@@ -98,81 +90,6 @@ class HeaderLock {
 };
 
 }  // namespace
-
-std::string key_file_name(const std::string& data_path, int n, bool index_key) {
-  static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  const size_t slash = data_path.rfind('/');
-  const size_t dot = data_path.rfind('.');
-  std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? data_path.substr(0, dot)
-                                                                                             : data_path;
-  return base + "." + (index_key ? "I" : "K") + kDigits[(n / 36) % 36] + kDigits[n % 36];
-}
-
-std::string key_value_of(const KeyLayout& key, const uint8_t* data, const std::string& collation) {
-  std::string out(key.length, '\0');
-  size_t at = 0;
-  for (const KeyLayout::Component& c : key.components) {
-    const size_t n = std::min<size_t>(c.length, key.length - at);
-    if (n == 0) continue;
-    const uint8_t* in = data + c.offset;
-    char* o = out.data() + at;
-    switch (n == 8 || c.type != kTypeReal ? c.type : 0) {  // a real of another size: its bytes
-      case kTypeByte: o[0] = static_cast<char>(in[0]); break;
-      case kTypeShort:
-      case kTypeLong:  // big-endian, sign bit turned over
-        for (size_t i = 0; i < n; ++i) o[i] = static_cast<char>(in[n - 1 - i]);
-        o[0] = static_cast<char>(o[0] ^ 0x80);
-        break;
-      case kTypeReal: {
-        for (size_t i = 0; i < 8; ++i) o[i] = static_cast<char>(in[7 - i]);
-        const bool negative = static_cast<uint8_t>(o[0]) & 0x80;
-        for (size_t i = 0; i < n; ++i) o[i] = static_cast<char>(negative ? ~o[i] : (i == 0 ? o[i] | 0x80 : o[i]));
-        break;
-      }
-      case kTypeDecimal: {
-        const bool negative = in[0] & 0x80;
-        for (size_t i = 0; i < n; ++i) o[i] = static_cast<char>(negative ? ~in[i] : in[i]);
-        if (!negative) o[0] = static_cast<char>(o[0] | 0x80);
-        break;
-      }
-      default:
-        for (size_t i = 0; i < n; ++i) {
-          uint8_t ch = in[i];
-          if ((key.flags & kNoCase) && ch >= 'a' && ch <= 'z') ch = static_cast<uint8_t>(ch - 32);
-          if (!collation.empty()) ch = static_cast<uint8_t>(collation[ch]);
-          o[i] = static_cast<char>(ch);
-        }
-    }
-    at += n;
-  }
-  return out;
-}
-
-bool key_leaves_out(const KeyLayout& key, const std::string& value, const std::string& collation) {
-  if (key.flags & kKeepBlanks) return false;
-  const char blank = collation.empty() ? ' ' : collation[' '];
-  size_t at = 0;
-  for (const KeyLayout::Component& c : key.components) {
-    const size_t n = std::min<size_t>(c.length, key.length - at);
-    if (n == 0) continue;
-    const char* v = value.data() + at;
-    bool blank_part;
-    switch (n == 8 || c.type != kTypeReal ? c.type : 0) {
-      case kTypeByte: blank_part = v[0] == 0; break;
-      case kTypeShort:
-      case kTypeLong:
-      case kTypeDecimal: blank_part = static_cast<uint8_t>(v[0]) == 0x80 && all_are(v + 1, n - 1, 0); break;
-      case kTypeReal:
-        blank_part = (static_cast<uint8_t>(v[0]) == 0x80 && all_are(v + 1, n - 1, 0)) ||
-                     (static_cast<uint8_t>(v[0]) == 0x7F && all_are(v + 1, n - 1, '\xFF'));
-        break;
-      default: blank_part = all_are(v, n, blank);
-    }
-    if (!blank_part) return false;
-    at += n;
-  }
-  return true;
-}
 
 void check_data_file(const std::string& folder, const std::string& name, const std::string& collation,
                      CheckResult* result) {
@@ -232,12 +149,16 @@ void check_data_file(const std::string& folder, const std::string& name, const s
     keys.push_back(std::move(key));
   }
   for (unsigned p = 0; !cut && p < pictures; ++p) {
-    if (at + 2 > raw.size()) cut = true;
-    else at += 2 + get_u16(raw.data() + at) - 1 + 1;
+    if (at + 2 > raw.size())
+      cut = true;
+    else
+      at += 2 + get_u16(raw.data() + at) - 1 + 1;
   }
   for (unsigned a = 0; !cut && a < arrays; ++a) {
-    if (at + 6 > raw.size()) cut = true;
-    else at += 6 + 4u * get_u16(raw.data() + at + 2);
+    if (at + 6 > raw.size())
+      cut = true;
+    else
+      at += 6 + 4u * get_u16(raw.data() + at + 2);
   }
   if (cut || at > raw.size()) {
     find("the descriptors are cut short");
@@ -332,7 +253,9 @@ void check_data_file(const std::string& folder, const std::string& name, const s
     for (const KeyEntry& e : extra) {
       const bool is_live = std::binary_search(live.begin(), live.end(), e.record);
       find(key_name + " has an entry for record " + num(e.record) +
-           (is_live ? " with a value the record does not have" : e.record > present || e.record == 0 ? ", which does not exist" : ", which is deleted"));
+           (is_live                               ? " with a value the record does not have"
+            : e.record > present || e.record == 0 ? ", which does not exist"
+                                                  : ", which is deleted"));
     }
   }
 }

@@ -48,11 +48,15 @@ std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyL
     find("entry size " + num(esize) + ", the key is " + num(len) + " bytes long");
     return out;
   }
-  if (per_node != (kBlock - kNodeHead) / esize) find("entries per node " + num(per_node) + ", should be " + num((kBlock - kNodeHead) / esize));
-  if ((flags & 0x70) != (key.flags & 0x70)) find("key flags " + num(flags) + " differ from the data file's " + num(key.flags));
-  if (comps != key.components.size()) find("component count " + num(comps) + ", the key has " + num(key.components.size()));
+  if (per_node != (kBlock - kNodeHead) / esize)
+    find("entries per node " + num(per_node) + ", should be " + num((kBlock - kNodeHead) / esize));
+  if ((flags & 0x70) != (key.flags & 0x70))
+    find("key flags " + num(flags) + " differ from the data file's " + num(key.flags));
+  if (comps != key.components.size())
+    find("component count " + num(comps) + ", the key has " + num(key.components.size()));
   const uint32_t blocks = static_cast<uint32_t>(raw.size() / kBlock);
-  if (node_count + 1 > blocks) find("node count " + num(node_count) + " but the file holds " + num(blocks - 1) + " nodes");
+  if (node_count + 1 > blocks)
+    find("node count " + num(node_count) + " but the file holds " + num(blocks - 1) + " nodes");
   const uint32_t usable = std::min<uint32_t>(node_count, blocks - 1);
   const size_t capacity = std::min<size_t>(per_node, (kBlock - kNodeHead) / esize);
   if (depth == 0 || depth > kDepthLimit) {
@@ -81,10 +85,13 @@ std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyL
       const uint8_t* nd = node(n);
       const std::string at = "node " + num(n);
       if (nd[0] > capacity) find(at + " holds " + num(nd[0]) + " entries, more than " + num(capacity));
-      if (get_u32(nd + 9) != parents[i]) find(at + " names parent " + num(get_u32(nd + 9)) + ", its parent is " + num(parents[i]));
+      if (get_u32(nd + 9) != parents[i])
+        find(at + " names parent " + num(get_u32(nd + 9)) + ", its parent is " + num(parents[i]));
       const uint32_t want_prev = i ? level[i - 1] : 0, want_next = i + 1 < level.size() ? level[i + 1] : 0;
-      if (get_u32(nd + 5) != want_prev) find(at + " links left to " + num(get_u32(nd + 5)) + ", should be " + num(want_prev));
-      if (get_u32(nd + 1) != want_next) find(at + " links right to " + num(get_u32(nd + 1)) + ", should be " + num(want_next));
+      if (get_u32(nd + 5) != want_prev)
+        find(at + " links left to " + num(get_u32(nd + 5)) + ", should be " + num(want_prev));
+      if (get_u32(nd + 1) != want_next)
+        find(at + " links right to " + num(get_u32(nd + 1)) + ", should be " + num(want_next));
       if (count(n) == 0 && depth > 1) find(at + " is empty but still in the tree");
       for (size_t e = 0; e < count(n); ++e) {
         if (leaf) {
@@ -106,7 +113,8 @@ std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyL
         below_parents.push_back(n);
       }
     }
-    if (leaf && last_leaf != level.back()) find("last leaf " + num(last_leaf) + ", the rightmost leaf is " + num(level.back()));
+    if (leaf && last_leaf != level.back())
+      find("last leaf " + num(last_leaf) + ", the rightmost leaf is " + num(level.back()));
     if (!leaf && below.empty()) find("the tree ends at level " + num(d) + " of " + num(depth));
     level = std::move(below);
     parents = std::move(below_parents);
@@ -116,13 +124,15 @@ std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyL
   for (uint32_t n = 1; n <= usable; ++n) {
     if (seen.count(n)) continue;
     const uint8_t* nd = node(n);
-    if (std::any_of(nd, nd + kBlock, [](uint8_t b) { return b != 0; })) find("node " + num(n) + " is not in the tree but not emptied");
+    if (std::any_of(nd, nd + kBlock, [](uint8_t b) { return b != 0; }))
+      find("node " + num(n) + " is not in the tree but not emptied");
   }
   for (size_t i = 1; i < out.size(); ++i) {
     if (out[i] < out[i - 1] || out[i] == out[i - 1]) {
       find("entries out of order: record " + num(out[i].record) + " after record " + num(out[i - 1].record));
     } else if (!(key.flags & 0x10) && out[i].value == out[i - 1].value) {
-      find("records " + num(out[i - 1].record) + " and " + num(out[i].record) + " share a value in a key without duplicates");
+      find("records " + num(out[i - 1].record) + " and " + num(out[i].record) +
+           " share a value in a key without duplicates");
     }
   }
   if (entries != out.size()) find("entry count " + num(entries) + ", the tree holds " + num(out.size()));

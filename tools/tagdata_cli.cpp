@@ -76,7 +76,8 @@ int in_folder(Io& io, const std::string& folder, const std::function<int()>& com
 
 int export_main(const std::vector<std::string>& a, Io& io) {
   Which which;
-  if (a.empty() || !parse_which(a[0], &which)) return usage(io, kExportHelp, "which file: names, categories or returns?");
+  if (a.empty() || !parse_which(a[0], &which))
+    return usage(io, kExportHelp, "which file: names, categories or returns?");
   bool key_order = true;
   std::string out;
   for (size_t i = 1; i < a.size(); ++i) {
@@ -93,7 +94,8 @@ int export_main(const std::vector<std::string>& a, Io& io) {
 
 int import_main(const std::vector<std::string>& a, Io& io) {
   Which which;
-  if (a.empty() || !parse_which(a[0], &which)) return usage(io, kImportHelp, "which file: names, categories or returns?");
+  if (a.empty() || !parse_which(a[0], &which))
+    return usage(io, kImportHelp, "which file: names, categories or returns?");
   bool skip_bad = false;
   std::string path;
   for (size_t i = 1; i < a.size(); ++i) {

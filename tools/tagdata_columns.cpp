@@ -3,10 +3,14 @@
 namespace tagset::tagdata {
 
 bool parse_which(std::string_view word, Which* out) {
-  if (word == "names") *out = Which::kNames;
-  else if (word == "categories") *out = Which::kCategories;
-  else if (word == "returns") *out = Which::kReturns;
-  else return false;
+  if (word == "names")
+    *out = Which::kNames;
+  else if (word == "categories")
+    *out = Which::kCategories;
+  else if (word == "returns")
+    *out = Which::kReturns;
+  else
+    return false;
   return true;
 }
 
@@ -15,7 +19,11 @@ Table table_of(Which which, const Files& f) {
   switch (which) {
     case Which::kNames: {
       const files::NamesFile& n = f.names;
-      Table t{which, "names", "NAMES.DAT", n.file, n.name_key,
+      Table t{which,
+              "names",
+              "NAMES.DAT",
+              n.file,
+              n.name_key,
               {{"name", K::kText, 30, true, n.name},
                {"address", K::kText, 30, false, n.address},
                {"address1", K::kText, 30, false, n.address1},
@@ -29,13 +37,21 @@ Table table_of(Which which, const Files& f) {
     }
     case Which::kCategories: {
       const files::CategoryFile& c = f.cat;
-      return Table{which, "categories", "CATEGORY.DAT", c.file, c.cat_key,
+      return Table{which,
+                   "categories",
+                   "CATEGORY.DAT",
+                   c.file,
+                   c.cat_key,
                    {{"number", K::kCategoryNumber, 2, true, c.cat_no}, {"name", K::kText, 20, true, c.category}}};
     }
     case Which::kReturns:
     default: {
       const files::RetAddrFile& r = f.ret;
-      return Table{which, "returns", "RET_ADDR.DAT", r.file, r.name_key,
+      return Table{which,
+                   "returns",
+                   "RET_ADDR.DAT",
+                   r.file,
+                   r.name_key,
                    {{"name", K::kText, 30, true, r.name},
                     {"address", K::kText, 30, false, r.address},
                     {"address1", K::kText, 30, false, r.address1},

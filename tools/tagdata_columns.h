@@ -23,8 +23,8 @@ enum class ColumnKind {
 struct Column {
   std::string_view name;
   ColumnKind kind;
-  size_t width;    // text columns
-  bool required;   // the header must name it
+  size_t width;   // text columns
+  bool required;  // the header must name it
   Operand field;
 };
 

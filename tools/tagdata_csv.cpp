@@ -76,8 +76,8 @@ std::string csv_line(const std::vector<std::string>& fields) {
   for (size_t f = 0; f < fields.size(); ++f) {
     if (f) out += ',';
     const std::string& v = fields[f];
-    const bool quote = v.find_first_of(",\"\r\n") != std::string::npos ||
-                       (!v.empty() && (v.front() == ' ' || v.back() == ' '));
+    const bool quote =
+        v.find_first_of(",\"\r\n") != std::string::npos || (!v.empty() && (v.front() == ' ' || v.back() == ' '));
     if (!quote) {
       out += v;
       continue;

@@ -17,7 +17,8 @@ namespace {
 
 std::string column_text(const Column& c) {
   switch (c.kind) {
-    case ColumnKind::kText: return platform::cp437::to_utf8(trim_right(get_text(c.field)));
+    case ColumnKind::kText:
+      return platform::cp437::to_utf8(trim_right(get_text(c.field)));
     case ColumnKind::kPhone: {
       const double v = get_real(c.field);
       return v == 0 ? std::string() : std::to_string(std::llround(v));
@@ -27,7 +28,8 @@ std::string column_text(const Column& c) {
       return v == 0 ? std::string() : std::to_string(v);
     }
     case ColumnKind::kCategoryNumber:
-    default: return std::to_string(get_long(c.field));
+    default:
+      return std::to_string(get_long(c.field));
   }
 }
 

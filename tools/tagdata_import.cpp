@@ -123,12 +123,14 @@ class RowChecker {
     const std::string& name = p->text[1];
     const size_t before = problems->size();
     if (auto it = cats_.numbers.find(n); it != cats_.numbers.end()) {
-      problems->push_back({p->line, "number", "category " + std::to_string(n) + " already exists " + where(it->second)});
+      problems->push_back(
+          {p->line, "number", "category " + std::to_string(n) + " already exists " + where(it->second)});
     }
     if (name.empty()) {
       problems->push_back({p->line, "name", "a category needs a name"});
     } else if (auto it = cats_.names.find(name); it != cats_.names.end()) {
-      problems->push_back({p->line, "name", "the name " + platform::cp437::to_utf8(name) + " is already used " + where(it->second)});
+      problems->push_back(
+          {p->line, "name", "the name " + platform::cp437::to_utf8(name) + " is already used " + where(it->second)});
     }
     // Later rows are checked against this one only when it goes in.
     if (problems->size() == before) {
@@ -232,8 +234,9 @@ int import_command(Io& io, Which which, const std::string& path, bool skip_bad) 
     for (size_t r = 1; r < rows.size(); ++r) {
       const CsvRow& row = rows[r];
       if (row.fields.size() != width) {
-        problems.push_back({row.line, "row", std::to_string(row.fields.size()) + " fields where the header has " +
-                                                 std::to_string(width)});
+        problems.push_back(
+            {row.line, "row",
+             std::to_string(row.fields.size()) + " fields where the header has " + std::to_string(width)});
         ++bad_rows;
         continue;
       }

@@ -52,7 +52,8 @@ int rebuild_command(Io& io) {
           io.err << "tagdata: " << name << ": not a data file\n";
           rc = 1;
           continue;
-        case Probe::kAlone: break;
+        case Probe::kAlone:
+          break;
       }
       if (slots > kProgressFrom) io.err << "tagdata: rebuilding the keys of " << name << " (" << slots << " records)\n";
       files::BUILD(file);

@@ -1,4 +1,6 @@
 // check: sound files pass untouched; each kind of damage made by hand is found.
+#include "tools/tagdata_check.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 
 #include "tests/files/fixture.h"
 #include "tests/tools/tagdata_fixture.h"
-#include "tools/tagdata_check.h"
 
 namespace tagset::tagdata::testing {
 namespace {
@@ -88,27 +89,40 @@ TEST_F(TagdataCheckTest, FindsEachKindOfDamage) {
     std::function<void()> damage;
     std::vector<const char*> findings;
   } cases[] = {
-      {"a key entry taken out", [] { drop_name_entry(2, "NAME 01"); },
+      {"a key entry taken out",
+       [] { drop_name_entry(2, "NAME 01"); },
        {"NAMES.K01 has no entry for record 2", "NAMES.K01: entry count 17, the tree holds 16"}},
-      {"the deleted chain broken", [] { patch("NAMES.DAT", kNamesData + 15 * kNamesRecord + 1, u32(1)); },
+      {"the deleted chain broken",
+       [] { patch("NAMES.DAT", kNamesData + 15 * kNamesRecord + 1, u32(1)); },
        {"the deleted chain leads to record 1, which is not deleted", "deleted record 9 is not on the deleted chain",
         "deleted record 4 is not on the deleted chain"}},
-      {"the chain in a loop", [] { patch("NAMES.DAT", kNamesData + 3 * kNamesRecord + 1, u32(16)); },
+      {"the chain in a loop",
+       [] { patch("NAMES.DAT", kNamesData + 3 * kNamesRecord + 1, u32(16)); },
        {"the deleted chain comes back to record 16"}},
-      {"a wrong deleted count", [] { patch("NAMES.DAT", 9, u32(4)); },
+      {"a wrong deleted count",
+       [] { patch("NAMES.DAT", 9, u32(4)); },
        {"NAMES.DAT: deleted count 4, 3 records are marked deleted"}},
       {"a wrong live bound", [] { patch("NAMES.DAT", 25, u32(19)); }, {"last live record 19, should be 20"}},
-      {"a record deleted behind the key's back", [] { patch("NAMES.DAT", kNamesData + 6 * kNamesRecord, "\x11"); },
+      {"a record deleted behind the key's back",
+       [] { patch("NAMES.DAT", kNamesData + 6 * kNamesRecord, "\x11"); },
        {"NAMES.K01 has an entry for record 7, which is deleted", "deleted record 7 is not on the deleted chain"}},
-      {"a record changed behind the key's back", [] { patch("NAMES.DAT", kNamesData + 0 * kNamesRecord + 5, "X"); },
-       {"NAMES.K01 has no entry for record 1", "NAMES.K01 has an entry for record 1 with a value the record does not have"}},
-      {"a leaf's link cut", [] { patch("NAMES.K01", 512 + 1, u32(0)); }, {"NAMES.K01: node 1 links right to 0, should be 2"}},
-      {"a wrong entry count", [] { patch("CATEGORY.K02", 4, u32(3)); }, {"CATEGORY.K02: entry count 3, the tree holds 2"}},
-      {"a key file missing", [] { fs::remove("CATEGORY.K01"); }, {"CATEGORY.DAT: its key file CATEGORY.K01 is missing"}},
+      {"a record changed behind the key's back",
+       [] { patch("NAMES.DAT", kNamesData + 0 * kNamesRecord + 5, "X"); },
+       {"NAMES.K01 has no entry for record 1",
+        "NAMES.K01 has an entry for record 1 with a value the record does not have"}},
+      {"a leaf's link cut",
+       [] { patch("NAMES.K01", 512 + 1, u32(0)); },
+       {"NAMES.K01: node 1 links right to 0, should be 2"}},
+      {"a wrong entry count",
+       [] { patch("CATEGORY.K02", 4, u32(3)); },
+       {"CATEGORY.K02: entry count 3, the tree holds 2"}},
+      {"a key file missing",
+       [] { fs::remove("CATEGORY.K01"); },
+       {"CATEGORY.DAT: its key file CATEGORY.K01 is missing"}},
   };
   fs::create_directory("sound");
-  for (const char* f : {"NAMES.DAT", "NAMES.K01", "CATEGORY.DAT", "CATEGORY.K01", "CATEGORY.K02", "RET_ADDR.DAT",
-                        "RET_ADDR.K01"})
+  for (const char* f :
+       {"NAMES.DAT", "NAMES.K01", "CATEGORY.DAT", "CATEGORY.K01", "CATEGORY.K02", "RET_ADDR.DAT", "RET_ADDR.K01"})
     fs::copy_file(f, std::string("sound/") + f);
   for (const Case& c : cases) {
     for (const auto& e : fs::directory_iterator("sound"))
@@ -116,7 +130,8 @@ TEST_F(TagdataCheckTest, FindsEachKindOfDamage) {
     c.damage();
     const Outcome r = tool({"check"});
     EXPECT_EQ(r.rc, 1) << c.what << "\n" << r.out;
-    for (const char* f : c.findings) EXPECT_NE(r.out.find(f), std::string::npos) << c.what << ": " << f << "\n" << r.out;
+    for (const char* f : c.findings)
+      EXPECT_NE(r.out.find(f), std::string::npos) << c.what << ": " << f << "\n" << r.out;
   }
 }
 

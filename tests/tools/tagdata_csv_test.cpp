@@ -1,7 +1,7 @@
 // CSV reading and writing: quoting, line ends, and what is reported.
-#include <gtest/gtest.h>
-
 #include "tools/tagdata_csv.h"
+
+#include <gtest/gtest.h>
 
 namespace tagset::tagdata {
 namespace {

@@ -40,9 +40,7 @@ class TagdataTest : public ::testing::Test {
     const int rc = tagdata_main(args, io);
     return {rc, out.str(), err.str()};
   }
-  static void write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
+  static void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
   static std::string read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;

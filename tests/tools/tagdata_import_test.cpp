@@ -68,7 +68,8 @@ TEST_F(TagdataTest, EachKindOfBadRowIsReportedWithItsLineAndNothingIsWritten) {
     const char* csv;
     const char* report;  // expected in standard error
   } cases[] = {
-      {"names", "name\ngood\nAn Extraordinarily Long Name Indeed\n", "in.csv:3: name: too long: 35 characters, at most 30"},
+      {"names", "name\ngood\nAn Extraordinarily Long Name Indeed\n",
+       "in.csv:3: name: too long: 35 characters, at most 30"},
       {"names", "name,city\nx,\xE6\x97\xA5\x62\n", "in.csv:2: city: character U+65E5 has no code page 437 form"},
       {"names", "name,city\nx,\"a\nb\"\n", "in.csv:2: city: a line break cannot be stored"},
       {"names", "name,city\nx,\xC3\n", "in.csv:2: city: not valid UTF-8"},

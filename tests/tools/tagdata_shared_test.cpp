@@ -70,8 +70,9 @@ TEST_F(TagdataTest, RebuildRefusesAFileAStationHasOpenAndRestoresKeysOtherwise) 
   fs::current_path("..");
   EXPECT_EQ(read("CATEGORY.K01"), keys);
   EXPECT_EQ(tool({"check"}).rc, 0);
-  EXPECT_EQ(exported("names"), "name,address,address1,city,state,zip,phone,cat1,cat2,cat3,cat4,cat5,cat6\r\n"
-                               "One,,,,,,,,,,,,\r\nTwo,,,,,,,,,,,,\r\n");
+  EXPECT_EQ(exported("names"),
+            "name,address,address1,city,state,zip,phone,cat1,cat2,cat3,cat4,cat5,cat6\r\n"
+            "One,,,,,,,,,,,,\r\nTwo,,,,,,,,,,,,\r\n");
 }
 
 }  // namespace
