@@ -55,7 +55,7 @@ std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyL
   if (comps != key.components.size())
     find("component count " + num(comps) + ", the key has " + num(key.components.size()));
   const uint32_t blocks = static_cast<uint32_t>(raw.size() / kBlock);
-  if (node_count + 1 > blocks)
+  if (uint64_t{node_count} + 1 > blocks)
     find("node count " + num(node_count) + " but the file holds " + num(blocks - 1) + " nodes");
   const uint32_t usable = std::min<uint32_t>(node_count, blocks - 1);
   const size_t capacity = std::min<size_t>(per_node, (kBlock - kNodeHead) / esize);
