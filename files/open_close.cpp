@@ -236,6 +236,7 @@ void CLOSE(Operand file) {
 }
 
 void STALE_TIMEOUT(Operand seconds) {
+  set_error(0);
   if (seconds == kOmitted) {
     table().stale_tenths = 0;
     return;
