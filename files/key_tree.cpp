@@ -59,7 +59,7 @@ void carry_highest(KeyControl& k, uint32_t n, const Node& node) {
   while (up != 0 && child != k.hdr.root) {
     Node p = load(k, up);
     const int j = entry_for(p, child);
-    if (j < 0) raise(kAddKey, 38, k.handle);
+    if (j < 0) raise(kAddKey, 38);
     if (compare(p.key(j), high) == 0) return;
     std::memcpy(p.entry(j) + 4, high.data(), k.length);
     put_node(k, up, p);
@@ -182,7 +182,7 @@ void insert_into(KeyControl& k, uint32_t n, Node& node, unsigned i, const std::v
   }
   Node p = load(k, node.parent());
   const int j = entry_for(p, n);
-  if (j < 0) raise(kAddKey, 38, k.handle);
+  if (j < 0) raise(kAddKey, 38);
   insert_into(k, node.parent(), p, static_cast<unsigned>(j), make_entry(mn, m.key(m.count() - 1), k.length), false);
 }
 
@@ -191,7 +191,7 @@ void insert_into(KeyControl& k, uint32_t n, Node& node, unsigned i, const std::v
 void remove_from(KeyControl& k, uint32_t n, Node& node, unsigned i, bool leaf) {
   if (n == k.hdr.root) {
     if (k.hdr.depth > 1 && node.count() <= 2) {
-      if (node.count() < 2) raise(kDeleteKey, 46, k.handle);
+      if (node.count() < 2) raise(kDeleteKey, 46);
       uint32_t child = node.ptr(1 - i);
       node.clear();
       put_node(k, n, node);
@@ -229,7 +229,7 @@ void remove_from(KeyControl& k, uint32_t n, Node& node, unsigned i, bool leaf) {
     const uint32_t up = node.parent();
     Node p = load(k, up);
     const int j = entry_for(p, n);
-    if (j < 0) raise(kDeleteKey, 1019, k.handle);
+    if (j < 0) raise(kDeleteKey, 1019);
     node.clear();
     put_node(k, n, node);
     remove_from(k, up, p, static_cast<unsigned>(j), false);
@@ -241,20 +241,29 @@ void remove_from(KeyControl& k, uint32_t n, Node& node, unsigned i, bool leaf) {
   if (was_last) carry_highest(k, n, node);
 }
 
+// Counts the nodes a walk visits: more than the file has means the links loop.
+struct WalkGuard {
+  KeyControl& k;
+  uint32_t seen = 0;
+  void visit() {
+    if (++seen > k.hdr.nodes + 1) raise(k.path, 38, k.handle);
+  }
+};
+
 }  // namespace
 
 // --- nodes and headers ----------------------------------------------------------------
 
 void get_node(KeyControl& k, uint32_t n, Node& out) {
   out.esize = k.entry_size();
-  if (n < 1 || n > k.hdr.nodes) raise("ERROR IN GETNODE", 38, k.handle);
+  if (n < 1 || n > k.hdr.nodes) raise("ERROR IN GETNODE", 38);
   if (read_raw(k.path, k.handle, static_cast<uint64_t>(n) * kBlockSize, out.b.data(), kBlockSize) < kBlockSize)
-    raise("ERROR IN GETNODE", 38, k.handle);
-  if (out.count() > k.per_node()) raise("ERROR IN GETNODE", 38, k.handle);
+    raise("ERROR IN GETNODE", 38);
+  if (out.count() > k.per_node()) raise("ERROR IN GETNODE", 38);
 }
 
 void put_node(KeyControl& k, uint32_t n, const Node& node) {
-  if (n < 1 || n > k.hdr.nodes) raise("ERROR IN PUTNODE", 38, k.handle);
+  if (n < 1 || n > k.hdr.nodes) raise("ERROR IN PUTNODE", 38);
   write_raw(k.path, k.handle, static_cast<uint64_t>(n) * kBlockSize, node.b.data(), kBlockSize);
 }
 
@@ -267,7 +276,8 @@ void refresh_key(KeyControl& k) {
   uint8_t b[kBlockSize] = {};
   if (read_raw(k.path, k.handle, 0, b, kKeyHeaderSize) < kKeyHeaderSize) raise(k.path, 38, k.handle);
   k.hdr = KeyHeader::decode(b);
-  if (k.hdr.entry_size != k.entry_size() || k.hdr.depth < 1 || k.hdr.root < 1 || k.hdr.root > k.hdr.nodes)
+  if (k.hdr.entry_size != k.entry_size() || k.hdr.depth < 1 || k.hdr.depth > kMaxDepth || k.hdr.root < 1 ||
+      k.hdr.root > k.hdr.nodes || k.hdr.last_leaf < 1 || k.hdr.last_leaf > k.hdr.nodes)
     raise(k.path, 38, k.handle);
 }
 
@@ -295,9 +305,11 @@ Search find_position(KeyControl& k, const std::vector<uint8_t>& value, uint32_t 
     return s;
   }
   uint32_t n = k.hdr.root;
+  WalkGuard guard{k};
   for (unsigned level = 1; level < k.hdr.depth; ++level) {
     Node node = load(k, n);
     for (;;) {
+      guard.visit();
       unsigned i = 0;
       while (i < node.count() && compare(node.key(i), value) < 0) ++i;
       if (i < node.count()) {
@@ -314,6 +326,7 @@ Search find_position(KeyControl& k, const std::vector<uint8_t>& value, uint32_t 
     }
   }
   for (;;) {
+    guard.visit();
     Node leaf = load(k, n);
     for (unsigned i = 0; i < leaf.count(); ++i) {
       const int c = compare(leaf.key(i), value);
@@ -343,7 +356,11 @@ Search find_first(KeyControl& k) {
   s.node = n;
   if (k.hdr.entries == 0) return s;
   Node leaf = load(k, n);
-  while (leaf.count() == 0 && leaf.next() != 0) leaf = load(k, s.node = leaf.next());
+  WalkGuard guard{k};
+  while (leaf.count() == 0 && leaf.next() != 0) {
+    guard.visit();
+    leaf = load(k, s.node = leaf.next());
+  }
   if (leaf.count() == 0) return s;
   s.result = 1;
   s.pointer = leaf.ptr(0);
@@ -366,7 +383,9 @@ bool find_ordinal(KeyControl& k, uint32_t n, Search* out) {
   if (n < 1 || n > k.hdr.entries) return false;
   Search s = find_first(k);
   uint32_t node = s.node;
+  WalkGuard guard{k};
   while (node != 0) {
+    guard.visit();
     Node leaf = load(k, node);
     if (n <= leaf.count()) {
       out->result = 1;
@@ -385,7 +404,9 @@ uint32_t ordinal_of_record(KeyControl& k, uint32_t record) {
   if (k.hdr.entries == 0) return 0;
   uint32_t node = find_first(k).node;
   uint32_t seen = 0;
+  WalkGuard guard{k};
   while (node != 0) {
+    guard.visit();
     Node leaf = load(k, node);
     for (unsigned i = 0; i < leaf.count(); ++i) {
       ++seen;
@@ -408,11 +429,15 @@ bool step_next(KeyControl& k, uint32_t* node, unsigned* index) {
   uint32_t n = *node;
   unsigned i = *index + 1;
   Node leaf = load(k, n);
+  WalkGuard guard{k};
   while (i >= leaf.count()) {
+    guard.visit();
     if (leaf.next() == 0) return false;
+    const uint32_t from = n;
     n = leaf.next();
     i = 0;
     leaf = load(k, n);
+    if (leaf.prev() != from) raise(k.path, 38, k.handle);  // the level's links disagree
   }
   *node = n;
   *index = i;
@@ -424,10 +449,14 @@ bool step_previous(KeyControl& k, uint32_t* node, unsigned* index) {
   uint32_t n = *node;
   Node leaf = load(k, n);
   unsigned i = std::min<unsigned>(*index, leaf.count());
+  WalkGuard guard{k};
   while (i == 0) {
+    guard.visit();
     if (leaf.prev() == 0) return false;
+    const uint32_t from = n;
     n = leaf.prev();
     leaf = load(k, n);
+    if (leaf.next() != from) raise(k.path, 38, k.handle);
     i = leaf.count();
   }
   *node = n;
@@ -456,7 +485,7 @@ void add_entry(KeyControl& k, uint32_t record, const std::vector<uint8_t>& value
 void delete_entry(KeyControl& k, uint32_t record, const std::vector<uint8_t>& value) {
   if (!k.keeps_blank() && is_blank_key(k, value.data())) return;
   const Search s = find_position(k, value, record);
-  if (s.result != 1) raise(kDeleteKey, 46, k.handle);
+  if (s.result != 1) raise(kDeleteKey, 46);
   Node leaf = load(k, s.node);
   --k.hdr.entries;
   if (record == k.hdr.last_record) {

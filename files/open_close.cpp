@@ -114,7 +114,8 @@ uint16_t open_key(FileControl& fc, KeyControl& k, platform::Access access, platf
   k.handle = h;
   k.hdr = kh;
   register_open(h, k.is_index() ? OpenKind::kIndex : OpenKind::kKey, k.path);
-  if (kh.depth < 1 || kh.root < 1 || kh.root > kh.nodes || size < (static_cast<uint64_t>(kh.nodes) + 1) * kBlockSize)
+  if (kh.depth < 1 || kh.depth > kMaxDepth || kh.root < 1 || kh.root > kh.nodes || kh.last_leaf < 1 ||
+      kh.last_leaf > kh.nodes || size < (static_cast<uint64_t>(kh.nodes) + 1) * kBlockSize)
     raise(k.path, 38, h);
   return 0;
 }

@@ -100,6 +100,7 @@ void step(Operand file, bool forward) {
         if (s.result == 1) {
           set_key_position(fc, *k, s);
           candidate = take_entry(fc, *k);
+          if (candidate == 0 || candidate > fc.hdr.record_slots) raise(k->path, 38, k->handle);
         } else {
           at_end = true;
         }
@@ -140,7 +141,8 @@ void step(Operand file, bool forward) {
             fc.position |= other_in_place;
           } else {
             candidate = take_entry(fc, *k);
-            at_end = candidate == 0;
+            // An entry for a record the data file does not have: the key file is damaged.
+            if (candidate == 0 || candidate > fc.hdr.record_slots) raise(k->path, 38, k->handle);
           }
         }
       }

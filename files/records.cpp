@@ -99,6 +99,10 @@ void GET(Operand a, Operand b) {
     const int32_t v = operand_number(b);
     n = v < 1 ? 0 : static_cast<uint32_t>(v);
   }
+  if ((k || by_value) && (n < 1 || n > fc.hdr.record_slots)) {
+    KeyControl& used = k ? *k : *by_value;
+    raise(used.path, 38, used.handle);  // an entry for a record the data file does not have
+  }
   HoldWait wait;
   for (;;) {
     if (n < 1 || n > fc.hdr.record_slots || !read_record(fc, n)) {
