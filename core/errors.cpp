@@ -23,8 +23,9 @@ void set_dos_error(platform::DosError error, platform::DosError extended) {
 }
 
 void end_program(int exit_code) {
-  rt().run_exit_steps();
-  throw ProgramEnd{exit_code};
+  Runtime& r = rt();
+  r.run_exit_steps();
+  throw ProgramEnd{r.exit_code_override() >= 0 ? r.exit_code_override() : exit_code};
 }
 
 }  // namespace tagset

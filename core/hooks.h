@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/area.h"
+
 namespace tagset {
 
 // What the critical-error handler is told about a failing device or disk.
@@ -31,6 +33,10 @@ struct UiHooks {
   std::function<void()> halt_final_wait;
   // The critical-error dialog; returns the user's answer.
   std::function<CriticalAnswer(const CriticalError&)> critical_error;
+  // Closes the screens a procedure opened; called when it returns.
+  std::function<void(Area* procedure_area)> close_screens_of;
+  // Closes every open screen (a transfer to a new main procedure).
+  std::function<void()> close_all_screens;
 };
 
 }  // namespace tagset

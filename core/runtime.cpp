@@ -5,6 +5,8 @@
 #include "core/bytes.h"
 #include "core/descriptor.h"
 #include "core/errors.h"
+#include "core/options.h"
+#include "core/program_end.h"
 
 namespace tagset {
 
@@ -20,8 +22,13 @@ bool has_runtime() { return g_active != nullptr; }
 RuntimeScope::RuntimeScope(Runtime& r) : previous_(g_active) { g_active = &r; }
 RuntimeScope::~RuntimeScope() { g_active = previous_; }
 
-Runtime::Runtime(platform::Platform platform) : platform_(platform) {}
-Runtime::~Runtime() = default;
+Runtime::Runtime(platform::Platform platform) : platform_(platform) { options = builtin_options(); }
+Runtime::~Runtime() {
+  if (options_applied) {
+    set_collation(nullptr);
+    set_months(nullptr);
+  }
+}
 
 // --- module context -----------------------------------------------------------------
 
@@ -34,6 +41,12 @@ void Runtime::pop_context() {
   if (contexts_.empty()) fatal_error("", kErrNoContext);
   local_area = contexts_.back().second;
   contexts_.pop_back();
+}
+
+void Runtime::unwind_contexts_to(size_t depth) {
+  if (contexts_.size() <= depth) return;
+  local_area = contexts_[depth].second;
+  contexts_.resize(depth);
 }
 
 void Runtime::unwind_contexts() {
@@ -227,6 +240,13 @@ void Runtime::clear_intermediates() {
   flags_.clear();
 }
 
+void Runtime::trim_intermediates(size_t longs, size_t reals, size_t strings, size_t flags) {
+  if (longs_.size() > longs) longs_.resize(longs);
+  if (reals_.size() > reals) reals_.resize(reals);
+  if (strings_.size() > strings) strings_.resize(strings);
+  if (flags_.size() > flags) flags_.resize(flags);
+}
+
 Ref Runtime::scratch_long(int32_t v) {
   if (scratch_numbers_.size() >= kScratchKeep) scratch_numbers_.pop_front();
   auto& slot = scratch_numbers_.emplace_back();
@@ -264,9 +284,18 @@ Ref Runtime::scratch_string(std::string v) {
 void Runtime::add_exit_step(std::function<void()> step) { exit_steps_.push_back(std::move(step)); }
 
 void Runtime::run_exit_steps() {
-  if (exit_steps_done_) return;
   exit_steps_done_ = true;
-  for (auto it = exit_steps_.rbegin(); it != exit_steps_.rend(); ++it) (*it)();
+  // A step may end the program again (fatal_error while closing a file): that
+  // re-enters here, runs the steps still pending and unwinds back into this loop,
+  // which goes on with whatever is left.
+  while (exit_steps_run_ < exit_steps_.size()) {
+    auto& step = exit_steps_[exit_steps_.size() - 1 - exit_steps_run_++];
+    try {
+      step();
+    } catch (const ProgramEnd& end) {
+      exit_override_ = end.exit_code;
+    }
+  }
 }
 
 }  // namespace tagset

@@ -23,6 +23,8 @@ namespace tagset {
 
 inline constexpr size_t kOptionsBlockSize = 1359;
 
+class Program;
+
 // The switch letters of the command line, in slot order.
 inline constexpr std::string_view kSwitchLetters = "XVBELSMCF";
 
@@ -52,6 +54,7 @@ class Runtime {
   // --- options and settings -------------------------------------------------
   std::array<uint8_t, kOptionsBlockSize> options{};  // the built-in block until OPTIONS.CTL loads
   bool options_loaded = false;
+  bool options_applied = false;  // the value rules point into this block (until the runtime goes)
   Settings settings;
 
   // --- errors ----------------------------------------------------------------
@@ -60,6 +63,17 @@ class Runtime {
   uint16_t extended_error = 0; // its extended error (32 for a sharing violation)
   std::string custom_message;  // the text of error 999
   bool in_fatal_error = false;
+
+  // --- machine and run state ------------------------------------------------------
+  uint16_t dos_version = 0x031E;  // the DOS version reported: major in the high byte (3.30)
+  uint8_t video_mode = 3;         // 80 x 25 colour text
+  std::string dump_directory;     // put in front of "TRELVON.DMP" ("" = the current folder)
+  bool stop_screen_active = false;  // a Ctrl-Break now aborts (error 70) instead of stopping
+
+  // --- program and procedures ------------------------------------------------------
+  Program* program = nullptr;        // the procedure table and every procedure's areas
+  Operand main_entry = kOmitted;     // table entry of the main (outermost) procedure
+  Operand current_entry = kOmitted;  // table entry of the running procedure
 
   // --- areas -------------------------------------------------------------------
   Area* global_area = nullptr;
@@ -70,6 +84,8 @@ class Runtime {
   void push_context(Area* area);
   void pop_context();  // internal error 1006 when nothing was saved
   void unwind_contexts();
+  size_t context_depth() const { return contexts_.size(); }
+  void unwind_contexts_to(size_t depth);  // restores the areas saved at that depth
 
   // Finds the descriptor named by `id`; internal error 1011 when there is none.
   const uint8_t* descriptor(Operand id, Area** area = nullptr);
@@ -89,13 +105,21 @@ class Runtime {
   size_t long_depth() const { return longs_.size(); }
   size_t real_depth() const { return reals_.size(); }
   size_t string_depth() const { return strings_.size(); }
+  size_t flag_depth() const { return flags_.size(); }
   void clear_intermediates();
+  // Drops the intermediates above the given depths (left behind by a returning call).
+  void trim_intermediates(size_t longs, size_t reals, size_t strings, size_t flags);
 
   // --- hooks and layers ----------------------------------------------------------
   UiHooks ui;
-  // Runs once, in reverse order of registration, when the program ends.
+  // Runs once, in reverse order of registration, when the program ends. A step
+  // that ends the program itself (a fatal error while closing) does not keep the
+  // remaining steps from running.
   void add_exit_step(std::function<void()> step);
   void run_exit_steps();
+  bool exit_steps_done() const { return exit_steps_done_; }
+  // The exit code a step asked for while the steps ran (-1: none).
+  int exit_code_override() const { return exit_override_; }
 
   // State of a layer above the core, made on first use and kept for the run.
   template <class T>
@@ -120,7 +144,9 @@ class Runtime {
   std::deque<std::array<uint8_t, 8>> scratch_numbers_;
   std::deque<std::string> scratch_strings_;
   std::vector<std::function<void()>> exit_steps_;
+  size_t exit_steps_run_ = 0;
   bool exit_steps_done_ = false;
+  int exit_override_ = -1;
   std::unordered_map<std::type_index, std::shared_ptr<void>> layers_;
 };
 

@@ -10,6 +10,7 @@
 namespace tagset {
 
 struct Area;
+struct Months;
 
 enum class Type : uint8_t {
   kByte,     // 1 byte unsigned
@@ -49,6 +50,16 @@ void set_entry_access(EntryAccess access);
 // The collating sequence for string comparison (256 weights), or nullptr for plain bytes.
 void set_collation(const uint8_t* weights);
 
+// The month names and AM/PM marks pictures use (nullptr: the built-in ones).
+void set_months(const Months* months);
+const Months& current_months();
+
+// The text a field of `width` characters with `picture` (or none) shows for
+// `source`: numbers are formatted through the picture, strings are shown as typed
+// (cut or padded), and a pictured source is read back through its own picture and
+// then formatted through this one. Picture variables and pictured entries store this.
+std::string field_text(const Ref& source, const uint8_t* picture, uint16_t width);
+
 // Reading a value in one of the three intermediate forms.
 int32_t as_long(const Ref& v);
 double as_real(const Ref& v);
@@ -78,6 +89,7 @@ int32_t text_to_long(std::string_view text);        // cut at ".", longest signe
 int16_t long_to_short(int32_t v);                   // low 15 bits with the sign as bit 15
 int16_t real_to_short(double v);
 int32_t real_to_long(double v);                     // truncation toward zero, wrapping
+uint8_t real_to_byte(double v);                     // low 8 bits of the truncated value
 double decimal_to_real(const uint8_t* bytes, int digits, int places);
 void real_to_decimal(double v, uint8_t* bytes, int digits, int places);
 inline int decimal_size(int digits, int places) { return (digits + places + 2) / 2; }

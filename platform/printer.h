@@ -1,6 +1,7 @@
 // Printer: the standard printer device (DOS handle 4).
 // A write either succeeds whole or fails with a device error number (0 to 12,
 // as the critical-error dialog shows them: 2 not ready, 9 out of paper, ...).
+// A failed write may have taken the first `written` bytes; a retry sends the rest.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@ namespace tagset::platform {
 struct PrinterStatus {
   bool ok = true;
   uint8_t device_error = 0;  // valid when !ok
+  size_t written = 0;        // when !ok: bytes the device took before it failed
 };
 
 class Printer {

@@ -9,8 +9,8 @@ namespace tagset {
 namespace {
 
 TEST(AreaBuilder, VariablesGetStorageAndIds) {
-  Area global{"GLOBAL", true};
-  Area local{"P"};
+  Area global{"GLOBAL", true, {}, {}};
+  Area local{"P", false, {}, {}};
   AreaBuilder g(global), l(local);
   Operand gs = g.string_var(5, "ab");
   Operand ls = l.short_var(-3);

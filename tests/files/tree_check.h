@@ -54,7 +54,9 @@ inline std::vector<TreeEntry> check_tree(const std::string& path) {
       EXPECT_EQ(nd.prev(), prev) << "node " << n;
       EXPECT_EQ(nd.next(), i + 1 < level.size() ? level[i + 1] : 0u) << "node " << n;
       EXPECT_LE(nd.count(), h.per_node);
-      if (depth > 1 || h.depth > 1) EXPECT_GT(nd.count(), 0) << "empty node " << n << " still linked";
+      if (depth > 1 || h.depth > 1) {
+        EXPECT_GT(nd.count(), 0) << "empty node " << n << " still linked";
+      }
       for (unsigned e = 0; e < nd.count(); ++e) {
         std::string key(reinterpret_cast<const char*>(nd.key(e)), len);
         if (leaf) {
@@ -64,9 +66,10 @@ inline std::vector<TreeEntry> check_tree(const std::string& path) {
           Node c = node(child);
           EXPECT_EQ(c.parent(), n) << "child " << child;
           EXPECT_GT(c.count(), 0);
-          if (c.count())
+          if (c.count()) {
             EXPECT_EQ(std::memcmp(c.key(c.count() - 1), nd.key(e), len), 0)
                 << "inner entry for " << child << " in " << n << " is not its highest key";
+          }
           below.push_back(child);
         }
       }

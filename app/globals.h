@@ -1,0 +1,52 @@
+// The application's global data: the three files with their record buffers, the
+// variables that carry choices from one procedure to the next, and the operand ids
+// of the procedure table entries.
+#pragma once
+#include "core/operand.h"
+
+namespace tagset {
+class AreaBuilder;
+}
+
+namespace tagset::app {
+
+struct Procedures {
+  Operand TAGSET, G_OPENFILES, MENU, SEL_CAT, CAT_LIST, ADDR_T, ADDR_F, CAT_T, CAT_F, RET_F, RET_T, SEL_NO,
+      ONE_TIME, SEL_NO1, PRNT_1TIM, PRNT_RET, INFO_MNU, PRNT_RGSTR, PRNT_CAT, RDY_PRN, PRNT_LABELS, NO_RECS,
+      BEG_SCN;
+};
+
+// NAMES: names and addresses, in up to six categories each.
+struct NamesFile {
+  Operand file, record, NAME, ADDRESS, ADDRESS1, CITY, STATE, ZIP, PHONE, CAT[6], NAME_KEY;
+};
+// RET_ADDR: the user's own return addresses.
+struct ReturnsFile {
+  Operand file, record, NAME, ADDRESS, ADDRESS1, CITY, STATE, ZIP, NAME_KEY;
+};
+// CATEGORY: the numbered mailing groups.
+struct CategoryFile {
+  Operand file, record, CAT_NO, CATEGORY, CAT_KEY, CATNAME_KEY;
+};
+
+struct Globals {
+  Procedures proc;
+  NamesFile nam;
+  ReturnsFile ret;
+  CategoryFile cat;
+  Operand action;        // SHORT: 0 none, 1 add, 2 change, 3 delete, 4 lookup, 5 add already written
+  Operand message;       // STRING 35: the entry forms' message line
+  Operand page;          // SHORT: every report's page variable
+  Operand line;          // SHORT: every report's line variable
+  Operand selection;     // GROUP: the label selection, emptied when SEL_CAT starts
+  Operand category;      //   SHORT: the category whose members get mailing labels
+  Operand label_count;   //   SHORT: how many labels (held whole: 0 to 999)
+  Operand one_time[5];   //   STRING 30 each: the lines of a one-time label
+};
+
+extern Globals G;
+
+// Declares the files and globals in the global area.
+void declare_globals(AreaBuilder& g);
+
+}  // namespace tagset::app

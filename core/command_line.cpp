@@ -1,0 +1,161 @@
+#include "core/command_line.h"
+
+#include <cctype>
+#include <optional>
+#include <vector>
+
+namespace tagset {
+
+namespace {
+
+constexpr uint32_t kTicksPerMinute = 1092;
+constexpr uint32_t kLongestDelay = 65520;
+
+int slot_of(char c) {
+  const size_t at = kSwitchLetters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+std::optional<std::vector<std::string>> split(std::string_view tail) {
+  std::vector<std::string> args;
+  size_t i = 0;
+  const size_t n = tail.size();
+  bool after_argument = false;  // a comma here ends the argument just read
+  while (i < n) {
+    const char c = tail[i];
+    if (c == ' ') {
+      after_argument = false;
+      ++i;
+      continue;
+    }
+    if (c == ',') {
+      if (!after_argument) {
+        if (args.size() == kMaxArguments) return std::nullopt;
+        args.emplace_back();
+      }
+      after_argument = false;
+      ++i;
+      continue;
+    }
+    if (args.size() == kMaxArguments) return std::nullopt;
+    std::string arg;
+    if (c == '"') {
+      const size_t close = tail.find('"', i + 1);
+      const size_t end = close == std::string_view::npos ? n : close;
+      arg.assign(tail.substr(i + 1, end - i - 1));
+      i = close == std::string_view::npos ? n : close + 1;
+    } else {
+      while (i < n && tail[i] != ' ' && tail[i] != ',') arg += tail[i++];
+    }
+    args.push_back(std::move(arg));
+    after_argument = true;
+  }
+  return args;
+}
+
+// The first character of a slot value: yes, no (or given without value), or other.
+bool is_yes(const std::string& v) { return !v.empty() && (v[0] == 'Y' || v[0] == 'y'); }
+bool is_no_or_blank(const std::string& v) { return !v.empty() && (v[0] == 'N' || v[0] == 'n' || v[0] == ' '); }
+bool is_yes_or_blank(const std::string& v) { return is_yes(v) || (!v.empty() && v[0] == ' '); }
+
+// A whole number at the start of a text ("" and non-digits read as 0).
+long whole_number(const std::string& v) {
+  size_t i = 0;
+  while (i < v.size() && v[i] == ' ') ++i;
+  bool negative = false;
+  if (i < v.size() && (v[i] == '-' || v[i] == '+')) negative = v[i++] == '-';
+  long n = 0;
+  while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i])) && n < 1000000) n = n * 10 + (v[i++] - '0');
+  return negative ? -n : n;
+}
+
+}  // namespace
+
+std::string command_tail(int argc, const char* const* argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  if (tail.size() > kMaxTail) tail.resize(kMaxTail);
+  return tail;
+}
+
+CommandLine parse_command_line(std::string_view raw) {
+  CommandLine line;
+  std::string tail(raw.substr(0, kMaxTail));
+  for (char& c : tail)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  auto args = split(tail);
+  if (!args) {
+    line.too_many = true;
+    return line;
+  }
+  std::array<bool, 9> assigned{};
+  std::vector<bool> consumed(args->size(), false);
+  // Slash groups: every switch letter after the slash is given without a value.
+  for (size_t a = 0; a < args->size(); ++a) {
+    const std::string& arg = (*args)[a];
+    if (arg.empty() || arg[0] != '/') continue;
+    for (size_t i = 1; i < arg.size(); ++i) {
+      const int s = slot_of(arg[i]);
+      if (s < 0) continue;
+      line.slots[s] = " ";
+      assigned[s] = true;
+    }
+    consumed[a] = true;
+  }
+  // Letter=value: the text after the first "=", or a blank when nothing follows it.
+  for (size_t a = 0; a < args->size(); ++a) {
+    const std::string& arg = (*args)[a];
+    if (consumed[a] || arg.empty()) continue;
+    const int s = slot_of(arg[0]);
+    const size_t eq = arg.find('=');
+    if (s < 0 || eq == std::string::npos) continue;
+    const std::string value = arg.substr(eq + 1, kMaxSwitchValue);
+    line.slots[s] = value.empty() ? " " : value;
+    assigned[s] = true;
+    consumed[a] = true;
+  }
+  // The rest fill the unassigned slots in letter order.
+  size_t next = 0;
+  for (size_t a = 0; a < args->size(); ++a) {
+    if (consumed[a]) continue;
+    while (next < 9 && assigned[next]) ++next;
+    if (next == 9) break;
+    line.slots[next] = (*args)[a].substr(0, kMaxSwitchValue);
+    assigned[next++] = true;
+  }
+  for (int s = 0; s < 9; ++s)
+    if (!line.slots[s].empty()) line.count = s + 1;
+  return line;
+}
+
+Settings settings_from(const CommandLine& line) {
+  Settings s;
+  s.switches = line.slots;
+  s.parameter_count = line.count;
+  const auto& v = line.slots[1];
+  if (!v.empty()) {
+    const long minutes = whole_number(v);
+    s.blank_delay_ticks = minutes <= 0 ? 0 : minutes <= 60 ? static_cast<uint32_t>(minutes) * kTicksPerMinute
+                                                           : kLongestDelay;
+  }
+  const auto& b = line.slots[2];
+  if (is_yes(b)) s.sound = true;
+  if (is_no_or_blank(b)) s.sound = false;
+  const auto& e = line.slots[3];
+  if (is_yes_or_blank(e)) s.enhanced_keyboard = true;
+  if (!e.empty() && (e[0] == 'N' || e[0] == 'n')) s.enhanced_keyboard = false;
+  const auto& l = line.slots[4];
+  if (is_yes(l)) s.num_lock = true;
+  if (is_no_or_blank(l)) s.num_lock = false;
+  const auto& st = line.slots[5];
+  if (is_yes(st)) s.halt_pause = true;
+  if (is_no_or_blank(st)) s.halt_pause = false;
+  if (is_yes_or_blank(line.slots[7])) s.stop_screen_suppressed = true;
+  if (is_yes_or_blank(line.slots[8])) s.fast_screen = true;
+  return s;
+}
+
+}  // namespace tagset

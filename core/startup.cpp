@@ -1,0 +1,102 @@
+// Start-up, in order: options file, exit steps, command line, runtime state, then
+// the main module. The machine steps of a PC (DOS version, video adapter, interrupt
+// vectors) come down to fixed answers here: DOS 3.30, video mode 3, no multitasker,
+// no parent-program block.
+#include "core/startup.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "core/calls.h"
+#include "core/command_line.h"
+#include "core/errors.h"
+#include "core/open_files.h"
+#include "core/options.h"
+#include "core/program_end.h"
+#include "core/runtime.h"
+#include "platform/signals.h"
+
+namespace tagset {
+
+namespace {
+
+void write_stdout(const RunOptions& options, std::string_view text) {
+  if (options.write_stdout) return options.write_stdout(text);
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t w = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    if (w <= 0) break;
+    done += static_cast<size_t>(w);
+  }
+}
+
+// Closes what the layers above left open (they close their own files first: their
+// exit steps are registered later and so run earlier).
+void close_leftover_files() {
+  Runtime& r = rt();
+  const std::vector<OpenFile> left = open_file_table();
+  for (const auto& f : left) {
+    if (r.platform().files != nullptr && f.handle >= 0) r.platform().files->close(f.handle);
+    unregister_open_file(f.handle);
+  }
+}
+
+[[noreturn]] void start(int argc, const char* const* argv, Program& program, const RunOptions& options) {
+  Runtime& r = rt();
+  platform::break_flag() = false;
+  platform::termination_request() = 0;
+  load_options();
+  const bool signals = options.install_signals;
+  r.add_exit_step([signals] {
+    close_leftover_files();
+    if (signals) platform::restore_break_signals();
+  });
+  r.dos_version = 0x031E;
+  r.video_mode = 3;
+  if (signals) platform::install_break_signals();
+
+  const CommandLine line = parse_command_line(command_tail(argc, argv));
+  if (line.too_many) {
+    write_stdout(options, kTooManyArguments);
+    end_program(255);
+  }
+
+  // From here on the screen may be used: the terminal is put back at the end.
+  r.add_exit_step([] {
+    platform::Platform& p = rt().platform();
+    if (p.printer != nullptr) p.printer->end_job();
+    if (p.terminal != nullptr) p.terminal->restore();
+  });
+  r.settings = settings_from(line);
+  // TRLVID=Y: no waiting for the screen retrace, as switch F asks.
+  if (const char* video = std::getenv("TRLVID"); video != nullptr && (video[0] == 'Y' || video[0] == 'y'))
+    r.settings.fast_screen = true;
+  r.error = 0;
+  r.last_dos_error = 0;
+  r.extended_error = 0;
+  r.dump_directory.clear();
+  attach_program(program);
+  if (program.on_start) program.on_start();
+  run_main_procedure();
+}
+
+}  // namespace
+
+int run_program(platform::Platform platform, int argc, const char* const* argv, Program& program,
+                RunOptions options) {
+  Runtime r(platform);
+  RuntimeScope scope(r);
+  try {
+    try {
+      start(argc, argv, program, options);
+    } catch (const std::bad_alloc&) {
+      fatal_error("", 8);
+    }
+  } catch (const ProgramEnd& end) {
+    return end.exit_code;
+  }
+}
+
+}  // namespace tagset

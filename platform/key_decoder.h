@@ -1,0 +1,69 @@
+// KeyDecoder: turns the bytes a terminal sends into application key codes.
+//
+// Understands plain characters (UTF-8, or Latin-1 when the locale is not UTF-8, both
+// mapped to code page 437), control bytes, xterm/vt/rxvt/Linux-console escape sequences
+// with their modifier parameters, the kitty keyboard protocol (CSI code;mods u), xterm
+// modifyOtherKeys (CSI 27;mods;code ~), Alt as an ESC prefix and bracketed paste.
+// Sequences it does not know, and keys that have no application code, produce nothing:
+// a well-formed sequence never produces more than one key.
+//
+// A lone ESC cannot be told from the start of a sequence until more bytes arrive or none
+// do: while pending() is true the caller waits a short time for more input and then
+// calls flush(), which turns a lone ESC into Esc.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace tagset::platform {
+
+// Stands in the output for Ctrl-C, which raises the break flag instead of being a key.
+inline constexpr uint16_t kBreakRequest = 0xFFFF;
+
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+
+  void feed(uint8_t byte, std::vector<uint16_t>* out);
+  void feed(std::string_view bytes, std::vector<uint16_t>* out) {
+    for (char c : bytes) feed(static_cast<uint8_t>(c), out);
+  }
+  // True while bytes are held that more input may complete (an ESC, part of a sequence or
+  // of a character). Never true inside a paste, which ends only with its end marker.
+  bool pending() const;
+  // No more input came in time: a lone ESC is Esc, ESC ESC is Esc twice, ESC O is Alt-O;
+  // anything else held is dropped.
+  void flush(std::vector<uint16_t>* out);
+  bool in_paste() const { return state_ == State::kPaste; }
+
+ private:
+  enum class State : uint8_t { kGround, kEsc, kEscEsc, kCsi, kSs3, kLinuxF, kPaste };
+
+  void ground(uint8_t b, std::vector<uint16_t>* out);
+  void control(uint8_t b, std::vector<uint16_t>* out);
+  void character(char32_t cp, std::vector<uint16_t>* out);
+  void csi_final(uint8_t final_byte, std::vector<uint16_t>* out);
+  void ss3_final(uint8_t final_byte, std::vector<uint16_t>* out);
+  void paste(uint8_t b, std::vector<uint16_t>* out);
+  void paste_content(uint8_t b, std::vector<uint16_t>* out);
+  // Collects parameter bytes; overlong sequences are still read to their end, then dropped.
+  void collect(uint8_t b);
+  bool private_sequence() const;
+
+  bool utf8_;
+  State state_ = State::kGround;
+  bool alt_prefix_ = false;     // the sequence came after an extra ESC (Alt held)
+  bool drop_character_ = false; // Alt with a non-ASCII character: no code, swallow it
+  bool overlong_ = false;
+  std::string params_;
+  cp437::Utf8Reader reader_;
+  size_t paste_match_ = 0;      // bytes of the paste end marker seen so far
+};
+
+// Decodes a whole byte string as if no more input followed (flushes at the end).
+std::vector<uint16_t> decode_keys(std::string_view bytes, bool utf8 = true);
+
+}  // namespace tagset::platform

@@ -1,0 +1,96 @@
+#include "platform/terminal_painter.h"
+
+#include "platform/cp437.h"
+
+namespace tagset::platform {
+
+namespace {
+
+void move_to(int row, int col, std::string* out) {
+  *out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+}
+
+// DECSCUSR shapes: blinking underline for overwrite, blinking block for insert (the
+// nearest to the PC's half block), steady block for digit fields.
+int decscusr(CursorShape shape) {
+  switch (shape) {
+    case CursorShape::kUnderline: return 3;
+    case CursorShape::kHalfBlock: return 1;
+    case CursorShape::kFullBlock: return 2;
+  }
+  return 3;
+}
+
+}  // namespace
+
+void TerminalPainter::put_cell(int row, int col, const Cell& cell, std::string* out) {
+  if (at_row_ != row || at_col_ != col) move_to(row, col, out);
+  if (attr_ != cell.attr) {
+    *out += sgr_for_attribute(cell.attr, mode_);
+    attr_ = cell.attr;
+  }
+  uint8_t ch = cell.ch;
+  if (mode_ == ColourMode::kMonochrome && monochrome_invisible(cell.attr)) ch = ' ';
+  if (utf8_) {
+    cp437::append_utf8(cp437::to_unicode(ch), out);
+  } else {
+    out->push_back(cp437::to_ascii(ch));
+  }
+  // With autowrap off the cursor stays on the last column; where it stands then is
+  // better not relied upon.
+  at_row_ = row;
+  at_col_ = col < kCols ? col + 1 : 0;
+}
+
+std::string TerminalPainter::paint(const Screen& screen) {
+  std::string out;
+  const bool full = !valid_;
+  if (full) {
+    out += "\x1b[0m\x1b[H\x1b[2J";
+    at_row_ = at_col_ = 1;
+    attr_ = -1;
+  }
+  std::string cells;
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c) {
+      if (full || !(screen.cells[r][c] == shown_.cells[r][c])) put_cell(r + 1, c + 1, screen.cells[r][c], &cells);
+    }
+  }
+  if (!cells.empty() && cursor_on_) {
+    out += "\x1b[?25l";  // no cursor flickering across the screen while cells are drawn
+    cursor_on_ = false;
+  }
+  out += cells;
+  if (screen.cursor_visible) {
+    const int shape = decscusr(screen.cursor_shape);
+    if (shape != shape_) {
+      out += "\x1b[" + std::to_string(shape) + " q";
+      shape_ = shape;
+    }
+    const int row = screen.cursor_row < 1 ? 1 : screen.cursor_row > kRows ? kRows : screen.cursor_row;
+    const int col = screen.cursor_col < 1 ? 1 : screen.cursor_col > kCols ? kCols : screen.cursor_col;
+    if (at_row_ != row || at_col_ != col || !cursor_on_) move_to(row, col, &out);
+    at_row_ = row;
+    at_col_ = col;
+    if (!cursor_on_) out += "\x1b[?25h";
+    cursor_on_ = true;
+  } else if (cursor_on_ || full) {
+    out += "\x1b[?25l";
+    cursor_on_ = false;
+  }
+  shown_ = screen;
+  valid_ = true;
+  return out;
+}
+
+std::string TerminalPainter::message(const std::string& text, int cols) {
+  std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  out += text.substr(0, cols > 0 ? static_cast<size_t>(cols) : 0);
+  valid_ = false;
+  cursor_on_ = false;
+  attr_ = -1;
+  at_row_ = at_col_ = 0;
+  return out;
+}
+
+}  // namespace tagset::platform

@@ -1,0 +1,263 @@
+#include "platform/terminal_posix.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/terminal_signals.h"
+
+namespace tagset::platform {
+
+namespace {
+
+// Alternate screen, autowrap off, cursor hidden, bracketed paste, application keypad,
+// kitty keyboard protocol (disambiguate), modifyOtherKeys level 2.
+constexpr const char* kSetup = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h\x1b=\x1b[>1u\x1b[>4;2m";
+// The reverse, in the reverse order, plus default colours and cursor shape.
+constexpr const char* kReset = "\x1b[0m\x1b[>4m\x1b[<u\x1b>\x1b[?2004l\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+
+uint64_t now_ms() {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
+PosixTerminal* g_active = nullptr;
+
+void restore_at_exit() {
+  if (g_active != nullptr) g_active->restore();
+}
+
+bool names_utf8(const char* v) {
+  if (v == nullptr) return false;
+  std::string s(v);
+  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return s.find("utf-8") != std::string::npos || s.find("utf8") != std::string::npos;
+}
+
+}  // namespace
+
+bool locale_is_utf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* v = std::getenv(name);
+    if (v != nullptr && *v != '\0') return names_utf8(v);
+  }
+  return false;
+}
+
+const char* PosixTerminal::setup_sequence() { return kSetup; }
+const char* PosixTerminal::reset_sequence() { return kReset; }
+
+PosixTerminal::PosixTerminal(PosixTerminalOptions options)
+    : options_(options),
+      utf8_(options.utf8.value_or(locale_is_utf8())),
+      decoder_(utf8_),
+      painter_(utf8_, options.colours.value_or(colour_mode_from_environment())) {}
+
+PosixTerminal::~PosixTerminal() { restore(); }
+
+void PosixTerminal::start() {
+  if (started_) return;
+  started_ = true;
+  closed_ = false;
+  if (tcgetattr(options_.in_fd, &saved_) == 0) {
+    struct termios raw = saved_;
+    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_cflag |= CS8;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    raw_ = tcsetattr(options_.in_fd, TCSANOW, &raw) == 0;
+  }
+  if (options_.handle_signals) {
+    terminal_signals::install(options_.out_fd, kReset, raw_ ? &saved_ : nullptr);
+  }
+  terminal_signals::wake_fd();
+  terminal_signals::drain();
+  static bool at_exit_registered = false;
+  if (!at_exit_registered) {
+    at_exit_registered = std::atexit(restore_at_exit) == 0;
+  }
+  g_active = this;
+  write_out(kSetup);
+  painter_.invalidate();
+  check_size();
+}
+
+void PosixTerminal::restore() {
+  if (!started_) return;
+  started_ = false;
+  write_out(kReset);
+  if (raw_) tcsetattr(options_.in_fd, TCSANOW, &saved_);
+  raw_ = false;
+  if (options_.handle_signals) terminal_signals::uninstall();
+  if (g_active == this) g_active = nullptr;
+}
+
+void PosixTerminal::write_out(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(options_.out_fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      struct pollfd p {options_.out_fd, POLLOUT, 0};
+      poll(&p, 1, 100);
+    } else {
+      return;  // the terminal is gone: nothing more can be shown
+    }
+  }
+}
+
+void PosixTerminal::check_size() {
+  struct winsize ws {};
+  if (ioctl(options_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows_ = ws.ws_row;
+    cols_ = ws.ws_col;
+  } else {
+    rows_ = kRows;
+    cols_ = kCols;
+  }
+  const bool small = rows_ < kRows || cols_ < kCols;
+  if (small) {
+    keys_.clear();
+    write_out(painter_.message("Please make this terminal at least 80 x 25 (it is " + std::to_string(cols_) + " x " +
+                                   std::to_string(rows_) + ").",
+                               cols_));
+  } else if (too_small_) {
+    painter_.invalidate();
+  }
+  too_small_ = small;
+  repaint();
+}
+
+void PosixTerminal::repaint() {
+  if (started_ && !too_small_ && have_screen_) write_out(painter_.paint(last_));
+}
+
+void PosixTerminal::handle_signals() {
+  const bool continued = terminal_signals::take_continued();
+  if (continued && started_) {
+    // Back from a stop: the shell may have changed the settings and the screen.
+    if (raw_) {
+      struct termios raw {};
+      if (tcgetattr(options_.in_fd, &raw) == 0) {
+        raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
+        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(options_.in_fd, TCSANOW, &raw);
+      }
+    }
+    write_out(kSetup);
+    painter_.invalidate();
+  }
+  if ((terminal_signals::take_resized() || continued) && started_) {
+    painter_.invalidate();
+    check_size();
+  }
+}
+
+void PosixTerminal::present(const Screen& screen) {
+  last_ = screen;
+  have_screen_ = true;
+  repaint();
+}
+
+void PosixTerminal::take_bytes(const uint8_t* data, size_t n) {
+  std::vector<uint16_t> out;
+  for (size_t i = 0; i < n; ++i) decoder_.feed(data[i], &out);
+  for (uint16_t code : out) {
+    if (code == kBreakRequest) {
+      break_flag() = true;
+    } else if (!too_small_) {
+      keys_.push_back(code);
+    }
+  }
+  last_byte_ms_ = now_ms();
+}
+
+void PosixTerminal::flush_escape_if_due() {
+  if (!decoder_.pending()) return;
+  if (now_ms() - last_byte_ms_ < static_cast<uint64_t>(options_.escape_timeout_ms) && !closed_) return;
+  std::vector<uint16_t> out;
+  decoder_.flush(&out);
+  if (!too_small_) keys_.insert(keys_.end(), out.begin(), out.end());
+}
+
+bool PosixTerminal::pump(int wait_ms) {
+  if (closed_) return false;
+  struct pollfd fds[2] = {{options_.in_fd, POLLIN, 0}, {terminal_signals::wake_fd(), POLLIN, 0}};
+  const int nfds = fds[1].fd >= 0 ? 2 : 1;
+  const int r = poll(fds, static_cast<nfds_t>(nfds), wait_ms);
+  if (r <= 0) return false;  // timed out, or a signal (which the pipe reports as well)
+  if (nfds == 2 && (fds[1].revents & POLLIN)) terminal_signals::drain();
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    uint8_t buf[4096];
+    const ssize_t n = ::read(options_.in_fd, buf, sizeof buf);
+    if (n > 0) {
+      take_bytes(buf, static_cast<size_t>(n));
+      return true;
+    }
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      closed_ = true;  // end of input (or the terminal went away)
+      std::vector<uint16_t> out;
+      decoder_.flush(&out);
+      keys_.insert(keys_.end(), out.begin(), out.end());
+    }
+  } else if (fds[0].revents & POLLNVAL) {
+    closed_ = true;
+  }
+  return false;
+}
+
+bool PosixTerminal::key_waiting() {
+  handle_signals();
+  while (pump(0)) {
+  }
+  handle_signals();
+  flush_escape_if_due();
+  return !keys_.empty() && !too_small_;
+}
+
+KeyWait PosixTerminal::read_key(int timeout_ms, uint16_t* code) {
+  const uint64_t start = now_ms();
+  for (;;) {
+    handle_signals();
+    if (break_flag() || termination_request() != 0) return KeyWait::kInterrupted;
+    flush_escape_if_due();
+    if (!keys_.empty() && !too_small_) {
+      *code = keys_.front();
+      keys_.pop_front();
+      return KeyWait::kKey;
+    }
+    if (closed_) return KeyWait::kClosed;
+    const uint64_t now = now_ms();
+    int wait = -1;
+    if (timeout_ms >= 0) {
+      const uint64_t end = start + static_cast<uint64_t>(timeout_ms);
+      if (now >= end) return KeyWait::kTimeout;
+      wait = static_cast<int>(end - now);
+    }
+    if (decoder_.pending()) {
+      const uint64_t due = last_byte_ms_ + static_cast<uint64_t>(options_.escape_timeout_ms);
+      const int until_due = due > now ? static_cast<int>(due - now) : 0;
+      if (wait < 0 || until_due < wait) wait = until_due;
+    }
+    pump(wait);
+  }
+}
+
+void PosixTerminal::bell() { write_out("\a"); }
+
+}  // namespace tagset::platform

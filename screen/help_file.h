@@ -1,0 +1,53 @@
+// The help file: a header, topic records and a topic index. This file reads and
+// writes its bytes; help.cpp shows the topics.
+//
+//   header      +0 u16 signature 49DEh (format 1) or 49E0h (format 2), +2 u32 index offset
+//   index       12-byte entries to the end of the file: name (8, upper case, blank-padded),
+//               u32 offset of the topic record
+//   topic       11-byte header: +0 u16 stored length of the character block, +2 u16 stored
+//               length of the attribute block, +4 u16 not read, +6 height, +7 width,
+//               +8 row (bit 7: fixed position at this row and the next byte's column),
+//               +9 column, +10 link code n (0 none, 1 one 10-byte link, n >= 2: n - 1 hot
+//               spots of 14 bytes); then the links, the character block, the attribute block
+//   hot spot    row, column (in the window), length, normal attr, highlighted attr,
+//               choice letter, target name (8)
+//   link        highlighted attr, choice letter, target name (8)
+//   blocks      format 1: cells as (character, attribute) units; FFh c a n repeats unit
+//               (c, a) n times. Format 2: a first byte (0 = no runs), then bytes; with runs
+//               00h b n repeats b n times. The character block holds w x h characters then
+//               w x h attributes; the attribute block one flag byte per cell (20h: take from
+//               the screen under the window, see help.cpp).
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tagset::screen {
+
+inline constexpr uint16_t kHelpFormat1 = 0x49DE, kHelpFormat2 = 0x49E0;
+
+struct HotSpot {
+  int row = 1, col = 1, length = 1;  // within the window, from 1
+  uint8_t normal = 0x07, highlight = 0x70;
+  uint8_t letter = 0;
+  std::string target;  // 8 characters
+};
+
+struct HelpTopic {
+  std::string name;
+  int height = 0, width = 0;
+  bool fixed = false;
+  int row = 0, col = 0;
+  std::vector<uint8_t> chars, attrs, flags;  // height x width each; flags may be empty
+  bool single_link = false;  // link code 1: `spots` holds the one link (no position)
+  std::vector<HotSpot> spots;
+};
+
+// Parses the topic record at `offset`; nullopt when it is cut short or too large.
+std::optional<HelpTopic> read_help_topic(const std::vector<uint8_t>& file, uint32_t offset, int format);
+
+// A format-2 help file holding `topics` (blocks run-length coded where that is shorter).
+std::vector<uint8_t> write_help_file(const std::vector<HelpTopic>& topics);
+
+}  // namespace tagset::screen

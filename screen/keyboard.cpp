@@ -1,0 +1,119 @@
+#include "screen/keyboard.h"
+
+#include "core/break_poll.h"
+#include "core/errors.h"
+#include "core/sound.h"
+#include "core/runtime.h"
+#include "screen/display.h"
+#include "screen/help.h"
+#include "screen/keys.h"
+
+namespace tagset::screen {
+
+namespace {
+
+// Blanks the terminal until a key arrives; that key is dropped. False when input ended.
+bool run_blanker(platform::Terminal& t) {
+  platform::Screen blank;
+  for (auto& row : blank.cells)
+    for (auto& c : row) c = platform::Cell{' ', 0x00};
+  blank.cursor_visible = false;
+  t.present(blank);
+  uint16_t dropped = 0;
+  for (;;) {
+    const auto w = t.read_key(-1, &dropped);
+    if (w == platform::KeyWait::kKey) break;
+    if (w == platform::KeyWait::kClosed) return false;
+    if (platform::break_flag().load() || platform::termination_request().load()) break;
+  }
+  t.present(display());
+  return true;
+}
+
+}  // namespace
+
+RawWait wait_key_raw(uint16_t* code, bool break_returns) {
+  Runtime& r = rt();
+  if (r.platform().printer) r.platform().printer->end_job();
+  platform::Terminal* t = r.platform().terminal;
+  if (t == nullptr) return RawWait::kClosed;
+  for (;;) {
+    if (break_returns) {
+      if (platform::break_flag().exchange(false)) return RawWait::kBreak;
+    } else {
+      tagset::poll_break();
+    }
+    flush_display();
+    const uint32_t ticks = r.settings.blank_delay_ticks;
+    const int timeout = ticks == 0 ? -1 : static_cast<int>(static_cast<uint64_t>(ticks) * 60000 / 1092);
+    switch (t->read_key(timeout, code)) {
+      case platform::KeyWait::kKey: return RawWait::kKey;
+      case platform::KeyWait::kTimeout:
+        if (!run_blanker(*t)) return RawWait::kClosed;
+        break;
+      case platform::KeyWait::kInterrupted: break;
+      case platform::KeyWait::kClosed: return RawWait::kClosed;
+    }
+  }
+}
+
+uint16_t wait_key() {
+  uint16_t code = 0;
+  if (wait_key_raw(&code, false) != RawWait::kKey) end_program(0);
+  return code;
+}
+
+bool key_waiting() {
+  platform::Terminal* t = rt().platform().terminal;
+  return t != nullptr && t->key_waiting();
+}
+
+uint16_t read_key() {
+  Input& in = state().input;
+  for (;;) {
+    const uint16_t code = wait_key();
+    in.last_key = code;
+    if ((code == keys::kF1 || code == keys::kShiftF1) && !in.in_help && !current_help_topic().empty()) {
+      show_help(current_help_topic());
+      continue;
+    }
+    in.alert_flag = false;
+    if (in.alert_checking)
+      for (auto [low, high] : in.alerts)
+        if ((low != 0 || high != 0) && code >= low && code <= high) {
+          in.alert_flag = true;
+          return keys::kEnter;
+        }
+    return code;
+  }
+}
+
+uint16_t last_key() { return state().input.last_key; }
+bool alert_flag() { return state().input.alert_flag; }
+
+void add_alert(uint16_t low, uint16_t high) {
+  for (auto& slot : state().input.alerts)
+    if (slot.first == 0 && slot.second == 0) {
+      slot = {low, high};
+      return;
+    }
+}
+
+void alert_key(Operand low, Operand high) {
+  if (low == kOmitted && high == kOmitted) {
+    clear_alerts();
+    return;
+  }
+  const uint16_t lo = static_cast<uint16_t>(get_long(low));
+  add_alert(lo, high == kOmitted ? lo : static_cast<uint16_t>(get_long(high)));
+}
+
+void clear_alerts() { state().input.alerts.fill({0, 0}); }
+void set_alert_checking(bool on) { state().input.alert_checking = on; }
+bool alert_checking() { return state().input.alert_checking; }
+
+void beep() { tagset::beep(kErrorToneFrequency, kErrorToneHundredths); }
+
+void error_tone() { tagset::beep(kErrorToneFrequency, kErrorToneHundredths); }
+
+}  // namespace tagset::screen

@@ -1,0 +1,38 @@
+// Reading keys: the wait (display flushed, printer job ended, break flag polled,
+// screen blanker), help keys, alert ranges, and the bell.
+#pragma once
+#include <cstdint>
+
+#include "core/operand.h"
+
+namespace tagset::screen {
+
+// Waits for one key and returns its application code; F1 and Shift-F1 open help
+// when a topic is set; an alert key comes back as Enter with alert_flag() set.
+uint16_t read_key();
+// One key straight from the keyboard (no help, no alert handling); the display is
+// flushed first. Input that has ended ends the program as the Program Stop screen's Esc.
+uint16_t wait_key();
+// The wait itself: kBreak (with `break_returns`) when the break flag was raised,
+// kClosed when input has ended; the caller decides what follows.
+enum class RawWait { kKey, kBreak, kClosed };
+RawWait wait_key_raw(uint16_t* code, bool break_returns);
+// True when a key is waiting (does not block).
+bool key_waiting();
+
+uint16_t last_key();
+bool alert_flag();
+// The statement: adds [low, high] (high omitted = low) to the first empty of the 16
+// slots, a seventeenth range is not stored; both omitted: empties the table.
+void alert_key(Operand low, Operand high);
+void add_alert(uint16_t low, uint16_t high);
+void clear_alerts();
+void set_alert_checking(bool on);
+bool alert_checking();
+
+// The bell (a short tone), when sound is on.
+void beep();
+// The error tone (150 Hz, 16 hundredths of a second).
+void error_tone();
+
+}  // namespace tagset::screen

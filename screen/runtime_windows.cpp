@@ -1,0 +1,241 @@
+#include "screen/runtime_windows.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "core/break_poll.h"
+#include "core/errors.h"
+#include "core/options.h"
+#include "core/runtime.h"
+#include "screen/display.h"
+#include "screen/help.h"
+#include "screen/screens.h"
+#include "screen/install.h"
+#include "screen/keyboard.h"
+#include "screen/keys.h"
+#include "screen/windows.h"
+
+namespace tagset::screen {
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return "";
+  const size_t b = s.find_last_not_of(' ');
+  return std::string(s.substr(a, b - a + 1));
+}
+
+// Keeps the cells and cursor of a rectangle and puts them back when it goes.
+class Covered {
+ public:
+  Covered(int row, int col, int rows, int cols)
+      : row_(row), col_(col), rows_(rows), cols_(cols), cells_(save_area(row, col, rows, cols)), cursor_(display()) {}
+  ~Covered() { put_back(); }
+  void put_back() {
+    restore_area(cells_, row_, col_, rows_, cols_);
+    display().cursor_visible = cursor_.cursor_visible;
+    display().cursor_row = cursor_.cursor_row;
+    display().cursor_col = cursor_.cursor_col;
+    display().cursor_shape = cursor_.cursor_shape;
+  }
+
+ private:
+  int row_, col_, rows_, cols_;
+  std::vector<Cell> cells_;
+  platform::Screen cursor_;
+};
+
+// --- Program Halt ---------------------------------------------------------------------
+
+constexpr int kHaltTop = 8, kHaltLeft = 10, kHaltRows = 12, kHaltCols = 63;
+constexpr int kAreaTop = 10, kAreaBottom = 17, kAreaLeft = 12, kAreaWidth = 59;
+constexpr std::string_view kPressAnyKey = "Press any key to continue";
+
+struct HaltState {
+  std::vector<std::string> area;  // the lines in the scrolling area, oldest first (at most 8)
+  int since_wait = 0;             // lines shown since the last wait
+};
+
+HaltState& halt() {
+  return rt().layer<HaltState>();
+}
+
+void draw_halt_window() {
+  draw_box(kHaltTop, kHaltLeft, kHaltRows, kHaltCols, kMessageColour, true, false);
+  write_centred("Program Halt", kHaltTop + 1, kHaltLeft, kHaltCols, kMessageColour);
+  const auto& lines = halt().area;
+  const int first_row = kAreaBottom - static_cast<int>(lines.size()) + 1;
+  for (size_t i = 0; i < lines.size(); ++i)
+    write_text(lines[i], first_row + static_cast<int>(i), kAreaLeft, kAreaWidth, kMessageColour);
+}
+
+void halt_wait() {
+  write_centred(kPressAnyKey, 18, kHaltLeft, kHaltCols, kMessageColour);
+  uint16_t code = 0;
+  wait_key_raw(&code, true);
+  write_text("", 18, kAreaLeft, kAreaWidth, kMessageColour);
+  halt().since_wait = 0;
+}
+
+void halt_line(const std::string& line) {
+  HaltState& h = halt();
+  h.area.push_back(line);
+  if (h.area.size() > 8) h.area.erase(h.area.begin());
+  draw_halt_window();
+  if (++h.since_wait == 8) {
+    if (rt().settings.halt_pause) halt_wait();
+    h.since_wait = 0;
+  }
+}
+
+// --- critical error ----------------------------------------------------------------------
+
+}  // namespace
+
+void program_stop(std::string_view message) {
+  Runtime& r = rt();
+  if (r.settings.stop_screen_suppressed) return;
+  platform::break_flag().store(false);
+  const bool alerts_were_on = alert_checking();
+  const uint16_t kept_last_key = state().input.last_key;
+  set_alert_checking(false);
+  const std::string text = trimmed(message).substr(0, 46);
+
+  Covered covered(10, 16, 8, 51);
+  hide_cursor();
+  draw_box(10, 16, 7, 50, kMessageColour, true, true);
+  write_centred("Program Stop  " + std::string(kVersionText), 11, 16, 50, kMessageColour);
+  write_centred(text, 13, 18, 46, kMessageColour);
+  write_centred("Press Esc to quit program, Enter to continue", 15, 18, 46, kMessageColour);
+  for (;;) {
+    uint16_t k = 0;
+    const RawWait w = wait_key_raw(&k, true);
+    if (w == RawWait::kBreak) {
+      covered.put_back();
+      abort_by_break();
+    }
+    if (w == RawWait::kClosed || k == keys::kEsc || k == keys::kCtrlEsc || k == keys::kCtrlQ) {
+      covered.put_back();
+      end_program(0);
+    }
+    if (k == keys::kEnter || k == keys::kCtrlEnter) break;
+    error_tone();
+  }
+  covered.put_back();
+  set_alert_checking(alerts_were_on);
+  state().input.last_key = kept_last_key;
+}
+
+void halt_message(std::string_view text) {
+  Covered covered(kHaltTop, kHaltLeft, kHaltRows, kHaltCols);
+  hide_cursor();
+  draw_halt_window();
+  std::string line;
+  auto emit = [&] {
+    // A line longer than the area continues on the next one.
+    do {
+      halt_line(line.substr(0, kAreaWidth));
+      line = line.size() > static_cast<size_t>(kAreaWidth) ? line.substr(kAreaWidth) : "";
+    } while (!line.empty());
+  };
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      emit();
+      line.clear();
+    } else {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty()) emit();
+  flush_display();
+}
+
+void halt_final_wait() {
+  if (halt().since_wait == 0) return;
+  Covered covered(kHaltTop, kHaltLeft, kHaltRows, kHaltCols);
+  hide_cursor();
+  draw_halt_window();
+  halt_wait();
+}
+
+CriticalAnswer critical_error(const CriticalError& e) {
+  constexpr uint8_t kHighlight = 0x4E;
+  Covered covered(7, 12, 10, 55);
+  draw_box(7, 12, 9, 54, kMessageColour, true, true);
+  const bool device = !e.is_disk && !e.bad_fat;
+  std::string name = e.device_name.substr(0, 8);
+  name.resize(8, ' ');
+  std::string head = name.substr(0, 3);
+  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const bool printer = device && head == "PRN";
+  if (e.bad_fat) {
+    write_text(device_error_slot(6), 8, 14, -1, kMessageColour);
+    write_text(device_error_slot(7), 9, 14, -1, kMessageColour);
+  } else {
+    if (e.is_disk)
+      write_text(error_on_disk_text() + e.drive + ":" + during_text() + (e.writing ? tagset::write_text() : read_text()),
+                 9, 14, -1, kMessageColour);
+    else
+      write_text(error_on_text() + (printer ? std::string("Printer ") : name), 9, 14, -1, kMessageColour);
+    write_text(device_error_text(e.error, printer), 10, 14, -1, kMessageColour);
+  }
+  write_text(action_text(), 11, 14, -1, kMessageColour);
+  const std::string answers[] = {answer_line(Answer::kRetry), answer_line(Answer::kAbort), answer_line(Answer::kFail),
+                                 answer_line(Answer::kIgnore)};
+  const char letters[] = {answer_letter(Answer::kRetry), answer_letter(Answer::kAbort), answer_letter(Answer::kFail),
+                          answer_letter(Answer::kIgnore)};
+  const int shown = device ? 4 : 2;
+  for (int i = 0; i < shown; ++i) {
+    write_text(answers[i], 11 + i, 30, -1, kMessageColour);
+    put_cell(11 + i, 31, static_cast<uint8_t>(answers[i].size() > 1 ? answers[i][1] : ' '), kHighlight);
+  }
+  show_cursor(11, 21, platform::CursorShape::kUnderline);
+  int chosen = -1;
+  while (chosen < 0) {
+    uint16_t k = 0;
+    const RawWait w = wait_key_raw(&k, true);
+    if (w == RawWait::kClosed) {
+      chosen = 1;  // input has ended: nobody can answer, so the program ends
+      break;
+    }
+    if (w == RawWait::kBreak) continue;
+    const int c = k < 256 ? std::toupper(k) : 0;
+    int answer = -1;
+    for (int i = 0; i < 4; ++i)
+      if (c != 0 && c == std::toupper(static_cast<unsigned char>(letters[i]))) answer = i;
+    if (answer == 0 || answer == 1) chosen = answer;
+    else if (answer >= 2) {
+      if (device) chosen = answer;  // disks offer only Retry and Abort
+    } else {
+      error_tone();
+    }
+  }
+  write_text(answers[chosen], 11, 21, -1, kMessageColour);
+  flush_display();
+  covered.put_back();
+  switch (chosen) {
+    case 0: return CriticalAnswer::kRetry;
+    case 2: return CriticalAnswer::kFail;
+    case 3: return CriticalAnswer::kIgnore;
+    default:
+      set_error(71);
+      end_program(0);
+  }
+}
+
+void install_screen_hooks() {
+  install_entry_access();
+  UiHooks& ui = rt().ui;
+  ui.program_stop = program_stop;
+  ui.halt_message = halt_message;
+  ui.halt_final_wait = halt_final_wait;
+  ui.critical_error = critical_error;
+  ui.close_screens_of = [](Area* area) { close_screens_of(area); };
+  ui.close_all_screens = [] { close_all_screens(); };
+  set_help_messages(no_help_text(), no_help_file_text(), no_help_topic_text());
+}
+
+}  // namespace tagset::screen

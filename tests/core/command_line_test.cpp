@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "core/command_line.h"
+
+namespace tagset {
+namespace {
+
+struct SwitchCase {
+  const char* tail;
+  const char* slots;  // the nine slots "XVBELSMCF" joined by '|'
+  uint32_t delay;
+  bool sound, enhanced, num_lock, pause, no_stop, fast;
+};
+
+std::string joined(const CommandLine& line) {
+  std::string s;
+  for (size_t i = 0; i < line.slots.size(); ++i) s += (i ? "|" : "") + line.slots[i];
+  return s;
+}
+
+TEST(CommandLine, SlotsAndEffects) {
+  const SwitchCase cases[] = {
+      {"", "||||||||", 10920, true, false, true, true, false, false},
+      {"/VB", "| | ||||||", 0, false, false, true, true, false, false},
+      {"V=5", "|5|||||||", 5460, true, false, true, true, false, false},
+      {"/V=5", "| |||||||", 0, true, false, true, true, false, false},
+      {"V=61", "|61|||||||", 65520, true, false, true, true, false, false},
+      {"V=60", "|60|||||||", 65520, true, false, true, true, false, false},
+      {"V", "V||||||||", 10920, true, false, true, true, false, false},
+      {"ABC", "ABC||||||||", 10920, true, false, true, true, false, false},
+      {"E=Y B=N", "||N|Y|||||", 10920, false, true, true, true, false, false},
+      {"e=y b=n", "||n|y|||||", 10920, false, true, true, true, false, false},
+      {"/elscf", "||| | | || | ", 10920, true, true, false, false, true, true},
+      {"L=Y S=y C=N F=n", "||||Y|y||N|n", 10920, true, false, true, true, false, false},
+      // The last of two values wins; a value beats a slash group; "X=" is a blank.
+      {"V=2 /V v=3 X=", " |3|||||||", 3276, true, false, true, true, false, false},
+      // Positional arguments fill the slots still free, in letter order.
+      {"V=1 one two", "one|1|two||||||", 1092, true, false, true, true, false, false},
+      // Quotes, commas (an empty argument fills a slot too) and control characters.
+      {"\"a b\",,c\tB=Y", "a b||Y|c|||||", 10920, true, false, true, true, false, false},
+      {",x", "|x|||||||", 0, true, false, true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    const CommandLine line = parse_command_line(c.tail);
+    ASSERT_FALSE(line.too_many);
+    EXPECT_EQ(joined(line), c.slots);
+    const Settings s = settings_from(line);
+    EXPECT_EQ(s.blank_delay_ticks, c.delay);
+    EXPECT_EQ(s.sound, c.sound);
+    EXPECT_EQ(s.enhanced_keyboard, c.enhanced);
+    EXPECT_EQ(s.num_lock, c.num_lock);
+    EXPECT_EQ(s.halt_pause, c.pause);
+    EXPECT_EQ(s.stop_screen_suppressed, c.no_stop);
+    EXPECT_EQ(s.fast_screen, c.fast);
+    EXPECT_EQ(s.switches, line.slots);
+  }
+}
+
+TEST(CommandLine, CountsUpToTheLastNonEmptySlot) {
+  EXPECT_EQ(parse_command_line("").count, 0);
+  EXPECT_EQ(parse_command_line("B=N").count, 3);
+  EXPECT_EQ(parse_command_line("F=Y").count, 9);
+  EXPECT_EQ(parse_command_line(",,").count, 0);
+}
+
+TEST(CommandLine, ValuesAreCutTo78Characters) {
+  const std::string long_value(100, 'a');
+  EXPECT_EQ(parse_command_line("M=" + long_value).slots[6], std::string(78, 'a'));
+  EXPECT_EQ(parse_command_line(long_value).slots[0], std::string(78, 'a'));
+}
+
+TEST(CommandLine, AtMostEighteenArguments) {
+  std::string words;
+  for (int i = 0; i < 18; ++i) words += "w ";
+  EXPECT_FALSE(parse_command_line(words).too_many);
+  EXPECT_TRUE(parse_command_line(words + "w").too_many);
+  EXPECT_TRUE(parse_command_line(std::string(19, ',')).too_many);  // empty ones count
+  EXPECT_FALSE(parse_command_line(std::string(18, ',')).too_many);
+}
+
+TEST(CommandLine, TailJoinsArgumentsAndIsCut) {
+  const char* argv[] = {"tagset", "V=5", "/B"};
+  EXPECT_EQ(command_tail(3, argv), "V=5 /B");
+  const std::string big(200, 'x');
+  const char* argv2[] = {"tagset", big.c_str()};
+  EXPECT_EQ(command_tail(2, argv2).size(), 127u);
+}
+
+}  // namespace
+}  // namespace tagset

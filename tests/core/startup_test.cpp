@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include "core/break_poll.h"
+#include "core/calls.h"
+#include "core/control.h"
+#include "core/errors.h"
+#include "core/runtime.h"
+#include "core/sound.h"
+#include "core/startup.h"
+#include "platform/clock.h"
+
+namespace tagset {
+namespace {
+
+// A terminal that only counts what is asked of it.
+struct CountingTerminal : platform::Terminal {
+  int presents = 0, bells = 0, restores = 0, reads = 0;
+  void present(const platform::Screen&) override { ++presents; }
+  bool key_waiting() override { return false; }
+  platform::KeyWait read_key(int, uint16_t*) override {
+    ++reads;
+    return platform::KeyWait::kClosed;
+  }
+  void bell() override { ++bells; }
+  void restore() override { ++restores; }
+  int touched() const { return presents + bells + restores + reads; }
+};
+
+struct Startup : ::testing::Test {
+  CountingTerminal terminal;
+  platform::ManualClock clock;
+  Program program;
+  ProgramBuilder pb{program};
+  std::string out;
+  std::vector<std::string> trace;
+  RunOptions options{false, [this](std::string_view s) { out += s; }};
+
+  int run(std::vector<const char*> args, RunOptions opts) {
+    args.insert(args.begin(), "tagset");
+    pb.build();
+    platform::Platform p;
+    p.terminal = &terminal;
+    p.clock = &clock;
+    return run_program(p, static_cast<int>(args.size()), args.data(), program, opts);
+  }
+  int run(std::vector<const char*> args = {}) { return run(std::move(args), options); }
+};
+
+TEST_F(Startup, MainProcedureRunsWithTheSettingsAndTheProgramEndsNormally) {
+  uint32_t delay = 0;
+  int exit_steps = 0;
+  bool fast = false;
+  setenv("TRLVID", "yes", 1);
+  pb.procedure("TAGSET", [&] {
+    trace.push_back("main");
+    delay = rt().settings.blank_delay_ticks;
+    fast = rt().settings.fast_screen;
+    rt().add_exit_step([&] { ++exit_steps; });
+  });
+  program.on_start = [&] { trace.push_back("start"); };
+  EXPECT_EQ(run({"V=5", "/B"}), 0);
+  EXPECT_EQ(trace, (std::vector<std::string>{"start", "main"}));
+  unsetenv("TRLVID");
+  EXPECT_EQ(delay, 5u * 1092);
+  EXPECT_TRUE(fast);
+  EXPECT_EQ(exit_steps, 1);
+  EXPECT_EQ(terminal.restores, 1);
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(Startup, TooManyArgumentsEndBeforeAnythingRunsOrTouchesTheTerminal) {
+  pb.procedure("TAGSET", [&] { trace.push_back("main"); });
+  program.on_start = [&] { trace.push_back("start"); };
+  std::vector<const char*> words(19, "w");
+  EXPECT_EQ(run(words), 255);
+  EXPECT_EQ(out, "\r\nToo many arguments on the command line!\r\n");
+  EXPECT_TRUE(trace.empty());
+  EXPECT_EQ(terminal.touched(), 0);
+}
+
+TEST_F(Startup, TransferredMainReturningEndsTheProgram) {
+  Operand menu = kOmitted;
+  int menu_runs = 0;
+  pb.procedure("TAGSET", [&] {
+    transfer_to(menu);
+  });
+  menu = pb.procedure("MENU", [&] {
+    ++menu_runs;
+    EXPECT_EQ(call_stack().frames.size(), 1u);
+  });
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(menu_runs, 1);
+}
+
+TEST_F(Startup, FatalErrorEndsWith255AndStopScreenEscWith0) {
+  pb.procedure("TAGSET", [] { fatal_error("", 1011); });
+  const std::string dir = ::testing::TempDir();
+  program.on_start = [&] { rt().dump_directory = dir; };  // not into the folder the tests run in
+  EXPECT_EQ(run(), 255);
+  std::remove((dir + "TRELVON.DMP").c_str());
+
+  Program second;
+  ProgramBuilder b2(second);
+  b2.procedure("TAGSET", [] { stop_statement(); FAIL() << "Esc on the stop screen ends the program"; });
+  second.on_start = [] { rt().ui.program_stop = [](std::string_view) { end_program(0); }; };
+  b2.build();
+  platform::Platform p;
+  const char* argv[] = {"tagset"};
+  EXPECT_EQ(run_program(p, 1, argv, second, options), 0);
+}
+
+TEST_F(Startup, SignalsRaiseTheFlagsThatThePollsActOn) {
+  std::vector<std::string> stops;
+  pb.procedure("TAGSET", [&] {
+    rt().ui.program_stop = [&](std::string_view m) { stops.emplace_back(m); };
+    raise(SIGINT);
+    when(true);
+    raise(SIGTERM);
+    when(true);
+    trace.push_back("not reached");
+  });
+  RunOptions with_signals = options;
+  with_signals.install_signals = true;
+  EXPECT_EQ(run({}, with_signals), 255);
+  EXPECT_EQ(stops, std::vector<std::string>{"Ctrl-Break"});
+  EXPECT_TRUE(trace.empty());
+  struct sigaction now {};
+  sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);  // put back at the end
+}
+
+TEST_F(Startup, BeepRingsOnlyWithSoundOnAndAlwaysTakesItsTime) {
+  std::vector<int> bells;
+  pb.procedure("TAGSET", [&] {
+    beep();
+    bells.push_back(terminal.bells);
+    beep(99, 5);
+    bells.push_back(terminal.bells);
+    rt().settings.sound = false;
+    beep(1000, 10);
+    bells.push_back(terminal.bells);
+  });
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(bells, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(clock.slept_ms(), 160u + 50u + 100u);
+}
+
+}  // namespace
+}  // namespace tagset

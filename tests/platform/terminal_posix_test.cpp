@@ -1,0 +1,212 @@
+// The real terminal backend, driven through a pseudo-terminal.
+#include "platform/terminal_posix.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/key_codes.h"
+#include "platform/platform.h"
+
+namespace tagset::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PosixTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave_, 0);
+    resize(80, 25);
+    break_flag() = false;
+    termination_request() = 0;
+  }
+  void TearDown() override {
+    term_.reset();
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+    break_flag() = false;
+    termination_request() = 0;
+  }
+
+  PosixTerminal& start(ColourMode colours = ColourMode::kColour) {
+    PosixTerminalOptions o;
+    o.in_fd = o.out_fd = slave_;
+    o.escape_timeout_ms = 20;
+    o.utf8 = true;
+    o.colours = colours;
+    term_ = std::make_unique<PosixTerminal>(o);
+    term_->start();
+    return *term_;
+  }
+  void resize(int cols, int rows) {
+    struct winsize ws {};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+  void type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  // What the program wrote to the terminal, read until `until` shows up (or 2 seconds passed),
+  // or, with no `until`, until nothing more comes for 50 ms.
+  std::string output(const std::string& until = "") {
+    std::string got;
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    while (std::chrono::steady_clock::now() < end) {
+      if (!until.empty() && got.find(until) != std::string::npos) break;
+      struct pollfd p {master_, POLLIN, 0};
+      if (poll(&p, 1, until.empty() ? 50 : 100) <= 0) {
+        if (until.empty()) break;
+        continue;
+      }
+      char buf[8192];
+      const ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<size_t>(n));
+    }
+    return got;
+  }
+  uint16_t key(int timeout = 1000) {
+    uint16_t code = 0;
+    const KeyWait w = term_->read_key(timeout, &code);
+    EXPECT_EQ(w, KeyWait::kKey);
+    return w == KeyWait::kKey ? code : 0;
+  }
+
+  int master_ = -1, slave_ = -1;
+  std::unique_ptr<PosixTerminal> term_;
+};
+
+TEST_F(PosixTerminalTest, StartTakesOverTheTerminalAndRestorePutsItBack) {
+  struct termios before {};
+  tcgetattr(slave_, &before);
+  ASSERT_TRUE(before.c_lflag & ECHO);
+  PosixTerminal& t = start();
+  const std::string setup = output(PosixTerminal::setup_sequence());
+  for (const char* part : {"\x1b[?1049h", "\x1b[?7l", "\x1b[?2004h", "\x1b[>1u", "\x1b[>4;2m", "\x1b="}) {
+    EXPECT_NE(setup.find(part), std::string::npos) << ::testing::PrintToString(part);
+  }
+  struct termios raw {};
+  tcgetattr(slave_, &raw);
+  EXPECT_FALSE(raw.c_lflag & (ECHO | ICANON | ISIG));
+  EXPECT_FALSE(raw.c_iflag & (ICRNL | IXON));
+  EXPECT_FALSE(raw.c_oflag & OPOST);
+
+  Screen s;
+  s.cells[0][0] = Cell{0xC9, 0x1F};
+  s.cells[24][79] = Cell{0xBC, 0x1F};
+  t.present(s);
+  const std::string drawn = output("╝");
+  EXPECT_NE(drawn.find("╔"), std::string::npos);
+  t.bell();
+  EXPECT_EQ(output(), "\a");
+
+  t.restore();
+  const std::string reset = output(PosixTerminal::reset_sequence());
+  for (const char* part : {"\x1b[?1049l", "\x1b[?7h", "\x1b[?2004l", "\x1b[<u", "\x1b[>4m", "\x1b>", "\x1b[?25h"}) {
+    EXPECT_NE(reset.find(part), std::string::npos) << ::testing::PrintToString(part);
+  }
+  struct termios after {};
+  tcgetattr(slave_, &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  t.restore();
+  EXPECT_EQ(output(), "") << "restoring twice sends nothing more";
+}
+
+TEST_F(PosixTerminalTest, KeysAreDecodedQueuedAndALoneEscTimesOut) {
+  PosixTerminal& t = start();
+  output();
+  EXPECT_FALSE(t.key_waiting());
+  type("a\x1b[1;5D\x1b[13;5u\r");
+  std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(t.key_waiting());
+  EXPECT_EQ(key(), 'a');
+  EXPECT_EQ(key(), keys::kCtrlLeft);
+  EXPECT_EQ(key(), keys::kCtrlEnter);
+  EXPECT_EQ(key(), keys::kEnter);
+  uint16_t code = 0;
+  EXPECT_EQ(t.read_key(30, &code), KeyWait::kTimeout);
+
+  type("\x1b");
+  EXPECT_EQ(key(), keys::kEsc) << "a lone ESC is Esc once no sequence follows";
+  type("\x1b");
+  std::this_thread::sleep_for(5ms);
+  type("OP");  // the rest of the sequence within the time-out
+  EXPECT_EQ(key(), keys::kF1);
+}
+
+TEST_F(PosixTerminalTest, CtrlCRaisesTheBreakFlagAndEndsTheWait) {
+  PosixTerminal& t = start();
+  type("\x03z");
+  uint16_t code = 0;
+  EXPECT_EQ(t.read_key(1000, &code), KeyWait::kInterrupted);
+  EXPECT_TRUE(break_flag());
+  break_flag() = false;
+  EXPECT_EQ(key(), 'z');
+}
+
+TEST_F(PosixTerminalTest, ATerminationSignalEndsAWaitAtOnce) {
+  PosixTerminal& t = start();
+  std::thread sender([] {
+    std::this_thread::sleep_for(50ms);
+    kill(getpid(), SIGTERM);
+  });
+  const auto began = std::chrono::steady_clock::now();
+  uint16_t code = 0;
+  const KeyWait w = t.read_key(-1, &code);
+  sender.join();
+  EXPECT_EQ(w, KeyWait::kInterrupted);
+  EXPECT_EQ(termination_request(), SIGTERM);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
+}
+
+TEST_F(PosixTerminalTest, EndOfInputClosesAfterTheQueuedKeys) {
+  PosixTerminal& t = start();
+  type("q\x1b");
+  std::this_thread::sleep_for(20ms);
+  t.key_waiting();
+  close(master_);  // the terminal goes away
+  master_ = -1;
+  EXPECT_EQ(key(), 'q');
+  EXPECT_EQ(key(), keys::kEsc);
+  uint16_t code = 0;
+  EXPECT_EQ(t.read_key(-1, &code), KeyWait::kClosed);
+}
+
+TEST_F(PosixTerminalTest, ASmallTerminalShowsAMessageUntilItIsEnlarged) {
+  resize(70, 20);
+  PosixTerminal& t = start();
+  EXPECT_NE(output("20)").find("at least 80 x 25 (it is 70 x 20)"), std::string::npos);
+  Screen s;
+  s.cells[2][2].ch = 'M';
+  t.present(s);
+  type("x");
+  uint16_t code = 0;
+  EXPECT_EQ(t.read_key(60, &code), KeyWait::kTimeout) << "keys typed meanwhile are dropped";
+  EXPECT_EQ(output().find('M'), std::string::npos) << "nothing is drawn";
+
+  resize(100, 30);
+  raise(SIGWINCH);
+  EXPECT_EQ(t.read_key(60, &code), KeyWait::kTimeout);
+  const std::string repaint = output("M");
+  EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(repaint.find("\x1b[3;1H  M"), std::string::npos);
+  EXPECT_EQ(t.cols(), 100);
+}
+
+}  // namespace
+}  // namespace tagset::platform
