@@ -4,6 +4,7 @@
 
 #include "core/bytes.h"
 #include "core/errors.h"
+#include "core/break_poll.h"
 #include "core/runtime.h"
 #include "files/engine.h"
 #include "files/stamp.h"
@@ -14,12 +15,16 @@ void lock_header(FileControl& fc) {
   if (!fc.locking() || fc.header_locked) return;
   if (platform::DosError e = fs().lock(fc.handle, 0, 1, true)) raise_dos(fc.path, e, fc.handle);
   fc.header_locked = true;
+  note_header_lock(fc.handle, true);
 }
 
 void unlock_header(FileControl& fc) {
   if (!fc.header_locked) return;
   fc.header_locked = false;
-  if (fc.handle >= 0) fs().unlock(fc.handle, 0, 1);
+  if (fc.handle >= 0) {
+    fs().unlock(fc.handle, 0, 1);
+    note_header_lock(fc.handle, false);
+  }
 }
 
 namespace {
@@ -68,6 +73,7 @@ DataHeader read_header(FileControl& fc, bool lock, bool keep) {
       return h;
     }
     unlock_header(fc);
+    poll_break();
     clock.sleep_ms(table().hold_pause_ms);
   }
 }

@@ -5,7 +5,6 @@
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "files/engine.h"
-#include "files/operands.h"
 #include "files/open.h"
 #include "files/statements.h"
 
@@ -144,8 +143,8 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
     return 51;
   }
   fc.handle = h;
-  register_open(h, OpenKind::kFile, path);
   fc.open_state = static_cast<uint8_t>((shared ? kShared : kAlone) | (read_only ? kReadOnly : 0));
+  register_open(h, OpenKind::kFile, path, fc.open_state);
   fc.header_locked = false;
   const DataHeader hdr = read_header(fc, true, false);
   if (uint16_t e = check_header(fc, hdr)) {
@@ -242,7 +241,7 @@ void STALE_TIMEOUT(Operand seconds) {
     table().stale_tenths = 0;
     return;
   }
-  const int32_t n = operand_number(seconds);
+  const int32_t n = get_long(seconds);
   table().stale_tenths = n > 0 ? n * 10 : n == 0 ? 1 : 0;
 }
 

@@ -3,7 +3,6 @@
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "files/engine.h"
-#include "files/operands.h"
 #include "files/open.h"
 #include "files/statement_support.h"
 #include "files/statements.h"
@@ -235,7 +234,7 @@ void SET(Operand a, Operand b, Operand c) {
       fc.position_record = 1;
       return;
     }
-    int64_t n = operand_number(b);
+    int64_t n = get_long(b);
     if (n > static_cast<int64_t>(fc.hdr.record_slots)) {
       n = fc.hdr.record_slots;
       fc.position |= kAtEnd;
@@ -264,7 +263,7 @@ void SET(Operand a, Operand b, Operand c) {
     return;
   }
   if (second != nullptr) {  // SET(key, key [, n])
-    const uint32_t rec = c == kOmitted ? 0 : static_cast<uint32_t>(operand_number(c));
+    const uint32_t rec = c == kOmitted ? 0 : static_cast<uint32_t>(get_long(c));
     k->entry_value = build_key_value(*k, fc.record());
     k->entry_record = rec;
     const Search s = find_position(*k, k->entry_value, rec);
@@ -284,7 +283,7 @@ void SET(Operand a, Operand b, Operand c) {
     return;
   }
   // SET(key, n)
-  int64_t n = operand_number(b);
+  int64_t n = get_long(b);
   if (n > static_cast<int64_t>(k->hdr.entries)) {
     n = k->hdr.entries;
     fc.position |= kAtEnd;
@@ -308,7 +307,7 @@ void SKIP(Operand file, Operand count) {
   set_error(0);
   FileControl& fc = file_of(file, "ERROR IN SKIP");
   fc.last_operation = 18;
-  const int32_t n = operand_number(count);
+  const int32_t n = get_long(count);
   if (!fc.is_open() || n == 0) return;
   HeaderGuard guard{fc};
   KeyControl* k = access_key(fc);

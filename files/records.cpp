@@ -5,7 +5,6 @@
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "files/engine.h"
-#include "files/operands.h"
 #include "files/open.h"
 #include "files/statement_support.h"
 #include "files/statements.h"
@@ -89,14 +88,14 @@ void GET(Operand a, Operand b) {
     n = s.pointer;
   } else if (k != nullptr) {  // GET(key, n): the n-th entry in key order
     Search s;
-    const int32_t ordinal = operand_number(b);
+    const int32_t ordinal = get_long(b);
     if (ordinal < 1 || !find_ordinal(*k, static_cast<uint32_t>(ordinal), &s)) {
       set_error(35);
       return;
     }
     n = s.pointer;
   } else {
-    const int32_t v = operand_number(b);
+    const int32_t v = get_long(b);
     n = v < 1 ? 0 : static_cast<uint32_t>(v);
   }
   if ((k || by_value) && (n < 1 || n > fc.hdr.record_slots)) {
@@ -127,7 +126,7 @@ void HOLD(Operand file, Operand seconds) {
   set_error(0);
   FileControl& fc = file_of(file, "ERROR IN HOLD");
   auto_open(fc, "ERROR IN HOLD");
-  fc.hold_seconds = seconds == kOmitted ? -1 : operand_number(seconds);
+  fc.hold_seconds = seconds == kOmitted ? -1 : get_long(seconds);
   fc.hold |= kHoldPending;
 }
 

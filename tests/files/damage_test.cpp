@@ -98,5 +98,27 @@ TEST_F(DamageTest, AKeyThatLostAnEntryStopsDeleteWith46) {
   EXPECT_NE(s.fatal([&] { DELETE(s.names.file); }).find("UNABLE TO DELETE KEY\r\nERROR CODE:46 "), std::string::npos);
 }
 
+TEST_F(DamageTest, TwoFatalErrorsLeaveTwoReportsInTheDumpFile) {
+  std::filesystem::resize_file("NAMES.K01", 2 * 512);  // fewer nodes than the header counts
+  for (int run = 0; run < 2; ++run) {
+    Station& s = station();
+    ASSERT_EQ(s.run([&] { SHARE(s.cat.file); }), 0);
+    EXPECT_NE(s.fatal([&] { SHARE(s.names.file); }).find("NAMES.K01\r\nERROR CODE:38 "), std::string::npos);
+    s.abandoned = true;
+  }
+  const auto raw = bytes("TRELVON.DMP");
+  const std::string dump(raw.begin(), raw.end());
+  size_t reports = 0;
+  for (size_t at = dump.find("ERROR CODE:38 INVALID KEY FILE\r\n"); at != std::string::npos;
+       at = dump.find("ERROR CODE:38 INVALID KEY FILE\r\n", at + 1))
+    ++reports;
+  EXPECT_EQ(reports, 2u);
+  // The machine report lists the open files: the shared category file and its keys.
+  EXPECT_NE(dump.find("OPEN FILES:\r\n  1| "), std::string::npos);
+  EXPECT_NE(dump.find(" FILE S   " + std::filesystem::current_path().string() + "/CATEGORY.DAT\r\n"), std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find("  KEY     " + std::filesystem::current_path().string() + "/CATEGORY.K02\r\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tagset::files::testing
