@@ -1,6 +1,7 @@
 // The in-memory control records of declared files and keys, kept for the run in
 // the runtime's FileTable layer, one per FILE descriptor.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -114,6 +115,8 @@ struct FileTable {
   uint32_t hold_pause_ms = 55;  // pause between passes of a wait (one clock tick)
   bool exit_step_added = false;
   size_t build_budget = 64u << 20;  // bytes of sort entries BUILD keeps in memory
+  std::array<uint8_t, 256> upper{};  // the case map of case-insensitive keys
+  bool upper_ready = false;
 };
 
 }  // namespace tagset::files

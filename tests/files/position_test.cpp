@@ -135,6 +135,13 @@ TEST_F(PositionTest, StepsFollowChangesMadeDuringTheWalk) {
   EXPECT_EQ(s->text(s->names.name), "N109");
   ASSERT_EQ(s->run([&] { PREVIOUS(s->names.file); }), 0);
   EXPECT_EQ(s->text(s->names.name), "N108X");
+  // Deleting the record just read: the walk goes on from its neighbours.
+  ASSERT_EQ(s->run([&] { DELETE(s->names.file); }), 0);
+  ASSERT_EQ(s->run([&] { NEXT(s->names.file); }), 0);
+  EXPECT_EQ(s->text(s->names.name), "N109");
+  ASSERT_EQ(s->run([&] { DELETE(s->names.file); }), 0);
+  ASSERT_EQ(s->run([&] { PREVIOUS(s->names.file); }), 0);
+  EXPECT_EQ(s->text(s->names.name), "N108");
 }
 
 TEST_F(PositionTest, GetFormsAndPointer) {
