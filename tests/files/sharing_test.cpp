@@ -104,6 +104,20 @@ TEST_F(SharingTest, WalksSeeChangesMadeByOtherStations) {
   EXPECT_EQ(a->run([&] { NEXT(a->names.file); }), 33);
 }
 
+TEST_F(SharingTest, AHeaderMarkedLockedByALostStationIsFreedAfterTheStaleTimeOut) {
+  {
+    std::fstream f("NAMES.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(2);
+    f.put(static_cast<char>(0xA1));  // locked by some station
+  }
+  Station& c = station();
+  ASSERT_EQ(c.run([&] { STALE_TIMEOUT(c.n(2)); }), 0);
+  ASSERT_EQ(c.run([&] { SHARE(c.names.file); }), 0);
+  EXPECT_GE(c.manual.monotonic_ms(), 2000u);
+  EXPECT_EQ(bytes("NAMES.DAT")[2], 0xA0);
+  ASSERT_EQ(c.run([&] { GET(c.names.file, c.n(1)); }), 0);
+}
+
 TEST_F(FilesTest, AMissingOrShortKeyFileMustBeRebuilt) {
   Station& s = shared_station();
   for (int i = 0; i < 30; ++i) s.add_name("P" + std::to_string(i));
