@@ -225,6 +225,22 @@ int main(int argc, char** argv) {
            std::to_string(static_cast<double>(b.fs.writes - w0) / adds) + " reads/add " +
            std::to_string(static_cast<double>(b.fs.reads - r0) / adds);
   });
+  figure("ADD of one name (duplicates)", adds * 4, [&] {
+    Bench b;
+    files::SHARE(b.names.file);
+    uint64_t r0 = b.fs.reads, first_half = 0;
+    for (uint32_t i = 0; i < adds * 4; ++i) {
+      if (i == adds * 2) {
+        first_half = b.fs.reads - r0;
+        r0 = b.fs.reads;
+      }
+      b.set_name("SMITH, JOHN");
+      files::ADD(b.names.file);
+      b.check("ADD");
+    }
+    return "reads/add first half " + std::to_string(static_cast<double>(first_half) / (adds * 2)) +
+           " second half " + std::to_string(static_cast<double>(b.fs.reads - r0) / (adds * 2));
+  });
   figure("DELETE with commit (shared)", adds, [&] {
     Bench b;
     files::SHARE(b.names.file);

@@ -92,9 +92,9 @@ void insert_into(KeyControl& k, uint32_t n, Node& node, unsigned i, const std::v
   const uint32_t moved_child = leaf ? 0 : get_u32(e.data());
 
   if (node.count() < cap) {
+    // (A child entered here already names this node as its parent.)
     node.insert_at(i, e.data());
     put_node(k, n, node);
-    if (!leaf) set_parent(k, moved_child, n);
     if (i == node.count() - 1u) carry_highest(k, n, node);
     return;
   }
@@ -135,10 +135,7 @@ void insert_into(KeyControl& k, uint32_t n, Node& node, unsigned i, const std::v
       l.insert_at(l.count(), first.data());
       put_node(k, node.prev(), l);
       put_node(k, n, node);
-      if (!leaf) {
-        set_parent(k, get_u32(first.data()), node.prev());
-        if (i != 0) set_parent(k, moved_child, n);
-      }
+      if (!leaf) set_parent(k, get_u32(first.data()), node.prev());
       carry_highest(k, node.prev(), l);
       if (i != 0 && i - 1 == node.count() - 1u) carry_highest(k, n, node);
       return;
@@ -170,11 +167,8 @@ void insert_into(KeyControl& k, uint32_t n, Node& node, unsigned i, const std::v
   }
   put_node(k, mn, m);
   put_node(k, n, node);
-  if (!leaf) {
+  if (!leaf)
     for (unsigned j = 0; j < m.count(); ++j) set_parent(k, m.ptr(j), mn);
-    for (unsigned j = 0; j < node.count(); ++j)
-      if (node.ptr(j) == moved_child) set_parent(k, moved_child, n);
-  }
   if (i == cap) carry_highest(k, n, node);
   if (n == k.hdr.root) {
     grow_root(k, mn, m, n, node);
@@ -250,6 +244,17 @@ struct WalkGuard {
   }
 };
 
+// The record number of the last entry under node n, which stands at `level`.
+uint32_t highest_record(KeyControl& k, uint32_t n, unsigned level) {
+  for (;;) {
+    const Node node = load(k, n);
+    if (node.count() == 0) raise(k.path, 38, k.handle);
+    if (level >= k.hdr.depth) return node.ptr(node.count() - 1);
+    n = node.ptr(node.count() - 1);
+    ++level;
+  }
+}
+
 }  // namespace
 
 // --- nodes and headers ----------------------------------------------------------------
@@ -312,6 +317,19 @@ Search find_position(KeyControl& k, const std::vector<uint8_t>& value, uint32_t 
       guard.visit();
       unsigned i = 0;
       while (i < node.count() && compare(node.key(i), value) < 0) ++i;
+      if (record != 0 && i < node.count() && compare(node.key(i), value) == 0) {
+        // Children whose highest value equals the sought one are ordered by record
+        // number: find the first whose highest record is not below the sought one.
+        unsigned j = i;
+        while (j < node.count() && compare(node.key(j), value) == 0) ++j;
+        unsigned lo = i, hi = j;
+        while (lo < hi) {
+          const unsigned mid = (lo + hi) / 2;
+          if (highest_record(k, node.ptr(mid), level + 1) >= record) hi = mid;
+          else lo = mid + 1;
+        }
+        i = lo;
+      }
       if (i < node.count()) {
         n = node.ptr(i);
         break;
