@@ -123,15 +123,18 @@ uint8_t read_status(FileControl& fc, uint32_t n) {
 uint32_t write_record(FileControl& fc, uint32_t n) {
   uint8_t status = 0;
   if (n == 0) {
-    if ((fc.attributes & kAttrReclaim) && fc.hdr.free_head != 0 && fc.hdr.free_head <= fc.hdr.record_slots) {
-      uint8_t prefix[kPrefixSize];
+    if ((fc.attributes & kAttrReclaim) && fc.hdr.free_head != 0) {
+      uint8_t prefix[kPrefixSize] = {};
       const uint32_t slot = fc.hdr.free_head;
-      if (read_raw(fc.path, fc.handle, fc.record_pos(slot), prefix, kPrefixSize) < kPrefixSize)
+      if (slot <= fc.hdr.record_slots &&
+          read_raw(fc.path, fc.handle, fc.record_pos(slot), prefix, kPrefixSize) < kPrefixSize)
         raise(fc.path, 36, fc.handle);
-      if (prefix[0] & kStatusDeleted) {
+      if (slot <= fc.hdr.record_slots && (prefix[0] & kStatusDeleted)) {
         n = slot;
         fc.hdr.free_head = get_u32(prefix + 1);
         if (fc.hdr.deleted_count) --fc.hdr.deleted_count;
+      } else {
+        fc.hdr.free_head = 0;  // a chain that leads to a live record or past the file is dropped, never followed
       }
     }
     if (n == 0) n = ++fc.hdr.record_slots;

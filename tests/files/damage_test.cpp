@@ -98,6 +98,17 @@ TEST_F(DamageTest, AKeyThatLostAnEntryStopsDeleteWith46) {
   EXPECT_NE(s.fatal([&] { DELETE(s.names.file); }).find("UNABLE TO DELETE KEY\r\nERROR CODE:46 "), std::string::npos);
 }
 
+TEST_F(DamageTest, ADeletedChainThatLeadsToALiveRecordIsNotFollowed) {
+  patch("NAMES.DAT", 33, {3, 0, 0, 0});  // free_chain_head names live record 3
+  Station& s = station();
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+  s.add_name("NEWCOMER");
+  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(3)); }), 0);
+  EXPECT_EQ(s.text(s.names.name), "NAME102");
+  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(41)); }), 0);
+  EXPECT_EQ(s.text(s.names.name), "NEWCOMER");
+}
+
 TEST_F(DamageTest, TwoFatalErrorsLeaveTwoReportsInTheDumpFile) {
   std::filesystem::resize_file("NAMES.K01", 2 * 512);  // fewer nodes than the header counts
   for (int run = 0; run < 2; ++run) {
