@@ -160,5 +160,30 @@ TEST_F(FilesTest, AHoldLeftByAKilledStationIsClearedAfterTheStaleTimeOut) {
   EXPECT_EQ(bytes("NAMES.DAT")[461] & kStatusHeld, 0);
 }
 
+// A data file that may not be written: SHARE opens it read-only with 67, reading
+// works, ADD stops the program with error 5. (Run as another user when root, whom
+// file modes do not stop.)
+TEST_F(FilesTest, AReadOnlyDataFileOpensWith67AndRefusesADD) {
+  {
+    Station& s = shared_station();
+    s.add_name("READER");
+    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+  }
+  std::filesystem::permissions("NAMES.DAT", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                std::filesystem::perms::others_read);
+  std::filesystem::permissions(".", std::filesystem::perms::all);
+  std::filesystem::permissions("NAMES.K01", std::filesystem::perms::all);
+  const pid_t pid = spawn([] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return false;
+    Station st;
+    if (st.run([&] { SHARE(st.names.file); }) != 67) return false;
+    if (st.run([&] { GET(st.names.file, st.n(1)); }) != 0 || st.text(st.names.name) != "READER") return false;
+    const std::string halt = st.fatal([&] { ADD(st.names.file); });
+    return halt.find("ERROR CODE:5 ACCESS DENIED") != std::string::npos;
+  });
+  EXPECT_EQ(wait_for(pid), 0);
+  EXPECT_EQ(file_size("NAMES.DAT"), 461u + 143);
+}
+
 }  // namespace
 }  // namespace tagset::files::testing
