@@ -1,27 +1,26 @@
-// Key trees: searching, stepping, inserting and deleting entries in a key file's
-// B+-tree. Every inner entry holds its child's highest key value, every node's
-// parent_node names the node whose entry points to it, and each level is a doubly
-// linked list. Nodes are read and written one at a time, straight to the file.
+// Key trees: inserting and deleting entries in a key file's B+-tree, and reading
+// and writing its nodes and header. Every inner entry holds its child's highest
+// key value, every node's parent_node names the node whose entry points to it,
+// and each level is a doubly linked list. Nodes are read and written one at a
+// time, straight to the file.
 #include <cstring>
 
 #include "core/bytes.h"
 #include "core/errors.h"
 #include "files/engine.h"
+#include "files/key_nodes.h"
 
 namespace tagset::files {
 
 namespace {
 
+using tree::compare;
+using tree::load;
+
 const char* kAddKey = "ERROR IN ADDKEY ";
 const char* kDeleteKey = "UNABLE TO DELETE KEY";
 
-int compare(const uint8_t* a, const std::vector<uint8_t>& b) { return std::memcmp(a, b.data(), b.size()); }
 
-Node load(KeyControl& k, uint32_t n) {
-  Node node;
-  get_node(k, n, node);
-  return node;
-}
 
 uint32_t new_node(KeyControl& k, Node& node) {
   node.clear();
@@ -235,25 +234,7 @@ void remove_from(KeyControl& k, uint32_t n, Node& node, unsigned i, bool leaf) {
   if (was_last) carry_highest(k, n, node);
 }
 
-// Counts the nodes a walk visits: more than the file has means the links loop.
-struct WalkGuard {
-  KeyControl& k;
-  uint32_t seen = 0;
-  void visit() {
-    if (++seen > k.hdr.nodes + 1) raise(k.path, 38, k.handle);
-  }
-};
 
-// The record number of the last entry under node n, which stands at `level`.
-uint32_t highest_record(KeyControl& k, uint32_t n, unsigned level) {
-  for (;;) {
-    const Node node = load(k, n);
-    if (node.count() == 0) raise(k.path, 38, k.handle);
-    if (level >= k.hdr.depth) return node.ptr(node.count() - 1);
-    n = node.ptr(node.count() - 1);
-    ++level;
-  }
-}
 
 }  // namespace
 
@@ -299,187 +280,6 @@ void create_key_file(const std::string& path, const KeyControl& k, std::string_v
   std::memcpy(blocks.data(), b.data(), kBlockSize);
   write_raw(path, h, 0, blocks.data(), blocks.size());
   fs().close(h);
-}
-
-// --- searching ------------------------------------------------------------------------
-
-Search find_position(KeyControl& k, const std::vector<uint8_t>& value, uint32_t record) {
-  Search s;
-  if (k.hdr.entries == 0) {
-    s.node = k.hdr.root;
-    return s;
-  }
-  uint32_t n = k.hdr.root;
-  WalkGuard guard{k};
-  for (unsigned level = 1; level < k.hdr.depth; ++level) {
-    Node node = load(k, n);
-    for (;;) {
-      guard.visit();
-      unsigned i = 0;
-      while (i < node.count() && compare(node.key(i), value) < 0) ++i;
-      if (record != 0 && i < node.count() && compare(node.key(i), value) == 0) {
-        // Children whose highest value equals the sought one are ordered by record
-        // number: find the first whose highest record is not below the sought one.
-        unsigned j = i;
-        while (j < node.count() && compare(node.key(j), value) == 0) ++j;
-        unsigned lo = i, hi = j;
-        while (lo < hi) {
-          const unsigned mid = (lo + hi) / 2;
-          if (highest_record(k, node.ptr(mid), level + 1) >= record) hi = mid;
-          else lo = mid + 1;
-        }
-        i = lo;
-      }
-      if (i < node.count()) {
-        n = node.ptr(i);
-        break;
-      }
-      if (node.next() == 0) {
-        s.node = k.hdr.last_leaf;
-        s.index = load(k, s.node).count();
-        return s;
-      }
-      n = node.next();
-      node = load(k, n);
-    }
-  }
-  for (;;) {
-    guard.visit();
-    Node leaf = load(k, n);
-    for (unsigned i = 0; i < leaf.count(); ++i) {
-      const int c = compare(leaf.key(i), value);
-      if (c < 0) continue;
-      if (c == 0 && record != 0 && leaf.ptr(i) < record) continue;
-      s.result = (c == 0 && (record == 0 || leaf.ptr(i) == record)) ? 1 : 2;
-      s.node = n;
-      s.index = i;
-      s.pointer = leaf.ptr(i);
-      return s;
-    }
-    if (leaf.next() == 0) {
-      s.node = n;
-      s.index = leaf.count();
-      return s;
-    }
-    n = leaf.next();
-  }
-}
-
-bool find_value(KeyControl& k, const std::vector<uint8_t>& value) { return find_position(k, value, 0).result == 1; }
-
-Search find_first(KeyControl& k) {
-  Search s;
-  uint32_t n = k.hdr.root;
-  for (unsigned level = 1; level < k.hdr.depth; ++level) n = load(k, n).ptr(0);
-  s.node = n;
-  if (k.hdr.entries == 0) return s;
-  Node leaf = load(k, n);
-  WalkGuard guard{k};
-  while (leaf.count() == 0 && leaf.next() != 0) {
-    guard.visit();
-    leaf = load(k, s.node = leaf.next());
-  }
-  if (leaf.count() == 0) return s;
-  s.result = 1;
-  s.pointer = leaf.ptr(0);
-  return s;
-}
-
-Search find_last(KeyControl& k) {
-  Search s;
-  s.node = k.hdr.last_leaf;
-  if (k.hdr.entries == 0) return s;
-  Node leaf = load(k, s.node);
-  if (leaf.count() == 0) return s;
-  s.result = 1;
-  s.index = leaf.count() - 1u;
-  s.pointer = leaf.ptr(s.index);
-  return s;
-}
-
-bool find_ordinal(KeyControl& k, uint32_t n, Search* out) {
-  if (n < 1 || n > k.hdr.entries) return false;
-  Search s = find_first(k);
-  uint32_t node = s.node;
-  WalkGuard guard{k};
-  while (node != 0) {
-    guard.visit();
-    Node leaf = load(k, node);
-    if (n <= leaf.count()) {
-      out->result = 1;
-      out->node = node;
-      out->index = n - 1;
-      out->pointer = leaf.ptr(n - 1);
-      return true;
-    }
-    n -= leaf.count();
-    node = leaf.next();
-  }
-  return false;
-}
-
-uint32_t ordinal_of_record(KeyControl& k, uint32_t record) {
-  if (k.hdr.entries == 0) return 0;
-  uint32_t node = find_first(k).node;
-  uint32_t seen = 0;
-  WalkGuard guard{k};
-  while (node != 0) {
-    guard.visit();
-    Node leaf = load(k, node);
-    for (unsigned i = 0; i < leaf.count(); ++i) {
-      ++seen;
-      if (leaf.ptr(i) == record) return seen;
-    }
-    node = leaf.next();
-  }
-  return 0;
-}
-
-uint32_t entry_at(KeyControl& k, uint32_t node, unsigned index, std::vector<uint8_t>* value) {
-  Node leaf = load(k, node);
-  if (index >= leaf.count()) return 0;
-  if (value) value->assign(leaf.key(index), leaf.key(index) + k.length);
-  return leaf.ptr(index);
-}
-
-bool step_next(KeyControl& k, uint32_t* node, unsigned* index) {
-  if (k.hdr.entries == 0) return false;
-  uint32_t n = *node;
-  unsigned i = *index + 1;
-  Node leaf = load(k, n);
-  WalkGuard guard{k};
-  while (i >= leaf.count()) {
-    guard.visit();
-    if (leaf.next() == 0) return false;
-    const uint32_t from = n;
-    n = leaf.next();
-    i = 0;
-    leaf = load(k, n);
-    if (leaf.prev() != from) raise(k.path, 38, k.handle);  // the level's links disagree
-  }
-  *node = n;
-  *index = i;
-  return true;
-}
-
-bool step_previous(KeyControl& k, uint32_t* node, unsigned* index) {
-  if (k.hdr.entries == 0) return false;
-  uint32_t n = *node;
-  Node leaf = load(k, n);
-  unsigned i = std::min<unsigned>(*index, leaf.count());
-  WalkGuard guard{k};
-  while (i == 0) {
-    guard.visit();
-    if (leaf.prev() == 0) return false;
-    const uint32_t from = n;
-    n = leaf.prev();
-    leaf = load(k, n);
-    if (leaf.next() != from) raise(k.path, 38, k.handle);
-    i = leaf.count();
-  }
-  *node = n;
-  *index = i - 1;
-  return true;
 }
 
 // --- changing ----------------------------------------------------------------------------
