@@ -39,7 +39,9 @@ class CountingFs final : public platform::FileSystem {
   platform::DosError open(const std::string& p, platform::Access a, platform::Share s, platform::Handle* h) override {
     return fs.open(p, a, s, h);
   }
-  platform::DosError create(const std::string& p, platform::Share s, platform::Handle* h) override { return fs.create(p, s, h); }
+  platform::DosError create(const std::string& p, platform::Share s, platform::Handle* h) override {
+    return fs.create(p, s, h);
+  }
   platform::DosError close(platform::Handle h) override { return fs.close(h); }
   platform::DosError read_at(platform::Handle h, uint64_t o, void* b, size_t n, size_t* g) override {
     ++reads;
@@ -238,8 +240,8 @@ int main(int argc, char** argv) {
       files::ADD(b.names.file);
       b.check("ADD");
     }
-    return "reads/add first half " + std::to_string(static_cast<double>(first_half) / (adds * 2)) +
-           " second half " + std::to_string(static_cast<double>(b.fs.reads - r0) / (adds * 2));
+    return "reads/add first half " + std::to_string(static_cast<double>(first_half) / (adds * 2)) + " second half " +
+           std::to_string(static_cast<double>(b.fs.reads - r0) / (adds * 2));
   });
   figure("DELETE with commit (shared)", adds, [&] {
     Bench b;

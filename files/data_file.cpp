@@ -2,9 +2,9 @@
 // hold marks, deletion and the commit.
 #include <cstring>
 
+#include "core/break_poll.h"
 #include "core/bytes.h"
 #include "core/errors.h"
-#include "core/break_poll.h"
 #include "core/runtime.h"
 #include "files/engine.h"
 #include "files/stamp.h"

@@ -45,8 +45,10 @@ Search find_position(KeyControl& k, const std::vector<uint8_t>& value, uint32_t 
         unsigned lo = i, hi = j;
         while (lo < hi) {
           const unsigned mid = (lo + hi) / 2;
-          if (tree::highest_record(k, node.ptr(mid), level + 1) >= record) hi = mid;
-          else lo = mid + 1;
+          if (tree::highest_record(k, node.ptr(mid), level + 1) >= record)
+            hi = mid;
+          else
+            lo = mid + 1;
         }
         i = lo;
       }

@@ -20,8 +20,6 @@ using tree::load;
 const char* kAddKey = "ERROR IN ADDKEY ";
 const char* kDeleteKey = "UNABLE TO DELETE KEY";
 
-
-
 uint32_t new_node(KeyControl& k, Node& node) {
   node.clear();
   node.esize = k.entry_size();
@@ -234,8 +232,6 @@ void remove_from(KeyControl& k, uint32_t n, Node& node, unsigned i, bool leaf) {
   if (was_last) carry_highest(k, n, node);
 }
 
-
-
 }  // namespace
 
 // --- nodes and headers ----------------------------------------------------------------
@@ -307,18 +303,22 @@ void delete_entry(KeyControl& k, uint32_t record, const std::vector<uint8_t>& va
   Node leaf = load(k, s.node);
   --k.hdr.entries;
   if (record == k.hdr.last_record) {
-    if (s.index > 0) k.hdr.last_record = leaf.ptr(s.index - 1);
+    if (s.index > 0)
+      k.hdr.last_record = leaf.ptr(s.index - 1);
     else if (leaf.prev() != 0) {
       Node l = load(k, leaf.prev());
       k.hdr.last_record = l.count() ? l.ptr(l.count() - 1) : 0;
-    } else k.hdr.last_record = 0;
+    } else
+      k.hdr.last_record = 0;
   }
   if (record == k.hdr.first_record) {
-    if (s.index + 1u < leaf.count()) k.hdr.first_record = leaf.ptr(s.index + 1);
+    if (s.index + 1u < leaf.count())
+      k.hdr.first_record = leaf.ptr(s.index + 1);
     else if (leaf.next() != 0) {
       Node r = load(k, leaf.next());
       k.hdr.first_record = r.count() ? r.ptr(0) : 0;
-    } else k.hdr.first_record = 0;
+    } else
+      k.hdr.first_record = 0;
   }
   if (k.hdr.entries == 0) k.hdr.first_record = k.hdr.last_record = 0;
   remove_from(k, s.node, leaf, s.index, true);

@@ -69,11 +69,19 @@ std::vector<uint8_t> build_key_value(const KeyControl& k, const uint8_t* record)
     const uint8_t* in = record + c.offset;
     uint8_t* o = out.data() + at;
     switch (c.type) {
-      case kTypeByte: o[0] = in[0]; break;
+      case kTypeByte:
+        o[0] = in[0];
+        break;
       case kTypeShort:
-      case kTypeLong: encode_integer(in, n, o); break;
-      case kTypeReal: encode_real(in, o); break;
-      case kTypeDecimal: encode_decimal(in, n, o); break;
+      case kTypeLong:
+        encode_integer(in, n, o);
+        break;
+      case kTypeReal:
+        encode_real(in, o);
+        break;
+      case kTypeDecimal:
+        encode_decimal(in, n, o);
+        break;
       default:  // strings, groups, pictures and type codes carried as declared
         for (size_t i = 0; i < n && i < 300; ++i) {
           uint8_t ch = in[i];
@@ -96,14 +104,19 @@ bool is_blank_key(const KeyControl& k, const uint8_t* value) {
     const uint8_t* v = value + at;
     bool blank_part = false;
     switch (c.type) {
-      case kTypeByte: blank_part = v[0] == 0; break;
+      case kTypeByte:
+        blank_part = v[0] == 0;
+        break;
       case kTypeShort:
       case kTypeLong:
-      case kTypeDecimal: blank_part = v[0] == 0x80 && all_are(v + 1, n - 1, 0); break;
+      case kTypeDecimal:
+        blank_part = v[0] == 0x80 && all_are(v + 1, n - 1, 0);
+        break;
       case kTypeReal:  // +0 and -0
         blank_part = (v[0] == 0x80 && all_are(v + 1, 7, 0)) || (v[0] == 0x7F && all_are(v + 1, 7, 0xFF));
         break;
-      default: blank_part = all_are(v, n, blank);
+      default:
+        blank_part = all_are(v, n, blank);
     }
     if (!blank_part) return false;
     at += n;

@@ -122,8 +122,10 @@ void step(Operand file, bool forward) {
             }
           } else {
             // PREVIOUS reads in place only on an exact re-find.
-            if (result == 1 && (!just_set || (fc.position & kPrevInPlace))) fc.position |= kPrevInPlace;
-            else fc.position &= static_cast<uint16_t>(~kPrevInPlace);
+            if (result == 1 && (!just_set || (fc.position & kPrevInPlace)))
+              fc.position |= kPrevInPlace;
+            else
+              fc.position &= static_cast<uint16_t>(~kPrevInPlace);
           }
         }
         fc.hold &= static_cast<uint8_t>(~kJustSet);
@@ -215,8 +217,10 @@ void SET(Operand a, Operand b, Operand c) {
       } else {
         fc.position_record = s.pointer;
         fc.position |= kNextInPlace;
-        if (s.result == 1) fc.position |= kPrevInPlace;
-        else if (s.pointer == fc.hdr.first_live) fc.position |= kAtStart;
+        if (s.result == 1)
+          fc.position |= kPrevInPlace;
+        else if (s.pointer == fc.hdr.first_live)
+          fc.position |= kAtStart;
       }
       if (second->hdr.entries == 0) {
         fc.position |= kAtStart | kAtEnd;
@@ -277,7 +281,8 @@ void SET(Operand a, Operand b, Operand c) {
     set_key_position(fc, *k, s);
     fc.position_record = s.pointer;
     fc.position |= kNextInPlace;
-    if (s.result == 1) fc.position |= kPrevInPlace;
+    if (s.result == 1)
+      fc.position |= kPrevInPlace;
     else if (s.index == 0 && find_first(*k).node == s.node)
       fc.position |= kAtStart;
     return;

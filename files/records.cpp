@@ -35,10 +35,14 @@ void note_key_change(FileControl& fc, KeyControl& k) {
     return;
   }
   const uint32_t rec = fc.position_record;
-  if (rec != 0 && rec == k.hdr.last_record) fc.position |= kAtEnd;
-  else fc.position &= static_cast<uint16_t>(~kAtEnd);
-  if (rec != 0 && rec == k.hdr.first_record) fc.position |= kAtStart;
-  else fc.position &= static_cast<uint16_t>(~kAtStart);
+  if (rec != 0 && rec == k.hdr.last_record)
+    fc.position |= kAtEnd;
+  else
+    fc.position &= static_cast<uint16_t>(~kAtEnd);
+  if (rec != 0 && rec == k.hdr.first_record)
+    fc.position |= kAtStart;
+  else
+    fc.position &= static_cast<uint16_t>(~kAtStart);
 }
 
 // The record as it stands in the file now (status in *status), without touching
@@ -53,9 +57,7 @@ bool read_on_disk(FileControl& fc, uint32_t n, std::vector<uint8_t>* data, uint8
   return true;
 }
 
-bool held_by_other(const FileControl& fc, uint8_t status) {
-  return (status & kStatusHeld) && !(fc.hold & kHolding);
-}
+bool held_by_other(const FileControl& fc, uint8_t status) { return (status & kStatusHeld) && !(fc.hold & kHolding); }
 
 }  // namespace
 

@@ -19,7 +19,10 @@ FileTable& table() { return rt().layer<FileTable>(); }
 void register_open(platform::Handle h, OpenKind kind, const std::string& path, uint8_t flags) {
   OpenFile f;
   f.handle = h;
-  f.kind = kind == OpenKind::kFile ? "FILE" : kind == OpenKind::kKey ? "KEY" : kind == OpenKind::kIndex ? "INDX" : "OTHR";
+  f.kind = kind == OpenKind::kFile    ? "FILE"
+           : kind == OpenKind::kKey   ? "KEY"
+           : kind == OpenKind::kIndex ? "INDX"
+                                      : "OTHR";
   f.path = path;
   f.data_file = kind == OpenKind::kFile;
   f.flags = flags;
@@ -157,16 +160,16 @@ bool valid_dos_name(const std::string& name) {
   const size_t base = dot == std::string::npos ? name.size() : dot;
   const size_t ext = dot == std::string::npos ? 0 : name.size() - dot - 1;
   if (base == 0 || base > 8 || ext > 3) return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    return bad.find(c) != std::string::npos || static_cast<unsigned char>(c) < 32;
-  });
+  return std::none_of(name.begin(), name.end(),
+                      [](char c) { return bad.find(c) != std::string::npos || static_cast<unsigned char>(c) < 32; });
 }
 }  // namespace
 
 std::string with_extension(const std::string& path, std::string_view ext) {
   const size_t slash = path.rfind('/');
   const size_t dot = path.rfind('.');
-  const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
+  const std::string stem =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
   return stem + "." + std::string(ext);
 }
 
@@ -183,8 +186,8 @@ uint16_t build_file_name(FileControl& fc, std::string* out) {
   std::string ext = last.substr(last.find('.') + 1);
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const bool reserved = ext == "MEM" || ext == "M00" || ext == "LOG" || ext == "T00" ||
-                        (ext.size() == 3 && (ext[0] == 'K' || ext[0] == 'I') && std::isdigit(static_cast<unsigned char>(ext[1])) &&
-                         ext[2] >= '1' && ext[2] <= '9');
+                        (ext.size() == 3 && (ext[0] == 'K' || ext[0] == 'I') &&
+                         std::isdigit(static_cast<unsigned char>(ext[1])) && ext[2] >= '1' && ext[2] <= '9');
   if (reserved) return 66;
   *out = fs().full_path(name);
   return 0;

@@ -78,9 +78,9 @@ TEST_F(DamageTest, DamagedNodesAre38) {
     std::vector<uint8_t> bytes;
   };
   const uint32_t root = KeyHeader::decode(good.data()).root;
-  ASSERT_EQ(root, 3u);  // leaves 1, 2 and 4 under root 3
-  for (const Case& c : {Case{2 * 512, {200}},                  // more entries than a node holds
-                        Case{2 * 512 + 1, {2, 0, 0, 0}},       // a leaf whose next link loops back to itself
+  ASSERT_EQ(root, 3u);                                           // leaves 1, 2 and 4 under root 3
+  for (const Case& c : {Case{2 * 512, {200}},                    // more entries than a node holds
+                        Case{2 * 512 + 1, {2, 0, 0, 0}},         // a leaf whose next link loops back to itself
                         Case{root * 512 + 13, {0x40, 0, 0, 0}},  // an inner entry naming no node
                         Case{1 * 512 + 13, {0x40, 0, 0, 0}}}) {  // a leaf entry naming no record
     patch("NAMES.K01", 0, good);
@@ -128,7 +128,8 @@ TEST_F(DamageTest, TwoFatalErrorsLeaveTwoReportsInTheDumpFile) {
   EXPECT_NE(dump.find("OPEN FILES:\r\n  1| "), std::string::npos);
   EXPECT_NE(dump.find(" FILE S   " + std::filesystem::current_path().string() + "/CATEGORY.DAT\r\n"), std::string::npos)
       << dump;
-  EXPECT_NE(dump.find("  KEY     " + std::filesystem::current_path().string() + "/CATEGORY.K02\r\n"), std::string::npos);
+  EXPECT_NE(dump.find("  KEY     " + std::filesystem::current_path().string() + "/CATEGORY.K02\r\n"),
+            std::string::npos);
 }
 
 }  // namespace

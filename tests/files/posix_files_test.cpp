@@ -25,7 +25,7 @@ TEST_F(FilesTest, ShareModesAdmitAndRefuseLikeDos) {
       {Access::kReadWrite, Share::kDenyWrite, Access::kRead, Share::kDenyNone, true},        // ... its read-only retry
       {Access::kReadWrite, Share::kDenyNone, Access::kReadWrite, Share::kDenyWrite, false},  // alone beside a writer
       {Access::kReadWrite, Share::kDenyNone, Access::kRead, Share::kDenyWrite, false},
-      {Access::kRead, Share::kDenyNone, Access::kReadWrite, Share::kDenyWrite, true},        // alone beside a reader
+      {Access::kRead, Share::kDenyNone, Access::kReadWrite, Share::kDenyWrite, true},  // alone beside a reader
       {Access::kReadWrite, Share::kDenyAll, Access::kRead, Share::kDenyNone, false},
   };
   for (const Case& c : cases) {

@@ -152,7 +152,7 @@ TEST_F(FilesTest, AHoldLeftByAKilledStationIsClearedAfterTheStaleTimeOut) {
   ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
   ASSERT_EQ(s.run([&] { HOLD(s.names.file, s.n(0)); }), 0);
   EXPECT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), 43);  // still marked
-  ASSERT_EQ(s.run([&] { STALE_TIMEOUT(s.n(0)); }), 0);  // a tenth of a second
+  ASSERT_EQ(s.run([&] { STALE_TIMEOUT(s.n(0)); }), 0);       // a tenth of a second
   ASSERT_EQ(s.run([&] { HOLD(s.names.file); }), 0);
   ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), 0);
   EXPECT_EQ(s.text(s.names.name), "HELD");

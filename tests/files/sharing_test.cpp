@@ -123,8 +123,10 @@ TEST_F(FilesTest, AMissingOrShortKeyFileMustBeRebuilt) {
   for (int i = 0; i < 30; ++i) s.add_name("P" + std::to_string(i));
   ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
   for (bool truncate : {false, true}) {
-    if (truncate) std::filesystem::resize_file("NAMES.K01", 300);
-    else std::filesystem::remove("NAMES.K01");
+    if (truncate)
+      std::filesystem::resize_file("NAMES.K01", 300);
+    else
+      std::filesystem::remove("NAMES.K01");
     Station& t = station();
     EXPECT_EQ(t.run([&] { SHARE(t.names.file); }), 46);
     EXPECT_EQ(t.run([&] { CLOSE(t.names.file); }), 37);
