@@ -239,3 +239,26 @@ TEST_F(PositionTest, HoldsTakenByNextEndWithPutAndClose) {
 
 }  // namespace
 }  // namespace tagset::files::testing
+
+namespace tagset::files::testing {
+namespace {
+
+// A file open alone sees no change stamps move: its own changes to the walk's key
+// must still make the next step find its place again.
+TEST_F(FilesTest, AWalkInAFileOpenAloneFollowsItsOwnChanges) {
+  Station& s = station();
+  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), 0);
+  for (int i = 0; i < 30; ++i) s.add_name("N" + std::to_string(100 + 2 * i));
+  ASSERT_EQ(s.run([&] { SET(s.names.name_key); }), 0);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(s.run([&] { NEXT(s.names.file); }), 0);
+  EXPECT_EQ(s.text(s.names.name), "N104");
+  for (int i = 0; i < 20; ++i) s.add_name("N10" + std::to_string(i % 4) + "X" + std::to_string(i));
+  ASSERT_EQ(s.run([&] { NEXT(s.names.file); }), 0);
+  EXPECT_EQ(s.text(s.names.name), "N106");
+  ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { PREVIOUS(s.names.file); }), 0);
+  EXPECT_EQ(s.text(s.names.name), "N104");
+}
+
+}  // namespace
+}  // namespace tagset::files::testing
