@@ -24,7 +24,7 @@ constexpr int kFirstCategoryField = 9;  // fields 9 to 14: NAM:CAT1 to NAM:CAT6
 
 struct {
   FormState state;
-  Operand saved_action;     // the action code around a call of the category list
+  Operand saved_action;  // the action code around a call of the category list
   Operand screen, message_line;
   Operand category_name[6];  // the name areas beside the six numbers
 } m;

@@ -53,8 +53,8 @@ void form_box(screen::ScreenBuilder& s, int rows, int cols, int divider_row, boo
 }
 
 screen::FieldOpts form_field(uint16_t options) {
-  return screen::FieldOpts{.flags = static_cast<uint16_t>(screen::kFlagUnder | options), .selected = 0x70,
-                           .designed = true};
+  return screen::FieldOpts{
+      .flags = static_cast<uint16_t>(screen::kFlagUnder | options), .selected = 0x70, .designed = true};
 }
 
 void move_address_up(Operand first_line, Operand second_line) {
@@ -74,9 +74,7 @@ bool creates_duplicate(Operand key) {
 void show_message_line(Operand entry) { put(entry, centre(clip(get_text(G.message)), 35)); }
 
 namespace {
-
 bool g_selected = false;  // a field was chosen this turn
-
 }  // namespace
 
 void select_form_field(int field) {
@@ -124,17 +122,18 @@ Save save(const EntryForm& f) {
         return Save::kLeave;
       }
     } else if (when(error_code() != 0)) {
+      // Not readable now (say held too long elsewhere): the edits stay for another try.
       show_stop_screen(error_text());
-      table_get(st.images, 2);
-      let(f.record, st.image);
+      image_to_record(f, 2);
       table_delete(st.images);
       return Save::kNextTurn;
     } else {
       table_get(st.images, 1);
       if (when(get_text(f.record) != get_text(st.image))) {
-        // Changed by another station since the form opened: show its version for re-editing.
+        // Changed by another station since the form opened: show its version for re-editing
+        // (a delete asks for its confirmation again).
         put(G.message, "CHANGED BY ANOTHER STATION");
-        select_form_field(2);
+        select_form_field(mode == 3 ? f.confirm_field : 2);
         screen::beep();
         files::RELEASE(file);
         record_as_opening_image(f);
@@ -149,10 +148,17 @@ Save save(const EntryForm& f) {
     table_delete(st.images);
   }
   switch (branch_number(mode, 3)) {
-    case 1: files::ADD(file); break;
-    case 2: files::PUT(file); break;
-    case 3: files::DELETE(file); break;
-    default: break;
+    case 1:
+      files::ADD(file);
+      break;
+    case 2:
+      files::PUT(file);
+      break;
+    case 3:
+      files::DELETE(file);
+      break;
+    default:
+      break;
   }
   if (when(error_code() == 40)) {
     put(G.message, error_text());
@@ -161,9 +167,10 @@ Save save(const EntryForm& f) {
     return Save::kNextTurn;
   }
   if (when(error_code() != 0)) {
+    // The user chose to go on from the stop screen: the form stays, the hold is given up.
     show_stop_screen(error_text());
-    if (when(mode == 2)) files::RELEASE(file);
-    select_form_field(2);
+    if (when(mode != 1)) files::RELEASE(file);
+    select_form_field(mode == 3 ? f.confirm_field : 2);
     return Save::kNextTurn;
   }
   if (when(get_long(G.action) == 1)) put(st.position, files::POINTER(file));
@@ -206,10 +213,17 @@ void run_entry_form(const EntryForm& f) {
     const uint16_t key = screen::last_key();
     if (when(key == keys::kCtrlEsc)) break;
     switch (branch_number(get_long(G.action), 3)) {
-      case 1: put(G.message, "Record will be Added"); break;
-      case 2: put(G.message, "Record will be Changed"); break;
-      case 3: put(G.message, "Press Enter to Delete"); break;
-      default: break;
+      case 1:
+        put(G.message, "Record will be Added");
+        break;
+      case 2:
+        put(G.message, "Record will be Changed");
+        break;
+      case 3:
+        put(G.message, "Press Enter to Delete");
+        break;
+      default:
+        break;
     }
     if (when(key == keys::kCtrlEnter)) {
       screen::update_fields(kOmitted, kOmitted);
@@ -220,9 +234,7 @@ void run_entry_form(const EntryForm& f) {
     const int field = screen::current_field();
     if (when(field == 1)) {
       if (when(key == keys::kEsc)) break;
-      if (when(get_long(G.action) == 3)) {
-        select_form_field(f.confirm_field);
-      }
+      if (when(get_long(G.action) == 3)) select_form_field(f.confirm_field);
     } else if (when(field == f.save_field)) {
       if (save(f) == Save::kLeave) break;
     } else if (when(field == f.confirm_field)) {

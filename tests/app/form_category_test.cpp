@@ -96,6 +96,21 @@ TEST_F(CategoryForm, DuplicateNumberOrNameIsRefused) {
   EXPECT_EQ(term.bells(), 2);
 }
 
+TEST_F(CategoryForm, ANumberTakenElsewhereAfterTheCheckIsRefusedAtTheSave) {
+  seed_category(3, "FRIENDS");
+  type("5");
+  key(keys::kEnter);  // 5 is free now
+  at_this_point([](platform::MemTerminal&) { other_station([](Station& s) { s.add_category(5, "TAKEN"); }); });
+  key(keys::kEnter);
+  expect_message("CREATES DUPLICATE KEY");
+  type("6");  // back on the number
+  key(keys::kEnter);
+  key(keys::kEnter);
+  EXPECT_EQ(open_on(3, 2), 0);
+  EXPECT_EQ(action_after, 0);
+  EXPECT_EQ(categories(), (Categories{{5, "TAKEN"}, {6, "FRIENDS"}}));
+}
+
 TEST_F(CategoryForm, LeavingWithoutSavingKeepsTheActionCode) {
   for (uint16_t leave : {keys::kEsc, keys::kCtrlEsc}) {
     SCOPED_TRACE(leave);
@@ -169,6 +184,19 @@ TEST_F(CategoryForm, DeleteConfirmation) {
     EXPECT_EQ(categories().back(), (std::pair<int, std::string>{4, "WORK"}));
     remove_files();
   }
+}
+
+TEST_F(CategoryForm, ADeleteOfARecordChangedElsewhereAsksAgain) {
+  seed_category(3, "FRIENDS");
+  at_this_point([](platform::MemTerminal&) { rename_elsewhere(3, "NEIGHBOURS"); });
+  key(keys::kEnter);
+  expect_message("CHANGED BY ANOTHER STATION");
+  at_this_point([](platform::MemTerminal& t) { EXPECT_NE(find(t, "NEIGHBOURS").first, 0) << t.dump(); });
+  key(keys::kEnter);  // confirmed for the version now shown
+  EXPECT_EQ(open_on(3, 3), 0);
+  EXPECT_EQ(action_after, 0);
+  EXPECT_TRUE(categories().empty());
+  EXPECT_EQ(term.script_left(), 0u);
 }
 
 TEST_F(CategoryForm, DeletingARecordAlreadyDeletedElsewhereJustLeaves) {

@@ -54,8 +54,8 @@ int FormFixture::drive(std::function<void()> body) {
 }
 
 void FormFixture::remove_files() {
-  for (const char* f : {"NAMES.DAT", "NAMES.K01", "RET_ADDR.DAT", "RET_ADDR.K01", "CATEGORY.DAT", "CATEGORY.K01",
-                        "CATEGORY.K02"})
+  for (const char* f :
+       {"NAMES.DAT", "NAMES.K01", "RET_ADDR.DAT", "RET_ADDR.K01", "CATEGORY.DAT", "CATEGORY.K01", "CATEGORY.K02"})
     std::filesystem::remove(path(f));
 }
 

@@ -39,9 +39,16 @@ TEST_F(FormFlow, CategoriesAddedFromTheListAndAnAddLeftWithEscLeavesNothing) {
   key(keys::kIns);
   expect_number("02");
   key(keys::kEsc);  // out of the form: the record written for it goes again
+  at_this_point([](platform::MemTerminal& t) {
+    EXPECT_NE(find(t, "CATEGORY FILE").first, 0) << "still on the list\n" << t.dump();
+    const auto [r, c] = find(t, "FRIENDS");
+    ASSERT_GT(r, 0) << t.dump();
+    EXPECT_EQ(t.text(r + 1, c - 6, 26), std::string(26, ' ')) << "no second category\n" << t.dump();
+  });
   key(keys::kCtrlEsc);
   key(keys::kCtrlEsc);
   EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
   EXPECT_EQ(categories(), (Categories{{1, "FRIENDS"}}));
 }
 

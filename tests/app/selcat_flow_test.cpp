@@ -12,9 +12,7 @@ class SelectCategory : public FormFixture {
   void SetUp() override {
     seed_category(3, "FRIENDS");
     seed_category(4, "WORK");
-    stand_ins["PRNT_LABELS"] = [this] {
-      printed.emplace_back(get_long(G.category), clip(get_text(G.cat.CATEGORY)));
-    };
+    stand_ins["PRNT_LABELS"] = [this] { printed.emplace_back(get_long(G.category), clip(get_text(G.cat.CATEGORY))); };
   }
   // The category list stands in: chooses category `no` (0: leaves without a choice).
   void list_chooses(int no) {
@@ -92,6 +90,34 @@ TEST_F(SelectCategory, ALookupThatEndsWithoutACategoryPrintsNothing) {
   EXPECT_EQ(run_sel_cat(), 0);
   EXPECT_EQ(lists, 1);
   EXPECT_TRUE(printed.empty());
+}
+
+// The whole program: PRINT LABELS on the main menu, Enter on the empty number opens
+// the category list, Esc there comes back to the number.
+class SelectFromTheMenu : public FormFixture {};
+
+TEST_F(SelectFromTheMenu, EscInTheCategoryListComesBackToTheNumber) {
+  seed_category(3, "FRIENDS");
+  seed_name("Smith, John", "1 MAIN ST", 3);
+  start_program();
+  keys_({keys::kDown, keys::kDown, keys::kEnter});  // PRINT LABELS
+  key(keys::kEnter);
+  at_this_point([](platform::MemTerminal& t) { EXPECT_NE(find(t, "CATEGORY LIST").first, 0) << t.dump(); });
+  key(keys::kEsc);
+  at_this_point([](platform::MemTerminal& t) {
+    EXPECT_EQ(find(t, "CATEGORY LIST").first, 0) << t.dump();
+    const auto [r, c] = find(t, "SELECT CATEGORY FOR LABELS");
+    ASSERT_GT(r, 0) << t.dump();
+    EXPECT_EQ(t.attr(r + 3, c + 11), 0x70) << "the number is edited again\n" << t.dump();
+  });
+  EXPECT_TRUE(printer.bytes().empty());
+  type("3");
+  key(keys::kEnter);
+  term.push_idle(1000);
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_NE(printer.text().find("John Smith"), std::string::npos) << printer.text();
 }
 
 }  // namespace
