@@ -1,12 +1,106 @@
-// TAGSET02.PRO: choosing the category for mailing labels.
+// TAGSET02.PRO: choosing the category for mailing labels, then printing them.
 #include "app/globals.h"
 #include "app/procedures.h"
+#include "core/calls.h"
+#include "core/control.h"
+#include "core/errors.h"
 #include "core/program.h"
+#include "core/runtime.h"
+#include "files/statements.h"
+#include "platform/key_codes.h"
+#include "report/format/picture_builder.h"
+#include "screen/builder.h"
+#include "screen/fields.h"
+#include "screen/keyboard.h"
+#include "screen/screens.h"
+#include "screen/statements.h"
 
 namespace tagset::app {
 
-void declare_SEL_CAT(ProcedureBuilder& b) {}
+namespace {
 
-void SEL_CAT() {}
+namespace keys = platform::keys;
+
+struct {
+  Operand saved_action;  // the action code around a call of the category list
+  Operand screen;
+} m;
+
+}  // namespace
+
+void declare_SEL_CAT(ProcedureBuilder& b) {
+  using namespace screen;
+  m.saved_action = b.short_var();
+  const Operand number = b.picture(app_numeric_picture(2));
+  ScreenBuilder s(b);
+  s.window(8, 32).colour(0x30).help("SEL_CAT");
+  const Style box = colour_of(0x30);
+  const std::string inner(30, ' ');
+  for (int r = 1; r <= 8; ++r) {
+    std::string line;
+    if (r == 1)
+      line = "\xC9" + std::string(30, '\xCD') + "\xBB";
+    else if (r == 3)
+      line = "\xCC" + std::string(30, '\xCD') + "\xB9";
+    else if (r == 8)
+      line = "\xCA" + std::string(30, '\xCD') + "\xBC";
+    else
+      line = "\xBA" + inner + "\xBA";
+    s.text(r, 1, line, box);
+  }
+  s.text(2, 4, "SELECT CATEGORY FOR LABELS");
+  s.text(7, 3, "(ENTER) To Choose from List");
+  s.placeholder();
+  s.entry(5, 15, G.category, number,
+          FieldOpts{.flags = kOptInsert, .colour = 0x30, .selected = 0x70, .designed = true});
+  s.placeholder();
+  m.screen = s.end();
+}
+
+void SEL_CAT() {
+  screen::open_screen(m.screen);
+  screen::set_cursor(kOmitted, kOmitted);
+  clear(G.selection);
+  screen::display_fields(kOmitted, kOmitted);
+  while (again()) {
+    screen::clear_alerts();
+    screen::add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
+    screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
+    screen::accept_field();
+    const uint16_t key = screen::last_key();
+    if (when(key == keys::kCtrlEsc)) return;
+    if (when(key == keys::kCtrlEnter)) {
+      screen::update_fields(kOmitted, kOmitted);
+      screen::select_field_ref(0);
+      screen::select_field_ref(-1);
+      continue;
+    }
+    const int field = screen::current_field();
+    if (when(field == 1)) {
+      if (when(key == keys::kEsc)) return;
+    } else if (when(field == 2)) {
+      let(G.cat.CAT_NO, G.category);
+      files::GET(G.cat.file, G.cat.CAT_KEY);
+      if (when(error_code() != 0)) {
+        // No such category (an unknown number, 0, or just Enter): choose one from the list.
+        let(m.saved_action, G.action);
+        put(G.action, 4);
+        invoke_procedure(G.proc.CAT_LIST);
+        const bool chosen = get_long(G.action) == 0 && get_long(G.cat.CAT_NO) != 0;
+        let(G.action, m.saved_action);
+        if (when(!chosen)) {
+          screen::select_field_ref(2);
+          continue;
+        }
+        let(G.category, G.cat.CAT_NO);
+        screen::display_fields(kOmitted, kOmitted);
+      }
+      invoke_procedure(G.proc.PRNT_LABELS);
+    } else if (when(field == 3)) {
+      put(G.action, 0);
+      return;
+    }
+  }
+}
 
 }  // namespace tagset::app

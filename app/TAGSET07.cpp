@@ -1,12 +1,81 @@
 // TAGSET07.PRO: the category entry form.
+#include "app/entry_form.h"
 #include "app/globals.h"
 #include "app/procedures.h"
+#include "core/control.h"
 #include "core/program.h"
+#include "core/runtime.h"
+#include "files/statements.h"
+#include "report/format/picture_builder.h"
+#include "screen/builder.h"
+#include "screen/fields.h"
+#include "screen/keyboard.h"
 
 namespace tagset::app {
 
-void declare_CAT_F(ProcedureBuilder& b) {}
+namespace {
 
-void CAT_F() {}
+struct {
+  FormState state;
+  Operand screen, message_line;
+} m;
+
+}  // namespace
+
+void declare_CAT_F(ProcedureBuilder& b) {
+  using namespace screen;
+  m.state = declare_form_state(b, 22);
+  const Operand number = b.picture(app_numeric_picture(2));
+  const Operand name = b.picture(string_picture(20));
+  const Operand empty = b.string_const("");
+  ScreenBuilder s(b);
+  s.window(9, 39).colour(0x0E).help("CAT_F");
+  form_box(s, 9, 39, 4, true);
+  s.text(2, 10, "CATEGORY ENTRY FORM");
+  m.message_line = s.blank(3, 3, 35, colour_of(0x0F));
+  s.text(6, 6, "Category", colour_of(0x02));
+  s.text(6, 15, "No:", colour_of(0x02));
+  s.text(7, 6, "Category:", colour_of(0x02));
+  s.text(6, 18, " ", colour_of(0x0E));
+  s.text(7, 5, " ", colour_of(0x0E));
+  s.text(7, 15, " ", colour_of(0x0E));
+  const Operand first = s.placeholder();
+  s.entry(6, 19, G.cat.CAT_NO, number, form_field(kOptRequired | kOptInsert));
+  s.entry(7, 16, G.cat.CATEGORY, name, form_field(kOptRequired | kOptUpper | kOptLeftJustify));
+  s.placeholder();
+  s.pause(7, 36, empty, FieldOpts{.back = first});
+  m.screen = s.end();
+}
+
+void CAT_F() {
+  EntryForm f;
+  f.screen = m.screen;
+  f.file = G.cat.file;
+  f.record = G.cat.record;
+  f.message_line = m.message_line;
+  f.save_field = 4;
+  f.confirm_field = 5;
+  f.state = m.state;
+  f.check = [](int field) {
+    if (when(field == 2)) {
+      const int32_t no = get_long(G.cat.CAT_NO);
+      if (when(no < 1 || no > 98)) {
+        screen::beep();
+        select_form_field(2);
+      } else if (when(creates_duplicate(G.cat.CAT_KEY))) {
+        put(G.message, kDuplicateEntry);
+        select_form_field(2);
+        screen::beep();
+      }
+    } else if (when(field == 3)) {
+      if (when(creates_duplicate(G.cat.CATNAME_KEY))) {
+        put(G.message, kDuplicateEntry);
+        select_form_field(3);
+        screen::beep();
+      }
+    }
+  };
+  run_entry_form(f);
+}
 
 }  // namespace tagset::app

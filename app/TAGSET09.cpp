@@ -1,12 +1,99 @@
-// TAGSET09.PRO: the return-address list.
+// TAGSET09.PRO: the return-address list (RET_T), in name order with a name
+// locator; RET_F edits the addresses and F10 prints labels of the highlighted one.
+#include "app/browse.h"
 #include "app/globals.h"
 #include "app/procedures.h"
+#include "core/calls.h"
+#include "core/control.h"
+#include "core/memory_table.h"
 #include "core/program.h"
+#include "platform/key_codes.h"
+#include "screen/builder.h"
+#include "screen/fields.h"
 
 namespace tagset::app {
 
-void declare_RET_T(ProcedureBuilder& b) {}
+using screen::colour_of;
 
-void RET_T() {}
+namespace {
+
+struct {
+  Browse browse;
+} m;
+
+// F10: the label count window for the highlighted return address.
+void print_labels(Browse& br) {
+  if (when(screen::current_field() == 3)) br.get_selected();
+  invoke_procedure(G.proc.SEL_NO);
+  br.refresh();
+}
+
+}  // namespace
+
+void declare_RET_T(ProcedureBuilder& b) {
+  Browse& br = m.browse;
+  br.index = b.byte_var(1);
+  br.declare_arguments(b);
+  br.locator.text = b.string_var(30);
+  TableBuilder t(b);
+  const Operand row_name = t.string_field(30);
+  br.row_pos = t.long_field();
+  br.table = t.end();
+
+  screen::ScreenBuilder s(b);
+  s.window(22, 62).colour(0x0E).help("RET_T");
+  const auto box = colour_of(0x60);
+  s.text(1, 1, box_line(0xC9, 0xCD, 60, 0xBB), box);
+  s.text(2, 1, "\xBA" + repeated(0x0F, 20), box);
+  s.text(2, 43, repeated(0x0F, 19) + "\xBA", box);
+  s.text(3, 1, box_line(0xC7, 0xC4, 60, 0xB6), box);
+  s.text(4, 1, box_line(0xBA, ' ', 60, 0xBA), box);
+  s.text(5, 1, box_line(0xCC, 0xCD, 60, 0xB9), box);
+  for (int r = 6; r <= 21; ++r) s.text(r, 1, box_line(0xBA, ' ', 60, 0xBA), box);
+  s.text(22, 1, box_line(0xC8, 0xCD, 60, 0xBC), box);
+  s.text(19, 2, repeated(0xC4, 60), colour_of(0x06));
+  s.text(2, 23, "RETURN ADDRESS FILE");
+  s.text(4, 8, "Name Locator:", colour_of(0x03));
+  br.locator.entry = s.blank(4, 22, 30, colour_of(0x70));
+  s.text(20, 8, "(INS)", colour_of(0x0B));
+  s.text(20, 13, " to Add, ", colour_of(0x03));
+  s.text(20, 22, "(ENTER)", colour_of(0x0B));
+  s.text(20, 29, " to Modify, ", colour_of(0x03));
+  s.text(20, 41, "(DEL)", colour_of(0x0B));
+  s.text(20, 46, " to Delete", colour_of(0x03));
+  s.text(21, 3, "(", colour_of(0x0B));
+  s.text(21, 4, "\x18\x19", colour_of(0x0B));
+  s.text(21, 6, ") ", colour_of(0x0B));
+  s.text(21, 8, "To Select Record, Then", colour_of(0x03));
+  s.text(21, 30, "  (F-10) ", colour_of(0x0B));
+  s.text(21, 39, "to Print Return Labels", colour_of(0x03));
+  s.colour_area(6, 6, 13, 53, 0x0B);
+  s.placeholder();
+  s.placeholder();
+  s.repeat(13, 1, 1, 0, br.index);
+  br.point = s.point(6, 16, 1, 32, br.index, {.back_ref = 0xC000 - 1});
+  const Operand show_name = s.blank(6, 17, 30);
+  s.end_repeat();
+  br.screen = s.end();
+
+  const ReturnsFile& r = G.ret;
+  br.file = r.file;
+  br.key = r.NAME_KEY;
+  br.record = r.record;
+  br.form = G.proc.RET_F;
+  br.columns = {{row_name, r.NAME, show_name}};
+  br.key_columns = br.columns;
+  br.page_size = 13;
+  br.bar_width = 32;
+  br.alerts = {platform::keys::kF10};
+  br.on_alert = print_labels;
+  br.has_locator = true;
+  br.locator.record = r.NAME;
+  br.locator.width = 30;
+  br.locator.row = 4;
+  br.locator.col = 22;
+}
+
+void RET_T() { m.browse.run(); }
 
 }  // namespace tagset::app

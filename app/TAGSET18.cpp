@@ -1,12 +1,78 @@
-// TAGSET18.PRO: the printer-ready prompt.
+// TAGSET18.PRO: the printer-ready prompt. The caller prints unless the prompt was
+// left with Esc (last_key); confirming also sets the action code to 0.
 #include "app/globals.h"
 #include "app/procedures.h"
+#include "core/calls.h"
+#include "core/control.h"
 #include "core/program.h"
+#include "core/runtime.h"
+#include "core/sound.h"
+#include "screen/builder.h"
+#include "screen/fields.h"
+#include "screen/keyboard.h"
+#include "screen/keys.h"
+#include "screen/screens.h"
+#include "screen/statements.h"
 
 namespace tagset::app {
 
-void declare_RDY_PRN(ProcedureBuilder& b) {}
+namespace {
 
-void RDY_PRN() {}
+struct {
+  Operand screen, prompt;
+} m;
+
+}  // namespace
+
+void declare_RDY_PRN(ProcedureBuilder& b) {
+  using namespace screen;
+  m.prompt = b.string_const(" Printer Ready? Press Enter To Print ");
+  ScreenBuilder s(b);
+  s.window(6, 43).colour(0x1F);
+  s.box(1, 1, 6, 43);
+  s.text(5, 16, "(ESC) To Abort");
+  s.placeholder();
+  s.pause(3, 4, m.prompt, {.colour = 0x1F, .designed = true});
+  s.placeholder();
+  m.screen = s.end();
+}
+
+void RDY_PRN() {
+  using namespace screen;
+  open_screen(m.screen);
+  set_cursor(kOmitted, kOmitted);
+  display_fields(kOmitted, kOmitted);
+  clear_alerts();
+  add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
+  add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
+  while (again()) {
+    accept_field();
+    const uint16_t key = last_key();
+    if (when(key == keys::kCtrlEsc)) return_from();
+    if (when(key == keys::kCtrlEnter)) {
+      update_fields(kOmitted, kOmitted);
+      select_field_ref(0);
+      select_field_ref(-1);
+      continue;
+    }
+    switch (branch_number(current_field(), 3)) {
+      case 1:
+        if (when(key == keys::kEsc)) return_from();
+        break;
+      case 2:
+        if (when(key != keys::kEnter && key != keys::kCtrlEnter && key != 0)) {
+          tagset::beep();
+          select_field_ref(2);
+        }
+        break;
+      case 3:
+        put(G.action, 0);
+        return_from();
+      default:
+        break;
+    }
+  }
+  return_from();
+}
 
 }  // namespace tagset::app

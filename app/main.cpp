@@ -8,7 +8,12 @@
 #include "platform/posix_files.h"
 #include "platform/printer_std.h"
 #include "platform/terminal_posix.h"
+#include "screen/help.h"
 #include "screen/install.h"
+
+#include <unistd.h>
+
+#include <string>
 
 int main(int argc, char** argv) {
   using namespace tagset;
@@ -16,6 +21,16 @@ int main(int argc, char** argv) {
   platform::PosixTerminal terminal;
   platform::PosixFileSystem files;
   platform::StandardPrinter printer(platform::StandardPrinter::setting_from_environment());
+
+  // The help file is also looked for beside the program and in its ../share/tagset.
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    std::string dir(self, static_cast<size_t>(n));
+    dir.resize(dir.find_last_of('/'));
+    screen::add_help_folder(dir);
+    screen::add_help_folder(dir + "/../share/tagset");
+  }
 
   Program program;
   app::build_program(program);

@@ -37,6 +37,9 @@ struct UiHooks {
   std::function<void(Area* procedure_area)> close_screens_of;
   // Closes every open screen (a transfer to a new main procedure).
   std::function<void()> close_all_screens;
+  // Shows the display memory on the terminal; call before any wait that is not a
+  // key wait (a timed beep, printing, a rebuild) so that what is drawn is seen.
+  std::function<void()> flush_display;
 };
 
 }  // namespace tagset

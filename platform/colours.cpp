@@ -14,10 +14,10 @@ uint8_t monochrome_attribute(uint8_t attr) {
   const uint8_t kept = attr & 0x88;  // blink and bright
   const int fg = attr & 0x07;
   const int bg = (attr >> 4) & 0x07;
-  const bool light_bg = (bg & 0x02) != 0;
+  const bool light_bg = bg == 3 || bg == 6 || bg == 7;  // cyan, brown, white
   if ((attr & 0x77) == 0x01) return attr;
   if (attr & 0x08) return static_cast<uint8_t>(kept | (light_bg ? 0x70 : 0x07));
-  if (fg == bg) return kept;
+  if (fg == bg) return 0;
   if (!light_bg && fg != 0) return static_cast<uint8_t>(kept | 0x07);
   return static_cast<uint8_t>(kept | 0x70);
 }

@@ -128,8 +128,13 @@ void install(int fd, const std::string& reset, const void* saved_termios) {
   struct sigaction sa {};
   sa.sa_handler = on_signal;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  for (size_t i = 0; i < sizeof(kHandled) / sizeof(int); ++i) sigaction(kHandled[i], &sa, &g_old_handled[i]);
+  for (size_t i = 0; i < sizeof(kHandled) / sizeof(int); ++i) {
+    // A break or a termination request ends blocking calls (a lock wait, say) so that the
+    // runtime's poll runs; a resize or a continue leaves them going.
+    const int sig = kHandled[i];
+    sa.sa_flags = sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0;
+    sigaction(sig, &sa, &g_old_handled[i]);
+  }
 
   struct sigaction fatal {};
   fatal.sa_handler = on_fatal;

@@ -1,7 +1,7 @@
 // accept_field: the loop over the open screen's fields, moving forward and back
 // until one field is completed forward, and field selection.
-#include "core/errors.h"
 #include "core/bytes.h"
+#include "core/errors.h"
 #include "core/runtime.h"
 #include "report/format/picture.h"
 #include "screen/display.h"
@@ -77,9 +77,12 @@ Move run_field(FieldEdit& e) {
       if (pic == kOmitted) return Move::kForward;  // placeholder
       return picture_kind(inner_desc(e.s.area, pic)) == kStringPicture ? edit_text(e) : edit_picture(e);
     }
-    case 51: return run_menu(e);
-    case 52: return run_pause(e);
-    default: return run_point(e);
+    case 51:
+      return run_menu(e);
+    case 52:
+      return run_pause(e);
+    default:
+      return run_point(e);
   }
 }
 

@@ -1,5 +1,8 @@
 #include "screen/builder.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/bytes.h"
 
 namespace tagset::screen {
@@ -35,7 +38,15 @@ ScreenBuilder::ScreenBuilder(AreaBuilder& b) : b_(b) {
 
 uint32_t ScreenBuilder::append(std::vector<uint8_t> bytes) {
   const uint32_t at = static_cast<uint32_t>(b_.area().desc.size());
+  // The entries must follow the header without a gap: a descriptor declared by
+  // someone else in between (a picture made inside an entry's arguments) would be
+  // read as an entry.
+  if (end_ != 0 && at != end_) {
+    std::fputs("ScreenBuilder: a descriptor was declared between a screen's entries; declare it first\n", stderr);
+    std::abort();
+  }
   b_.descriptor(bytes);
+  end_ = static_cast<uint32_t>(b_.area().desc.size());
   return at;
 }
 
@@ -102,8 +113,8 @@ std::vector<uint8_t> ScreenBuilder::prefix(uint8_t kind, int row, int col, uint1
 uint32_t ScreenBuilder::text_offset(const std::vector<uint8_t>& stored) { return b_.data(stored); }
 
 Operand ScreenBuilder::stored_text(int row, int col, std::vector<uint8_t> bytes, bool rle, Style s) {
-  std::vector<uint8_t> e = prefix(11, row, col, static_cast<uint16_t>(s.flags | kFlagText | (rle ? kFlagRle : 0)),
-                                  s.colour, 13);
+  std::vector<uint8_t> e =
+      prefix(11, row, col, static_cast<uint16_t>(s.flags | kFlagText | (rle ? kFlagRle : 0)), s.colour, 13);
   e[kTextLength] = static_cast<uint8_t>(bytes.size());
   put_off24(&e[kTextOffset], text_offset(bytes));
   ++entries_;
@@ -198,7 +209,11 @@ Operand ScreenBuilder::input_field(uint8_t kind, size_t size, int row, int col, 
   return last_ = b_.id(at);
 }
 
-Operand ScreenBuilder::placeholder(FieldOpts o) { return input_field(50, 19, 1, 1, kOmitted, kOmitted, o); }
+Operand ScreenBuilder::placeholder(FieldOpts o) { return placeholder(1, 1, o); }
+
+Operand ScreenBuilder::placeholder(int row, int col, FieldOpts o) {
+  return input_field(50, 19, row, col, kOmitted, kOmitted, o);
+}
 
 Operand ScreenBuilder::entry(int row, int col, Operand variable, Operand picture, FieldOpts o) {
   return input_field(50, 19, row, col, variable, picture, o);
@@ -250,10 +265,12 @@ Operand ScreenBuilder::end() {
   end_repeat();
   put_u16(at_offset(header_) + kHdrCount, static_cast<uint16_t>(entries_));
   for (const Patch& p : patches_) {
-    const Operand c = p.kind == Later::kShort ? b_.short_const(static_cast<int16_t>(p.number)) : b_.string_const(p.text);
+    const Operand c =
+        p.kind == Later::kShort ? b_.short_const(static_cast<int16_t>(p.number)) : b_.string_const(p.text);
     put_u16(at_offset(p.at), c);
   }
   patches_.clear();
+  end_ = 0;
   return id_;
 }
 

@@ -12,7 +12,8 @@
 // Operands the entries need (positions, help topics, choice keys, go-back
 // references) are declared as constants after the entries by end(); declare
 // variables and pictures before the screen. Nothing else may be declared in the
-// area between the builder's construction and end().
+// area between the builder's construction and end() (the builder stops the
+// program with a message when that happens).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -35,14 +36,14 @@ inline Style colour_of(uint8_t attr, uint16_t flags = 0) { return Style{attr, fl
 // Options of an input field or menu item. By default it takes the colour under it
 // and is shown in reverse while selected.
 struct FieldOpts {
-  uint16_t flags = 0;             // kOpt... options (high byte) and extra entry flags
+  uint16_t flags = 0;  // kOpt... options (high byte) and extra entry flags
   uint8_t colour = 0;
   uint8_t selected = 0;
-  bool designed = false;          // use `colour` / `selected` instead of the defaults
-  std::string help;               // the field's help topic
-  Operand back = kOmitted;        // the field to go back to (a field's operand) ...
-  int back_ref = 0;               // ... or a field reference (0 none; 0xC000 - 1: the one before)
-  char key = 0;                   // menu items: the choice key (0: the first non-blank character)
+  bool designed = false;    // use `colour` / `selected` instead of the defaults
+  std::string help;         // the field's help topic
+  Operand back = kOmitted;  // the field to go back to (a field's operand) ...
+  int back_ref = 0;         // ... or a field reference (0 none; 0xC000 - 1: the one before)
+  char key = 0;             // menu items: the choice key (0: the first non-blank character)
 };
 
 class ScreenBuilder {
@@ -63,7 +64,7 @@ class ScreenBuilder {
   // --- display entries (each returns the entry's operand id) ---
   Operand text(int row, int col, std::string_view text, Style s = {});  // runs coded where shorter
   Operand stored_text(int row, int col, std::vector<uint8_t> bytes, bool rle, Style s = {});
-  Operand blank(int row, int col, int length, Style s = {});            // a text entry without text
+  Operand blank(int row, int col, int length, Style s = {});  // a text entry without text
   Operand display(int row, int col, Operand picture, Style s = {});
   Operand colour_area(int row, int col, int rows, int cols, uint8_t attr, uint16_t flags = 0);
   void box(int row, int col, int rows, int cols, bool double_line = true, Style s = {});
@@ -73,7 +74,8 @@ class ScreenBuilder {
   void end_repeat();
 
   // --- input fields ---
-  Operand placeholder(FieldOpts o = {});
+  Operand placeholder(FieldOpts o = {});  // at the window's origin
+  Operand placeholder(int row, int col, FieldOpts o = {});
   Operand entry(int row, int col, Operand variable, Operand picture, FieldOpts o = {});
   Operand pause(int row, int col, Operand text_variable, FieldOpts o = {});
   Operand point(int row, int col, int bar_rows, int bar_cols, Operand variable, FieldOpts o = {});
@@ -107,7 +109,8 @@ class ScreenBuilder {
   int entries_ = 0, fields_ = 0;
   uint32_t group_ = 0;  // descriptor offset of the open repeat group (0 none)
   int group_first_ = 0;
-  uint32_t menu_ = 0;   // descriptor offset of the menu field taking items (0 none)
+  uint32_t menu_ = 0;  // descriptor offset of the menu field taking items (0 none)
+  uint32_t end_ = 0;   // where the next entry goes (0 after end())
   std::vector<Patch> patches_;
 };
 

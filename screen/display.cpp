@@ -14,6 +14,9 @@ ScreenContext* current_screen() {
 
 platform::Screen& display() { return state().display.screen; }
 
+void set_colour_map(const std::array<uint8_t, 16>& table) { state().display.remap = table; }
+void set_monochrome(bool on) { state().display.mono = on; }
+
 uint8_t map_attr(uint8_t attr) {
   const Display& d = state().display;
   const uint8_t a = remap_attr(attr, d.remap);
@@ -57,6 +60,12 @@ void restore_area(const std::vector<Cell>& cells, int row, int col, int rows, in
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols && i < cells.size(); ++c, ++i)
       if (inside(row + r, col + c)) display().cells[row + r - 1][col + c - 1] = cells[i];
+}
+
+std::string display_row(int row, int col, int length) {
+  std::string out;
+  for (int c = col; c < col + length; ++c) out.push_back(static_cast<char>(cell_at(row, c).ch));
+  return out;
 }
 
 void flush_display() {

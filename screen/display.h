@@ -3,7 +3,9 @@
 // on a monochrome display, the monochrome reduction. Rows and columns from 1;
 // writes outside the screen are clipped.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +14,9 @@
 namespace tagset::screen {
 
 platform::Screen& display();
+// Start-up settings: the 16-entry colour remapping table and the monochrome flag.
+void set_colour_map(const std::array<uint8_t, 16>& table);
+void set_monochrome(bool on);
 // The attribute as it reaches the display.
 uint8_t map_attr(uint8_t attr);
 
@@ -23,6 +28,9 @@ void fill_area(int row, int col, int rows, int cols, uint8_t ch, uint8_t attr);
 // Saves and restores a rectangle's characters and attributes exactly as shown.
 std::vector<Cell> save_area(int row, int col, int rows, int cols);
 void restore_area(const std::vector<Cell>& cells, int row, int col, int rows, int cols);
+
+// The characters of a row of the display memory (for tests and diagnostics).
+std::string display_row(int row, int col = 1, int length = 80);
 
 // Hands the display to the terminal (before every wait).
 void flush_display();

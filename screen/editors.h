@@ -21,8 +21,8 @@ struct FieldEdit {
 // The next key for a handler: Enter without waiting in complete-remaining mode.
 uint16_t field_key(const ScreenContext& s);
 
-Move edit_text(FieldEdit& e);      // entry field with a string picture
-Move edit_picture(FieldEdit& e);   // entry field with a numeric, date, time or pattern picture
+Move edit_text(FieldEdit& e);     // entry field with a string picture
+Move edit_picture(FieldEdit& e);  // entry field with a numeric, date, time or pattern picture
 Move run_pause(FieldEdit& e);
 Move run_point(FieldEdit& e);
 Move run_menu(FieldEdit& e);

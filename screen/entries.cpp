@@ -43,19 +43,26 @@ std::string stored_text(const ScreenContext& s, const uint8_t* e, int length_at,
 
 std::string entry_text(const ScreenContext& s, const uint8_t* e) {
   switch (e[0]) {
-    case 11: return stored_text(s, e, kTextLength, kTextOffset);
-    case 10: return stored_text(s, e, kItemLength, kItemText);
-    default: return std::string(static_cast<size_t>(entry_width(s, e)), ' ');
+    case 11:
+      return stored_text(s, e, kTextLength, kTextOffset);
+    case 10:
+      return stored_text(s, e, kItemLength, kItemText);
+    default:
+      return std::string(static_cast<size_t>(entry_width(s, e)), ' ');
   }
 }
 
 int entry_width(const ScreenContext& s, const uint8_t* e) {
   switch (e[0]) {
     case 11:
-    case 10: return static_cast<int>(entry_text(s, e).size());
-    case 12: return picture_width(inner_desc(s.area, operand_at(e + kDispPicture)));
-    case 54: return e[kAreaWidth];
-    case 53: return e[kPtWidth];
+    case 10:
+      return static_cast<int>(entry_text(s, e).size());
+    case 12:
+      return picture_width(inner_desc(s.area, operand_at(e + kDispPicture)));
+    case 54:
+      return e[kAreaWidth];
+    case 53:
+      return e[kPtWidth];
     case 50: {
       const Operand pic = operand_at(e + kFldPicture);
       return pic == kOmitted ? 0 : picture_width(inner_desc(s.area, pic));
@@ -64,7 +71,8 @@ int entry_width(const ScreenContext& s, const uint8_t* e) {
       InScreen in(s);
       return rt().resolve(operand_at(e + kFldVar), Access::kRead).size;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -108,6 +116,12 @@ std::pair<int, int> entry_pos(const ScreenContext& s, const uint8_t* e, int inst
 
 InScreen::InScreen(const ScreenContext& s) { rt().push_context(s.area); }
 InScreen::~InScreen() { rt().pop_context(); }
+
+std::string trim_blanks(std::string_view text) {
+  const size_t a = text.find_first_not_of(' ');
+  if (a == std::string_view::npos) return "";
+  return std::string(text.substr(a, text.find_last_not_of(' ') - a + 1));
+}
 
 std::string topic_name(std::string_view text) {
   std::string t(text.substr(0, 8));

@@ -43,6 +43,8 @@ class InScreen {
   InScreen& operator=(const InScreen&) = delete;
 };
 
+// Without leading and trailing blanks (menu items match their variable so).
+std::string trim_blanks(std::string_view text);
 // Upper-cased, blank-padded to 8: the form in which help topics are used.
 std::string topic_name(std::string_view text);
 // The help topic an operand names ("" for none).

@@ -7,9 +7,9 @@
 #include "report/format/picture.h"
 #include "screen/display.h"
 #include "screen/entries.h"
+#include "screen/install.h"
 #include "screen/layout.h"
 #include "screen/screens.h"
-#include "screen/install.h"
 
 namespace tagset::screen {
 

@@ -33,11 +33,11 @@ std::string value_through(const Ref& v, const uint8_t* pic) {
 
 void show_menu_choice(const ScreenContext& s, const Field& f) {
   InScreen in(s);
-  const std::string value = clip(get_text(operand_at(f.d + kFldVar)));
+  const std::string value = trim_blanks(get_text(operand_at(f.d + kFldVar)));
   for (const MenuItem& it : f.items) {
     const std::string text = entry_text(s, it.d);
     auto [r, c] = entry_pos(s, it.d, 1);
-    write_text(text, r, c, -1, clip(text) == value ? it.d[kEntSelAttr] : it.d[kEntAttr]);
+    write_text(text, r, c, -1, trim_blanks(text) == value ? it.d[kEntSelAttr] : it.d[kEntAttr]);
   }
 }
 

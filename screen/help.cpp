@@ -23,7 +23,13 @@ constexpr size_t kHistory = 100;
 
 enum Message { kNoHelp = 0, kNoFile = 1, kNoTopic = 2 };
 
-// Reads the whole help file: the name as set, then its bare name in each PATH folder.
+std::vector<std::string>& help_folders() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+
+// Reads the whole help file: the name as set, then its bare name in each PATH folder
+// and in the program's own folders.
 bool read_file(std::vector<uint8_t>* bytes) {
   platform::FileSystem* fs = rt().platform().files;
   const std::string& name = state().help.file;
@@ -39,6 +45,7 @@ bool read_file(std::vector<uint8_t>* bytes) {
       at = end + 1;
     }
   }
+  for (const std::string& folder : help_folders()) tries.push_back(folder + "/" + bare);
   for (const std::string& t : tries) {
     platform::Handle h = -1;
     if (fs->open(t, platform::Access::kRead, platform::Share::kDenyNone, &h) != 0) continue;
@@ -66,7 +73,8 @@ std::optional<Message> open_file(std::vector<uint8_t>* bytes) {
   h.format = sig == kHelpFormat1 ? 1 : 2;
   h.index.clear();
   for (size_t at = index; at + 12 <= bytes->size(); at += 12)
-    h.index.push_back({std::string(reinterpret_cast<const char*>(bytes->data() + at), 8), get_u32(bytes->data() + at + 8)});
+    h.index.push_back(
+        {std::string(reinterpret_cast<const char*>(bytes->data() + at), 8), get_u32(bytes->data() + at + 8)});
   h.loaded = true;
   return std::nullopt;
 }
@@ -150,7 +158,6 @@ class HelpWindow {
 
   void show_message(Message m) {
     topic_.reset();
-    message_ = m;
     restore_area(saved_, 1, 1, 25, 80);
     hide_cursor();
     draw_box(9, 20, 3, 40, kMessageColour, false, false);
@@ -163,12 +170,18 @@ class HelpWindow {
     if (t.fixed) {
       wr_ = t.row, wc_ = t.col;
     } else {
-      if (col_ + width_ + w - 1 <= 80) wc_ = col_ + width_;
-      else if (col_ - w < 1) wc_ = 41 - w / 2;
-      else wc_ = col_ - w;
-      if (row_ + h <= 25) wr_ = row_ + 1;
-      else if (row_ - h < 1) wr_ = 13 - h / 2;
-      else wr_ = row_ - h;
+      if (col_ + width_ + w - 1 <= 80)
+        wc_ = col_ + width_;
+      else if (col_ - w < 1)
+        wc_ = 41 - w / 2;
+      else
+        wc_ = col_ - w;
+      if (row_ + h <= 25)
+        wr_ = row_ + 1;
+      else if (row_ - h < 1)
+        wr_ = 13 - h / 2;
+      else
+        wr_ = row_ - h;
     }
     wr_ = std::clamp(wr_, 1, std::max(1, 26 - h));
     wc_ = std::clamp(wc_, 1, std::max(1, 81 - w));
@@ -219,7 +232,9 @@ class HelpWindow {
     switch (k) {
       case keys::kEsc:
       case keys::kCtrlEsc:
-      case keys::kCtrlQ: done_ = true; return;
+      case keys::kCtrlQ:
+        done_ = true;
+        return;
       case keys::kEnter:
       case keys::kCtrlEnter:
         if (!topic_ || topic_->spots.empty()) {
@@ -246,7 +261,8 @@ class HelpWindow {
           go(first_);
         }
         return;
-      default: break;
+      default:
+        break;
     }
     if (keys::is_function_key(k)) {
       beep();  // no key hook is registered
@@ -260,14 +276,30 @@ class HelpWindow {
     const int n = static_cast<int>(spots.size());
     int next = spot_;
     switch (k) {
-      case keys::kTab: next = (spot_ + 1) % n; break;
-      case keys::kShiftTab: next = (spot_ + n - 1) % n; break;
-      case keys::kHome: next = 0; break;
-      case keys::kEnd: next = n - 1; break;
-      case keys::kUp: next = neighbour(spots, spot_, -1, 0); break;
-      case keys::kDown: next = neighbour(spots, spot_, 1, 0); break;
-      case keys::kLeft: next = neighbour(spots, spot_, 0, -1); break;
-      case keys::kRight: next = neighbour(spots, spot_, 0, 1); break;
+      case keys::kTab:
+        next = (spot_ + 1) % n;
+        break;
+      case keys::kShiftTab:
+        next = (spot_ + n - 1) % n;
+        break;
+      case keys::kHome:
+        next = 0;
+        break;
+      case keys::kEnd:
+        next = n - 1;
+        break;
+      case keys::kUp:
+        next = neighbour(spots, spot_, -1, 0);
+        break;
+      case keys::kDown:
+        next = neighbour(spots, spot_, 1, 0);
+        break;
+      case keys::kLeft:
+        next = neighbour(spots, spot_, 0, -1);
+        break;
+      case keys::kRight:
+        next = neighbour(spots, spot_, 0, 1);
+        break;
       default:
         if (k < 256) {
           const uint8_t want = static_cast<uint8_t>(k >= 'a' && k <= 'z' ? k - 32 : k);
@@ -277,8 +309,10 @@ class HelpWindow {
             const uint8_t letter = static_cast<uint8_t>(s.letter >= 'a' && s.letter <= 'z' ? s.letter - 32 : s.letter);
             if (letter == want) found = (spot_ + j) % n;
           }
-          if (found < 0) beep();
-          else next = found;
+          if (found < 0)
+            beep();
+          else
+            next = found;
         } else {
           beep();
         }
@@ -295,12 +329,13 @@ class HelpWindow {
   std::vector<uint8_t> file_;
   std::string first_, name_;
   std::optional<HelpTopic> topic_;
-  Message message_ = kNoHelp;
   int spot_ = 0;
   bool done_ = false;
 };
 
 }  // namespace
+
+void add_help_folder(std::string folder) { help_folders().push_back(std::move(folder)); }
 
 void set_help_file(std::string_view name) {
   Help& h = state().help;

@@ -11,6 +11,9 @@ namespace tagset::screen {
 // The help statement: a file (a name without extension gets ".HLP") and/or a topic.
 void help(Operand file, Operand topic);
 void set_help_file(std::string_view name);
+// A folder searched for the help file after the PATH folders (the program's own
+// installation folders; kept for the whole process).
+void add_help_folder(std::string folder);
 void set_help_topic(std::string_view topic);
 // The topic F1 shows now (upper case, 8 characters), or "" when none is set.
 std::string current_help_topic();

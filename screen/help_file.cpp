@@ -92,7 +92,8 @@ std::optional<HelpTopic> read_help_topic(const std::vector<uint8_t>& file, uint3
     for (int i = 0; i < links - 1; ++i, at += 14) {
       if (at + 14 > file.size()) return std::nullopt;
       const uint8_t* p = &file[at];
-      t.spots.push_back(HotSpot{p[0], p[1], p[2], p[3], p[4], p[5], std::string(reinterpret_cast<const char*>(p + 6), 8)});
+      t.spots.push_back(
+          HotSpot{p[0], p[1], p[2], p[3], p[4], p[5], std::string(reinterpret_cast<const char*>(p + 6), 8)});
     }
   }
   if (at + char_len + attr_len > file.size()) return std::nullopt;

@@ -40,7 +40,7 @@ struct HelpTopic {
   bool fixed = false;
   int row = 0, col = 0;
   std::vector<uint8_t> chars, attrs, flags;  // height x width each; flags may be empty
-  bool single_link = false;  // link code 1: `spots` holds the one link (no position)
+  bool single_link = false;                  // link code 1: `spots` holds the one link (no position)
   std::vector<HotSpot> spots;
 };
 

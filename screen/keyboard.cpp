@@ -2,8 +2,8 @@
 
 #include "core/break_poll.h"
 #include "core/errors.h"
-#include "core/sound.h"
 #include "core/runtime.h"
+#include "core/sound.h"
 #include "screen/display.h"
 #include "screen/help.h"
 #include "screen/keys.h"
@@ -32,13 +32,14 @@ bool run_blanker(platform::Terminal& t) {
 
 }  // namespace
 
-RawWait wait_key_raw(uint16_t* code, bool break_returns) {
+RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
   Runtime& r = rt();
-  if (r.platform().printer) r.platform().printer->end_job();
+  if (end_print_job && r.platform().printer) r.platform().printer->end_job();
   platform::Terminal* t = r.platform().terminal;
   if (t == nullptr) return RawWait::kClosed;
   for (;;) {
     if (break_returns) {
+      if (platform::termination_request().load() != 0) tagset::poll_break();  // ends the program
       if (platform::break_flag().exchange(false)) return RawWait::kBreak;
     } else {
       tagset::poll_break();
@@ -47,12 +48,15 @@ RawWait wait_key_raw(uint16_t* code, bool break_returns) {
     const uint32_t ticks = r.settings.blank_delay_ticks;
     const int timeout = ticks == 0 ? -1 : static_cast<int>(static_cast<uint64_t>(ticks) * 60000 / 1092);
     switch (t->read_key(timeout, code)) {
-      case platform::KeyWait::kKey: return RawWait::kKey;
+      case platform::KeyWait::kKey:
+        return RawWait::kKey;
       case platform::KeyWait::kTimeout:
         if (!run_blanker(*t)) return RawWait::kClosed;
         break;
-      case platform::KeyWait::kInterrupted: break;
-      case platform::KeyWait::kClosed: return RawWait::kClosed;
+      case platform::KeyWait::kInterrupted:
+        break;
+      case platform::KeyWait::kClosed:
+        return RawWait::kClosed;
     }
   }
 }

@@ -16,7 +16,9 @@ uint16_t wait_key();
 // The wait itself: kBreak (with `break_returns`) when the break flag was raised,
 // kClosed when input has ended; the caller decides what follows.
 enum class RawWait { kKey, kBreak, kClosed };
-RawWait wait_key_raw(uint16_t* code, bool break_returns);
+// A key wait ends the current print job unless `end_print_job` is false (the
+// critical-error dialog waits in the middle of one).
+RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job = true);
 // True when a key is waiting (does not block).
 bool key_waiting();
 

@@ -36,22 +36,20 @@ namespace tagset::screen {
 // Header offsets and flags.
 inline constexpr int kHdrFlags = 1, kHdrColour = 3, kHdrHeight = 5, kHdrWidth = 6, kHdrRow = 7, kHdrCol = 9,
                      kHdrHelp = 11, kHdrBorder = 13, kHdrCount = 14, kHeaderSize = 16;
-inline constexpr uint16_t kScrCurrentColour = 0x0001, kScrBlink = 0x0002, kScrReverse = 0x0004,
-                          kScrBright = 0x0008, kScrOverlay = 0x0010, kScrStandard = 0x0040,
-                          kScrSaveAll = 0x8000;
+inline constexpr uint16_t kScrCurrentColour = 0x0001, kScrBlink = 0x0002, kScrReverse = 0x0004, kScrBright = 0x0008,
+                          kScrOverlay = 0x0010, kScrStandard = 0x0040, kScrSaveAll = 0x8000;
 
 // Entry prefix offsets.
 inline constexpr int kEntFlags = 1, kEntColour = 3, kEntAttr = 4, kEntRow = 5, kEntCol = 6, kEntGroup = 7;
 // Input fields and menu items.
 inline constexpr int kEntSelColour = 9, kEntSelAttr = 10, kEntHelp = 11;
-inline constexpr int kFldPicture = 13, kFldBack = 15, kFldVar = 17, kFldItems = 19, kPtHeight = 19,
-                     kPtWidth = 20;
+inline constexpr int kFldPicture = 13, kFldBack = 15, kFldVar = 17, kFldItems = 19, kPtHeight = 19, kPtWidth = 20;
 inline constexpr int kItemKey = 17, kItemLength = 19, kItemText = 20;
 inline constexpr int kTextLength = 9, kTextOffset = 10;
 inline constexpr int kDispPicture = 9;
 inline constexpr int kAreaHeight = 9, kAreaWidth = 10;
-inline constexpr int kGrpRows = 7, kGrpCols = 8, kGrpRowStep = 9, kGrpColStep = 10, kGrpIndex = 11,
-                     kGrpFirst = 13, kGrpLast = 15, kGrpMode = 17;
+inline constexpr int kGrpRows = 7, kGrpCols = 8, kGrpRowStep = 9, kGrpColStep = 10, kGrpIndex = 11, kGrpFirst = 13,
+                     kGrpLast = 15, kGrpMode = 17;
 
 // Entry flags.
 inline constexpr uint16_t kFlagUnder = 0x01, kFlagBlink = 0x02, kFlagReverse = 0x04, kFlagBright = 0x08,

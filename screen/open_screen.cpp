@@ -33,9 +33,12 @@ std::pair<int, int> place_window(ScreenContext& s, int h, int w) {
     r = get_long(row_op) - 1;
   }
   int top;
-  if (25 - r >= h) top = r + 1;
-  else if (r - 1 < h) top = (25 - h) / 2 + 1;
-  else top = r - h;
+  if (25 - r >= h)
+    top = r + 1;
+  else if (r - 1 < h)
+    top = (25 - h) / 2 + 1;
+  else
+    top = r - h;
   int c = d.col, offset = d.cols;
   if (col_op != kOmitted) {
     InScreen in(s);
@@ -44,8 +47,10 @@ std::pair<int, int> place_window(ScreenContext& s, int h, int w) {
   }
   c = std::clamp(c, 1, 80);
   int left;
-  if (81 - c - offset < w) left = c < w ? (80 - w) / 2 + 1 : c - w + 1;
-  else left = c + offset;
+  if (81 - c - offset < w)
+    left = c < w ? (80 - w) / 2 + 1 : c - w + 1;
+  else
+    left = c + offset;
   return {std::clamp(top, 1, 25), std::clamp(left, 1, 80)};
 }
 
@@ -187,7 +192,7 @@ void open_screen(Operand id) {
   s.chosen = 0;
   s.completed = 0;
   st.input.last_key = 0;
-  if (!s.topic.empty()) st.help.field_topic = s.topic;
+  st.help.field_topic = s.topic;
 }
 
 void close_screen() {
@@ -199,7 +204,9 @@ void close_screen() {
   if (top->border_set) display().border = top->border_before;
   if (ScreenContext* below = current_screen()) {
     st.display.colour = below->colour;
+    st.help.field_topic = below->topic;
   } else {
+    st.help.field_topic.clear();
     fill_area(1, 1, 25, 80, ' ', st.display.colour);
   }
 }

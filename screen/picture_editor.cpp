@@ -29,8 +29,8 @@ bool digit_char(char c) { return (c >= '0' && c <= '9') || c == ' '; }
 class PictureEdit {
  public:
   explicit PictureEdit(const uint8_t* pic) : pic_(pic, pic + picture_size(pic)) {
-    pic_[2] &= ~0x08;                                      // zero shows its digits
-    if (kind() == kNumericPicture) pic_[23] &= ~0x08;      // sign and currency do not float
+    pic_[2] &= ~0x08;                                  // zero shows its digits
+    if (kind() == kNumericPicture) pic_[23] &= ~0x08;  // sign and currency do not float
     width_ = pic_[1];
     right_ = pic_[3];
     first_ = pic_[4];
@@ -66,8 +66,10 @@ class PictureEdit {
   // Digit positions "0", sign positions blank.
   void clear() {
     for (int i = 0; i < width_; ++i) {
-      if (is_digit(i)) text_[i] = '0';
-      else if (is_sign(i)) text_[i] = ' ';
+      if (is_digit(i))
+        text_[i] = '0';
+      else if (is_sign(i))
+        text_[i] = ' ';
     }
   }
 
@@ -148,8 +150,10 @@ Move edit_picture(FieldEdit& e) {
   start();
   for (;;) {
     write_text(p.text_, e.row, e.col, p.width_, d[kEntSelAttr]);
-    if (s.complete_remaining) hide_cursor();
-    else show_cursor(e.row, e.col + p.cursor, right_entry ? CursorShape::kHalfBlock : CursorShape::kUnderline);
+    if (s.complete_remaining)
+      hide_cursor();
+    else
+      show_cursor(e.row, e.col + p.cursor, right_entry ? CursorShape::kHalfBlock : CursorShape::kUnderline);
     const uint16_t k = field_key(s);
     bool complete = false;
     const std::string before = p.text_;
@@ -228,8 +232,10 @@ Move edit_picture(FieldEdit& e) {
               p.text_[i] = p.text_[prev];
               i = prev;
             }
-            if (p.is_digit(p.first_)) p.text_[p.first_] = '0';
-            else if (int f = p.next_digit(p.first_); f >= 0) p.text_[f] = '0';
+            if (p.is_digit(p.first_))
+              p.text_[p.first_] = '0';
+            else if (int f = p.next_digit(p.first_); f >= 0)
+              p.text_[f] = '0';
           } else {
             const int prev = p.prev_digit(p.cursor);
             if (prev < 0 || prev < p.first_) {
@@ -243,17 +249,23 @@ Move edit_picture(FieldEdit& e) {
           break;
         case keys::kLeft: {
           const int prev = p.prev_digit(p.cursor);
-          if (prev < 0 || prev < p.first_) beep();
-          else p.cursor = prev;
+          if (prev < 0 || prev < p.first_)
+            beep();
+          else
+            p.cursor = prev;
           right_entry = false;
           break;
         }
-        case keys::kRight: complete = move_right(false); break;
+        case keys::kRight:
+          complete = move_right(false);
+          break;
         case keys::kEnd:
           right_entry = false;
           p.cursor = p.last_;
           break;
-        case keys::kHome: home(); break;
+        case keys::kHome:
+          home();
+          break;
         case keys::kIns:
           right_entry = !right_entry;
           home();
@@ -268,8 +280,10 @@ Move edit_picture(FieldEdit& e) {
             for (int i = p.cursor - 1; i >= 0 && target < 0; --i)
               if (p.group_start(i)) target = i;
           }
-          if (target < 0) beep();
-          else p.cursor = target, right_entry = false;
+          if (target < 0)
+            beep();
+          else
+            p.cursor = target, right_entry = false;
           break;
         }
         case keys::kCtrlHome:
@@ -285,7 +299,9 @@ Move edit_picture(FieldEdit& e) {
         case keys::kEnter:
         case keys::kDown:
         case keys::kPadPlus:
-        case keys::kPadMinus: complete = true; break;
+        case keys::kPadMinus:
+          complete = true;
+          break;
         case keys::kEsc:
           if (typed) {
             start();
@@ -296,7 +312,9 @@ Move edit_picture(FieldEdit& e) {
         case keys::kUp:
           show_field_value(s, d, e.instance);
           return leave(Move::kBackward);
-        default: beep(); break;
+        default:
+          beep();
+          break;
       }
     }
     if (p.text_ != before) typed = true;
@@ -317,7 +335,8 @@ Move edit_picture(FieldEdit& e) {
     }
     if (sign < 0 && !value.empty() && value[0] != '-' && text_to_real(value) != 0) value.insert(0, "-");
     if (sign > 0 && !value.empty() && value[0] == '-') value.erase(0, 1);
-    store_text(var, value);
+    // A picture variable keeps display text: it gets the value formatted through its own picture.
+    store_text(var, var.type == Type::kPicture && var.picture ? format_value(value, var.picture) : value);
     show_field_value(s, d, e.instance);
     return leave(Move::kForward);
   }

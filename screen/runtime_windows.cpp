@@ -10,10 +10,10 @@
 #include "core/runtime.h"
 #include "screen/display.h"
 #include "screen/help.h"
-#include "screen/screens.h"
 #include "screen/install.h"
 #include "screen/keyboard.h"
 #include "screen/keys.h"
+#include "screen/screens.h"
 #include "screen/windows.h"
 
 namespace tagset::screen {
@@ -56,11 +56,10 @@ constexpr std::string_view kPressAnyKey = "Press any key to continue";
 struct HaltState {
   std::vector<std::string> area;  // the lines in the scrolling area, oldest first (at most 8)
   int since_wait = 0;             // lines shown since the last wait
+  int lines = 0;                  // lines shown in all
 };
 
-HaltState& halt() {
-  return rt().layer<HaltState>();
-}
+HaltState& halt() { return rt().layer<HaltState>(); }
 
 void draw_halt_window() {
   draw_box(kHaltTop, kHaltLeft, kHaltRows, kHaltCols, kMessageColour, true, false);
@@ -84,9 +83,15 @@ void halt_line(const std::string& line) {
   h.area.push_back(line);
   if (h.area.size() > 8) h.area.erase(h.area.begin());
   draw_halt_window();
-  if (++h.since_wait == 8) {
-    if (rt().settings.halt_pause) halt_wait();
-    h.since_wait = 0;
+  ++h.since_wait;
+  if (++h.lines % 8 == 0) {
+    // After every eighth line the prompt; with the pause switch off it is not waited for.
+    if (rt().settings.halt_pause) {
+      halt_wait();
+    } else {
+      write_centred(kPressAnyKey, 18, kHaltLeft, kHaltCols, kMessageColour);
+      write_text("", 18, kAreaLeft, kAreaWidth, kMessageColour);
+    }
   }
 }
 
@@ -176,8 +181,9 @@ CriticalAnswer critical_error(const CriticalError& e) {
     write_text(device_error_slot(7), 9, 14, -1, kMessageColour);
   } else {
     if (e.is_disk)
-      write_text(error_on_disk_text() + e.drive + ":" + during_text() + (e.writing ? tagset::write_text() : read_text()),
-                 9, 14, -1, kMessageColour);
+      write_text(
+          error_on_disk_text() + e.drive + ":" + during_text() + (e.writing ? tagset::write_text() : read_text()), 9,
+          14, -1, kMessageColour);
     else
       write_text(error_on_text() + (printer ? std::string("Printer ") : name), 9, 14, -1, kMessageColour);
     write_text(device_error_text(e.error, printer), 10, 14, -1, kMessageColour);
@@ -185,8 +191,9 @@ CriticalAnswer critical_error(const CriticalError& e) {
   write_text(action_text(), 11, 14, -1, kMessageColour);
   const std::string answers[] = {answer_line(Answer::kRetry), answer_line(Answer::kAbort), answer_line(Answer::kFail),
                                  answer_line(Answer::kIgnore)};
-  const char letters[] = {answer_letter(Answer::kRetry), answer_letter(Answer::kAbort), answer_letter(Answer::kFail),
-                          answer_letter(Answer::kIgnore)};
+  // The key of each answer is the letter its line shows between the brackets.
+  char letters[4];
+  for (int i = 0; i < 4; ++i) letters[i] = answers[i].size() > 1 ? answers[i][1] : ' ';
   const int shown = device ? 4 : 2;
   for (int i = 0; i < shown; ++i) {
     write_text(answers[i], 11 + i, 30, -1, kMessageColour);
@@ -196,7 +203,7 @@ CriticalAnswer critical_error(const CriticalError& e) {
   int chosen = -1;
   while (chosen < 0) {
     uint16_t k = 0;
-    const RawWait w = wait_key_raw(&k, true);
+    const RawWait w = wait_key_raw(&k, true, false);
     if (w == RawWait::kClosed) {
       chosen = 1;  // input has ended: nobody can answer, so the program ends
       break;
@@ -206,7 +213,8 @@ CriticalAnswer critical_error(const CriticalError& e) {
     int answer = -1;
     for (int i = 0; i < 4; ++i)
       if (c != 0 && c == std::toupper(static_cast<unsigned char>(letters[i]))) answer = i;
-    if (answer == 0 || answer == 1) chosen = answer;
+    if (answer == 0 || answer == 1)
+      chosen = answer;
     else if (answer >= 2) {
       if (device) chosen = answer;  // disks offer only Retry and Abort
     } else {
@@ -217,9 +225,12 @@ CriticalAnswer critical_error(const CriticalError& e) {
   flush_display();
   covered.put_back();
   switch (chosen) {
-    case 0: return CriticalAnswer::kRetry;
-    case 2: return CriticalAnswer::kFail;
-    case 3: return CriticalAnswer::kIgnore;
+    case 0:
+      return CriticalAnswer::kRetry;
+    case 2:
+      return CriticalAnswer::kFail;
+    case 3:
+      return CriticalAnswer::kIgnore;
     default:
       set_error(71);
       end_program(0);
@@ -235,6 +246,7 @@ void install_screen_hooks() {
   ui.critical_error = critical_error;
   ui.close_screens_of = [](Area* area) { close_screens_of(area); };
   ui.close_all_screens = [] { close_all_screens(); };
+  ui.flush_display = [] { flush_display(); };
   set_help_messages(no_help_text(), no_help_file_text(), no_help_topic_text());
 }
 

@@ -105,31 +105,51 @@ Move run_point(FieldEdit& e) {
     switch (k) {
       case keys::kDown:
         again = 1;
-        if (row_in_col < rows - 1) m = n + 1;
-        else if (wrap) m = n - row_in_col;
-        else out = Out::kForward;
+        if (row_in_col < rows - 1)
+          m = n + 1;
+        else if (wrap)
+          m = n - row_in_col;
+        else
+          out = Out::kForward;
         break;
       case keys::kUp:
         again = -1;
-        if (row_in_col > 0) m = n - 1;
-        else if (wrap) m = n + rows - 1;
-        else out = Out::kForward;
+        if (row_in_col > 0)
+          m = n - 1;
+        else if (wrap)
+          m = n + rows - 1;
+        else
+          out = Out::kForward;
         break;
-      case keys::kTab: again = 1, m = tab(n, 1, &out); break;
-      case keys::kShiftTab: again = -1, m = tab(n, -1, &out); break;
-      case keys::kHome: again = 1, m = 1; break;
-      case keys::kEnd: again = -1, m = total; break;
+      case keys::kTab:
+        again = 1, m = tab(n, 1, &out);
+        break;
+      case keys::kShiftTab:
+        again = -1, m = tab(n, -1, &out);
+        break;
+      case keys::kHome:
+        again = 1, m = 1;
+        break;
+      case keys::kEnd:
+        again = -1, m = total;
+        break;
       case keys::kLeft:
         again = -1;
-        if (cols == 1) m = tab(n, -1, &out);
-        else m = n - rows >= 1 ? n - rows : n + rows * (cols - 1);
+        if (cols == 1)
+          m = tab(n, -1, &out);
+        else
+          m = n - rows >= 1 ? n - rows : n + rows * (cols - 1);
         break;
       case keys::kRight:
         again = 1;
-        if (cols == 1) m = tab(n, 1, &out);
-        else m = n + rows <= total ? n + rows : n - rows * (cols - 1);
+        if (cols == 1)
+          m = tab(n, 1, &out);
+        else
+          m = n + rows <= total ? n + rows : n - rows * (cols - 1);
         break;
-      default: beep(); continue;
+      default:
+        beep();
+        continue;
     }
     for (int guard = 0; out == Out::kStay && blank(m) && guard <= total; ++guard) m = tab(m, again, &out);
     if (out == Out::kForward) {
@@ -173,12 +193,19 @@ Move run_menu(FieldEdit& e) {
     write_text(entry_text(s, items[i].d), r, c, -1, bar ? items[i].d[kEntSelAttr] : items[i].d[kEntAttr]);
   };
 
+  // An item with a help topic of its own shows that one while the bar is on it.
+  const std::string field_topic = state().help.field_topic;
+  auto item_topic = [&](int i) {
+    const std::string t = topic_of(s, operand_at(items[i].d + kEntHelp));
+    state().help.field_topic = t.empty() ? field_topic : t;
+  };
+
   int cur = 0;
   if (var != kOmitted) {
     InScreen in_screen(s);
-    const std::string value = clip(get_text(var));
+    const std::string value = trim_blanks(get_text(var));
     for (int i = 0; i < count; ++i)
-      if (clip(entry_text(s, items[i].d)) == value) {
+      if (trim_blanks(entry_text(s, items[i].d)) == value) {
         cur = i;
         break;
       }
@@ -201,6 +228,7 @@ Move run_menu(FieldEdit& e) {
     auto [r, c] = entry_pos(s, items[cur].d, 1);
     Display& disp = state().display;
     disp.row = r, disp.col = c, disp.rows = 1, disp.cols = entry_width(s, items[cur].d);
+    item_topic(cur);
     if (!s.complete_remaining) draw(cur, true);
     const uint16_t k = field_key(s);
     draw(cur, false);
@@ -213,8 +241,10 @@ Move run_menu(FieldEdit& e) {
       return i;
     };
     switch (k) {
-      case keys::kEnter: return choose(cur);
-      case keys::kEsc: return Move::kBackward;
+      case keys::kEnter:
+        return choose(cur);
+      case keys::kEsc:
+        return Move::kBackward;
       case keys::kTab:
         next = step(cur, 1);
         if (next >= count) {
@@ -229,8 +259,12 @@ Move run_menu(FieldEdit& e) {
           next = step(count, -1);
         }
         break;
-      case keys::kHome: next = step(-1, 1); break;
-      case keys::kEnd: next = step(count, -1); break;
+      case keys::kHome:
+        next = step(-1, 1);
+        break;
+      case keys::kEnd:
+        next = step(count, -1);
+        break;
       case keys::kUp:
         if (items[cur].up < 0) return Move::kBackward;
         next = items[cur].up;
@@ -239,8 +273,12 @@ Move run_menu(FieldEdit& e) {
         if (items[cur].down < 0) return wrap ? choose(cur) : Move::kForward;
         next = items[cur].down;
         break;
-      case keys::kLeft: next = items[cur].left; break;
-      case keys::kRight: next = items[cur].right; break;
+      case keys::kLeft:
+        next = items[cur].left;
+        break;
+      case keys::kRight:
+        next = items[cur].right;
+        break;
       default:
         if (k >= 32 && k <= 255) {
           const uint8_t want = upper(k);

@@ -35,21 +35,21 @@ struct Field {
 
 // One open screen.
 struct ScreenContext {
-  Area* area = nullptr;         // the procedure's areas when it was opened
+  Area* area = nullptr;  // the procedure's areas when it was opened
   uint8_t* header = nullptr;
   bool window = false;
   int row = 1, col = 1, height = 25, width = 80;
-  std::vector<Cell> saved;      // the cells under a window, row by row
-  uint8_t colour = 0x07;        // effective screen colour
-  uint8_t border_before = 0;    // the border colour to restore at close
+  std::vector<Cell> saved;    // the cells under a window, row by row
+  uint8_t colour = 0x07;      // effective screen colour
+  uint8_t border_before = 0;  // the border colour to restore at close
   bool border_set = false;
   std::vector<uint8_t*> entries;
   std::vector<Field> fields;
-  std::string topic;            // the screen's help topic ("" none)
-  int editing = 0;              // field being edited
-  int started = 0;              // field at which the last accept_field started
-  int chosen = 0;               // field chosen by select_field (0 none)
-  int completed = 0;            // last completed field (current_field)
+  std::string topic;  // the screen's help topic ("" none)
+  int editing = 0;    // field being edited
+  int started = 0;    // field at which the last accept_field started
+  int chosen = 0;     // field chosen by select_field (0 none)
+  int completed = 0;  // last completed field (current_field)
   bool complete_remaining = false;
 };
 
@@ -57,8 +57,8 @@ struct Display {
   platform::Screen screen;
   // The current area: the field or area last touched.
   int row = 1, col = 1, rows = 1, cols = 1;
-  uint8_t colour = 0x07;        // current colour
-  bool forcing = false;         // set_colour is active
+  uint8_t colour = 0x07;  // current colour
+  bool forcing = false;   // set_colour is active
   uint8_t forced = 0x07;
   std::array<uint8_t, 16> remap{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   bool mono = false;
@@ -68,10 +68,10 @@ struct Input {
   uint16_t last_key = 0;
   std::array<std::pair<uint16_t, uint16_t>, 16> alerts{};
   bool alert_checking = true;
-  bool alert_flag = false;       // the last key returned was an alert key
-  bool insert = false;           // global insert mode
-  int selected = 0;              // selected_entry
-  bool in_help = false;          // the help window is reading keys itself
+  bool alert_flag = false;  // the last key returned was an alert key
+  bool insert = false;      // global insert mode
+  int selected = 0;         // selected_entry
+  bool in_help = false;     // the help window is reading keys itself
 };
 
 struct HelpTopicEntry {
@@ -80,12 +80,12 @@ struct HelpTopicEntry {
 };
 
 struct Help {
-  std::string file = "";         // help file name as set
+  std::string file = "";  // help file name as set
   bool loaded = false;
-  int format = 0;                // 1 or 2
+  int format = 0;  // 1 or 2
   std::vector<HelpTopicEntry> index;
-  std::string set_topic;         // topic of the help statement
-  std::string field_topic;       // topic of the current field
+  std::string set_topic;    // topic of the help statement
+  std::string field_topic;  // topic of the current field
   std::deque<std::string> history;
   std::map<std::string, int> last_spot;  // hot spot last chosen, by topic
   std::string messages[3] = {"No help is available", "Help file cannot be found",

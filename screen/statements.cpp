@@ -82,8 +82,7 @@ void set_cursor(Operand row, Operand col) {
     return;
   }
   using platform::CursorShape;
-  show_cursor(get_long(row), get_long(col),
-              state().input.insert ? CursorShape::kHalfBlock : CursorShape::kUnderline);
+  show_cursor(get_long(row), get_long(col), state().input.insert ? CursorShape::kHalfBlock : CursorShape::kUnderline);
 }
 
 void set_colour(Operand foreground, Operand background, Operand border) {

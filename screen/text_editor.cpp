@@ -29,17 +29,23 @@ struct TextBuffer {
   bool last_blank() const { return buf.empty() || buf.back() == ' '; }
 };
 
-// Restores the insert mode a field's option changed, on every way out.
+// A field's insert or overwrite option sets the mode while it is edited and puts the
+// global mode back on every way out; without an option, Ins changes the global mode.
 class InsertScope {
  public:
-  explicit InsertScope(uint16_t flags) : saved_(state().input.insert) {
-    if (flags & kOptInsert) set_insert(true);
-    else if (flags & kOptOverwrite) set_insert(false);
+  explicit InsertScope(uint16_t flags)
+      : saved_(state().input.insert), own_((flags & (kOptInsert | kOptOverwrite)) != 0) {
+    if (flags & kOptInsert)
+      set_insert(true);
+    else if (flags & kOptOverwrite)
+      set_insert(false);
   }
-  ~InsertScope() { set_insert(saved_); }
+  ~InsertScope() {
+    if (own_) set_insert(saved_);
+  }
 
  private:
-  bool saved_;
+  bool saved_, own_;
 };
 
 }  // namespace
@@ -68,8 +74,8 @@ Move edit_text(FieldEdit& e) {
       hide_cursor();
     } else {
       const CursorShape shape = state().input.insert ? CursorShape::kHalfBlock
-                                : digits_only       ? CursorShape::kFullBlock
-                                                    : CursorShape::kUnderline;
+                                : digits_only        ? CursorShape::kFullBlock
+                                                     : CursorShape::kUnderline;
       show_cursor(e.row, e.col + t.pos - t.scroll, shape);
     }
   };
@@ -114,12 +120,18 @@ Move edit_text(FieldEdit& e) {
       }
     } else {
       switch (k) {
-        case keys::kRight: complete = right(false); break;
-        case keys::kLeft:
-          if (t.pos > 0) --t.pos;
-          else beep();
+        case keys::kRight:
+          complete = right(false);
           break;
-        case keys::kHome: t.pos = t.pos != t.scroll ? t.scroll : 0; break;
+        case keys::kLeft:
+          if (t.pos > 0)
+            --t.pos;
+          else
+            beep();
+          break;
+        case keys::kHome:
+          t.pos = t.pos != t.scroll ? t.scroll : 0;
+          break;
         case keys::kEnd: {
           const int after = static_cast<int>(t.buf.find_last_not_of(' ') + 1);  // npos + 1 == 0
           const int last_visible = std::min(t.scroll + t.visible, t.len()) - 1;
@@ -128,15 +140,21 @@ Move edit_text(FieldEdit& e) {
         }
         case keys::kTab: {
           const int next = (t.pos / 8 + 1) * 8;
-          if (next < t.len()) t.pos = next;
-          else if (fl & kOptAutoSkip) complete = true;
-          else if (t.pos == t.len() - 1) beep();
-          else t.pos = t.len() - 1;
+          if (next < t.len())
+            t.pos = next;
+          else if (fl & kOptAutoSkip)
+            complete = true;
+          else if (t.pos == t.len() - 1)
+            beep();
+          else
+            t.pos = t.len() - 1;
           break;
         }
         case keys::kShiftTab:
-          if (t.pos == 0) beep();
-          else t.pos = (t.pos - 1) / 8 * 8;
+          if (t.pos == 0)
+            beep();
+          else
+            t.pos = (t.pos - 1) / 8 * 8;
           break;
         case keys::kCtrlLeft:
           while (t.pos > 0 && t.buf[t.pos - 1] == ' ') --t.pos;
@@ -175,12 +193,16 @@ Move edit_text(FieldEdit& e) {
             t.buf.pop_back();
           }
           break;
-        case keys::kIns: set_insert(!state().input.insert); break;
+        case keys::kIns:
+          set_insert(!state().input.insert);
+          break;
         case keys::kCtrlHome:
           t.buf.assign(t.buf.size(), ' ');
           t.pos = 0;
           break;
-        case keys::kCtrlEnd: std::fill(t.buf.begin() + t.pos, t.buf.end(), ' '); break;
+        case keys::kCtrlEnd:
+          std::fill(t.buf.begin() + t.pos, t.buf.end(), ' ');
+          break;
         case keys::kCtrlBackslash: {
           const uint8_t c = static_cast<uint8_t>(t.buf[t.pos]);
           if (fl & kOptUpper) {
@@ -192,15 +214,21 @@ Move edit_text(FieldEdit& e) {
           break;
         }
         case keys::kEnter:
-        case keys::kDown: complete = true; break;
+        case keys::kDown:
+          complete = true;
+          break;
         case keys::kEsc:
           t.buf = original;
           t.pos = 0;
           if (!changed) return finish(Move::kBackward);
           changed = false;
           continue;
-        case keys::kUp: t.buf = original; return finish(Move::kBackward);
-        default: beep(); break;
+        case keys::kUp:
+          t.buf = original;
+          return finish(Move::kBackward);
+        default:
+          beep();
+          break;
       }
     }
     if (t.buf != before) changed = true;

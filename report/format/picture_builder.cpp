@@ -127,7 +127,14 @@ PictureBytes app_numeric_picture(int width) {
   NumericPictureOptions s;
   s.integer_digits = width;
   s.floating = true;
-  return numeric_picture(s);
+  PictureBytes b = numeric_picture(s);
+  // Leading zeros show as blanks while the number is being edited, as they do once it
+  // is shown ("  5", not "005"); formatting itself does not look at these marks.
+  for (int i = 0; i + 1 < width; ++i) {
+    uint8_t& token = b[25 + 2 * i + 1];
+    if ((token & 0x0F) == 7) token |= 0x20;
+  }
+  return b;
 }
 
 PictureBytes date_picture(int format, int width, char separator) {

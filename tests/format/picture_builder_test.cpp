@@ -23,9 +23,9 @@ std::vector<uint8_t> head(std::initializer_list<uint8_t> first11, uint8_t option
 TEST(PictureBuilder, ApplicationPicturesByteForByte) {
   // kind, width, flags lo/hi (right-entry at width-1), first/last edit, digit count,
   // integer digits, decimals, decimal position, decimal key
-  EXPECT_EQ(app_numeric_picture(2), head({19, 2, 0x10, 1, 0, 1, 2, 2, 0, 0, 0}, 0x08, {{' ', 7}, {' ', 0x17}}));
+  EXPECT_EQ(app_numeric_picture(2), head({19, 2, 0x10, 1, 0, 1, 2, 2, 0, 0, 0}, 0x08, {{' ', 0x27}, {' ', 0x17}}));
   EXPECT_EQ(app_numeric_picture(3),
-            head({19, 3, 0x10, 2, 0, 2, 3, 3, 0, 0, 0}, 0x08, {{' ', 7}, {' ', 7}, {' ', 0x17}}));
+            head({19, 3, 0x10, 2, 0, 2, 3, 3, 0, 0, 0}, 0x08, {{' ', 0x27}, {' ', 0x27}, {' ', 0x17}}));
   EXPECT_EQ(app_date_picture(),
             head({19, 8, 0x12, 7, 0, 7, 6, 1, '/', 0, 0}, 0,
                  {{' ', 0x27}, {' ', 7}, {'/', 2}, {' ', 7}, {' ', 7}, {'/', 2}, {' ', 7}, {' ', 0x17}}));

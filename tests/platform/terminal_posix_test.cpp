@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -206,6 +207,45 @@ TEST_F(PosixTerminalTest, ASmallTerminalShowsAMessageUntilItIsEnlarged) {
   EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(repaint.find("\x1b[3;1H  M"), std::string::npos);
   EXPECT_EQ(t.cols(), 100);
+}
+
+// A program that dies still leaves the terminal as it found it: on a second termination
+// signal (the first one is only a request) and on a crash.
+TEST_F(PosixTerminalTest, DyingProcessesPutTheTerminalBack) {
+  for (const bool crash : {false, true}) {
+    SCOPED_TRACE(crash ? "abort" : "second SIGTERM");
+    output();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PosixTerminalOptions o;
+      o.in_fd = o.out_fd = slave_;
+      PosixTerminal t(o);
+      t.start();
+      if (crash) abort();
+      for (;;) pause();
+    }
+    std::string seen = output(PosixTerminal::setup_sequence());
+    if (!crash) {
+      kill(child, SIGTERM);
+      std::this_thread::sleep_for(20ms);
+      kill(child, SIGTERM);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (crash) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+    }
+    seen += output();
+    const size_t setup_at = seen.find(PosixTerminal::setup_sequence());
+    ASSERT_NE(setup_at, std::string::npos);
+    EXPECT_NE(seen.find(PosixTerminal::reset_sequence(), setup_at), std::string::npos);
+    struct termios after {};
+    tcgetattr(slave_, &after);
+    EXPECT_TRUE(after.c_lflag & ECHO) << "cooked mode again";
+  }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ struct Placement {
   const char* name;
   int area_row, area_col, area_cols;  // the current area when the window opens
   int h, w;
-  int given_row, given_col;           // 0: not given
+  int given_row, given_col;  // 0: not given
   int top, left;
 };
 
@@ -32,16 +32,15 @@ TEST_P(WindowPlacement, FollowsTheCurrentArea) {
   EXPECT_EQ(attr(p.top + p.h - 1, p.left + p.w - 1), 0x1E);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WindowPlacement,
-    ::testing::Values(Placement{"below_right", 5, 10, 6, 4, 20, 0, 0, 6, 16},
-                      Placement{"above", 20, 10, 6, 8, 20, 0, 0, 12, 16},
-                      Placement{"centred_rows", 10, 10, 6, 20, 20, 0, 0, 3, 16},
-                      Placement{"left_of_field", 5, 70, 5, 4, 20, 0, 0, 6, 51},
-                      Placement{"centred_cols", 5, 10, 60, 4, 20, 0, 0, 6, 31},
-                      Placement{"given", 5, 10, 6, 7, 50, 10, 16, 10, 16},
-                      Placement{"given_row_too_low", 5, 10, 6, 7, 50, 22, 16, 14, 16}),
-    [](const auto& test_info) { return std::string(test_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WindowPlacement,
+                         ::testing::Values(Placement{"below_right", 5, 10, 6, 4, 20, 0, 0, 6, 16},
+                                           Placement{"above", 20, 10, 6, 8, 20, 0, 0, 12, 16},
+                                           Placement{"centred_rows", 10, 10, 6, 20, 20, 0, 0, 3, 16},
+                                           Placement{"left_of_field", 5, 70, 5, 4, 20, 0, 0, 6, 51},
+                                           Placement{"centred_cols", 5, 10, 60, 4, 20, 0, 0, 6, 31},
+                                           Placement{"given", 5, 10, 6, 7, 50, 10, 16, 10, 16},
+                                           Placement{"given_row_too_low", 5, 10, 6, 7, 50, 22, 16, 14, 16}),
+                         [](const auto& test_info) { return std::string(test_info.param.name); });
 
 TEST_F(DisplayTest, RunLengthTextsAndBoxes) {
   ScreenBuilder s(b);
@@ -60,14 +59,20 @@ TEST_F(DisplayTest, RunLengthTextsAndBoxes) {
 }
 
 TEST_F(DisplayTest, ColoursFromAreasFlagsAndForcing) {
+  const Operand fg = b.short_const(0x1E), bg = b.short_const(2);
   ScreenBuilder s(b);
   s.full().colour(0x17);
   s.colour_area(5, 5, 2, 10, 0x4E);
-  s.colour_area(5, 30, 2, 10, 0x2F, kFlagUnder);            // keeps the colour under it
-  s.text(5, 6, "AREA");                                      // takes the area's colour
-  s.text(8, 6, "PLAIN");                                     // takes the screen colour
+  s.colour_area(5, 30, 2, 10, 0x2F, kFlagUnder);  // keeps the colour under it
+  s.text(5, 6, "AREA");                           // takes the area's colour
+  s.text(8, 6, "PLAIN");                          // takes the screen colour
   s.text(9, 6, "OWN", colour_of(0x31, kFlagBright | kFlagReverse));
-  open_screen(s.end());
+  const Operand designed = s.end();
+  ScreenBuilder w(b);
+  w.window(3, 10).at(1, 1).colour(0x70);
+  w.text(1, 1, "X", colour_of(0x0C));
+  const Operand forced = w.end();
+  open_screen(designed);
   EXPECT_EQ(attr(5, 6), 0x4E);
   EXPECT_EQ(attr(6, 14), 0x4E);
   EXPECT_EQ(attr(5, 30), 0x17);
@@ -75,12 +80,7 @@ TEST_F(DisplayTest, ColoursFromAreasFlagsAndForcing) {
   EXPECT_EQ(attr(9, 6), 0x1B);
 
   // A forced colour replaces every designed colour until it is switched off.
-  const Operand fg = b.short_const(0x1E), bg = b.short_const(2);
   set_colour(fg, bg, kOmitted);
-  ScreenBuilder w(b);
-  w.window(3, 10).at(1, 1).colour(0x70);
-  w.text(1, 1, "X", colour_of(0x0C));
-  const Operand forced = w.end();
   open_screen(forced);
   EXPECT_EQ(attr(1, 1), 0xAE);  // 0x0E, blink from bit 4, background 2
   close_screen();
@@ -194,12 +194,13 @@ TEST_F(DisplayTest, EntriesHoldTheirValuesOnTheDisplay) {
 }
 
 TEST_F(DisplayTest, BlankScrollAndShowValue) {
+  auto k = [&](int v) { return b.short_const(static_cast<int16_t>(v)); };
+  const Operand one = k(1), two = k(2), four = k(4), five = k(5), minus = k(-1), n42 = k(42);
+  const Operand hi = b.string_const("HI"), pic3 = picture(app_numeric_picture(3));
   ScreenBuilder s(b);
   s.full().colour(0x07);
   for (int i = 1; i <= 4; ++i) s.text(i, 1, std::string(1, static_cast<char>('0' + i)) + "LINE");
   open_screen(s.end());
-  auto k = [&](int v) { return b.short_const(static_cast<int16_t>(v)); };
-  const Operand one = k(1), two = k(2), four = k(4), five = k(5), minus = k(-1);
   scroll_area(one, one, four, five, one);
   EXPECT_EQ(row(1, 1, 5), "2LINE");
   EXPECT_EQ(row(3, 1, 5), "4LINE");
@@ -209,10 +210,9 @@ TEST_F(DisplayTest, BlankScrollAndShowValue) {
   EXPECT_EQ(row(2, 1, 5), "2LINE");
   blank_area(two, one, one, two);
   EXPECT_EQ(row(2, 1, 5), "  INE");
-  const Operand pic3 = picture(app_numeric_picture(3));
-  show_value(five, two, k(42), pic3);
+  show_value(five, two, n42, pic3);
   EXPECT_EQ(row(5, 2, 3), " 42");
-  show_value(five, two, b.string_const("HI"), kOmitted);
+  show_value(five, two, hi, kOmitted);
   EXPECT_EQ(row(5, 2, 3), "HI2");
 }
 

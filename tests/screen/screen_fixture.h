@@ -67,11 +67,7 @@ class ScreenTest : public ::testing::Test {
   }
 
   // One row of the display memory (80 characters), or a part of it.
-  static std::string row(int r, int col = 1, int length = 80) {
-    std::string out;
-    for (int c = col; c < col + length; ++c) out.push_back(static_cast<char>(cell_at(r, c).ch));
-    return out;
-  }
+  static std::string row(int r, int col = 1, int length = 80) { return display_row(r, col, length); }
   static uint8_t attr(int r, int c) { return cell_at(r, c).attr; }
   // Every row of the display, for failure messages.
   static std::string dump() {

@@ -1,0 +1,489 @@
+#include "app/browse.h"
+
+#include <string>
+
+#include "app/globals.h"
+#include "core/builder.h"
+#include "core/calls.h"
+#include "core/control.h"
+#include "core/errors.h"
+#include "core/memory_table.h"
+#include "core/runtime.h"
+#include "core/value.h"
+#include "files/statements.h"
+#include "screen/fields.h"
+#include "screen/keyboard.h"
+#include "screen/keys.h"
+#include "screen/screens.h"
+#include "screen/statements.h"
+
+namespace tagset::app {
+
+using namespace files;
+namespace keys = tagset::keys;
+
+namespace {
+
+constexpr int kListField = 3;
+
+// One operand as an intermediate. Statements taking several computed operands use
+// the browse's argument variables instead, as intermediates are taken newest first.
+Operand num(int32_t v) { return rt().push_long(v); }
+
+bool is_locator_char(uint16_t key) { return key >= 32 && key <= 254; }
+
+}  // namespace
+
+// --- the procedure ----------------------------------------------------------------
+
+void Browse::declare_arguments(AreaBuilder& b) {
+  for (Operand& a : args_) a = b.long_var();
+}
+
+Operand Browse::arg(int n, int32_t v) {
+  put(args_[n], v);
+  return args_[n];
+}
+
+void Browse::run() {
+  saved_action_ = get_long(G.action);
+  screen::open_screen(screen);
+  screen::set_cursor(kOmitted, kOmitted);
+  put(index, 1);
+  target = 0;
+  list_row_ = screen::field_row(point);
+  list_col_ = screen::field_col(point);
+  locator_length_ = 0;
+  if (when(saved_action_ == 4)) {
+    // Lookup: start at the file's current record, or at the first one not below the
+    // key value the record buffer holds.
+    target = POINTER(file);
+    if (when(target == 0)) {
+      SET(key, key);
+      if (when(!IS_EOF(file))) {
+        NEXT(file);
+        if (when(error_code() == 0)) target = POINTER(file);
+      }
+    }
+    find();
+  } else {
+    first_page();
+  }
+  list_open_ = true;
+  leave_ = false;
+
+  while (again()) {
+    put(G.action, saved_action_);
+    screen::clear_alerts();
+    screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
+    screen::add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
+    for (uint16_t k : alerts) screen::add_alert(k, k);
+    screen::accept_field();
+    const uint16_t key_read = screen::last_key();
+    const int field = screen::current_field();
+
+    bool instance_key = false;
+    for (uint16_t k : alerts) instance_key = instance_key || k == key_read;
+    if (when(instance_key && on_alert != nullptr)) {
+      on_alert(*this);
+      continue;
+    }
+    if (when(key_read == keys::kCtrlEsc)) break;
+    if (when(key_read == keys::kCtrlEnter && field != kListField)) {
+      screen::update_fields(kOmitted, kOmitted);
+      screen::select_field_ref(0);
+      screen::select_field_ref(-1);
+      continue;
+    }
+    switch (branch_number(field, 3)) {
+      case 1:
+        // Backed out of the list, or nothing left to list.
+        if (when(key_read == keys::kEsc || !list_open_)) leave_ = true;
+        break;
+      case 2:
+        if (when(key_read == keys::kEsc)) {
+          screen::select_field_ref(1);
+          if (has_locator) {
+            locator_length_ = 0;
+            locator_show();
+            screen::set_cursor(kOmitted, kOmitted);
+          }
+        } else {
+          screen::select_field_ref(kListField);
+          if (has_locator) {
+            locator_length_ = 0;
+            locator_show();
+          }
+        }
+        break;
+      case 3:
+        list_key(key_read);
+        break;
+      default:
+        break;
+    }
+    if (leave_) break;
+  }
+  table_free(table);
+}
+
+void Browse::list_key(uint16_t key_read) {
+  // The list is the last field: back to it directly, not round through the
+  // placeholders (which would end the locator's text), unless a handler says otherwise.
+  screen::select_field_ref(kListField);
+  if (has_locator) locator_key(key_read);
+  if (when(table_count(table) == 0)) {
+    // Nothing listed: every key adds.
+    add();
+    return;
+  }
+  Selection k(num(key_read));
+  if (k.equals(keys::kIns)) {
+    add();
+  } else if (k.equals(keys::kEnter) || k.equals(keys::kCtrlEnter)) {
+    enter(key_read);
+  } else if (k.equals(keys::kDel)) {
+    remove();
+  } else if (k.equals(keys::kDown)) {
+    down();
+  } else if (k.equals(keys::kPgDn)) {
+    page_down();
+  } else if (k.equals(keys::kCtrlPgDn)) {
+    last_page();
+    put(index, table_count(table));
+  } else if (k.equals(keys::kUp)) {
+    up();
+  } else if (k.equals(keys::kPgUp)) {
+    page_up();
+  } else if (k.equals(keys::kCtrlPgUp)) {
+    first_page();
+    put(index, 1);
+  }
+}
+
+void Browse::close_if_empty() {
+  if (when(table_count(table) == 0)) {
+    list_open_ = false;
+    screen::select_field_ref(1);
+  }
+}
+
+void Browse::add() {
+  if (on_add) {
+    on_add(*this);
+  } else if (form == kOmitted) {
+    first_page();
+  } else {
+    clear(record);
+    screen::update_fields(kOmitted, kOmitted);
+    put(G.action, 1);
+    SET(file);
+    invoke_procedure(form);
+    target = POINTER(file);
+    first_page();
+  }
+  close_if_empty();
+}
+
+void Browse::enter(uint16_t key_read) {
+  const bool got = get_selected();
+  if (when(saved_action_ == 4 && key_read == keys::kEnter && got)) {
+    // A lookup choice: the record stays in the buffer for the caller.
+    put(G.action, 0);
+    leave_ = true;
+    return;
+  }
+  if (when(!got)) {
+    target = POINTER(file);
+    find();
+    return;
+  }
+  if (when(form == kOmitted)) return;
+  put(G.action, 2);
+  invoke_procedure(form);
+  if (when(get_long(G.action) == 0)) {
+    target = POINTER(file);
+    find();
+  }
+}
+
+void Browse::remove() {
+  if (when(form == kOmitted)) return;
+  if (when(!get_selected())) return;
+  put(G.action, 3);
+  invoke_procedure(form);
+  if (when(get_long(G.action) == 0)) {
+    refresh();
+    close_if_empty();
+  }
+}
+
+void Browse::down() {
+  if (when(!position_after_last())) return;
+  const int32_t before = table_count(table);
+  if (when(!read_next())) return;
+  if (when(before < page_size)) {
+    // The page had room (another station added records): no scrolling needed.
+    show_page();
+    put(index, table_count(table));
+    return;
+  }
+  scroll_list(1);
+  table_get(table, table_count(table));
+  put(index, table_count(table));
+  show_row();
+}
+
+void Browse::up() {
+  if (when(!position_before_first())) return;
+  const int32_t before = table_count(table);
+  if (when(!read_previous())) return;
+  if (when(before < page_size)) {
+    show_page();
+    put(index, 1);
+    return;
+  }
+  scroll_list(-1);
+  table_get(table, 1);
+  put(index, 1);
+  show_row();
+}
+
+void Browse::page_down() {
+  if (when(!position_after_last())) return;
+  bool ended = false;
+  for (int i = 0; i < page_size && !ended; ++i) ended = !read_next();
+  show_page();
+  if (when(ended || IS_EOF(file))) put(index, table_count(table));
+}
+
+void Browse::page_up() {
+  if (when(!position_before_first())) return;
+  bool ended = false;
+  for (int i = 0; i < page_size && !ended; ++i) ended = !read_previous();
+  show_page();
+  if (when(ended || IS_BOF(file))) put(index, 1);
+}
+
+// --- building blocks ----------------------------------------------------------------
+
+void Browse::blank_list() {
+  screen::set_colour(arg(0, list_colour & 0x0F), arg(1, list_colour >> 4), kOmitted);
+  screen::blank_area(arg(0, list_row_), arg(1, list_col_), arg(2, page_size), arg(3, bar_width));
+  screen::set_colour(kOmitted, kOmitted, kOmitted);
+}
+
+void Browse::scroll_list(int lines) {
+  screen::set_colour(arg(0, list_colour & 0x0F), arg(1, list_colour >> 4), kOmitted);
+  screen::scroll_area(arg(0, list_row_), arg(1, list_col_), arg(2, page_size), arg(3, bar_width), arg(4, lines));
+  screen::set_colour(kOmitted, kOmitted, kOmitted);
+}
+
+void Browse::first_page() {
+  blank_list();
+  table_free(table);
+  clear(record, -1);
+  put(row_pos, 0);
+  SET(key);
+  for (int i = 0; i < page_size; ++i)
+    if (!read_next()) break;
+  show_page();
+}
+
+void Browse::last_page() {
+  const int32_t row = get_long(index);
+  blank_list();
+  table_free(table);
+  clear(record, 1);
+  SET(key);
+  for (int i = 0; i < page_size; ++i)
+    if (!read_previous()) break;
+  put(index, row);
+  show_page();
+}
+
+void Browse::find() {
+  if (when(target != 0)) {
+    SET(key, key, num(target));
+  } else {
+    // The first record not below the buffer's key value; positioned on it with its
+    // position, so the next read gives that record itself (even the key's first).
+    SET(key, key);
+    if (when(!IS_EOF(file))) {
+      NEXT(file);
+      if (when(error_code() == 0)) {
+        target = POINTER(file);
+        SET(key, key, num(target));
+      }
+    }
+  }
+  table_free(table);
+  fill_from_here();
+}
+
+void Browse::fill_from_here() {
+  const int32_t had = table_count(table);
+  bool ended = false;
+  for (int i = 0; i < page_size && !ended; ++i) ended = !read_next();
+  if (when(ended && had == 0)) {
+    // Too near the end for a full page: show the last page, which ends there.
+    last_page();
+  } else {
+    show_page();
+  }
+}
+
+void Browse::refresh() {
+  if (when(table_count(table) == 0)) {
+    first_page();
+    return;
+  }
+  position_at_row(1);
+  table_free(table);
+  fill_from_here();
+}
+
+bool Browse::get_selected() {
+  table_get(table, get_long(index));
+  if (when(error_code() != 0)) return false;
+  GET(file, num(get_long(row_pos)));
+  return error_code() == 0;
+}
+
+void Browse::key_into_record() {
+  for (const BrowseColumn& c : key_columns) let(c.record, c.row);
+}
+
+// Positions the key on row n's key value and record position.
+void Browse::position_at_row(int32_t n) {
+  table_get(table, n);
+  key_into_record();
+  SET(key, key, num(get_long(row_pos)));
+}
+
+bool Browse::position_after_last() {
+  const int32_t n = table_count(table);
+  if (when(n == 0)) return false;
+  position_at_row(n);
+  NEXT(file);  // the row already shown; the next read gives the one after it
+  return true;
+}
+
+bool Browse::position_before_first() {
+  if (when(table_count(table) == 0)) return false;
+  position_at_row(1);
+  PREVIOUS(file);
+  return true;
+}
+
+void Browse::fill_row() {
+  for (const BrowseColumn& c : columns) let(c.row, c.record);
+  put(row_pos, POINTER(file));
+}
+
+bool Browse::read_next() {
+  if (when(IS_EOF(file))) return false;
+  NEXT(file);
+  if (when(error_code() != 0)) return false;
+  fill_row();
+  table_add(table);
+  if (when(table_count(table) > page_size)) {
+    table_get(table, 1);
+    table_delete(table);
+  }
+  return true;
+}
+
+bool Browse::read_previous() {
+  if (when(IS_BOF(file))) return false;
+  PREVIOUS(file);
+  if (when(error_code() != 0)) return false;
+  fill_row();
+  table_add(table, true);
+  if (when(table_count(table) > page_size)) {
+    table_get(table, page_size + 1);
+    table_delete(table);
+  }
+  return true;
+}
+
+void Browse::show_row() {
+  for (const BrowseColumn& c : columns) let(c.entry, c.row);
+}
+
+void Browse::show_page() {
+  int32_t chosen = get_long(index);
+  const int32_t n = table_count(table);
+  for (int32_t i = 1; i <= n; ++i) {
+    table_get(table, i);
+    put(index, i);
+    show_row();
+    if (when(target != 0 && get_long(row_pos) == target)) chosen = i;
+  }
+  put(index, chosen);
+  target = 0;
+  clear(record);
+}
+
+// --- the locator -----------------------------------------------------------------------
+
+void Browse::locator_show() {
+  std::string text = get_text(locator.text);
+  text.resize(static_cast<size_t>(locator_length_), ' ');
+  put(locator.text, text);
+  let(locator.entry, locator.text);
+  const int row = screen::field_row(screen) + locator.row - 1;
+  const int col = screen::field_col(screen) + locator.col - 1 + locator_length_;
+  screen::set_cursor(arg(0, row), arg(1, col));
+}
+
+void Browse::locator_search() {
+  std::string text = get_text(locator.text);
+  text.resize(static_cast<size_t>(locator_length_));
+  put(locator.record, text);
+  SET(key, key);
+  bool found = false;
+  if (when(!IS_EOF(file))) {
+    NEXT(file);
+    found = error_code() == 0;
+  }
+  if (when(!found)) {
+    // Beyond every name: the last one.
+    SET(key);
+    PREVIOUS(file);
+    found = error_code() == 0;
+  }
+  if (when(!found)) return;
+  target = POINTER(file);
+  SET(key, key, num(target));
+  table_free(table);
+  fill_from_here();
+}
+
+void Browse::locator_key(uint16_t key_read) {
+  if (when(is_locator_char(key_read) || key_read == keys::kBackspace)) {
+    if (key_read == keys::kBackspace) {
+      if (when(locator_length_ > 0)) --locator_length_;
+    } else if (when(locator_length_ < locator.width)) {
+      std::string text = get_text(locator.text);
+      text.resize(static_cast<size_t>(locator_length_), ' ');
+      text.push_back(static_cast<char>(key_read));
+      put(locator.text, text);
+      ++locator_length_;
+    }
+    locator_show();
+    std::string text = get_text(locator.text);
+    text.resize(static_cast<size_t>(locator_length_));
+    put(locator.record, text);
+    // Searched at every key, even when more are typed ahead: the key after them may
+    // be one the list field handles itself (Down, Home), which must act on the page
+    // the text asked for.
+    if (when(locator_length_ > 0)) locator_search();
+    return;
+  }
+  // Any other key ends the locator.
+  locator_length_ = 0;
+  locator_show();
+}
+
+}  // namespace tagset::app

@@ -1,0 +1,116 @@
+// The browse list shared by CAT_T, CAT_LIST, ADDR_T and RET_T: one page of a keyed
+// file held in a memory table (one row per visible line: the list columns and the
+// record's position), re-read in key order around its first or last row to page,
+// scroll and refresh, with Ins/Enter/Del handing the record to the file's form.
+//
+// A module declares its screen (two placeholders, then a repeat group holding the
+// point field and one display entry per column), its page table, and fills a
+// Browse with the operand ids; its procedure body is then `browse.run()`.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/operand.h"
+
+namespace tagset {
+class AreaBuilder;
+}
+
+namespace tagset::app {
+
+// A line of a box drawing: `left`, `n` times `fill`, `right` (code page 437 bytes).
+inline std::string box_line(uint8_t left, uint8_t fill, int n, uint8_t right) {
+  return static_cast<char>(left) + std::string(static_cast<size_t>(n), static_cast<char>(fill)) +
+         static_cast<char>(right);
+}
+inline std::string repeated(uint8_t c, int n) { return std::string(static_cast<size_t>(n), static_cast<char>(c)); }
+
+// One list column: the page table's field, the record field it is filled from and
+// the display entry of the list row that shows it.
+struct BrowseColumn {
+  Operand row = kOmitted;
+  Operand record = kOmitted;
+  Operand entry = kOmitted;
+};
+
+// A name locator: typed characters find the first record whose key starts there.
+struct BrowseLocator {
+  Operand entry = kOmitted;   // the locator area on the screen (a text entry)
+  Operand text = kOmitted;    // string variable of `width` characters
+  Operand record = kOmitted;  // the record field the key is built from
+  int width = 0;
+  int row = 0, col = 0;  // the locator area's position in the window
+};
+
+class Browse {
+ public:
+  // --- what the instance declares ---
+  Operand file = kOmitted, key = kOmitted, record = kOmitted;
+  Operand form = kOmitted;  // procedure table entry of the form (kOmitted: a lookup list without one)
+  Operand screen = kOmitted, point = kOmitted, index = kOmitted;
+  Operand table = kOmitted, row_pos = kOmitted;
+  std::vector<BrowseColumn> columns;
+  std::vector<BrowseColumn> key_columns;  // the columns that make up the key's value
+  int page_size = 0, bar_width = 0;
+  uint8_t list_colour = 0x0B;    // the colour area under the list: blanked and scrolled lines keep it
+  std::vector<uint16_t> alerts;  // alert keys beyond Ctrl-Esc and Ctrl-Enter
+  bool has_locator = false;
+  BrowseLocator locator;
+  // An instance alert key (F10), handled before anything else.
+  std::function<void(Browse&)> on_alert;
+  // Replaces the standard add (CAT_T numbers new categories itself).
+  std::function<void(Browse&)> on_add;
+
+  // Declares the variables that carry computed operands of the screen statements
+  // (before the screen is declared).
+  void declare_arguments(AreaBuilder& b);
+  // The procedure body.
+  void run();
+
+  // --- building blocks, for the instance handlers ---
+  void first_page();
+  void last_page();
+  void find();          // the page around `target` (or around the record buffer's key when 0)
+  void refresh();       // rebuilt in place from its first row
+  bool get_selected();  // the highlighted row's record into the buffer
+  // After an add: when nothing is listed, the next turn leaves the browse.
+  void close_if_empty();
+  int32_t target = 0;  // record position to highlight after the next rebuild (0 none)
+
+ private:
+  void list_key(uint16_t key);
+  void add();
+  void enter(uint16_t key);
+  void remove();
+  void down();
+  void up();
+  void page_down();
+  void page_up();
+  bool read_next();
+  bool read_previous();
+  void fill_row();
+  void show_row();
+  void key_into_record();
+  void position_at_row(int32_t n);
+  bool position_after_last();
+  bool position_before_first();
+  void fill_from_here();
+  void show_page();
+  void blank_list();
+  void scroll_list(int lines);
+  void locator_key(uint16_t key);
+  void locator_show();
+  void locator_search();
+  Operand arg(int n, int32_t v);  // argument variable n, set to v
+
+  Operand args_[5] = {kOmitted, kOmitted, kOmitted, kOmitted, kOmitted};
+  int32_t saved_action_ = 0;
+  int list_row_ = 0, list_col_ = 0;
+  bool list_open_ = false;
+  bool leave_ = false;
+  int locator_length_ = 0;
+};
+
+}  // namespace tagset::app

@@ -1,0 +1,255 @@
+#include "app/entry_form.h"
+
+#include <string>
+
+#include "app/globals.h"
+#include "core/break_poll.h"
+#include "core/control.h"
+#include "core/errors.h"
+#include "core/memory_table.h"
+#include "core/program.h"
+#include "core/runtime.h"
+#include "core/value.h"
+#include "files/statements.h"
+#include "platform/key_codes.h"
+#include "screen/fields.h"
+#include "screen/keyboard.h"
+#include "screen/screens.h"
+#include "screen/statements.h"
+
+namespace tagset::app {
+
+namespace keys = platform::keys;
+
+FormState declare_form_state(ProcedureBuilder& b, int record_length) {
+  FormState st;
+  TableBuilder t(b);
+  st.image = t.string_field(static_cast<uint8_t>(record_length));
+  st.images = t.end();
+  st.mode = b.short_var();
+  st.position = b.long_var();
+  st.entry_action = b.short_var();
+  return st;
+}
+
+void form_box(screen::ScreenBuilder& s, int rows, int cols, int divider_row, bool single_divider) {
+  const screen::Style box = screen::colour_of(0x60);
+  const std::string inner(static_cast<size_t>(cols - 2), ' ');
+  auto line = [&](char left, char fill, char right) {
+    return std::string(1, left) + std::string(static_cast<size_t>(cols - 2), fill) + std::string(1, right);
+  };
+  for (int r = 1; r <= rows; ++r) {
+    std::string text;
+    if (r == 1)
+      text = line('\xC9', '\xCD', '\xBB');
+    else if (r == rows)
+      text = line('\xC8', '\xCD', '\xBC');
+    else if (r == divider_row)
+      text = single_divider ? line('\xC7', '\xC4', '\xB6') : line('\xCC', '\xCD', '\xB9');
+    else
+      text = "\xBA" + inner + "\xBA";
+    s.text(r, 1, text, box);
+  }
+}
+
+screen::FieldOpts form_field(uint16_t options) {
+  return screen::FieldOpts{
+      .flags = static_cast<uint16_t>(screen::kFlagUnder | options), .selected = 0x70, .designed = true};
+}
+
+void move_address_up(Operand first_line, Operand second_line) {
+  if (when(clip(get_text(first_line)).empty() && !clip(get_text(second_line)).empty())) {
+    let(first_line, second_line);
+    clear(second_line);
+    screen::display_fields(kOmitted, kOmitted);
+  }
+}
+
+bool creates_duplicate(Operand key) {
+  const int32_t answer = files::DUPLICATE(key);
+  rt().pop_long();
+  return answer == 1;
+}
+
+void show_message_line(Operand entry) { put(entry, centre(clip(get_text(G.message)), 35)); }
+
+namespace {
+bool g_selected = false;  // a field was chosen this turn
+}  // namespace
+
+void select_form_field(int field) {
+  screen::select_field_ref(field);
+  g_selected = true;
+}
+
+namespace {
+
+// The record image in row `n` of the form's table goes to the record buffer.
+void image_to_record(const EntryForm& f, int n) {
+  table_get(f.state.images, n);
+  let(f.record, f.state.image);
+}
+
+// Makes the record buffer the only image: the opening image of the next turns.
+void record_as_opening_image(const EntryForm& f) {
+  table_free(f.state.images);
+  let(f.state.image, f.record);
+  table_add(f.state.images);
+}
+
+enum class Save { kNextTurn, kLeave };
+
+Save save(const EntryForm& f) {
+  const FormState& st = f.state;
+  const Operand file = f.file;
+  int32_t mode = get_long(st.mode);
+  bool edited_in_table = false;
+  if (when(mode == 2 || mode == 3)) {
+    // Keep the edits aside and read the stored record again under a hold.
+    let(st.image, f.record);
+    table_add(st.images);
+    edited_in_table = true;
+    files::HOLD(file);
+    files::GET(file, st.position);
+    if (when(error_code() == 35)) {
+      // Another station deleted it: a change adds the edited record again, a delete has nothing left to do.
+      if (when(mode == 2)) {
+        put(st.mode, 1);
+        mode = 1;
+      } else {
+        files::RELEASE(file);
+        put(G.action, 0);
+        return Save::kLeave;
+      }
+    } else if (when(error_code() != 0)) {
+      // Not readable now (say held too long elsewhere): the edits stay for another try.
+      show_stop_screen(error_text());
+      image_to_record(f, 2);
+      table_delete(st.images);
+      return Save::kNextTurn;
+    } else {
+      table_get(st.images, 1);
+      if (when(get_text(f.record) != get_text(st.image))) {
+        // Changed by another station since the form opened: show its version for re-editing
+        // (a delete asks for its confirmation again).
+        put(G.message, "CHANGED BY ANOTHER STATION");
+        select_form_field(mode == 3 ? f.confirm_field : 2);
+        screen::beep();
+        files::RELEASE(file);
+        record_as_opening_image(f);
+        screen::display_fields(kOmitted, kOmitted);
+        return Save::kNextTurn;
+      }
+    }
+  }
+  // The edited image goes back into the buffer (an add from the start already has it there).
+  if (edited_in_table) {
+    image_to_record(f, 2);
+    table_delete(st.images);
+  }
+  switch (branch_number(mode, 3)) {
+    case 1:
+      files::ADD(file);
+      break;
+    case 2:
+      files::PUT(file);
+      break;
+    case 3:
+      files::DELETE(file);
+      break;
+    default:
+      break;
+  }
+  if (when(error_code() == 40)) {
+    put(G.message, error_text());
+    select_form_field(2);
+    if (when(mode == 2)) files::RELEASE(file);
+    return Save::kNextTurn;
+  }
+  if (when(error_code() != 0)) {
+    // The user chose to go on from the stop screen: the form stays, the hold is given up.
+    show_stop_screen(error_text());
+    if (when(mode != 1)) files::RELEASE(file);
+    select_form_field(mode == 3 ? f.confirm_field : 2);
+    return Save::kNextTurn;
+  }
+  if (when(get_long(G.action) == 1)) put(st.position, files::POINTER(file));
+  put(G.action, 0);
+  return Save::kLeave;
+}
+
+}  // namespace
+
+void run_entry_form(const EntryForm& f) {
+  const FormState& st = f.state;
+  screen::open_screen(f.screen);
+  screen::set_cursor(kOmitted, kOmitted);
+  record_as_opening_image(f);
+  if (when(get_long(G.action) == 5)) {
+    put(st.mode, 2);
+    put(G.action, 1);
+  } else {
+    let(st.mode, G.action);
+  }
+  screen::display_fields(kOmitted, kOmitted);
+  put(st.position, get_long(st.mode) == 1 ? 0 : files::POINTER(f.file));
+  let(st.entry_action, G.action);
+
+  g_selected = false;
+  while (again()) {
+    // While complete-remaining mode runs through the fields the message line is left alone.
+    const bool completing = screen::current_field() > 1 && screen::last_key() == 0 && !g_selected;
+    if (when(!completing)) {
+      if (f.display)
+        f.display();
+      else
+        show_message_line(f.message_line);
+    }
+    g_selected = false;
+    screen::clear_alerts();
+    screen::add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
+    screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
+    screen::accept_field();
+    const uint16_t key = screen::last_key();
+    if (when(key == keys::kCtrlEsc)) break;
+    switch (branch_number(get_long(G.action), 3)) {
+      case 1:
+        put(G.message, "Record will be Added");
+        break;
+      case 2:
+        put(G.message, "Record will be Changed");
+        break;
+      case 3:
+        put(G.message, "Press Enter to Delete");
+        break;
+      default:
+        break;
+    }
+    if (when(key == keys::kCtrlEnter)) {
+      screen::update_fields(kOmitted, kOmitted);
+      screen::select_field_ref(0);
+      screen::select_field_ref(-1);
+      continue;
+    }
+    const int field = screen::current_field();
+    if (when(field == 1)) {
+      if (when(key == keys::kEsc)) break;
+      if (when(get_long(G.action) == 3)) select_form_field(f.confirm_field);
+    } else if (when(field == f.save_field)) {
+      if (save(f) == Save::kLeave) break;
+    } else if (when(field == f.confirm_field)) {
+      // Enter deletes; Ctrl-Enter arrives here as key 0 through complete-remaining mode.
+      if (when(key == keys::kEnter || key == keys::kCtrlEnter || key == 0)) {
+        select_form_field(f.save_field);
+      } else {
+        screen::beep();
+        select_form_field(f.confirm_field);
+      }
+    } else if (f.check) {
+      f.check(field);
+    }
+  }
+  table_free(st.images);
+}
+
+}  // namespace tagset::app

@@ -1,0 +1,70 @@
+// The entry form shared by the category, address and return-address forms: it
+// adds, changes or deletes one record of a file. It keeps the record as it was
+// when the form opened and re-reads it under a hold before writing, so that a
+// change made meanwhile by another station is noticed instead of overwritten.
+#pragma once
+#include <functional>
+#include <string_view>
+
+#include "core/operand.h"
+#include "screen/builder.h"
+
+namespace tagset {
+class ProcedureBuilder;
+}
+
+namespace tagset::app {
+
+// The form's own variables, declared in the procedure's area (they are static).
+struct FormState {
+  Operand images;        // memory table: row 1 the opening image, row 2 the edited one while saving
+  Operand image;         //   its one column: the record's bytes
+  Operand mode;          // SHORT: 1 add, 2 change, 3 delete
+  Operand position;      // LONG: record position of the record changed or deleted (0 for an add)
+  Operand entry_action;  // SHORT: the action code on entry
+};
+FormState declare_form_state(ProcedureBuilder& b, int record_length);
+
+// The double-line box of a form in colour 60h: `rows` x `cols`, with a divider
+// line across at `divider_row` (single line joined to the double sides, or double).
+void form_box(screen::ScreenBuilder& s, int rows, int cols, int divider_row, bool single_divider);
+
+// Options of the forms' entry fields: the colour under them, 70h while selected.
+screen::FieldOpts form_field(uint16_t options);
+
+struct EntryForm {
+  Operand screen = kOmitted;
+  Operand file = kOmitted;
+  Operand record = kOmitted;        // the file's record buffer (a group)
+  Operand message_line = kOmitted;  // the text entry that shows the message line
+  int save_field = 0;               // placeholder after the last entry field
+  int confirm_field = 0;            // the delete confirmation (pause field)
+  FormState state;
+  // The field checks, run for the entry fields (2 .. save_field - 1) once completed.
+  std::function<void(int field)> check;
+  // Shown at the top of each turn in place of the plain message line (ADDR_F: the
+  // category names and then the message line).
+  std::function<void()> display;
+};
+
+// Runs the form until it saves, deletes or is left. The action code on entry: 1 add,
+// 2 change, 3 delete, 5 add of a record already written (shown as an add, saved as a
+// change). On return it is 0 when the record was written or deleted, else unchanged.
+void run_entry_form(const EntryForm& form);
+
+// select_field for the field checks: the form then knows that the next turn does not
+// simply go on with the following field.
+void select_form_field(int field);
+
+// Centres the message line in 35 columns and shows it in `entry`.
+void show_message_line(Operand entry);
+
+// The second address line moves up when the first is blank; the fields are shown again.
+void move_address_up(Operand first_line, Operand second_line);
+
+// The DUPLICATE test on `key` for the record buffer (its intermediate is taken off again).
+bool creates_duplicate(Operand key);
+
+inline constexpr std::string_view kDuplicateEntry = "CREATES DUPLICATE ENTRY";
+
+}  // namespace tagset::app

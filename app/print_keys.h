@@ -1,0 +1,13 @@
+// The keyboard check of the print loops: keys typed while labels or lists print
+// are read and dropped, and Ctrl-Esc asks the loop to stop.
+#pragma once
+
+namespace tagset::app {
+
+// Reads the keys that are waiting, one after another, through the read-key routine.
+// True as soon as one of them is Ctrl-Esc (the keys after it stay waiting); the key
+// is judged as read, because Ctrl-Esc is an alert key that the routine gives back as
+// Enter.
+bool stop_requested();
+
+}  // namespace tagset::app

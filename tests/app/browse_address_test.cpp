@@ -1,0 +1,58 @@
+// The address list: an empty file goes straight to the add form, and Del deletes
+// the highlighted person by its record position, even among equal names.
+#include "browse_fixture.h"
+
+namespace tagset::app::testing {
+namespace {
+
+TEST_F(BrowseTest, AnEmptyAddressFileOpensTheAddFormAndLeavesWhenNothingIsAdded) {
+  open_addresses();
+  bool& form = showing("ADDRESS ENTRY FORM");
+  key(keys::kEsc);  // out of the form without adding
+  bool& list = showing("ADDRESS LIST FILE");
+  bool& menu = showing("TAGSET MAIN MENU");
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_TRUE(form);
+  EXPECT_FALSE(list);
+  EXPECT_TRUE(menu);
+}
+
+TEST_F(BrowseTest, InsAddsThroughTheFormAndHighlightsTheNewPerson) {
+  {
+    Seed seed;
+    seed.person("ADAMS");
+    seed.person("CLARK");
+  }
+  open_addresses();
+  key(keys::kIns);
+  type("BROWN");
+  key(keys::kCtrlEnter);  // completes and saves the form
+  ListShot& after = shot(kAddressList);
+  leave();
+  EXPECT_EQ(run(), 0);
+  ASSERT_EQ(filled(after).size(), 3u);
+  EXPECT_EQ(filled(after)[1].substr(0, 5), "BROWN");
+  EXPECT_EQ(after.bar, 2);
+}
+
+TEST_F(BrowseTest, DelDeletesTheHighlightedOneOfTwoEqualNames) {
+  {
+    Seed seed;
+    seed.person("SMITH", 5551110001.0);
+    seed.person("SMITH", 5551110002.0);
+    seed.person("TURNER", 5551110003.0);
+  }
+  open_addresses();
+  keys_({keys::kDown, keys::kDel, keys::kEnter});
+  ListShot& after = shot(kAddressList);
+  leave();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(filled(after), (std::vector<std::string>{"SMITH                           (555)111-0001",
+                                                     "TURNER                          (555)111-0003"}));
+  EXPECT_EQ(after.bar, 2);
+}
+
+}  // namespace
+}  // namespace tagset::app::testing

@@ -1,0 +1,151 @@
+// The category list from the main menu: adding numbers new categories itself,
+// changes and deletes rebuild the page, and an empty list leaves.
+#include "browse_fixture.h"
+
+namespace tagset::app::testing {
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST_F(BrowseTest, AddProposesTheNumberAfterTheHighest) {
+  struct Case {
+    const char* what;
+    std::vector<int> seeded;
+    std::vector<std::string> typed;  // after the form opened: text, or "\n" for Enter, "\x1b" for Esc
+    Names stored;
+    Names listed;
+    int bar;
+  };
+  const std::vector<Case> cases = {
+      {"an empty file opens the form at once with number 1",
+       {},
+       {"\n", "FRIENDS", "\n"},
+       {"1 FRIENDS"},
+       {"1   FRIENDS"},
+       1},
+      {"after 97 comes 98",
+       {97},
+       {"\n", "NEW", "\n"},
+       {"97 CATEGORY 97", "98 NEW"},
+       {"97   CATEGORY 97", "98   NEW"},
+       2},
+      {"after 98 the proposed 99 is refused until a free number is typed",
+       {98},
+       {"\n", "5", "\n", "NEW", "\n"},
+       {"5 NEW", "98 CATEGORY 98"},
+       {"5   NEW", "98   CATEGORY 98"},
+       1},
+      {"Esc from the form leaves no blank category", {3}, {"\x1b"}, {"3 CATEGORY 3"}, {"3   CATEGORY 3"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      Seed seed;
+      for (int n : c.seeded) seed.category(n, "CATEGORY " + std::to_string(n));
+    }
+    open_categories();
+    if (!c.seeded.empty()) key(keys::kIns);
+    bool& form = showing("CATEGORY ENTRY FORM");
+    for (const std::string& t : c.typed) {
+      if (t == "\n")
+        key(keys::kEnter);
+      else if (t == "\x1b")
+        key(keys::kEsc);
+      else
+        type(t);
+    }
+    ListShot& after = shot(kCategoryFile);
+    leave();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(term.script_left(), 0u);
+    EXPECT_TRUE(form);
+    EXPECT_EQ(Seed().categories(), c.stored);
+    EXPECT_EQ(filled(after), c.listed);
+    EXPECT_EQ(after.bar, c.bar);
+    remove_files();
+  }
+}
+
+TEST_F(BrowseTest, AChangedNumberMovesTheBarToTheRecordsNewPlace) {
+  {
+    Seed seed;
+    for (int n = 1; n <= 20; ++n) seed.category(n, "CATEGORY " + std::to_string(n));
+  }
+  open_categories();
+  key(keys::kEnter);  // category 1 into the form
+  type("25");
+  keys_({keys::kEnter, keys::kEnter});
+  ListShot& after = shot(kCategoryFile);
+  leave();
+  EXPECT_EQ(run(), 0);
+  Names expected = numbered(9, 20);
+  expected.push_back("25   CATEGORY 1");
+  EXPECT_EQ(after.rows, expected);
+  EXPECT_EQ(after.bar, 13);
+}
+
+TEST_F(BrowseTest, DeleteRefreshesInPlaceAndTheEmptiedListLeaves) {
+  {
+    Seed seed;
+    for (int n = 1; n <= 3; ++n) seed.category(n, "CATEGORY " + std::to_string(n));
+  }
+  open_categories();
+  keys_({keys::kDown, keys::kDel, keys::kEnter});  // deletes 2
+  ListShot& one = shot(kCategoryFile);
+  keys_({keys::kDel, keys::kEnter});  // the bar stayed on row 2: deletes 3
+  ListShot& two = shot(kCategoryFile);
+  keys_({keys::kDel, keys::kEnter});  // the last one
+  bool& list = showing(kCategoryFile.title);
+  bool& menu = showing("TAGSET MAIN MENU");
+  key(keys::kCtrlEsc);  // the main menu's
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_EQ(filled(one), (Names{"1   CATEGORY 1", "3   CATEGORY 3"}));
+  EXPECT_EQ(one.bar, 2);
+  EXPECT_EQ(filled(two), (Names{"1   CATEGORY 1"}));
+  EXPECT_EQ(two.bar, 1);
+  EXPECT_FALSE(list);
+  EXPECT_TRUE(menu);
+  EXPECT_TRUE(Seed().categories().empty());
+}
+
+TEST_F(BrowseTest, EscLeavesTheListAndF1ShowsItsHelp) {
+  std::filesystem::copy_file(std::string(TAGSET_BUILD_DIR) + "/TAGHELP.HLP", path("TAGHELP.HLP"));
+  {
+    Seed seed;
+    seed.category(1, "FRIENDS");
+    seed.person("SMITH, JOHN");
+    seed.return_address("HOME");
+  }
+  struct Case {
+    int menu_item;  // 1 category file, 2 return labels, 3 address file
+    const char* title;
+    const char* help;
+  };
+  const Case cases[] = {{1, kCategoryFile.title.c_str(), "The category file"},
+                        {3, "ADDRESS LIST FILE", "The address file"},
+                        {2, "RETURN ADDRESS FILE", "Return addresses"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    if (c.menu_item == 1) open_categories();
+    if (c.menu_item == 2) open_returns();
+    if (c.menu_item == 3) open_addresses();
+    key(keys::kF1);
+    bool& help = showing(c.help);
+    key(keys::kEsc);  // closes help
+    bool& back = showing(c.title);
+    key(keys::kEsc);  // leaves the list
+    bool& gone = showing(c.title);
+    bool& menu = showing("TAGSET MAIN MENU");
+    key(keys::kCtrlEsc);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(term.script_left(), 0u);
+    EXPECT_TRUE(help);
+    EXPECT_TRUE(back);
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(menu);
+  }
+}
+
+}  // namespace
+}  // namespace tagset::app::testing

@@ -1,0 +1,102 @@
+// The name locator of the address and return-address lists: typed letters find the
+// first name not below them (letter case ignored, as the key does), Backspace steps
+// back, and names beyond the last one show the last page.
+#include <deque>
+
+#include "browse_fixture.h"
+
+namespace tagset::app::testing {
+namespace {
+
+const std::vector<std::string> kNames = {"ADAMS", "BAKER", "CLARK",  "DAVIS",  "EVANS",  "FISHER", "GREEN",   "HARRIS",
+                                         "JONES", "KING",  "LEWIS",  "MILLER", "NELSON", "PARKER", "ROBERTS", "SCOTT",
+                                         "SMALL", "SMITH", "SMYTHE", "STONE",  "TURNER", "WALKER", "WRIGHT",  "YOUNG"};
+
+// The names of the list from `first` on, at most `n` of them.
+std::vector<std::string> names_from(const std::string& first, size_t n) {
+  auto it = std::find(kNames.begin(), kNames.end(), first);
+  std::vector<std::string> out(it, std::min(it + static_cast<long>(n), kNames.end()));
+  return out;
+}
+
+// Just the name column of the address list rows (the phone column follows it).
+std::vector<std::string> name_column(const ListShot& s) {
+  std::vector<std::string> out;
+  for (const std::string& r : s.rows)
+    if (!r.empty()) out.push_back(r.substr(0, r.find(' ')));
+  return out;
+}
+
+class BrowseLocatorTest : public BrowseTest {
+ protected:
+  void SetUp() override {
+    Seed seed;
+    for (const std::string& n : kNames) seed.person(n, 5551230000.0);
+    for (const std::string& n : kNames) seed.return_address(n);
+  }
+  // Lets the browse act on what was typed (no key waiting), then takes a shot.
+  ListShot& settled(const ListLayout& l) {
+    term.push_idle(1);
+    return shot(l);
+  }
+};
+
+TEST_F(BrowseLocatorTest, TypedTextFindsTheFirstNameNotBelowIt) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    int backspaces;
+    std::string first;  // the page's first name
+    int bar;
+    std::string locator;
+  };
+  const std::vector<Case> cases = {
+      {"one letter", "D", 0, "DAVIS", 1, "D"},
+      {"two letters", "JO", 0, "JONES", 1, "JO"},
+      {"lower case finds the same names", "jo", 0, "JONES", 1, "jo"},
+      {"near the end: the last page, bar on the name found", "SM", 0, "PARKER", 4, "SM"},
+      {"Backspace shows the page for the shorter text", "SM", 1, "PARKER", 3, "S"},
+      {"a text between two names finds the higher", "SMJ", 0, "PARKER", 6, "SMJ"},
+      {"the key's first name stays on the page", "A", 0, "ADAMS", 1, "A"},
+      {"beyond the last name: the last page, bar on the last", "ZZ", 0, "PARKER", 11, "ZZ"},
+  };
+  std::vector<ListShot*> shots;
+  std::deque<std::string> locators;  // stable addresses for the hooks
+  open_addresses();
+  for (const Case& c : cases) {
+    type(c.typed);
+    for (int i = 0; i < c.backspaces; ++i) key(keys::kBackspace);
+    shots.push_back(&settled(kAddressList));
+    std::string* loc = &locators.emplace_back();
+    at_this_point([loc](platform::MemTerminal& t) {
+      for (int r = 1; r <= 25; ++r)
+        if (t.row_text(r).find("Name Locator: ") != std::string::npos)
+          *loc = t.row_text(r).substr(t.row_text(r).find("Name Locator: ") + 14, 30);
+    });
+    key(keys::kCtrlPgUp);  // any other key ends the locator
+  }
+  leave();
+  EXPECT_EQ(run(), 0);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    ASSERT_TRUE(shots[i]->open) << c.what;
+    EXPECT_EQ(name_column(*shots[i]), names_from(c.first, 11)) << c.what;
+    EXPECT_EQ(shots[i]->bar, c.bar) << c.what;
+    EXPECT_EQ(BrowseTest::trim(locators[i]), c.locator) << c.what;
+  }
+}
+
+TEST_F(BrowseLocatorTest, TypedAheadTextIsFoundBeforeTheNextKeyActs) {
+  open_returns();
+  type("SM");
+  key(keys::kDown);  // typed at once: the search runs before Down moves the bar
+  ListShot& s = settled(kReturnList);
+  leave();
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(s.open);
+  EXPECT_EQ(filled(s), names_from("MILLER", 13));  // the last page, which holds SMALL
+  EXPECT_EQ(s.bar, 7);                             // SMALL is row 6; Down moved one further
+}
+
+}  // namespace
+}  // namespace tagset::app::testing

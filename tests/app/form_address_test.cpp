@@ -1,0 +1,100 @@
+#include "app/globals.h"
+#include "core/calls.h"
+#include "core/runtime.h"
+#include "files/statements.h"
+#include "form_fixture.h"
+
+namespace tagset::app::testing {
+namespace {
+
+class AddressForm : public FormFixture {
+ protected:
+  void SetUp() override {
+    seed_category(3, "FRIENDS");
+    seed_category(4, "WORK");
+  }
+  // The address form as the list's Ins opens it: an empty record, action code 1.
+  int add() {
+    return drive([] {
+      clear(G.nam.record);
+      put(G.action, 1);
+      invoke_procedure(G.proc.ADDR_F);
+    });
+  }
+  int change_first(int action) {
+    return drive([action] {
+      position_first(G.nam.file, G.nam.NAME_KEY);
+      put(G.action, action);
+      invoke_procedure(G.proc.ADDR_F);
+    });
+  }
+  void fields(std::initializer_list<const char*> texts) {
+    for (const char* t : texts) {
+      type(t);
+      key(keys::kEnter);
+    }
+  }
+  int lists = 0;
+};
+
+TEST_F(AddressForm, AddStoresTheTypedRecordWithItsCategories) {
+  // Name, address, second address line only, city, state, ZIP, phone, category 1.
+  fields({"Smith,John", "", "PO BOX 7", "SPRINGFIELD", "IL", "62701", "2175550100", "3"});
+  at_this_point([](platform::MemTerminal& t) {
+    EXPECT_NE(find(t, "Smith, John").first, 0) << t.dump();
+    EXPECT_NE(find(t, "FRIENDS").first, 0) << "the category's name beside its number\n" << t.dump();
+    EXPECT_NE(find(t, "Record will be Added").first, 0);
+  });
+  key(keys::kCtrlEnter);  // the rest as they are
+  EXPECT_EQ(add(), 0);
+  EXPECT_EQ(action_after, 0);
+  const auto all = people();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].name, "Smith, John");
+  EXPECT_EQ(all[0].address, "PO BOX 7");
+  EXPECT_EQ(all[0].address1, "");
+  EXPECT_EQ(all[0].city, "SPRINGFIELD");
+  EXPECT_EQ(all[0].cat[0], 3);
+  EXPECT_EQ(all[0].cat[1], 0);
+}
+
+TEST_F(AddressForm, AnUnknownCategoryNumberOpensTheCategoryList) {
+  stand_ins["CAT_LIST"] = [this] {
+    EXPECT_EQ(get_long(G.action), 4);
+    if (++lists == 1) return;  // the first time the user leaves the list
+    position_category(4);
+    put(G.action, 0);
+  };
+  fields({"Jones, Ann", "1 MAIN ST", "", "TOWN", "", "", ""});
+  fields({"99"});  // the list, left without a choice: the number again
+  fields({"99"});  // the list again: WORK chosen
+  at_this_point([](platform::MemTerminal& t) { EXPECT_NE(find(t, "WORK").first, 0) << t.dump(); });
+  key(keys::kCtrlEnter);
+  EXPECT_EQ(add(), 0);
+  EXPECT_EQ(lists, 2);
+  EXPECT_EQ(action_after, 0);
+  const auto all = people();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].cat[0], 4);
+}
+
+TEST_F(AddressForm, ChangeAndDelete) {
+  seed_name("Smith, John", "1 MAIN ST", 3);
+  key(keys::kCtrlHome);
+  type("Smith,Jane");
+  key(keys::kCtrlEnter);
+  EXPECT_EQ(change_first(2), 0);
+  EXPECT_EQ(action_after, 0);
+  ASSERT_EQ(people().size(), 1u);
+  EXPECT_EQ(people()[0].name, "Smith, Jane");
+  EXPECT_EQ(people()[0].address, "1 MAIN ST");
+
+  at_this_point([](platform::MemTerminal& t) { EXPECT_NE(find(t, "Press Enter to Delete").first, 0) << t.dump(); });
+  key(keys::kEnter);
+  EXPECT_EQ(change_first(3), 0);
+  EXPECT_EQ(action_after, 0);
+  EXPECT_TRUE(people().empty());
+}
+
+}  // namespace
+}  // namespace tagset::app::testing

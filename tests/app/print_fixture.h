@@ -1,0 +1,67 @@
+// PrintFixture: the whole-program fixture, plus a way to run print procedures on
+// their own against data the test puts into the three files first.
+//
+//   seed([&] { add_category(3, "Friends"); add_person({.name = "Smith, John", .cats = {3}}); });
+//   run_in_program([&] { put(G.category, 3); invoke_procedure(G.proc.PRNT_LABELS); });
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+
+#include "tests/app/app_fixture.h"
+
+namespace tagset::app::testing {
+
+struct Person {
+  std::string name, address, address1, city, state, zip;
+  std::array<int, 6> cats{};
+};
+
+struct ReturnAddress {
+  std::string name, address, address1, city, state, zip;
+};
+
+// A printer that takes time: every write moves the clock on by `ms_per_write`, so that
+// a key scripted after an idle time arrives while printing is under way.
+class SlowPrinter final : public platform::Printer {
+ public:
+  SlowPrinter(platform::Printer& inner, platform::ManualClock& clock) : inner_(inner), clock_(clock) {}
+  platform::PrinterStatus write(const uint8_t* data, size_t length) override {
+    clock_.advance_ms(ms_per_write);
+    return inner_.write(data, length);
+  }
+  void end_job() override { inner_.end_job(); }
+  uint32_t ms_per_write = 10;
+
+ private:
+  platform::Printer& inner_;
+  platform::ManualClock& clock_;
+};
+
+class PrintFixture : public AppFixture {
+ protected:
+  // Runs the program's start-up, shares (or creates) the three files, runs `body` in
+  // place of the main procedure and ends the program. Returns the exit code.
+  int run_in_program(const std::function<void()>& body);
+  // The same with nothing printed kept: for putting records in place.
+  void seed(const std::function<void()>& body);
+
+  // Inside a body: adds one record.
+  static void add_category(int number, const std::string& name);
+  static void add_person(const Person& p);
+  static void add_return(const ReturnAddress& r);
+
+  // Printer bytes as readable text ("\r" -> "<CR>" ...), for failure messages.
+  static std::string visible(const std::string& bytes);
+
+  SlowPrinter slow_printer{printer, clock};
+};
+
+// The 143 bytes of one mailing label; the 133 of one return-address label; the 164 of
+// one one-time label.
+std::string mailing_label(const std::string& l1, const std::string& l2, const std::string& l3, const std::string& l4);
+std::string return_label(const std::string& l1, const std::string& l2, const std::string& l3, const std::string& l4);
+std::string one_time_label(const std::array<std::string, 5>& lines);
+std::string padded_to(const std::string& s, size_t width);
+
+}  // namespace tagset::app::testing

@@ -1,0 +1,162 @@
+// The print paths as users reach them from the main menu, the whole program running:
+// the screens they leave behind, and what reaches the printer.
+#include <filesystem>
+
+#include "tests/app/print_fixture.h"
+
+namespace tagset::app::testing {
+namespace {
+
+// Main menu window at row 5, column 18: its title.
+constexpr int kMenuTitleRow = 10, kMenuTitleCol = 32;
+
+class PrintFlow : public PrintFixture {
+ protected:
+  void SetUp() override {
+    seed([] {
+      add_category(3, "Friends");
+      add_category(4, "Empty");
+      add_person({.name = "Smith,John",
+                  .address = "1 Main St",
+                  .city = "Springfield",
+                  .state = "IL",
+                  .zip = "62701",
+                  .cats = {3}});
+      add_return({.name = "Brown, Ann", .address = "4 Elm St", .city = "Ames", .state = "IA", .zip = "50010"});
+      add_return({.name = "SMITH, JANE", .address = "PO Box 9", .city = "Troy", .state = "NY", .zip = "12180"});
+      add_return({.name = "Smith, Jane", .address = "1 Main St", .city = "Troy", .state = "NY", .zip = "12180"});
+    });
+  }
+  // Chooses item `n` (from 1) of the main menu.
+  void menu_choice(int n) {
+    for (int i = 1; i < n; ++i) key(keys::kTab);
+    key(keys::kEnter);
+  }
+  // The keys after this come a second later: printing has ended by then (keys typed
+  // ahead would be read, and dropped, by the print loop).
+  void later() { term.push_idle(1000); }
+  void expect_main_menu() { expect_text(kMenuTitleRow, kMenuTitleCol, "TAGSET MAIN MENU"); }
+  // Finds `text` on the screen: {row, column}, or {0, 0}.
+  static std::pair<int, int> find(const platform::MemTerminal& t, const std::string& text) {
+    for (int r = 1; r <= 25; ++r) {
+      const size_t at = t.row_text(r).find(text);
+      if (at != std::string::npos) return {r, static_cast<int>(at) + 1};
+    }
+    return {0, 0};
+  }
+  void expect_on_screen(const std::string& text) {
+    at_this_point([text](platform::MemTerminal& t) { EXPECT_NE(find(t, text).first, 0) << text << "\n" << t.dump(); });
+  }
+};
+
+TEST_F(PrintFlow, MailingLabelsFromThePrintLabelsChoiceThenBackToTheMainMenu) {
+  start_program();
+  menu_choice(5);  // PRINT LABELS
+  expect_on_screen("SELECT CATEGORY FOR LABELS");
+  type("3");
+  key(keys::kEnter);
+  later();
+  expect_main_menu();
+  at_this_point([](platform::MemTerminal& t) { EXPECT_EQ(find(t, "Printing Mailing Labels").first, 0) << t.dump(); });
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_EQ(printer.text(), "\r" + mailing_label("", "John Smith", "1 Main St", "Springfield, IL 62701") + "\r\r\r")
+      << visible(printer.text());
+}
+
+TEST_F(PrintFlow, CategoryWithoutMembersShowsTheMessageForThreeSecondsAndPrintsNothing) {
+  start_program();
+  menu_choice(5);
+  type("4");
+  key(keys::kEnter);
+  later();
+  expect_main_menu();
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(printer.bytes().empty()) << visible(printer.text());
+  EXPECT_GE(clock.slept_ms(), 3000u);
+  EXPECT_EQ(term.script_left(), 0u);
+}
+
+TEST_F(PrintFlow, ReturnLabelsFromTheListWithF10ForTheHighlightedName) {
+  start_program();
+  menu_choice(2);  // RETURN LABELS
+  expect_on_screen("RETURN ADDRESS FILE");
+  key(keys::kDown);  // from Brown to the first Smith
+  key(keys::kF10);
+  expect_on_screen("Select Number of Labels to Print");
+  type("2");
+  key(keys::kEnter);
+  later();
+  expect_on_screen("RETURN ADDRESS FILE");
+  key(keys::kCtrlEsc);
+  expect_main_menu();
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  const std::string caps = return_label("SMITH, JANE", "PO Box 9", "Troy, NY 12180", "");
+  const std::string plain = return_label("Smith, Jane", "1 Main St", "Troy, NY 12180", "");
+  EXPECT_EQ(printer.text(), "\r\r" + caps + caps + plain + plain + "  \r\r\r\r") << visible(printer.text());
+}
+
+TEST_F(PrintFlow, OneTimeLabelsFromTheMainMenu) {
+  start_program();
+  menu_choice(4);  // ONE TIME LABELS
+  expect_on_screen("ONE TIME ENTRY FORM");
+  type("Jane Doe");
+  key(keys::kEnter);
+  type("12 Oak Lane");
+  for (int i = 0; i < 4; ++i) key(keys::kEnter);
+  expect_on_screen("Press (ENTER) To Proceed or (ESC) To Correct");
+  key(keys::kEnter);
+  expect_on_screen("Select Number of Labels to Print");
+  type("2");
+  key(keys::kEnter);
+  expect_on_screen("Align Printer And Press (ENTER)");
+  key(keys::kEnter);
+  expect_main_menu();
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  const std::string label = one_time_label({"Jane Doe", "12 Oak Lane", "", "", ""});
+  EXPECT_EQ(printer.text(), "\r\r" + label + label + "\r\r\r") << visible(printer.text());
+}
+
+TEST_F(PrintFlow, F1OnTheOneTimeFormShowsItsHelpAndEscPutsTheFormBack) {
+  std::filesystem::copy_file(std::string(TAGSET_BUILD_DIR) + "/TAGHELP.HLP", path("TAGHELP.HLP"));
+  start_program();
+  menu_choice(4);
+  key(keys::kF1);
+  expect_on_screen("One-time labels");
+  key(keys::kEsc);
+  at_this_point([](platform::MemTerminal& t) {
+    EXPECT_EQ(find(t, "One-time labels").first, 0) << t.dump();
+    EXPECT_NE(find(t, "ONE TIME ENTRY FORM").first, 0) << t.dump();
+  });
+  key(keys::kCtrlEsc);
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_TRUE(printer.bytes().empty());
+}
+
+TEST_F(PrintFlow, CategoryListFromTheCategoryFileWithF10) {
+  start_program();
+  menu_choice(1);  // CATEGORY FILE
+  expect_on_screen("CATEGORY FILE");
+  key(keys::kF10);
+  later();
+  expect_on_screen("CATEGORY FILE");
+  key(keys::kCtrlEsc);
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  const std::string text = printer.text();
+  EXPECT_NE(text.find("           3       Friends             \r\n\r           4       Empty"), std::string::npos)
+      << visible(text);
+  EXPECT_EQ(text.substr(text.size() - 5), "\r\n\r\f\r");
+}
+
+}  // namespace
+}  // namespace tagset::app::testing

@@ -1,0 +1,103 @@
+// Mailing labels by category: who gets a label, how its lines are built, the bytes
+// the printer receives, and stopping with Ctrl-Esc.
+#include "app/globals.h"
+#include "core/calls.h"
+#include "core/runtime.h"
+#include "screen/keyboard.h"
+#include "tests/app/print_fixture.h"
+
+namespace tagset::app::testing {
+namespace {
+
+class PrintLabels : public PrintFixture {
+ protected:
+  void SetUp() override {
+    seed([] {
+      add_category(3, "Friends");
+      add_category(5, "Club");
+      add_person({.name = "Smith,John",
+                  .address = "1 Main St",
+                  .address1 = "Apt 2",
+                  .city = "Springfield",
+                  .state = "IL",
+                  .zip = "62701",
+                  .cats = {5, 3}});
+      add_person({.name = "Acme Tools",
+                  .address = "9 Mill Rd",
+                  .city = "Dayton",
+                  .state = "OH",
+                  .zip = "45402",
+                  .cats = {3, 0, 0, 0, 0, 3}});  // filed twice under 3: one label
+      add_person(
+          {.name = "Brown, Ann", .address = "4 Elm St", .city = "Ames", .state = "IA", .zip = "50010", .cats = {5}});
+      add_person({.name = "Zed, Al", .address = "7 Oak Ave", .city = "Reno", .state = "NV", .zip = "89501"});
+    });
+  }
+
+  // Prints the labels of `category`; returns the selected category global afterwards.
+  int print(int category) {
+    int after = -1;
+    EXPECT_EQ(run_in_program([&] {
+                put(G.category, category);
+                invoke_procedure(G.proc.PRNT_LABELS);
+                after = get_long(G.category);
+              }),
+              0);
+    return after;
+  }
+
+  const std::string acme = mailing_label("", "Acme Tools", "9 Mill Rd", "Dayton, OH 45402");
+  const std::string smith = mailing_label("John Smith", "1 Main St", "Apt 2", "Springfield, IL 62701");
+  const std::string brown = mailing_label("", "Ann Brown", "4 Elm St", "Ames, IA 50010");
+};
+
+TEST_F(PrintLabels, EveryMemberOnceInNameOrderBetweenHeaderAndFooter) {
+  EXPECT_EQ(print(3), 0);  // the selection is cleared once the labels are out
+  EXPECT_EQ(printer.text(), "\r" + acme + smith + "\r\r\r") << visible(printer.text());
+}
+
+TEST_F(PrintLabels, AnotherCategoryPicksItsOwnMembers) {
+  print(5);
+  EXPECT_EQ(printer.text(), "\r" + brown + smith + "\r\r\r") << visible(printer.text());
+}
+
+TEST_F(PrintLabels, CategoryWithoutMembersPrintsNothingAndKeepsTheSelection) {
+  EXPECT_EQ(print(7), 7);
+  EXPECT_TRUE(printer.bytes().empty()) << visible(printer.text());
+}
+
+TEST_F(PrintLabels, OtherKeysTypedWhilePrintingAreSwallowed) {
+  type("xy");
+  key(keys::kEnter);
+  print(3);
+  EXPECT_EQ(printer.text(), "\r" + acme + smith + "\r\r\r");
+  EXPECT_EQ(term.script_left(), 0u);
+}
+
+TEST_F(PrintLabels, ProgressWindowShowsTheCategoryWhilePrinting) {
+  expect_text(10, 31, "Printing Mailing Labels");
+  expect_text(12, 30, "       For Friends      ");
+  expect_text(16, 31, "Press CTRL-ESC to Abort");
+  print(3);
+  EXPECT_EQ(term.script_left(), 0u);
+}
+
+TEST_F(PrintLabels, CtrlEscStopsAfterTheCurrentLabelAndTheFooterStillPrints) {
+  // The header and the first label take two printer writes; Ctrl-Esc comes in between,
+  // while it is an alert key (the read-key routine then gives it back as Enter).
+  term.push_idle(15);
+  key(keys::kCtrlEsc);
+  int after = -1;
+  EXPECT_EQ(run_in_program([&] {
+              screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
+              put(G.category, 3);
+              invoke_procedure(G.proc.PRNT_LABELS);
+              after = get_long(G.category);
+            }),
+            0);
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(printer.text(), "\r" + acme + "\r\r") << visible(printer.text());
+}
+
+}  // namespace
+}  // namespace tagset::app::testing
