@@ -75,8 +75,10 @@ class RowChecker {
       }
       switch (c.kind) {
         case ColumnKind::kText: {
-          text = trim_right(text);
-          if (i == 0 && t_.which != Which::kCategories) text = trim_right(app::normalised_name(text, text.size() + 1));
+          // As the forms take them: left-justified, the name of a person with the blank
+          // after its comma.
+          text = trim(text);
+          if (i == 0 && t_.which == Which::kNames) text = trim_right(app::normalised_name(text, text.size() + 1));
           if (t_.which == Which::kCategories) text = upper_ascii(text);
           if (text.size() > c.width) {
             fail("too long: " + std::to_string(text.size()) + " characters, at most " + std::to_string(c.width));

@@ -47,11 +47,13 @@ TEST_F(TagdataTest, ExportWritesUtf8QuotedFieldsInKeyOrderWithTheFormsNormalisat
   import_ok("categories", "number,name\n1,friends\n");
   import_ok("names",
             "name,address1,address,phone,cat1\n"
-            "\"Young,Zoe\",\"Flat 2, Main St\",,0555,1\n"
+            "\" Young,Zoe\",\"Flat 2, Main St\",,0555,1\n"
             ",nobody's name,,,\n"
             "\"Abel, \"\"Al\"\"\",,\"1 Road\",,\n"
             "K\xC3\xB6nig,,,,\n");
+  import_ok("returns", "name,address1\n\"Doe,Jane\",\"  PO Box 1\"\n");
   EXPECT_EQ(exported("categories"), "number,name\r\n1,FRIENDS\r\n");
+  EXPECT_EQ(exported("returns"), "name,address,address1,city,state,zip\r\n\"Doe,Jane\",PO Box 1,,,,\r\n");
   EXPECT_EQ(exported("names"),
             "name,address,address1,city,state,zip,phone,cat1,cat2,cat3,cat4,cat5,cat6\r\n"
             "\"Abel, \"\"Al\"\"\",1 Road,,,,,,,,,,,\r\n"
