@@ -2,6 +2,8 @@
 // file that a station has open.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <filesystem>
@@ -73,6 +75,32 @@ TEST_F(TagdataTest, RebuildRefusesAFileAStationHasOpenAndRestoresKeysOtherwise) 
   EXPECT_EQ(exported("names"),
             "name,address,address1,city,state,zip,phone,cat1,cat2,cat3,cat4,cat5,cat6\r\n"
             "One,,,,,,,,,,,,\r\nTwo,,,,,,,,,,,,\r\n");
+}
+
+TEST_F(TagdataTest, AnImportEndedBySigtermStopsBetweenRowsAndLeavesSoundFiles) {
+  constexpr int kRows = 20000;
+  std::string csv = "name\n";
+  for (int i = 0; i < kRows; ++i) csv += "Person " + std::to_string(i) + "\n";
+  write("in.csv", csv);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::ostringstream out, err;
+    Io io{out, err, true};
+    _exit(tagdata_main({"import", "names", "in.csv"}, io));
+  }
+  // Once some rows are in, ask it to end.
+  while (!fs::exists("NAMES.DAT") || fs::file_size("NAMES.DAT") < 461 + 143 * 50) usleep(1000);
+  kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), kExitAbandoned);
+  const size_t records = (fs::file_size("NAMES.DAT") - 461) / 143;
+  EXPECT_GE(records, 50u);
+  EXPECT_LT(records, static_cast<size_t>(kRows));
+  const Outcome check = tool({"check"});
+  EXPECT_EQ(check.rc, 0) << check.out;
 }
 
 }  // namespace
