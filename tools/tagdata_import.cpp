@@ -19,6 +19,8 @@ namespace tagset::tagdata {
 namespace {
 
 constexpr uint16_t kDuplicateKey = 40;
+constexpr uint16_t kFileNotFound = 2;
+constexpr uint16_t kMustRebuild = 46;
 constexpr int kMaxCategory = 98;
 
 struct Problem {
@@ -159,6 +161,17 @@ void fill_record(const Table& t, const Operand record, const Prepared& p) {
   }
 }
 
+// SHARE for the import: a key file that must be rebuilt is rebuilt as at the
+// program's start; a data file that is not there is only noted in `absent`.
+bool open_for_import(Io& io, Operand file, std::string_view name, bool* absent) {
+  uint16_t e = open_shared(file, false);
+  *absent = e == kFileNotFound;
+  if (e == kMustRebuild) e = open_shared(file, true);
+  if (e == 0 || *absent) return true;
+  io.err << "tagdata: " << name << ": " << error_text(e) << "\n";
+  return false;
+}
+
 Operand record_of(Which which, const Files& f) {
   return which == Which::kNames ? f.names.record : which == Which::kReturns ? f.ret.record : f.cat.record;
 }
@@ -216,18 +229,12 @@ int import_command(Io& io, Which which, const std::string& path, bool skip_bad) 
       return 1;
     }
 
-    if (uint16_t e = open_shared(t.file, true)) {
-      io.err << "tagdata: " << t.data_file << ": " << error_text(e) << "\n";
-      return 1;
-    }
+    // A file that is not there yet is made only when there is something to write.
+    bool absent = false, no_categories = false;
+    if (!open_for_import(io, t.file, t.data_file, &absent)) return 1;
+    if (which == Which::kNames && !open_for_import(io, f.cat.file, "CATEGORY.DAT", &no_categories)) return 1;
     Categories cats;
-    if (which == Which::kNames) {
-      if (uint16_t e = open_shared(f.cat.file, true)) {
-        io.err << "tagdata: CATEGORY.DAT: " << error_text(e) << "\n";
-        return 1;
-      }
-    }
-    if (which != Which::kReturns) cats = read_categories(f.cat);
+    if (which != Which::kReturns && !(which == Which::kNames ? no_categories : absent)) cats = read_categories(f.cat);
 
     RowChecker checker(t, cats);
     std::vector<Prepared> good;
@@ -264,6 +271,12 @@ int import_command(Io& io, Which which, const std::string& path, bool skip_bad) 
       return 1;
     }
 
+    if (absent && !good.empty()) {
+      if (uint16_t e = open_shared(t.file, true)) {
+        io.err << "tagdata: " << t.data_file << ": " << error_text(e) << "\n";
+        return 1;
+      }
+    }
     size_t added = 0;
     std::vector<Problem> late;
     const Operand record = record_of(which, f);

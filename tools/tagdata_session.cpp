@@ -65,6 +65,10 @@ uint16_t open_shared(Operand file, bool repair) {
       files::SHARE(file);
       e = error_code();
     }
+    if (e == kMustRebuild) {
+      files::CLOSE(file);  // the data file may be open without its keys: leave it closed
+      set_error(e);
+    }
     if ((e != kAccessDenied && e != kSharingViolation) || std::chrono::steady_clock::now() >= until) return e;
     poll_interrupt();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

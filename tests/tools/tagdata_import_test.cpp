@@ -101,7 +101,7 @@ TEST_F(TagdataTest, EachKindOfBadRowIsReportedWithItsLineAndNothingIsWritten) {
   EXPECT_EQ(read("NAMES.DAT"), names);
   EXPECT_EQ(read("NAMES.K01"), keys);
   EXPECT_EQ(read("CATEGORY.DAT"), cats);
-  EXPECT_FALSE(fs::exists("RET_ADDR.DAT") && records_of(read("RET_ADDR.DAT")).size() != 0);
+  EXPECT_FALSE(fs::exists("RET_ADDR.DAT"));  // not even created
 }
 
 TEST_F(TagdataTest, SkipBadImportsTheGoodRowsAndListsTheOthers) {
@@ -115,6 +115,15 @@ TEST_F(TagdataTest, SkipBadImportsTheGoodRowsAndListsTheOthers) {
   EXPECT_NE(out.find("Good One"), std::string::npos);
   EXPECT_NE(out.find("Good Two"), std::string::npos);
   EXPECT_EQ(out.find("Bad One"), std::string::npos);
+}
+
+TEST_F(TagdataTest, ImportRebuildsAMissingKeyFileAsTheProgramsStartDoes) {
+  import_ok("names", "name\nOne\n");
+  fs::remove("NAMES.K01");
+  import_ok("names", "name\nTwo\n");
+  EXPECT_TRUE(fs::exists("NAMES.K01"));
+  EXPECT_EQ(tool({"check"}).rc, 0);
+  EXPECT_EQ(exported("names").substr(exported("names").find('\n') + 1), "One,,,,,,,,,,,,\r\nTwo,,,,,,,,,,,,\r\n");
 }
 
 TEST_F(TagdataTest, UsageErrorsAndHelp) {

@@ -2,10 +2,9 @@
 // file that a station has open.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-
-#include <csignal>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 
