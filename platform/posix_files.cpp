@@ -69,11 +69,21 @@ DosError PosixFileSystem::claim_share(Handle h, Access access, Share share) {
   return refused ? fail(dos::kAccessDenied, dos::kSharingViolation) : dos::kOk;
 }
 
+// DOS tells a missing file (2) from a missing folder on the way to it (3).
+static DosError open_error(const std::string& path, int err) {
+  if (err != ENOENT) return dos_error_from_errno(err);
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return dos::kFileNotFound;
+  struct stat st {};
+  return ::stat(path.substr(0, slash).c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? dos::kFileNotFound
+                                                                                 : dos::kPathNotFound;
+}
+
 DosError PosixFileSystem::open(const std::string& path, Access access, Share share, Handle* out) {
   *out = -1;
   const int flags = (access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR) | O_CLOEXEC;
   const int fd = ::open(path.c_str(), flags);
-  if (fd < 0) return fail(dos_error_from_errno(errno));
+  if (fd < 0) return fail(open_error(path, errno));
   struct stat st {};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -92,7 +102,7 @@ DosError PosixFileSystem::create(const std::string& path, Share share, Handle* o
   *out = -1;
   // Check the share state before truncating: open first, truncate only when admitted.
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(dos_error_from_errno(errno));
+  if (fd < 0) return fail(open_error(path, errno));
   if (DosError e = claim_share(fd, Access::kReadWrite, share)) {
     ::close(fd);
     return e;

@@ -57,8 +57,8 @@ TEST_F(FilesTest, FileErrorsAreDosNumbers) {
   platform::PosixFileSystem fs;
   platform::Handle h = -1;
   EXPECT_EQ(fs.open("MISSING.DAT", Access::kRead, Share::kDenyNone, &h), platform::dos::kFileNotFound);
-  EXPECT_EQ(fs.open("NO/SUCH/DIR.DAT", Access::kRead, Share::kDenyNone, &h), platform::dos::kFileNotFound);
-  EXPECT_EQ(fs.create("NOFOLDER/X.DAT", Share::kDenyNone, &h), platform::dos::kFileNotFound);
+  EXPECT_EQ(fs.open("NO/SUCH/DIR.DAT", Access::kRead, Share::kDenyNone, &h), platform::dos::kPathNotFound);
+  EXPECT_EQ(fs.create("NOFOLDER/X.DAT", Share::kDenyNone, &h), platform::dos::kPathNotFound);
   EXPECT_EQ(fs.full_path("a/../b/./C.DAT"), std::filesystem::current_path().string() + "/b/C.DAT");
 }
 
