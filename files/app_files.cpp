@@ -3,7 +3,7 @@
 namespace tagset::files {
 
 namespace {
-constexpr uint8_t kNameKeyFlags = 0x30;  // duplicates allowed, case-insensitive, blanks left out
+constexpr uint8_t kNameKeyFlags = 0x30;      // duplicates allowed, case-insensitive, blanks left out
 constexpr uint8_t kCategoryKeyFlags = 0x20;  // unique, case-insensitive, blanks left out
 }  // namespace
 

@@ -5,6 +5,8 @@
 //
 // Node numbering of a built tree: the root is node 1, then each level below from
 // left to right; the leaves come last, so last_leaf is node_count.
+#include "files/build.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +16,6 @@
 #include "core/bytes.h"
 #include "core/errors.h"
 #include "core/runtime.h"
-#include "files/build.h"
 #include "files/engine.h"
 #include "files/open.h"
 #include "files/statements.h"
@@ -43,8 +44,7 @@ std::vector<uint8_t> sorted(const Entries& in) {
   std::vector<uint32_t> order(in.count());
   std::iota(order.begin(), order.end(), 0u);
   const size_t n = in.size;
-  std::sort(order.begin(), order.end(),
-            [&](uint32_t a, uint32_t b) { return std::memcmp(in.at(a), in.at(b), n) < 0; });
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return std::memcmp(in.at(a), in.at(b), n) < 0; });
   std::vector<uint8_t> out(in.bytes.size());
   for (size_t i = 0; i < order.size(); ++i) std::memcpy(out.data() + i * n, in.at(order[i]), n);
   return out;

@@ -1,6 +1,7 @@
 // The in-memory control records of declared files and keys, kept for the run in
 // the runtime's FileTable layer, one per FILE descriptor.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -102,18 +103,18 @@ struct FileControl {
   bool read_only() const { return open_state & kReadOnly; }
   // Shared and writable: the header lock applies.
   bool locking() const { return shared() && !read_only(); }
-  uint64_t record_pos(uint32_t n) const {
-    return hdr.data_offset + static_cast<uint64_t>(n - 1) * record_length();
-  }
+  uint64_t record_pos(uint32_t n) const { return hdr.data_offset + static_cast<uint64_t>(n - 1) * record_length(); }
 };
 
 // The run's file control records, and the stale time-out setting.
 struct FileTable {
   std::map<std::pair<const Area*, uint32_t>, std::unique_ptr<FileControl>> files;
-  int32_t stale_tenths = 0;  // 0: off
+  int32_t stale_tenths = 0;     // 0: off
   uint32_t hold_pause_ms = 55;  // pause between passes of a wait (one clock tick)
   bool exit_step_added = false;
-  size_t build_budget = 64u << 20;  // bytes of sort entries BUILD keeps in memory
+  size_t build_budget = 64u << 20;   // bytes of sort entries BUILD keeps in memory
+  std::array<uint8_t, 256> upper{};  // the case map of case-insensitive keys
+  bool upper_ready = false;
 };
 
 }  // namespace tagset::files

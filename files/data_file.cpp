@@ -2,6 +2,7 @@
 // hold marks, deletion and the commit.
 #include <cstring>
 
+#include "core/break_poll.h"
 #include "core/bytes.h"
 #include "core/errors.h"
 #include "core/runtime.h"
@@ -14,12 +15,16 @@ void lock_header(FileControl& fc) {
   if (!fc.locking() || fc.header_locked) return;
   if (platform::DosError e = fs().lock(fc.handle, 0, 1, true)) raise_dos(fc.path, e, fc.handle);
   fc.header_locked = true;
+  note_header_lock(fc.handle, true);
 }
 
 void unlock_header(FileControl& fc) {
   if (!fc.header_locked) return;
   fc.header_locked = false;
-  if (fc.handle >= 0) fs().unlock(fc.handle, 0, 1);
+  if (fc.handle >= 0) {
+    fs().unlock(fc.handle, 0, 1);
+    note_header_lock(fc.handle, false);
+  }
 }
 
 namespace {
@@ -68,6 +73,7 @@ DataHeader read_header(FileControl& fc, bool lock, bool keep) {
       return h;
     }
     unlock_header(fc);
+    poll_break();
     clock.sleep_ms(table().hold_pause_ms);
   }
 }
@@ -117,15 +123,18 @@ uint8_t read_status(FileControl& fc, uint32_t n) {
 uint32_t write_record(FileControl& fc, uint32_t n) {
   uint8_t status = 0;
   if (n == 0) {
-    if ((fc.attributes & kAttrReclaim) && fc.hdr.free_head != 0 && fc.hdr.free_head <= fc.hdr.record_slots) {
-      uint8_t prefix[kPrefixSize];
+    if ((fc.attributes & kAttrReclaim) && fc.hdr.free_head != 0) {
+      uint8_t prefix[kPrefixSize] = {};
       const uint32_t slot = fc.hdr.free_head;
-      if (read_raw(fc.path, fc.handle, fc.record_pos(slot), prefix, kPrefixSize) < kPrefixSize)
+      if (slot <= fc.hdr.record_slots &&
+          read_raw(fc.path, fc.handle, fc.record_pos(slot), prefix, kPrefixSize) < kPrefixSize)
         raise(fc.path, 36, fc.handle);
-      if (prefix[0] & kStatusDeleted) {
+      if (slot <= fc.hdr.record_slots && (prefix[0] & kStatusDeleted)) {
         n = slot;
         fc.hdr.free_head = get_u32(prefix + 1);
         if (fc.hdr.deleted_count) --fc.hdr.deleted_count;
+      } else {
+        fc.hdr.free_head = 0;  // a chain that leads to a live record or past the file is dropped, never followed
       }
     }
     if (n == 0) n = ++fc.hdr.record_slots;

@@ -23,10 +23,11 @@ FileTable& table();
 
 // --- the table of open files --------------------------------------------------------
 enum class OpenKind : uint8_t { kFile, kKey, kIndex, kOther };
-void register_open(platform::Handle h, OpenKind kind, const std::string& path);
+void register_open(platform::Handle h, OpenKind kind, const std::string& path, uint8_t flags = 0);
 void unregister_open(platform::Handle h);
 const std::string* open_file_name(platform::Handle h);
 bool open_file_named(const std::string& path);
+void note_header_lock(platform::Handle h, bool locked);
 
 // --- I/O that raises DOS failures ---------------------------------------------------
 size_t read_raw(const std::string& path, platform::Handle h, uint64_t at, void* buf, size_t n);

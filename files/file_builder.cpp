@@ -17,7 +17,8 @@ void append_u16(std::vector<uint8_t>& out, uint16_t v) {
 }
 }  // namespace
 
-FileBuilder::FileBuilder(AreaBuilder& b) : b_(b), group_(b.begin_group()), start_(static_cast<uint32_t>(b.area().data.size())) {}
+FileBuilder::FileBuilder(AreaBuilder& b)
+    : b_(b), group_(b.begin_group()), start_(static_cast<uint32_t>(b.area().data.size())) {}
 
 FileBuilder& FileBuilder::name(std::string_view file_name) {
   name_ = file_name;
@@ -51,8 +52,8 @@ Operand FileBuilder::short_field(std::string_view name) { return add(b_.short_va
 Operand FileBuilder::long_field(std::string_view name) { return add(b_.long_var(), kTypeLong, name, 4); }
 Operand FileBuilder::real_field(std::string_view name) { return add(b_.real_var(), kTypeReal, name, 8); }
 Operand FileBuilder::decimal_field(std::string_view name, uint8_t digits, uint8_t places) {
-  return add(b_.decimal_var(digits, places), kTypeDecimal, name,
-             static_cast<uint16_t>(decimal_size(digits, places)), digits, places);
+  return add(b_.decimal_var(digits, places), kTypeDecimal, name, static_cast<uint16_t>(decimal_size(digits, places)),
+             digits, places);
 }
 
 FileBuilder& FileBuilder::key(std::string_view name, uint8_t flags, std::initializer_list<Operand> components) {

@@ -64,8 +64,7 @@ class FileBuilder {
     uint8_t flags;
     std::vector<Operand> comps;
   };
-  Operand add(Operand id, uint8_t type, std::string_view name, uint16_t length, uint8_t digits = 0,
-              uint8_t places = 0);
+  Operand add(Operand id, uint8_t type, std::string_view name, uint16_t length, uint8_t digits = 0, uint8_t places = 0);
 
   AreaBuilder& b_;
   Operand group_;

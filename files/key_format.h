@@ -24,6 +24,8 @@ inline constexpr size_t kBlockSize = 512;
 inline constexpr size_t kKeyHeaderSize = 35;
 inline constexpr size_t kNodeHead = 13;
 inline constexpr size_t kNodeRoom = 499;
+// No tree of 32-bit record numbers with two or more entries per node is deeper.
+inline constexpr uint16_t kMaxDepth = 32;
 
 // Key flag bits.
 inline constexpr uint8_t kKeyKindMask = 0x0F;

@@ -1,27 +1,24 @@
-// Key trees: searching, stepping, inserting and deleting entries in a key file's
-// B+-tree. Every inner entry holds its child's highest key value, every node's
-// parent_node names the node whose entry points to it, and each level is a doubly
-// linked list. Nodes are read and written one at a time, straight to the file.
+// Key trees: inserting and deleting entries in a key file's B+-tree, and reading
+// and writing its nodes and header. Every inner entry holds its child's highest
+// key value, every node's parent_node names the node whose entry points to it,
+// and each level is a doubly linked list. Nodes are read and written one at a
+// time, straight to the file.
 #include <cstring>
 
 #include "core/bytes.h"
 #include "core/errors.h"
 #include "files/engine.h"
+#include "files/key_nodes.h"
 
 namespace tagset::files {
 
 namespace {
 
+using tree::compare;
+using tree::load;
+
 const char* kAddKey = "ERROR IN ADDKEY ";
 const char* kDeleteKey = "UNABLE TO DELETE KEY";
-
-int compare(const uint8_t* a, const std::vector<uint8_t>& b) { return std::memcmp(a, b.data(), b.size()); }
-
-Node load(KeyControl& k, uint32_t n) {
-  Node node;
-  get_node(k, n, node);
-  return node;
-}
 
 uint32_t new_node(KeyControl& k, Node& node) {
   node.clear();
@@ -59,7 +56,7 @@ void carry_highest(KeyControl& k, uint32_t n, const Node& node) {
   while (up != 0 && child != k.hdr.root) {
     Node p = load(k, up);
     const int j = entry_for(p, child);
-    if (j < 0) raise(kAddKey, 38, k.handle);
+    if (j < 0) raise(kAddKey, 38);
     if (compare(p.key(j), high) == 0) return;
     std::memcpy(p.entry(j) + 4, high.data(), k.length);
     put_node(k, up, p);
@@ -92,9 +89,9 @@ void insert_into(KeyControl& k, uint32_t n, Node& node, unsigned i, const std::v
   const uint32_t moved_child = leaf ? 0 : get_u32(e.data());
 
   if (node.count() < cap) {
+    // (A child entered here already names this node as its parent.)
     node.insert_at(i, e.data());
     put_node(k, n, node);
-    if (!leaf) set_parent(k, moved_child, n);
     if (i == node.count() - 1u) carry_highest(k, n, node);
     return;
   }
@@ -135,10 +132,7 @@ void insert_into(KeyControl& k, uint32_t n, Node& node, unsigned i, const std::v
       l.insert_at(l.count(), first.data());
       put_node(k, node.prev(), l);
       put_node(k, n, node);
-      if (!leaf) {
-        set_parent(k, get_u32(first.data()), node.prev());
-        if (i != 0) set_parent(k, moved_child, n);
-      }
+      if (!leaf) set_parent(k, get_u32(first.data()), node.prev());
       carry_highest(k, node.prev(), l);
       if (i != 0 && i - 1 == node.count() - 1u) carry_highest(k, n, node);
       return;
@@ -170,11 +164,8 @@ void insert_into(KeyControl& k, uint32_t n, Node& node, unsigned i, const std::v
   }
   put_node(k, mn, m);
   put_node(k, n, node);
-  if (!leaf) {
+  if (!leaf)
     for (unsigned j = 0; j < m.count(); ++j) set_parent(k, m.ptr(j), mn);
-    for (unsigned j = 0; j < node.count(); ++j)
-      if (node.ptr(j) == moved_child) set_parent(k, moved_child, n);
-  }
   if (i == cap) carry_highest(k, n, node);
   if (n == k.hdr.root) {
     grow_root(k, mn, m, n, node);
@@ -182,7 +173,7 @@ void insert_into(KeyControl& k, uint32_t n, Node& node, unsigned i, const std::v
   }
   Node p = load(k, node.parent());
   const int j = entry_for(p, n);
-  if (j < 0) raise(kAddKey, 38, k.handle);
+  if (j < 0) raise(kAddKey, 38);
   insert_into(k, node.parent(), p, static_cast<unsigned>(j), make_entry(mn, m.key(m.count() - 1), k.length), false);
 }
 
@@ -191,7 +182,7 @@ void insert_into(KeyControl& k, uint32_t n, Node& node, unsigned i, const std::v
 void remove_from(KeyControl& k, uint32_t n, Node& node, unsigned i, bool leaf) {
   if (n == k.hdr.root) {
     if (k.hdr.depth > 1 && node.count() <= 2) {
-      if (node.count() < 2) raise(kDeleteKey, 46, k.handle);
+      if (node.count() < 2) raise(kDeleteKey, 46);
       uint32_t child = node.ptr(1 - i);
       node.clear();
       put_node(k, n, node);
@@ -229,7 +220,7 @@ void remove_from(KeyControl& k, uint32_t n, Node& node, unsigned i, bool leaf) {
     const uint32_t up = node.parent();
     Node p = load(k, up);
     const int j = entry_for(p, n);
-    if (j < 0) raise(kDeleteKey, 1019, k.handle);
+    if (j < 0) raise(kDeleteKey, 1019);
     node.clear();
     put_node(k, n, node);
     remove_from(k, up, p, static_cast<unsigned>(j), false);
@@ -247,14 +238,14 @@ void remove_from(KeyControl& k, uint32_t n, Node& node, unsigned i, bool leaf) {
 
 void get_node(KeyControl& k, uint32_t n, Node& out) {
   out.esize = k.entry_size();
-  if (n < 1 || n > k.hdr.nodes) raise("ERROR IN GETNODE", 38, k.handle);
+  if (n < 1 || n > k.hdr.nodes) raise("ERROR IN GETNODE", 38);
   if (read_raw(k.path, k.handle, static_cast<uint64_t>(n) * kBlockSize, out.b.data(), kBlockSize) < kBlockSize)
-    raise("ERROR IN GETNODE", 38, k.handle);
-  if (out.count() > k.per_node()) raise("ERROR IN GETNODE", 38, k.handle);
+    raise("ERROR IN GETNODE", 38);
+  if (out.count() > k.per_node()) raise("ERROR IN GETNODE", 38);
 }
 
 void put_node(KeyControl& k, uint32_t n, const Node& node) {
-  if (n < 1 || n > k.hdr.nodes) raise("ERROR IN PUTNODE", 38, k.handle);
+  if (n < 1 || n > k.hdr.nodes) raise("ERROR IN PUTNODE", 38);
   write_raw(k.path, k.handle, static_cast<uint64_t>(n) * kBlockSize, node.b.data(), kBlockSize);
 }
 
@@ -267,7 +258,8 @@ void refresh_key(KeyControl& k) {
   uint8_t b[kBlockSize] = {};
   if (read_raw(k.path, k.handle, 0, b, kKeyHeaderSize) < kKeyHeaderSize) raise(k.path, 38, k.handle);
   k.hdr = KeyHeader::decode(b);
-  if (k.hdr.entry_size != k.entry_size() || k.hdr.depth < 1 || k.hdr.root < 1 || k.hdr.root > k.hdr.nodes)
+  if (k.hdr.entry_size != k.entry_size() || k.hdr.depth < 1 || k.hdr.depth > kMaxDepth || k.hdr.root < 1 ||
+      k.hdr.root > k.hdr.nodes || k.hdr.last_leaf < 1 || k.hdr.last_leaf > k.hdr.nodes)
     raise(k.path, 38, k.handle);
 }
 
@@ -284,155 +276,6 @@ void create_key_file(const std::string& path, const KeyControl& k, std::string_v
   std::memcpy(blocks.data(), b.data(), kBlockSize);
   write_raw(path, h, 0, blocks.data(), blocks.size());
   fs().close(h);
-}
-
-// --- searching ------------------------------------------------------------------------
-
-Search find_position(KeyControl& k, const std::vector<uint8_t>& value, uint32_t record) {
-  Search s;
-  if (k.hdr.entries == 0) {
-    s.node = k.hdr.root;
-    return s;
-  }
-  uint32_t n = k.hdr.root;
-  for (unsigned level = 1; level < k.hdr.depth; ++level) {
-    Node node = load(k, n);
-    for (;;) {
-      unsigned i = 0;
-      while (i < node.count() && compare(node.key(i), value) < 0) ++i;
-      if (i < node.count()) {
-        n = node.ptr(i);
-        break;
-      }
-      if (node.next() == 0) {
-        s.node = k.hdr.last_leaf;
-        s.index = load(k, s.node).count();
-        return s;
-      }
-      n = node.next();
-      node = load(k, n);
-    }
-  }
-  for (;;) {
-    Node leaf = load(k, n);
-    for (unsigned i = 0; i < leaf.count(); ++i) {
-      const int c = compare(leaf.key(i), value);
-      if (c < 0) continue;
-      if (c == 0 && record != 0 && leaf.ptr(i) < record) continue;
-      s.result = (c == 0 && (record == 0 || leaf.ptr(i) == record)) ? 1 : 2;
-      s.node = n;
-      s.index = i;
-      s.pointer = leaf.ptr(i);
-      return s;
-    }
-    if (leaf.next() == 0) {
-      s.node = n;
-      s.index = leaf.count();
-      return s;
-    }
-    n = leaf.next();
-  }
-}
-
-bool find_value(KeyControl& k, const std::vector<uint8_t>& value) { return find_position(k, value, 0).result == 1; }
-
-Search find_first(KeyControl& k) {
-  Search s;
-  uint32_t n = k.hdr.root;
-  for (unsigned level = 1; level < k.hdr.depth; ++level) n = load(k, n).ptr(0);
-  s.node = n;
-  if (k.hdr.entries == 0) return s;
-  Node leaf = load(k, n);
-  while (leaf.count() == 0 && leaf.next() != 0) leaf = load(k, s.node = leaf.next());
-  if (leaf.count() == 0) return s;
-  s.result = 1;
-  s.pointer = leaf.ptr(0);
-  return s;
-}
-
-Search find_last(KeyControl& k) {
-  Search s;
-  s.node = k.hdr.last_leaf;
-  if (k.hdr.entries == 0) return s;
-  Node leaf = load(k, s.node);
-  if (leaf.count() == 0) return s;
-  s.result = 1;
-  s.index = leaf.count() - 1u;
-  s.pointer = leaf.ptr(s.index);
-  return s;
-}
-
-bool find_ordinal(KeyControl& k, uint32_t n, Search* out) {
-  if (n < 1 || n > k.hdr.entries) return false;
-  Search s = find_first(k);
-  uint32_t node = s.node;
-  while (node != 0) {
-    Node leaf = load(k, node);
-    if (n <= leaf.count()) {
-      out->result = 1;
-      out->node = node;
-      out->index = n - 1;
-      out->pointer = leaf.ptr(n - 1);
-      return true;
-    }
-    n -= leaf.count();
-    node = leaf.next();
-  }
-  return false;
-}
-
-uint32_t ordinal_of_record(KeyControl& k, uint32_t record) {
-  if (k.hdr.entries == 0) return 0;
-  uint32_t node = find_first(k).node;
-  uint32_t seen = 0;
-  while (node != 0) {
-    Node leaf = load(k, node);
-    for (unsigned i = 0; i < leaf.count(); ++i) {
-      ++seen;
-      if (leaf.ptr(i) == record) return seen;
-    }
-    node = leaf.next();
-  }
-  return 0;
-}
-
-uint32_t entry_at(KeyControl& k, uint32_t node, unsigned index, std::vector<uint8_t>* value) {
-  Node leaf = load(k, node);
-  if (index >= leaf.count()) return 0;
-  if (value) value->assign(leaf.key(index), leaf.key(index) + k.length);
-  return leaf.ptr(index);
-}
-
-bool step_next(KeyControl& k, uint32_t* node, unsigned* index) {
-  if (k.hdr.entries == 0) return false;
-  uint32_t n = *node;
-  unsigned i = *index + 1;
-  Node leaf = load(k, n);
-  while (i >= leaf.count()) {
-    if (leaf.next() == 0) return false;
-    n = leaf.next();
-    i = 0;
-    leaf = load(k, n);
-  }
-  *node = n;
-  *index = i;
-  return true;
-}
-
-bool step_previous(KeyControl& k, uint32_t* node, unsigned* index) {
-  if (k.hdr.entries == 0) return false;
-  uint32_t n = *node;
-  Node leaf = load(k, n);
-  unsigned i = std::min<unsigned>(*index, leaf.count());
-  while (i == 0) {
-    if (leaf.prev() == 0) return false;
-    n = leaf.prev();
-    leaf = load(k, n);
-    i = leaf.count();
-  }
-  *node = n;
-  *index = i - 1;
-  return true;
 }
 
 // --- changing ----------------------------------------------------------------------------
@@ -456,22 +299,26 @@ void add_entry(KeyControl& k, uint32_t record, const std::vector<uint8_t>& value
 void delete_entry(KeyControl& k, uint32_t record, const std::vector<uint8_t>& value) {
   if (!k.keeps_blank() && is_blank_key(k, value.data())) return;
   const Search s = find_position(k, value, record);
-  if (s.result != 1) raise(kDeleteKey, 46, k.handle);
+  if (s.result != 1) raise(kDeleteKey, 46);
   Node leaf = load(k, s.node);
   --k.hdr.entries;
   if (record == k.hdr.last_record) {
-    if (s.index > 0) k.hdr.last_record = leaf.ptr(s.index - 1);
+    if (s.index > 0)
+      k.hdr.last_record = leaf.ptr(s.index - 1);
     else if (leaf.prev() != 0) {
       Node l = load(k, leaf.prev());
       k.hdr.last_record = l.count() ? l.ptr(l.count() - 1) : 0;
-    } else k.hdr.last_record = 0;
+    } else
+      k.hdr.last_record = 0;
   }
   if (record == k.hdr.first_record) {
-    if (s.index + 1u < leaf.count()) k.hdr.first_record = leaf.ptr(s.index + 1);
+    if (s.index + 1u < leaf.count())
+      k.hdr.first_record = leaf.ptr(s.index + 1);
     else if (leaf.next() != 0) {
       Node r = load(k, leaf.next());
       k.hdr.first_record = r.count() ? r.ptr(0) : 0;
-    } else k.hdr.first_record = 0;
+    } else
+      k.hdr.first_record = 0;
   }
   if (k.hdr.entries == 0) k.hdr.first_record = k.hdr.last_record = 0;
   remove_from(k, s.node, leaf, s.index, true);

@@ -11,7 +11,21 @@ namespace {
 
 const uint8_t* collation() { return rt().options_loaded ? rt().options.data() : nullptr; }
 
-uint8_t upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
+// Upper case by the options block's case alphabets (lower-case letter i becomes
+// upper-case letter i), worked out once per run; plain a-z without a loaded block.
+const std::array<uint8_t, 256>& upper_map() {
+  FileTable& t = table();
+  if (t.upper_ready) return t.upper;
+  for (int c = 0; c < 256; ++c) t.upper[c] = static_cast<uint8_t>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  if (rt().options_loaded) {
+    for (int c = 0; c < 256; ++c) t.upper[c] = static_cast<uint8_t>(c);
+    const uint8_t* upper_abc = rt().options.data() + 256;
+    const uint8_t* lower_abc = rt().options.data() + 307;
+    for (size_t i = 0; i < 51 && lower_abc[i] != 0 && upper_abc[i] != 0; ++i) t.upper[lower_abc[i]] = upper_abc[i];
+  }
+  t.upper_ready = true;
+  return t.upper;
+}
 
 // Little-endian integer bytes, big-endian out, top bit of the first byte inverted.
 void encode_integer(const uint8_t* in, size_t n, uint8_t* out) {
@@ -48,21 +62,30 @@ bool all_are(const uint8_t* p, size_t n, uint8_t v) {
 std::vector<uint8_t> build_key_value(const KeyControl& k, const uint8_t* record) {
   std::vector<uint8_t> out(k.length, 0);
   const uint8_t* table = collation();
+  const std::array<uint8_t, 256>& upper = upper_map();
   size_t at = 0;
   for (const Component& c : k.comps) {
     const size_t n = std::min<size_t>(c.length, k.length - at);
     const uint8_t* in = record + c.offset;
     uint8_t* o = out.data() + at;
     switch (c.type) {
-      case kTypeByte: o[0] = in[0]; break;
+      case kTypeByte:
+        o[0] = in[0];
+        break;
       case kTypeShort:
-      case kTypeLong: encode_integer(in, n, o); break;
-      case kTypeReal: encode_real(in, o); break;
-      case kTypeDecimal: encode_decimal(in, n, o); break;
+      case kTypeLong:
+        encode_integer(in, n, o);
+        break;
+      case kTypeReal:
+        encode_real(in, o);
+        break;
+      case kTypeDecimal:
+        encode_decimal(in, n, o);
+        break;
       default:  // strings, groups, pictures and type codes carried as declared
         for (size_t i = 0; i < n && i < 300; ++i) {
           uint8_t ch = in[i];
-          if (k.flags & kKeyNoCase) ch = upper(ch);
+          if (k.flags & kKeyNoCase) ch = upper[ch];
           if (table) ch = table[ch];
           o[i] = ch;
         }
@@ -81,14 +104,19 @@ bool is_blank_key(const KeyControl& k, const uint8_t* value) {
     const uint8_t* v = value + at;
     bool blank_part = false;
     switch (c.type) {
-      case kTypeByte: blank_part = v[0] == 0; break;
+      case kTypeByte:
+        blank_part = v[0] == 0;
+        break;
       case kTypeShort:
       case kTypeLong:
-      case kTypeDecimal: blank_part = v[0] == 0x80 && all_are(v + 1, n - 1, 0); break;
+      case kTypeDecimal:
+        blank_part = v[0] == 0x80 && all_are(v + 1, n - 1, 0);
+        break;
       case kTypeReal:  // +0 and -0
         blank_part = (v[0] == 0x80 && all_are(v + 1, 7, 0)) || (v[0] == 0x7F && all_are(v + 1, 7, 0xFF));
         break;
-      default: blank_part = all_are(v, n, blank);
+      default:
+        blank_part = all_are(v, n, blank);
     }
     if (!blank_part) return false;
     at += n;

@@ -5,7 +5,6 @@
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "files/engine.h"
-#include "files/operands.h"
 #include "files/open.h"
 #include "files/statements.h"
 
@@ -114,7 +113,8 @@ uint16_t open_key(FileControl& fc, KeyControl& k, platform::Access access, platf
   k.handle = h;
   k.hdr = kh;
   register_open(h, k.is_index() ? OpenKind::kIndex : OpenKind::kKey, k.path);
-  if (kh.depth < 1 || kh.root < 1 || kh.root > kh.nodes || size < (static_cast<uint64_t>(kh.nodes) + 1) * kBlockSize)
+  if (kh.depth < 1 || kh.depth > kMaxDepth || kh.root < 1 || kh.root > kh.nodes || kh.last_leaf < 1 ||
+      kh.last_leaf > kh.nodes || size < (static_cast<uint64_t>(kh.nodes) + 1) * kBlockSize)
     raise(k.path, 38, h);
   return 0;
 }
@@ -143,8 +143,8 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
     return 51;
   }
   fc.handle = h;
-  register_open(h, OpenKind::kFile, path);
   fc.open_state = static_cast<uint8_t>((shared ? kShared : kAlone) | (read_only ? kReadOnly : 0));
+  register_open(h, OpenKind::kFile, path, fc.open_state);
   fc.header_locked = false;
   const DataHeader hdr = read_header(fc, true, false);
   if (uint16_t e = check_header(fc, hdr)) {
@@ -236,11 +236,12 @@ void CLOSE(Operand file) {
 }
 
 void STALE_TIMEOUT(Operand seconds) {
+  set_error(0);
   if (seconds == kOmitted) {
     table().stale_tenths = 0;
     return;
   }
-  const int32_t n = operand_number(seconds);
+  const int32_t n = get_long(seconds);
   table().stale_tenths = n > 0 ? n * 10 : n == 0 ? 1 : 0;
 }
 

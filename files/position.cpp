@@ -3,7 +3,6 @@
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "files/engine.h"
-#include "files/operands.h"
 #include "files/open.h"
 #include "files/statement_support.h"
 #include "files/statements.h"
@@ -100,6 +99,7 @@ void step(Operand file, bool forward) {
         if (s.result == 1) {
           set_key_position(fc, *k, s);
           candidate = take_entry(fc, *k);
+          if (candidate == 0 || candidate > fc.hdr.record_slots) raise(k->path, 38, k->handle);
         } else {
           at_end = true;
         }
@@ -122,8 +122,10 @@ void step(Operand file, bool forward) {
             }
           } else {
             // PREVIOUS reads in place only on an exact re-find.
-            if (result == 1 && (!just_set || (fc.position & kPrevInPlace))) fc.position |= kPrevInPlace;
-            else fc.position &= static_cast<uint16_t>(~kPrevInPlace);
+            if (result == 1 && (!just_set || (fc.position & kPrevInPlace)))
+              fc.position |= kPrevInPlace;
+            else
+              fc.position &= static_cast<uint16_t>(~kPrevInPlace);
           }
         }
         fc.hold &= static_cast<uint8_t>(~kJustSet);
@@ -140,7 +142,8 @@ void step(Operand file, bool forward) {
             fc.position |= other_in_place;
           } else {
             candidate = take_entry(fc, *k);
-            at_end = candidate == 0;
+            // An entry for a record the data file does not have: the key file is damaged.
+            if (candidate == 0 || candidate > fc.hdr.record_slots) raise(k->path, 38, k->handle);
           }
         }
       }
@@ -214,8 +217,10 @@ void SET(Operand a, Operand b, Operand c) {
       } else {
         fc.position_record = s.pointer;
         fc.position |= kNextInPlace;
-        if (s.result == 1) fc.position |= kPrevInPlace;
-        else if (s.pointer == fc.hdr.first_live) fc.position |= kAtStart;
+        if (s.result == 1)
+          fc.position |= kPrevInPlace;
+        else if (s.pointer == fc.hdr.first_live)
+          fc.position |= kAtStart;
       }
       if (second->hdr.entries == 0) {
         fc.position |= kAtStart | kAtEnd;
@@ -233,7 +238,7 @@ void SET(Operand a, Operand b, Operand c) {
       fc.position_record = 1;
       return;
     }
-    int64_t n = operand_number(b);
+    int64_t n = get_long(b);
     if (n > static_cast<int64_t>(fc.hdr.record_slots)) {
       n = fc.hdr.record_slots;
       fc.position |= kAtEnd;
@@ -262,7 +267,7 @@ void SET(Operand a, Operand b, Operand c) {
     return;
   }
   if (second != nullptr) {  // SET(key, key [, n])
-    const uint32_t rec = c == kOmitted ? 0 : static_cast<uint32_t>(operand_number(c));
+    const uint32_t rec = c == kOmitted ? 0 : static_cast<uint32_t>(get_long(c));
     k->entry_value = build_key_value(*k, fc.record());
     k->entry_record = rec;
     const Search s = find_position(*k, k->entry_value, rec);
@@ -276,13 +281,14 @@ void SET(Operand a, Operand b, Operand c) {
     set_key_position(fc, *k, s);
     fc.position_record = s.pointer;
     fc.position |= kNextInPlace;
-    if (s.result == 1) fc.position |= kPrevInPlace;
+    if (s.result == 1)
+      fc.position |= kPrevInPlace;
     else if (s.index == 0 && find_first(*k).node == s.node)
       fc.position |= kAtStart;
     return;
   }
   // SET(key, n)
-  int64_t n = operand_number(b);
+  int64_t n = get_long(b);
   if (n > static_cast<int64_t>(k->hdr.entries)) {
     n = k->hdr.entries;
     fc.position |= kAtEnd;
@@ -306,7 +312,7 @@ void SKIP(Operand file, Operand count) {
   set_error(0);
   FileControl& fc = file_of(file, "ERROR IN SKIP");
   fc.last_operation = 18;
-  const int32_t n = operand_number(count);
+  const int32_t n = get_long(count);
   if (!fc.is_open() || n == 0) return;
   HeaderGuard guard{fc};
   KeyControl* k = access_key(fc);

@@ -5,7 +5,6 @@
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "files/engine.h"
-#include "files/operands.h"
 #include "files/open.h"
 #include "files/statement_support.h"
 #include "files/statements.h"
@@ -36,10 +35,14 @@ void note_key_change(FileControl& fc, KeyControl& k) {
     return;
   }
   const uint32_t rec = fc.position_record;
-  if (rec != 0 && rec == k.hdr.last_record) fc.position |= kAtEnd;
-  else fc.position &= static_cast<uint16_t>(~kAtEnd);
-  if (rec != 0 && rec == k.hdr.first_record) fc.position |= kAtStart;
-  else fc.position &= static_cast<uint16_t>(~kAtStart);
+  if (rec != 0 && rec == k.hdr.last_record)
+    fc.position |= kAtEnd;
+  else
+    fc.position &= static_cast<uint16_t>(~kAtEnd);
+  if (rec != 0 && rec == k.hdr.first_record)
+    fc.position |= kAtStart;
+  else
+    fc.position &= static_cast<uint16_t>(~kAtStart);
 }
 
 // The record as it stands in the file now (status in *status), without touching
@@ -54,9 +57,7 @@ bool read_on_disk(FileControl& fc, uint32_t n, std::vector<uint8_t>* data, uint8
   return true;
 }
 
-bool held_by_other(const FileControl& fc, uint8_t status) {
-  return (status & kStatusHeld) && !(fc.hold & kHolding);
-}
+bool held_by_other(const FileControl& fc, uint8_t status) { return (status & kStatusHeld) && !(fc.hold & kHolding); }
 
 }  // namespace
 
@@ -89,15 +90,19 @@ void GET(Operand a, Operand b) {
     n = s.pointer;
   } else if (k != nullptr) {  // GET(key, n): the n-th entry in key order
     Search s;
-    const int32_t ordinal = operand_number(b);
+    const int32_t ordinal = get_long(b);
     if (ordinal < 1 || !find_ordinal(*k, static_cast<uint32_t>(ordinal), &s)) {
       set_error(35);
       return;
     }
     n = s.pointer;
   } else {
-    const int32_t v = operand_number(b);
+    const int32_t v = get_long(b);
     n = v < 1 ? 0 : static_cast<uint32_t>(v);
+  }
+  if ((k || by_value) && (n < 1 || n > fc.hdr.record_slots)) {
+    KeyControl& used = k ? *k : *by_value;
+    raise(used.path, 38, used.handle);  // an entry for a record the data file does not have
   }
   HoldWait wait;
   for (;;) {
@@ -123,7 +128,7 @@ void HOLD(Operand file, Operand seconds) {
   set_error(0);
   FileControl& fc = file_of(file, "ERROR IN HOLD");
   auto_open(fc, "ERROR IN HOLD");
-  fc.hold_seconds = seconds == kOmitted ? -1 : operand_number(seconds);
+  fc.hold_seconds = seconds == kOmitted ? -1 : get_long(seconds);
   fc.hold |= kHoldPending;
 }
 

@@ -1,5 +1,6 @@
 #include "files/statement_support.h"
 
+#include "core/break_poll.h"
 #include "core/runtime.h"
 #include "files/engine.h"
 
@@ -57,6 +58,7 @@ bool HoldWait::pass(FileControl& fc, KeyControl* key, uint32_t record, int32_t l
     }
   }
   unlock_header(fc);
+  poll_break();
   clock.sleep_ms(table().hold_pause_ms);
   refresh_for_statement(fc, key, false);
   return true;

@@ -9,9 +9,9 @@
 
 namespace tagset::files {
 
-void SHARE(Operand file);   // opens shared: 0, 51, 2, 46, 67 (open, read-only), DOS errors
-void CREATE(Operand file);  // creates the data and key files, then opens alone
-void CLOSE(Operand file);   // 37 when not open
+void SHARE(Operand file);         // opens shared: 0, 51, 2, 46, 67 (open, read-only), DOS errors
+void CREATE(Operand file);        // creates the data and key files, then opens alone
+void CLOSE(Operand file);         // 37 when not open
 void BUILD(Operand file_or_key);  // 40 when duplicates were reported in the .BLD file
 
 // SET(file) / SET(file, n) / SET(file, key) / SET(key) / SET(key, key [, n]) / SET(key, n)

@@ -1,14 +1,13 @@
 // Errors, the table of open files, raw I/O, declaration lookup and file names.
 #include <algorithm>
 #include <cctype>
-#include <map>
 
 #include "core/bytes.h"
 #include "core/descriptor.h"
 #include "core/errors.h"
+#include "core/open_files.h"
 #include "core/runtime.h"
 #include "files/engine.h"
-#include "files/operands.h"
 
 namespace tagset::files {
 
@@ -16,31 +15,28 @@ platform::FileSystem& fs() { return *rt().platform().files; }
 FileTable& table() { return rt().layer<FileTable>(); }
 
 // --- the table of open files ------------------------------------------------------------
-// Kept here until the core's table takes its place; only these four functions know it.
-namespace {
-struct OpenEntry {
-  OpenKind kind;
-  std::string path;
-};
-struct OpenFiles {
-  std::map<platform::Handle, OpenEntry> entries;
-};
-OpenFiles& open_files() { return rt().layer<OpenFiles>(); }
-}  // namespace
 
-void register_open(platform::Handle h, OpenKind kind, const std::string& path) {
-  open_files().entries[h] = OpenEntry{kind, path};
+void register_open(platform::Handle h, OpenKind kind, const std::string& path, uint8_t flags) {
+  OpenFile f;
+  f.handle = h;
+  f.kind = kind == OpenKind::kFile    ? "FILE"
+           : kind == OpenKind::kKey   ? "KEY"
+           : kind == OpenKind::kIndex ? "INDX"
+                                      : "OTHR";
+  f.path = path;
+  f.data_file = kind == OpenKind::kFile;
+  f.flags = flags;
+  f.owner = &table();
+  register_open_file(f);
 }
-void unregister_open(platform::Handle h) { open_files().entries.erase(h); }
+void unregister_open(platform::Handle h) { unregister_open_file(h); }
 const std::string* open_file_name(platform::Handle h) {
-  auto& e = open_files().entries;
-  auto it = e.find(h);
-  return it == e.end() ? nullptr : &it->second.path;
+  const OpenFile* f = find_open_file(h);
+  return f ? &f->path : nullptr;
 }
-bool open_file_named(const std::string& path) {
-  for (const auto& [h, e] : open_files().entries)
-    if (e.path == path) return true;
-  return false;
+bool open_file_named(const std::string& path) { return find_open_file_by_path(path) != nullptr; }
+void note_header_lock(platform::Handle h, bool locked) {
+  if (OpenFile* f = find_open_file(h)) f->locked = locked;
 }
 
 // --- errors -------------------------------------------------------------------------------
@@ -164,21 +160,21 @@ bool valid_dos_name(const std::string& name) {
   const size_t base = dot == std::string::npos ? name.size() : dot;
   const size_t ext = dot == std::string::npos ? 0 : name.size() - dot - 1;
   if (base == 0 || base > 8 || ext > 3) return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    return bad.find(c) != std::string::npos || static_cast<unsigned char>(c) < 32;
-  });
+  return std::none_of(name.begin(), name.end(),
+                      [](char c) { return bad.find(c) != std::string::npos || static_cast<unsigned char>(c) < 32; });
 }
 }  // namespace
 
 std::string with_extension(const std::string& path, std::string_view ext) {
   const size_t slash = path.rfind('/');
   const size_t dot = path.rfind('.');
-  const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
+  const std::string stem =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
   return stem + "." + std::string(ext);
 }
 
 uint16_t build_file_name(FileControl& fc, std::string* out) {
-  std::string name = operand_text(fc.name_id);
+  std::string name = get_text(fc.name_id);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   const size_t slash = name.rfind('/');
   std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
@@ -190,8 +186,8 @@ uint16_t build_file_name(FileControl& fc, std::string* out) {
   std::string ext = last.substr(last.find('.') + 1);
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const bool reserved = ext == "MEM" || ext == "M00" || ext == "LOG" || ext == "T00" ||
-                        (ext.size() == 3 && (ext[0] == 'K' || ext[0] == 'I') && std::isdigit(static_cast<unsigned char>(ext[1])) &&
-                         ext[2] >= '1' && ext[2] <= '9');
+                        (ext.size() == 3 && (ext[0] == 'K' || ext[0] == 'I') &&
+                         std::isdigit(static_cast<unsigned char>(ext[1])) && ext[2] >= '1' && ext[2] <= '9');
   if (reserved) return 66;
   *out = fs().full_path(name);
   return 0;

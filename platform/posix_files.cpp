@@ -16,7 +16,7 @@ namespace {
 enum Marker : uint64_t { kMarkRead = 0, kMarkWrite = 1, kMarkDenyWrite = 2, kMarkDenyRead = 3 };
 
 bool ofd_lock(int fd, short type, uint64_t offset, uint64_t length, bool wait) {
-  struct flock fl{};
+  struct flock fl {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = static_cast<off_t>(offset);
@@ -29,7 +29,7 @@ bool ofd_lock(int fd, short type, uint64_t offset, uint64_t length, bool wait) {
 
 // True when another open file description holds a lock on the marker byte.
 bool marker_taken(int fd, uint64_t marker) {
-  struct flock fl{};
+  struct flock fl {};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
   fl.l_start = static_cast<off_t>(kShareBase + marker);
@@ -69,12 +69,22 @@ DosError PosixFileSystem::claim_share(Handle h, Access access, Share share) {
   return refused ? fail(dos::kAccessDenied, dos::kSharingViolation) : dos::kOk;
 }
 
+// DOS tells a missing file (2) from a missing folder on the way to it (3).
+static DosError open_error(const std::string& path, int err) {
+  if (err != ENOENT) return dos_error_from_errno(err);
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return dos::kFileNotFound;
+  struct stat st {};
+  return ::stat(path.substr(0, slash).c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? dos::kFileNotFound
+                                                                                 : dos::kPathNotFound;
+}
+
 DosError PosixFileSystem::open(const std::string& path, Access access, Share share, Handle* out) {
   *out = -1;
   const int flags = (access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR) | O_CLOEXEC;
   const int fd = ::open(path.c_str(), flags);
-  if (fd < 0) return fail(dos_error_from_errno(errno));
-  struct stat st{};
+  if (fd < 0) return fail(open_error(path, errno));
+  struct stat st {};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     return fail(dos::kAccessDenied);
@@ -92,7 +102,7 @@ DosError PosixFileSystem::create(const std::string& path, Share share, Handle* o
   *out = -1;
   // Check the share state before truncating: open first, truncate only when admitted.
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(dos_error_from_errno(errno));
+  if (fd < 0) return fail(open_error(path, errno));
   if (DosError e = claim_share(fd, Access::kReadWrite, share)) {
     ::close(fd);
     return e;
@@ -144,7 +154,7 @@ DosError PosixFileSystem::write_at(Handle h, uint64_t offset, const void* buf, s
 }
 
 DosError PosixFileSystem::size(Handle h, uint64_t* out) {
-  struct stat st{};
+  struct stat st {};
   if (fstat(h, &st) != 0) return fail(dos_error_from_errno(errno));
   *out = static_cast<uint64_t>(st.st_size);
   return dos::kOk;
@@ -161,9 +171,7 @@ DosError PosixFileSystem::unlock(Handle h, uint64_t offset, uint64_t length) {
   return fail(dos_error_from_errno(errno));
 }
 
-DosError PosixFileSystem::sync(Handle h) {
-  return ::fdatasync(h) == 0 ? dos::kOk : fail(dos_error_from_errno(errno));
-}
+DosError PosixFileSystem::sync(Handle h) { return ::fdatasync(h) == 0 ? dos::kOk : fail(dos_error_from_errno(errno)); }
 
 DosError PosixFileSystem::remove(const std::string& path) {
   return ::unlink(path.c_str()) == 0 ? dos::kOk : fail(dos_error_from_errno(errno));
@@ -176,7 +184,7 @@ DosError PosixFileSystem::rename(const std::string& from, const std::string& to)
 bool PosixFileSystem::exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 bool PosixFileSystem::is_char_device(Handle h) {
-  struct stat st{};
+  struct stat st {};
   return fstat(h, &st) == 0 && S_ISCHR(st.st_mode);
 }
 

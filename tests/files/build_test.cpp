@@ -63,8 +63,8 @@ TEST_F(FilesTest, BuildReportsDuplicateCategoriesAndKeepsThem) {
   const std::string dir = std::filesystem::current_path().string();
   const std::string expected = "The Following record numbers are duplicates for:\r\n" + dir +
                                "/CATEGORY.K01\r\n\r\nRECORD NUMBER: 1\r\nRECORD NUMBER: 3\r\n"
-                               "\r\nThe Following record numbers are duplicates for:\r\n" + dir +
-                               "/CATEGORY.K02\r\n\r\nRECORD NUMBER: 1\r\nRECORD NUMBER: 2\r\n";
+                               "\r\nThe Following record numbers are duplicates for:\r\n" +
+                               dir + "/CATEGORY.K02\r\n\r\nRECORD NUMBER: 1\r\nRECORD NUMBER: 2\r\n";
   EXPECT_EQ(std::string(report.begin(), report.end()), expected);
   EXPECT_EQ(check_tree("CATEGORY.K01").size(), 3u);
   EXPECT_EQ(check_tree("CATEGORY.K02").size(), 3u);

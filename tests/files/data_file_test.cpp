@@ -18,7 +18,8 @@ TEST_F(FilesTest, CreateWritesTheApplicationFilesExactly) {
   EXPECT_EQ(file_size("NAMES.DAT"), 461u);
   EXPECT_EQ(file_size("RET_ADDR.DAT"), 272u);
   EXPECT_EQ(file_size("CATEGORY.DAT"), 189u);
-  for (const char* k : {"NAMES.K01", "RET_ADDR.K01", "CATEGORY.K01", "CATEGORY.K02"}) EXPECT_EQ(file_size(k), 1024u) << k;
+  for (const char* k : {"NAMES.K01", "RET_ADDR.K01", "CATEGORY.K01", "CATEGORY.K02"})
+    EXPECT_EQ(file_size(k), 1024u) << k;
 
   const auto raw = bytes("NAMES.DAT");
   EXPECT_EQ(raw[0], 'D');

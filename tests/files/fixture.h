@@ -35,7 +35,7 @@ struct Station {
   NamesFile names{};
   RetAddrFile ret{};
   CategoryFile cat{};
-  Operand arg = 0;  // a long variable for numeric arguments
+  Operand arg = 0;   // a long variable for numeric arguments
   std::string halt;  // the last fatal error's text
 
   explicit Station(bool real_clock = false) {

@@ -153,7 +153,7 @@ TEST_F(FilesTest, RandomChangesKeepEveryTreeConsistent) {
   for (int step = 0; step < 1500; ++step) {
     const unsigned op = rng() % 10;
     if (op < 5 || live.size() < 5) {
-      std::string name = step < 300 ? "A" + std::to_string(10000 + step)
+      std::string name = step < 300   ? "A" + std::to_string(10000 + step)
                          : step < 450 ? "Z" + std::to_string(99999 - step)
                                       : random_name();
       s.add_name(name);

@@ -135,6 +135,13 @@ TEST_F(PositionTest, StepsFollowChangesMadeDuringTheWalk) {
   EXPECT_EQ(s->text(s->names.name), "N109");
   ASSERT_EQ(s->run([&] { PREVIOUS(s->names.file); }), 0);
   EXPECT_EQ(s->text(s->names.name), "N108X");
+  // Deleting the record just read: the walk goes on from its neighbours.
+  ASSERT_EQ(s->run([&] { DELETE(s->names.file); }), 0);
+  ASSERT_EQ(s->run([&] { NEXT(s->names.file); }), 0);
+  EXPECT_EQ(s->text(s->names.name), "N109");
+  ASSERT_EQ(s->run([&] { DELETE(s->names.file); }), 0);
+  ASSERT_EQ(s->run([&] { PREVIOUS(s->names.file); }), 0);
+  EXPECT_EQ(s->text(s->names.name), "N108");
 }
 
 TEST_F(PositionTest, GetFormsAndPointer) {
@@ -177,6 +184,80 @@ TEST_F(PositionTest, DuplicateTestsTheBufferAgainstUniqueKeys) {
   ASSERT_EQ(s->run([&] { GET(s->cat.file, s->n(2)); }), 0);
   EXPECT_EQ(dup(s->cat.file), 0);
   EXPECT_EQ(dup(s->names.name_key), 0);  // duplicates allowed
+}
+
+}  // namespace
+}  // namespace tagset::files::testing
+
+namespace tagset::files::testing {
+namespace {
+
+TEST_F(PositionTest, SetByOrdinalAndByKeyInRecordOrder) {
+  for (const char* n : {"DELTA", "ALPHA", "CHARLIE", "BRAVO"}) s->add_name(n);
+  // SET(key, n): the n-th entry in key order, read in place either way.
+  ASSERT_EQ(s->run([&] { SET(s->names.name_key, s->n(3)); }), 0);
+  ASSERT_EQ(s->run([&] { NEXT(s->names.file); }), 0);
+  EXPECT_EQ(s->text(s->names.name), "CHARLIE");
+  ASSERT_EQ(s->run([&] { SET(s->names.name_key, s->n(3)); }), 0);
+  ASSERT_EQ(s->run([&] { PREVIOUS(s->names.file); }), 0);
+  EXPECT_EQ(s->text(s->names.name), "CHARLIE");
+  ASSERT_EQ(s->run([&] { PREVIOUS(s->names.file); }), 0);
+  EXPECT_EQ(s->text(s->names.name), "BRAVO");
+  ASSERT_EQ(s->run([&] { SET(s->names.name_key, s->n(99)); }), 0);
+  EXPECT_TRUE(eof());
+  // SET(file, key): record order, starting at the record whose key matches.
+  s->set(s->names.name, "charlie");
+  ASSERT_EQ(s->run([&] { SET(s->names.file, s->names.name_key); }), 0);
+  EXPECT_EQ(walk(true), (std::vector<std::string>{"CHARLIE", "BRAVO"}));
+}
+
+TEST_F(PositionTest, HoldsTakenByNextEndWithPutAndClose) {
+  s->add_category(1, "Friends");
+  s->add_category(2, "Work");
+  ASSERT_EQ(s->run([&] { SET(s->cat.catname_key); }), 0);
+  ASSERT_EQ(s->run([&] { HOLD(s->cat.file); }), 0);
+  ASSERT_EQ(s->run([&] { NEXT(s->cat.file); }), 0);
+  auto status = [&](int rec) { return bytes("CATEGORY.DAT")[189 + (rec - 1) * 27]; };
+  EXPECT_EQ(status(1) & 0x40, 0x40);
+  // A change that would duplicate another name is refused and writes nothing.
+  s->set(s->cat.category, "WORK");
+  const auto before = bytes("CATEGORY.DAT");
+  EXPECT_EQ(s->run([&] { PUT(s->cat.file); }), 40);
+  EXPECT_EQ(bytes("CATEGORY.DAT"), before);
+  s->set(s->cat.category, "Family");
+  ASSERT_EQ(s->run([&] { PUT(s->cat.file); }), 0);
+  EXPECT_EQ(status(1), 0x05);  // added, rewritten, no longer held
+  ASSERT_EQ(s->run([&] { HOLD(s->cat.file); }), 0);
+  ASSERT_EQ(s->run([&] { GET(s->cat.file, s->n(2)); }), 0);
+  EXPECT_EQ(status(2) & 0x40, 0x40);
+  ASSERT_EQ(s->run([&] { CLOSE(s->cat.file); }), 0);
+  EXPECT_EQ(status(2) & 0x40, 0);
+  EXPECT_EQ(s->run([&] { RELEASE(s->cat.file); }), 33);  // closed
+  ASSERT_EQ(s->run([&] { SHARE(s->cat.file); }), 0);
+  EXPECT_EQ(s->run([&] { RELEASE(s->cat.file); }), 33);  // nothing current
+}
+
+}  // namespace
+}  // namespace tagset::files::testing
+
+namespace tagset::files::testing {
+namespace {
+
+// A file open alone sees no change stamps move: its own changes to the walk's key
+// must still make the next step find its place again.
+TEST_F(FilesTest, AWalkInAFileOpenAloneFollowsItsOwnChanges) {
+  Station& s = station();
+  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), 0);
+  for (int i = 0; i < 30; ++i) s.add_name("N" + std::to_string(100 + 2 * i));
+  ASSERT_EQ(s.run([&] { SET(s.names.name_key); }), 0);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(s.run([&] { NEXT(s.names.file); }), 0);
+  EXPECT_EQ(s.text(s.names.name), "N104");
+  for (int i = 0; i < 20; ++i) s.add_name("N10" + std::to_string(i % 4) + "X" + std::to_string(i));
+  ASSERT_EQ(s.run([&] { NEXT(s.names.file); }), 0);
+  EXPECT_EQ(s.text(s.names.name), "N106");
+  ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { PREVIOUS(s.names.file); }), 0);
+  EXPECT_EQ(s.text(s.names.name), "N104");
 }
 
 }  // namespace

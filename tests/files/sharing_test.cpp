@@ -104,13 +104,29 @@ TEST_F(SharingTest, WalksSeeChangesMadeByOtherStations) {
   EXPECT_EQ(a->run([&] { NEXT(a->names.file); }), 33);
 }
 
+TEST_F(SharingTest, AHeaderMarkedLockedByALostStationIsFreedAfterTheStaleTimeOut) {
+  {
+    std::fstream f("NAMES.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(2);
+    f.put(static_cast<char>(0xA1));  // locked by some station
+  }
+  Station& c = station();
+  ASSERT_EQ(c.run([&] { STALE_TIMEOUT(c.n(2)); }), 0);
+  ASSERT_EQ(c.run([&] { SHARE(c.names.file); }), 0);
+  EXPECT_GE(c.manual.monotonic_ms(), 2000u);
+  EXPECT_EQ(bytes("NAMES.DAT")[2], 0xA0);
+  ASSERT_EQ(c.run([&] { GET(c.names.file, c.n(1)); }), 0);
+}
+
 TEST_F(FilesTest, AMissingOrShortKeyFileMustBeRebuilt) {
   Station& s = shared_station();
   for (int i = 0; i < 30; ++i) s.add_name("P" + std::to_string(i));
   ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
   for (bool truncate : {false, true}) {
-    if (truncate) std::filesystem::resize_file("NAMES.K01", 300);
-    else std::filesystem::remove("NAMES.K01");
+    if (truncate)
+      std::filesystem::resize_file("NAMES.K01", 300);
+    else
+      std::filesystem::remove("NAMES.K01");
     Station& t = station();
     EXPECT_EQ(t.run([&] { SHARE(t.names.file); }), 46);
     EXPECT_EQ(t.run([&] { CLOSE(t.names.file); }), 37);

@@ -1,0 +1,66 @@
+// The POSIX file system: DOS share modes between open file descriptions, and errors.
+#include <fcntl.h>
+
+#include "fixture.h"
+
+namespace tagset::files::testing {
+namespace {
+
+using platform::Access;
+using platform::Share;
+
+TEST_F(FilesTest, ShareModesAdmitAndRefuseLikeDos) {
+  platform::PosixFileSystem fs;
+  std::ofstream("F.DAT") << "x";
+  struct Case {
+    Access first_access;
+    Share first_share;
+    Access second_access;
+    Share second_share;
+    bool admitted;
+  };
+  const Case cases[] = {
+      {Access::kReadWrite, Share::kDenyNone, Access::kReadWrite, Share::kDenyNone, true},    // two shared stations
+      {Access::kReadWrite, Share::kDenyWrite, Access::kReadWrite, Share::kDenyNone, false},  // shared beside alone
+      {Access::kReadWrite, Share::kDenyWrite, Access::kRead, Share::kDenyNone, true},        // ... its read-only retry
+      {Access::kReadWrite, Share::kDenyNone, Access::kReadWrite, Share::kDenyWrite, false},  // alone beside a writer
+      {Access::kReadWrite, Share::kDenyNone, Access::kRead, Share::kDenyWrite, false},
+      {Access::kRead, Share::kDenyNone, Access::kReadWrite, Share::kDenyWrite, true},  // alone beside a reader
+      {Access::kReadWrite, Share::kDenyAll, Access::kRead, Share::kDenyNone, false},
+  };
+  for (const Case& c : cases) {
+    platform::Handle a = -1, b = -1;
+    ASSERT_EQ(fs.open("F.DAT", c.first_access, c.first_share, &a), 0);
+    const platform::DosError e = fs.open("F.DAT", c.second_access, c.second_share, &b);
+    if (c.admitted) {
+      EXPECT_EQ(e, 0);
+    } else {
+      EXPECT_EQ(e, platform::dos::kAccessDenied);
+      EXPECT_EQ(fs.extended_error(), platform::dos::kSharingViolation);
+    }
+    if (b >= 0) fs.close(b);
+    fs.close(a);
+  }
+  // Closing another description of the file keeps the first one's share and header locks.
+  platform::Handle a = -1, b = -1, c = -1;
+  ASSERT_EQ(fs.open("F.DAT", Access::kReadWrite, Share::kDenyWrite, &a), 0);
+  ASSERT_EQ(fs.lock(a, 0, 1, false), 0);
+  ASSERT_EQ(fs.open("F.DAT", Access::kRead, Share::kDenyNone, &b), 0);
+  fs.close(b);
+  EXPECT_EQ(fs.open("F.DAT", Access::kReadWrite, Share::kDenyNone, &c), platform::dos::kAccessDenied);
+  ASSERT_EQ(fs.open("F.DAT", Access::kRead, Share::kDenyNone, &c), 0);
+  fs.close(c);
+  fs.close(a);
+}
+
+TEST_F(FilesTest, FileErrorsAreDosNumbers) {
+  platform::PosixFileSystem fs;
+  platform::Handle h = -1;
+  EXPECT_EQ(fs.open("MISSING.DAT", Access::kRead, Share::kDenyNone, &h), platform::dos::kFileNotFound);
+  EXPECT_EQ(fs.open("NO/SUCH/DIR.DAT", Access::kRead, Share::kDenyNone, &h), platform::dos::kPathNotFound);
+  EXPECT_EQ(fs.create("NOFOLDER/X.DAT", Share::kDenyNone, &h), platform::dos::kPathNotFound);
+  EXPECT_EQ(fs.full_path("a/../b/./C.DAT"), std::filesystem::current_path().string() + "/b/C.DAT");
+}
+
+}  // namespace
+}  // namespace tagset::files::testing

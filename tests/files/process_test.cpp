@@ -1,0 +1,189 @@
+// Stations as real processes sharing one folder.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "files/data_format.h"
+#include "fixture.h"
+#include "tree_check.h"
+
+namespace tagset::files::testing {
+namespace {
+
+// Runs `body` in a child process; the child's exit code is 0 when body returns true.
+pid_t spawn(const std::function<bool()>& body) {
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    bool ok = false;
+    try {
+      ok = body();
+    } catch (...) {
+      ok = false;
+    }
+    _exit(ok ? 0 : 1);
+  }
+  return pid;
+}
+
+int wait_for(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(FilesTest, StationsChangingSharedFilesAtOnceLoseNothing) {
+  {
+    Station& s = shared_station();
+    s.add_name("PARENT");
+    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+  }
+  constexpr int kStations = 4, kSteps = 120;
+  std::vector<pid_t> pids;
+  for (int c = 0; c < kStations; ++c) {
+    pids.push_back(spawn([c] {
+      Station st(true);
+      if (st.run([&] { SHARE(st.names.file); }) != 0 || st.run([&] { SHARE(st.cat.file); }) != 0) return false;
+      std::mt19937 rng(100 + c);
+      std::map<uint32_t, std::string> mine;
+      for (int j = 0; j < kSteps; ++j) {
+        const unsigned op = rng() % 10;
+        if (op < 6 || mine.empty()) {
+          const std::string name = rng() % 3 == 0 ? "SHARED NAME" : "C" + std::to_string(c) + "-" + std::to_string(j);
+          st.set(st.names.record, "");
+          std::memset(st.at(st.names.phone), 0, 6);
+          for (Operand f : st.names.cat) st.set(f, int16_t{0});
+          st.set(st.names.name, name);
+          if (st.run([&] { ADD(st.names.file); }) != 0) return false;
+          RuntimeScope scope(st.rt());
+          const uint32_t rec = static_cast<uint32_t>(POINTER(st.names.file));
+          if (mine.count(rec)) return false;  // a slot handed out twice
+          mine[rec] = name;
+        } else {
+          auto it = mine.begin();
+          std::advance(it, rng() % mine.size());
+          if (st.run([&] { GET(st.names.file, st.n(static_cast<int32_t>(it->first))); }) != 0) return false;
+          if (st.text(st.names.name) != it->second) return false;  // someone else's record
+          if (op < 8) {
+            it->second = "C" + std::to_string(c) + "-P" + std::to_string(j);
+            st.set(st.names.name, it->second);
+            if (st.run([&] { PUT(st.names.file); }) != 0) return false;
+          } else {
+            if (st.run([&] { DELETE(st.names.file); }) != 0) return false;
+            mine.erase(it);
+          }
+        }
+        if (j % 10 == 0) {  // categories: one number of its own, and one that every station tries
+          st.set(st.cat.cat_no, static_cast<int16_t>(1 + c * 20 + j / 10));
+          st.set(st.cat.category, "CAT " + std::to_string(c) + "-" + std::to_string(j));
+          if (st.run([&] { ADD(st.cat.file); }) != 0) return false;
+          st.set(st.cat.cat_no, int16_t{98});
+          st.set(st.cat.category, "COMMON " + std::to_string(c) + "-" + std::to_string(j));
+          const uint16_t e = st.run([&] { ADD(st.cat.file); });
+          if (e != 0 && e != 40) return false;
+        }
+      }
+      std::ofstream out("result." + std::to_string(c));
+      for (const auto& [rec, name] : mine) out << rec << ' ' << name << '\n';
+      return static_cast<bool>(out);
+    }));
+  }
+  for (pid_t p : pids) ASSERT_EQ(wait_for(p), 0);
+
+  std::map<uint32_t, std::string> live = {{1, "PARENT"}};
+  for (int c = 0; c < kStations; ++c) {
+    std::ifstream in("result." + std::to_string(c));
+    std::string line;
+    while (std::getline(in, line)) {
+      const size_t sp = line.find(' ');
+      const uint32_t rec = static_cast<uint32_t>(std::stoul(line.substr(0, sp)));
+      ASSERT_EQ(live.count(rec), 0u) << "record " << rec << " claimed twice";
+      live[rec] = line.substr(sp + 1);
+    }
+  }
+  // Record by record: exactly the live records, with their last names.
+  Station& s = shared_station();
+  std::map<uint32_t, std::string> found;
+  ASSERT_EQ(s.run([&] { SET(s.names.file); }), 0);
+  while (s.run([&] { NEXT(s.names.file); }) == 0) {
+    RuntimeScope scope(s.rt());
+    found[static_cast<uint32_t>(POINTER(s.names.file))] = s.text(s.names.name);
+  }
+  EXPECT_EQ(found, live);
+  std::vector<TreeEntry> expected;
+  for (const auto& [rec, name] : live) {
+    std::string key = name;
+    key.resize(30, ' ');
+    expected.push_back({key, rec});
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(check_tree("NAMES.K01"), expected);
+  const auto cats = check_tree("CATEGORY.K01");
+  EXPECT_EQ(cats.size(), static_cast<size_t>(kStations * (kSteps / 10) + 1));  // 98 went in once
+  EXPECT_EQ(check_tree("CATEGORY.K02").size(), cats.size());
+}
+
+TEST_F(FilesTest, AHoldLeftByAKilledStationIsClearedAfterTheStaleTimeOut) {
+  {
+    Station& s = shared_station();
+    s.add_name("HELD");
+    ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
+  }
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = spawn([&] {
+    Station st(true);
+    if (st.run([&] { SHARE(st.names.file); }) != 0) return false;
+    if (st.run([&] { HOLD(st.names.file); }) != 0 || st.run([&] { GET(st.names.file, st.n(1)); }) != 0) return false;
+    const char c = 'x';
+    if (write(ready[1], &c, 1) != 1) return false;
+    pause();
+    return true;
+  });
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  kill(holder, SIGKILL);
+  EXPECT_EQ(wait_for(holder), 128 + SIGKILL);
+
+  Station& s = station(true);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { HOLD(s.names.file, s.n(0)); }), 0);
+  EXPECT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), 43);  // still marked
+  ASSERT_EQ(s.run([&] { STALE_TIMEOUT(s.n(0)); }), 0);       // a tenth of a second
+  ASSERT_EQ(s.run([&] { HOLD(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), 0);
+  EXPECT_EQ(s.text(s.names.name), "HELD");
+  ASSERT_EQ(s.run([&] { RELEASE(s.names.file); }), 0);
+  EXPECT_EQ(bytes("NAMES.DAT")[461] & kStatusHeld, 0);
+}
+
+// A data file that may not be written: SHARE opens it read-only with 67, reading
+// works, ADD stops the program with error 5. (Run as another user when root, whom
+// file modes do not stop.)
+TEST_F(FilesTest, AReadOnlyDataFileOpensWith67AndRefusesADD) {
+  {
+    Station& s = shared_station();
+    s.add_name("READER");
+    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+  }
+  std::filesystem::permissions("NAMES.DAT", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                std::filesystem::perms::others_read);
+  std::filesystem::permissions(".", std::filesystem::perms::all);
+  std::filesystem::permissions("NAMES.K01", std::filesystem::perms::all);
+  const pid_t pid = spawn([] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return false;
+    Station st;
+    if (st.run([&] { SHARE(st.names.file); }) != 67) return false;
+    if (st.run([&] { GET(st.names.file, st.n(1)); }) != 0 || st.text(st.names.name) != "READER") return false;
+    const std::string halt = st.fatal([&] { ADD(st.names.file); });
+    return halt.find("ERROR CODE:5 ACCESS DENIED") != std::string::npos;
+  });
+  EXPECT_EQ(wait_for(pid), 0);
+  EXPECT_EQ(file_size("NAMES.DAT"), 461u + 143);
+}
+
+}  // namespace
+}  // namespace tagset::files::testing
