@@ -1,4 +1,5 @@
 // TAGSET02.PRO: choosing the category for mailing labels, then printing them.
+#include "app/choose_category.h"
 #include "app/globals.h"
 #include "app/menu_loop.h"
 #include "app/procedures.h"
@@ -75,11 +76,7 @@ void SEL_CAT() {
       files::GET(G.cat.file, G.cat.CAT_KEY);
       if (when(error_code() != 0)) {
         // No such category (an unknown number, 0, or just Enter): choose one from the list.
-        let(m.saved_action, G.action);
-        put(G.action, 4);
-        invoke_procedure(G.proc.CAT_LIST);
-        const bool chosen = get_long(G.action) == 0 && get_long(G.cat.CAT_NO) != 0;
-        let(G.action, m.saved_action);
+        const bool chosen = choose_category(m.saved_action) && get_long(G.cat.CAT_NO) != 0;
         if (when(!chosen)) {
           screen::select_field_ref(2);
           continue;
