@@ -1,6 +1,8 @@
+// Help file reading and writing: topic records, their blocks and the topic index.
 #include "screen/help_file.h"
 
-#include <algorithm>
+#include <set>
+#include <string_view>
 
 #include "core/bytes.h"
 #include "screen/entries.h"
@@ -8,8 +10,6 @@
 namespace tagset::screen {
 
 namespace {
-
-constexpr int kMaxCells = 2000;
 
 // Format 2 block: flag byte, then bytes with 00h b n runs when the flag is not 0.
 std::vector<uint8_t> expand2(const uint8_t* p, size_t n) {
@@ -42,25 +42,16 @@ std::vector<uint8_t> expand1(const uint8_t* p, size_t n) {
   return out;
 }
 
-std::vector<uint8_t> compress2(const std::vector<uint8_t>& in) {
-  std::vector<uint8_t> runs = {1};
-  for (size_t i = 0; i < in.size();) {
-    size_t j = i;
-    while (j < in.size() && in[j] == in[i] && j - i < 255) ++j;
-    const size_t count = j - i;
-    if (count >= 4 || in[i] == 0) {
-      runs.insert(runs.end(), {0, in[i], static_cast<uint8_t>(count)});
-    } else {
-      runs.insert(runs.end(), in.begin() + static_cast<long>(i), in.begin() + static_cast<long>(j));
-    }
-    i = j;
-  }
-  if (runs.size() >= in.size() + 1) {
-    std::vector<uint8_t> plain = {0};
-    plain.insert(plain.end(), in.begin(), in.end());
-    return plain;
-  }
-  return runs;
+// A topic or target name as stored: 1 to 8 characters without blanks, blank padding allowed.
+bool valid_name(std::string_view name) {
+  const size_t end = name.find_last_not_of(' ');
+  if (end == std::string_view::npos || end >= 8) return false;
+  return name.substr(0, end + 1).find(' ') == std::string_view::npos;
+}
+
+void append_name(std::vector<uint8_t>& out, std::string_view name) {
+  const std::string key = topic_name(name);
+  out.insert(out.end(), key.begin(), key.end());
 }
 
 }  // namespace
@@ -77,7 +68,7 @@ std::optional<HelpTopic> read_help_topic(const std::vector<uint8_t>& file, uint3
   t.col = h[9];
   const int links = h[10];
   const int cells = t.height * t.width;
-  if (cells > kMaxCells) return std::nullopt;
+  if (cells > kMaxHelpCells) return std::nullopt;
   size_t at = offset + 11;
   if (links == 1) {
     if (at + 10 > file.size()) return std::nullopt;
@@ -119,53 +110,98 @@ std::optional<HelpTopic> read_help_topic(const std::vector<uint8_t>& file, uint3
   return t;
 }
 
-std::vector<uint8_t> write_help_file(const std::vector<HelpTopic>& topics) {
-  std::vector<uint8_t> out(6, 0);
-  put_u16(out.data(), kHelpFormat2);
+std::vector<uint8_t> encode_help_block(std::span<const uint8_t> bytes) {
+  std::vector<uint8_t> runs = {1};
+  for (size_t i = 0; i < bytes.size();) {
+    size_t n = 1;
+    while (i + n < bytes.size() && bytes[i + n] == bytes[i] && n < 255) ++n;
+    // A run costs three bytes, so it pays from four on; a 00h byte can only be a run.
+    if (n >= 4 || bytes[i] == 0) {
+      runs.insert(runs.end(), {0, bytes[i], static_cast<uint8_t>(n)});
+    } else {
+      runs.insert(runs.end(), bytes.begin() + static_cast<long>(i), bytes.begin() + static_cast<long>(i + n));
+    }
+    i += n;
+  }
+  if (runs.size() < bytes.size() + 1) return runs;
+  std::vector<uint8_t> plain = {0};
+  plain.insert(plain.end(), bytes.begin(), bytes.end());
+  return plain;
+}
+
+std::string check_help_topic(const HelpTopic& t) {
+  if (!valid_name(t.name)) return "topic name must be 1 to 8 characters without blanks";
+  if (t.height < 1 || t.height > 25 || t.width < 1 || t.width > 80) return "window must be 1-25 rows by 1-80 columns";
+  const size_t cells = static_cast<size_t>(t.height) * static_cast<size_t>(t.width);
+  if (cells > static_cast<size_t>(kMaxHelpCells)) return "window holds more than 2000 cells";
+  if (t.chars.size() != cells || t.attrs.size() != cells || (!t.flags.empty() && t.flags.size() != cells))
+    return "cell data does not match the window size";
+  if (t.fixed && (t.row < 1 || t.col < 1 || t.row + t.height - 1 > 25 || t.col + t.width - 1 > 80))
+    return "fixed window does not fit on the 25 x 80 screen";
+  if (t.single_link) {
+    if (t.spots.size() != 1) return "a topic has either one link or hot spots, not both";
+    if (!valid_name(t.spots[0].target)) return "link target must be 1 to 8 characters";
+    return {};
+  }
+  if (t.spots.size() > static_cast<size_t>(kMaxHotSpots)) return "too many hot spots (at most 254)";
+  for (const HotSpot& s : t.spots) {
+    if (!valid_name(s.target)) return "hot spot target must be 1 to 8 characters";
+    if (s.row < 1 || s.row > t.height || s.col < 1 || s.length < 1 || s.col + s.length - 1 > t.width)
+      return "hot spot lies outside the window";
+  }
+  return {};
+}
+
+bool write_help_file(const std::vector<HelpTopic>& topics, std::vector<uint8_t>& out, std::string& error) {
+  out.clear();
+  std::set<std::string> names;
+  for (const HelpTopic& t : topics) {
+    if (std::string why = check_help_topic(t); !why.empty()) {
+      error = "topic " + t.name + ": " + why;
+      return false;
+    }
+    if (!names.insert(topic_name(t.name)).second) {
+      error = "topic " + t.name + " is defined twice";
+      return false;
+    }
+  }
+
+  out.assign(6, 0);
+  put_u16(out.data(), kHelpFormat2);  // the index offset at +2 is filled in at the end
   std::vector<uint32_t> offsets;
   for (const HelpTopic& t : topics) {
     offsets.push_back(static_cast<uint32_t>(out.size()));
-    const int cells = t.height * t.width;
-    std::vector<uint8_t> both(t.chars);
-    both.resize(cells, ' ');
-    std::vector<uint8_t> attrs(t.attrs);
-    attrs.resize(cells, 0x07);
-    both.insert(both.end(), attrs.begin(), attrs.end());
-    std::vector<uint8_t> flags(t.flags);
-    flags.resize(cells, 0);
-    const std::vector<uint8_t> cblock = compress2(both), ablock = compress2(flags);
+    std::vector<uint8_t> cells(t.chars);
+    cells.insert(cells.end(), t.attrs.begin(), t.attrs.end());
+    const std::vector<uint8_t> flags = t.flags.empty() ? std::vector<uint8_t>(t.chars.size(), 0) : t.flags;
+    const std::vector<uint8_t> cblock = encode_help_block(cells), ablock = encode_help_block(flags);
     uint8_t h[11] = {};
     put_u16(h, static_cast<uint16_t>(cblock.size()));
     put_u16(h + 2, static_cast<uint16_t>(ablock.size()));
     h[6] = static_cast<uint8_t>(t.height);
     h[7] = static_cast<uint8_t>(t.width);
-    h[8] = static_cast<uint8_t>((t.row & 0x7F) | (t.fixed ? 0x80 : 0));
-    h[9] = static_cast<uint8_t>(t.col);
+    h[8] = t.fixed ? static_cast<uint8_t>(0x80 | t.row) : 0;
+    h[9] = t.fixed ? static_cast<uint8_t>(t.col) : 0;
     h[10] = static_cast<uint8_t>(t.single_link ? 1 : t.spots.empty() ? 0 : t.spots.size() + 1);
     out.insert(out.end(), h, h + 11);
     for (const HotSpot& s : t.spots) {
-      const std::string target = topic_name(s.target);
-      if (t.single_link) {
-        out.insert(out.end(), {s.highlight, s.letter});
-      } else {
-        out.insert(out.end(), {static_cast<uint8_t>(s.row), static_cast<uint8_t>(s.col), static_cast<uint8_t>(s.length),
-                               s.normal, s.highlight, s.letter});
-      }
-      out.insert(out.end(), target.begin(), target.end());
-      if (t.single_link) break;
+      if (!t.single_link)
+        out.insert(out.end(), {static_cast<uint8_t>(s.row), static_cast<uint8_t>(s.col),
+                               static_cast<uint8_t>(s.length), s.normal});
+      out.insert(out.end(), {s.highlight, s.letter});
+      append_name(out, s.target);
     }
     out.insert(out.end(), cblock.begin(), cblock.end());
     out.insert(out.end(), ablock.begin(), ablock.end());
   }
   put_u32(out.data() + 2, static_cast<uint32_t>(out.size()));
   for (size_t i = 0; i < topics.size(); ++i) {
-    const std::string name = topic_name(topics[i].name);
-    out.insert(out.end(), name.begin(), name.end());
+    append_name(out, topics[i].name);
     uint8_t off[4];
     put_u32(off, offsets[i]);
     out.insert(out.end(), off, off + 4);
   }
-  return out;
+  return true;
 }
 
 }  // namespace tagset::screen

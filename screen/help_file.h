@@ -17,15 +17,22 @@
 //               00h b n repeats b n times. The character block holds w x h characters then
 //               w x h attributes; the attribute block one flag byte per cell (20h: take from
 //               the screen under the window, see help.cpp).
+//
+// The writer makes format-2 files only: the program's own help file is compiled from a
+// text source by the help compiler (build/tagset_helpc), and tests build theirs with it.
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace tagset::screen {
 
 inline constexpr uint16_t kHelpFormat1 = 0x49DE, kHelpFormat2 = 0x49E0;
+inline constexpr int kMaxHelpCells = 2000;
+// The link code byte is the number of hot spots plus one.
+inline constexpr int kMaxHotSpots = 254;
 
 struct HotSpot {
   int row = 1, col = 1, length = 1;  // within the window, from 1
@@ -38,8 +45,8 @@ struct HelpTopic {
   std::string name;
   int height = 0, width = 0;
   bool fixed = false;
-  int row = 0, col = 0;
-  std::vector<uint8_t> chars, attrs, flags;  // height x width each; flags may be empty
+  int row = 0, col = 0;                      // the fixed position; not stored otherwise
+  std::vector<uint8_t> chars, attrs, flags;  // height x width each; flags may be empty (all 0)
   bool single_link = false;                  // link code 1: `spots` holds the one link (no position)
   std::vector<HotSpot> spots;
 };
@@ -47,7 +54,15 @@ struct HelpTopic {
 // Parses the topic record at `offset`; nullopt when it is cut short or too large.
 std::optional<HelpTopic> read_help_topic(const std::vector<uint8_t>& file, uint32_t offset, int format);
 
-// A format-2 help file holding `topics` (blocks run-length coded where that is shorter).
-std::vector<uint8_t> write_help_file(const std::vector<HelpTopic>& topics);
+// Codes one format-2 block: a leading 1 and runs where that is shorter, else a leading 0
+// and the bytes as they are. With runs coded a 00h byte is always written as a run.
+std::vector<uint8_t> encode_help_block(std::span<const uint8_t> bytes);
+
+// What keeps `topic` from being written ("" when nothing does).
+std::string check_help_topic(const HelpTopic& topic);
+
+// Lays `topics` out as a format-2 help file in `out`. Returns false with `error` naming
+// the topic and the fault for the first topic check_help_topic refuses or a name used twice.
+bool write_help_file(const std::vector<HelpTopic>& topics, std::vector<uint8_t>& out, std::string& error);
 
 }  // namespace tagset::screen

@@ -3,8 +3,9 @@
 //   tagset_helpc SOURCE.txt OUTPUT.HLP
 //
 // Run without arguments it prints the source syntax (tools/help_source.h,
-// kHelpSourceSyntax; the same summary heads help/TAGHELP.txt). Faults are reported as SOURCE:LINE: message, and the exit code is 1;
-// the output file is then left untouched.
+// kHelpSourceSyntax; the same summary heads help/TAGHELP.txt). Faults are reported as
+// SOURCE:LINE: message, and the exit code is 1; the output file is then left untouched.
+// The file format and its writer are the runtime's own (screen/help_file.h).
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -12,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/help_file.h"
+#include "screen/help_file.h"
 #include "tools/help_source.h"
 
 int main(int argc, char** argv) {
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
   buf << in.rdbuf();
   const std::string source = buf.str();
 
-  std::vector<HelpTopic> topics;
+  std::vector<tagset::screen::HelpTopic> topics;
   HelpSourceError err;
   if (!parse_help_source(source, topics, err)) {
     std::cerr << src_name << ":" << err.line << ": " << err.message << "\n";
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
   }
   std::vector<std::uint8_t> bytes;
   std::string why;
-  if (!build_help_file(topics, bytes, why)) {
+  if (!tagset::screen::write_help_file(topics, bytes, why)) {
     std::cerr << src_name << ":1: " << why << "\n";
     return 1;
   }

@@ -12,6 +12,9 @@
 namespace tagset::tools {
 namespace {
 
+using screen::HelpTopic;
+using screen::HotSpot;
+
 struct Colours {
   std::uint8_t text = 0x1F;
   std::uint8_t frame = 0x1E;
@@ -259,20 +262,25 @@ bool finish(const Pending& p, HelpTopic& t, HelpSourceError& err) {
       t.attrs[at(h.row, h.col + k)] = p.colours.hot;
       under += static_cast<char>(t.chars[at(h.row, h.col + k)]);
     }
-    t.hot_spots.push_back({static_cast<std::uint8_t>(h.row), static_cast<std::uint8_t>(h.col),
-                           static_cast<std::uint8_t>(h.length), p.colours.hot, p.colours.selected,
-                           h.letter ? h.letter : letter_of(under), h.target});
+    t.spots.push_back(HotSpot{h.row, h.col, h.length, p.colours.hot, p.colours.selected,
+                              static_cast<std::uint8_t>(h.letter ? h.letter : letter_of(under)), h.target});
   }
-  if (t.hot_spots.size() > static_cast<std::size_t>(kMaxHotSpots)) {
+  if (t.spots.size() > static_cast<std::size_t>(screen::kMaxHotSpots)) {
     err = {p.line, "too many hot spots (at most 254)"};
     return false;
   }
   if (p.link) {
-    if (!t.hot_spots.empty()) {
+    if (!t.spots.empty()) {
       err = {p.link->line, "a topic has either @link or hot spots, not both"};
       return false;
     }
-    t.link = HelpLink{p.colours.selected, p.link->letter ? p.link->letter : ' ', p.link->target};
+    // The one link has no place on the screen: only its colour, letter and target are stored.
+    HotSpot link;
+    link.highlight = p.colours.selected;
+    link.letter = static_cast<std::uint8_t>(p.link->letter ? p.link->letter : ' ');
+    link.target = p.link->target;
+    t.single_link = true;
+    t.spots = {link};
   }
   return true;
 }

@@ -1,12 +1,12 @@
 // Help source reader: turns the plain-text help source into help topics ready for the
-// help file writer.
+// help file writer (screen/help_file.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tools/help_file.h"
+#include "screen/help_file.h"
 
 namespace tagset::tools {
 
@@ -50,6 +50,6 @@ struct HelpSourceError {
 
 // Reads the whole source. On success `topics` holds every topic in source order; on
 // failure `error` names the first fault and false is returned.
-bool parse_help_source(std::string_view source, std::vector<HelpTopic>& topics, HelpSourceError& error);
+bool parse_help_source(std::string_view source, std::vector<screen::HelpTopic>& topics, HelpSourceError& error);
 
 }  // namespace tagset::tools

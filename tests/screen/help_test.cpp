@@ -44,7 +44,10 @@ class HelpTest : public ScreenTest {
     screen_id = s.end();
     set_help_file("TAGHELP");
   }
-  void write(const std::vector<HelpTopic>& topics) { files.files["TAGHELP.HLP"] = write_help_file(topics); }
+  void write(const std::vector<HelpTopic>& topics) {
+    std::string error;
+    ASSERT_TRUE(write_help_file(topics, files.files["TAGHELP.HLP"], error)) << error;
+  }
 
   Operand var = kOmitted, screen_id = kOmitted;
 };

@@ -11,7 +11,8 @@
 
 #include <unistd.h>
 
-#include "tests/tools/help_reader.h"
+#include "screen/entries.h"
+#include "tests/screen/help_file_reader.h"
 
 namespace tagset::tools {
 namespace {
@@ -19,12 +20,12 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 std::map<std::string, helptest::ReadTopic> compile(const std::string& source) {
-  std::vector<HelpTopic> topics;
+  std::vector<screen::HelpTopic> topics;
   HelpSourceError err;
   EXPECT_TRUE(parse_help_source(source, topics, err)) << err.line << ": " << err.message;
   Bytes file;
   std::string why;
-  EXPECT_TRUE(build_help_file(topics, file, why)) << why;
+  EXPECT_TRUE(screen::write_help_file(topics, file, why)) << why;
   return helptest::read_help(file);
 }
 
@@ -103,7 +104,7 @@ TEST(HelpSource, ReportsFaultsWithTheirLine) {
       {"# only comments\n", 1, "no topics"},
   };
   for (const auto& c : cases) {
-    std::vector<HelpTopic> topics;
+    std::vector<screen::HelpTopic> topics;
     HelpSourceError err;
     EXPECT_FALSE(parse_help_source(c.source, topics, err)) << c.source;
     EXPECT_EQ(err.line, c.line) << c.source << " -> " << err.message;
@@ -142,7 +143,7 @@ TEST(ProgramHelp, HasEveryTopicTheProgramNamesAndFitsTheScreen) {
   const auto topics = compile(source);
   for (const char* name :
        {"BEG_HLP", "MAIN", "CAT_T", "CAT_F", "CAT_LIST", "SEL_CAT", "ADDR_T", "ADDR_F", "RET_T", "RET_F", "ONE_TIME"})
-    EXPECT_TRUE(topics.count(topic_key(name))) << name;
+    EXPECT_TRUE(topics.count(screen::topic_name(name))) << name;
   std::set<std::string> targets;
   for (const auto& [name, t] : topics) {
     EXPECT_LE(t.height, 25) << name;
@@ -155,10 +156,10 @@ TEST(ProgramHelp, HasEveryTopicTheProgramNamesAndFitsTheScreen) {
   }
   // The main menu's help leads to the help of each screen it opens.
   for (const char* name : {"CAT_T", "ADDR_T", "RET_T", "ONE_TIME", "SEL_CAT"})
-    EXPECT_TRUE(targets.count(topic_key(name))) << name;
+    EXPECT_TRUE(targets.count(screen::topic_name(name))) << name;
   // The start screen promises a list of planned improvements under F1.
   std::string beg;
-  const auto& b = topics.at(topic_key("BEG_HLP"));
+  const auto& b = topics.at(screen::topic_name("BEG_HLP"));
   for (int r = 1; r <= b.height; ++r) beg += b.text(r);
   EXPECT_NE(beg.find("planned"), std::string::npos);
 

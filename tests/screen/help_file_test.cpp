@@ -1,12 +1,12 @@
 // The help file writer: block coding, the file layout read back byte by byte, and the
 // topics it refuses.
-#include "tools/help_file.h"
+#include "screen/help_file.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/tools/help_reader.h"
+#include "tests/screen/help_file_reader.h"
 
-namespace tagset::tools {
+namespace tagset::screen {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -23,15 +23,15 @@ TEST(HelpBlock, CodesRunsOnlyWhereTheyPayAndRoundTrips) {
       {{'a', 0, 'b', ' ', ' ', ' ', ' ', ' ', ' '}, {1, 'a', 0, 0, 1, 'b', 0, ' ', 6}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(encode_block(c.in), c.coded);
-    EXPECT_EQ(helptest::decode_block(encode_block(c.in)), c.in);
+    EXPECT_EQ(encode_help_block(c.in), c.coded);
+    EXPECT_EQ(helptest::decode_block(encode_help_block(c.in)), c.in);
   }
   // A zero byte without runs is copied as it is; a long run is split at 255.
   Bytes zeros(600, 0);
-  EXPECT_EQ(encode_block(zeros), (Bytes{1, 0, 0, 255, 0, 0, 255, 0, 0, 90}));
+  EXPECT_EQ(encode_help_block(zeros), (Bytes{1, 0, 0, 255, 0, 0, 255, 0, 0, 90}));
   Bytes mixed;
   for (int i = 0; i < 300; ++i) mixed.push_back(static_cast<std::uint8_t>(i % 7 == 0 ? 0 : i));
-  EXPECT_EQ(helptest::decode_block(encode_block(mixed)), mixed);
+  EXPECT_EQ(helptest::decode_block(encode_help_block(mixed)), mixed);
 }
 
 HelpTopic topic(std::string name, int h, int w, std::uint8_t fill) {
@@ -50,14 +50,15 @@ TEST(HelpFile, LaysOutHeaderRecordsAndIndex) {
   a.fixed = true;
   a.row = 4;
   a.col = 7;
-  a.hot_spots = {{2, 3, 4, 0x1E, 0x70, 'K', "keys"}, {3, 1, 10, 0x1B, 0x4F, 'Q', "RETURN"}};
+  a.spots = {{2, 3, 4, 0x1E, 0x70, 'K', "keys"}, {3, 1, 10, 0x1B, 0x4F, 'Q', "RETURN"}};
   HelpTopic b = topic("KEYS", 4, 5, '.');
-  b.link = HelpLink{0x70, 'B', "intro"};
+  b.single_link = true;
+  b.spots = {{0, 0, 0, 0, 0x70, 'B', "intro"}};  // a link has no position
   b.flags.assign(20, 0x20);
 
   Bytes file;
   std::string error;
-  ASSERT_TRUE(build_help_file({a, b}, file, error)) << error;
+  ASSERT_TRUE(write_help_file({a, b}, file, error)) << error;
 
   EXPECT_EQ(helptest::u16(file, 0), 0x49E0u);
   // The first record follows the 6-byte header; the index runs to the end of the file.
@@ -90,6 +91,18 @@ TEST(HelpFile, LaysOutHeaderRecordsAndIndex) {
   EXPECT_EQ(rb.link, (Bytes{0x70, 'B', 'I', 'N', 'T', 'R', 'O', ' ', ' ', ' '}));
   EXPECT_EQ(rb.flags, b.flags);
   EXPECT_EQ(rb.text(4), ".....");
+
+  // The runtime's reader gets the same topics back: written again, they give the same bytes.
+  std::vector<HelpTopic> again;
+  for (std::uint32_t at : {helptest::u32(file, index + 8), helptest::u32(file, index + 20)}) {
+    auto t = read_help_topic(file, at, 2);
+    ASSERT_TRUE(t.has_value());
+    t->name = std::string(file.begin() + index + 12 * again.size(), file.begin() + index + 12 * again.size() + 8);
+    again.push_back(*t);
+  }
+  Bytes rewritten;
+  ASSERT_TRUE(write_help_file(again, rewritten, error)) << error;
+  EXPECT_EQ(rewritten, file);
 }
 
 TEST(HelpFile, RefusesTopicsItCannotWrite) {
@@ -104,29 +117,42 @@ TEST(HelpFile, RefusesTopicsItCannotWrite) {
       {"fixed off screen", [](HelpTopic& t) { t.fixed = true, t.row = 24, t.col = 1; }, "does not fit"},
       {"spot outside",
        [](HelpTopic& t) {
-         t.hot_spots = {{3, 9, 3, 0, 0, 'A', "X"}};
+         t.spots = {{3, 9, 3, 0, 0, 'A', "X"}};
        },
        "outside"},
       {"link and spots",
        [](HelpTopic& t) {
-         t.hot_spots = {{1, 1, 1, 0, 0, 'A', "X"}};
-         t.link = HelpLink{0, 'A', "X"};
+         t.spots = {{1, 1, 1, 0, 0, 'A', "X"}, {1, 2, 1, 0, 0, 'B', "Y"}};
+         t.single_link = true;
        },
        "not both"},
+      {"link without target",
+       [](HelpTopic& t) {
+         t.single_link = true;
+         t.spots.clear();
+       },
+       "not both"},
+      // The link code is one byte: 255 hot spots would be stored as none.
+      {"too many spots", [](HelpTopic& t) { t.spots.assign(255, {1, 1, 1, 0, 0, 'A', "X"}); }, "at most 254"},
+      {"blank in target",
+       [](HelpTopic& t) {
+         t.spots = {{1, 1, 1, 0, 0, 'A', "A B"}};
+       },
+       "1 to 8"},
   };
   for (const auto& c : cases) {
     HelpTopic t = topic("T", 3, 10, ' ');
     c.spoil(t);
-    EXPECT_NE(check_topic(t).find(c.message), std::string::npos) << c.what << ": " << check_topic(t);
+    EXPECT_NE(check_help_topic(t).find(c.message), std::string::npos) << c.what << ": " << check_help_topic(t);
     Bytes out;
     std::string error;
-    EXPECT_FALSE(build_help_file({t}, out, error)) << c.what;
+    EXPECT_FALSE(write_help_file({t}, out, error)) << c.what;
   }
   Bytes out;
   std::string error;
-  EXPECT_FALSE(build_help_file({topic("Same", 3, 5, ' '), topic("SAME", 3, 5, ' ')}, out, error));
+  EXPECT_FALSE(write_help_file({topic("Same", 3, 5, ' '), topic("SAME", 3, 5, ' ')}, out, error));
   EXPECT_NE(error.find("twice"), std::string::npos);
 }
 
 }  // namespace
-}  // namespace tagset::tools
+}  // namespace tagset::screen

@@ -1,5 +1,5 @@
-// A small independent reader of help files for the tests: decodes what the writer laid
-// out so tests can compare it field by field.
+// A small reader of format-2 help files for the tests, kept apart from the runtime's
+// reader: decodes what the writer laid out so tests can compare it field by field.
 #pragma once
 
 #include <cstdint>
