@@ -37,9 +37,7 @@ void declare_BEG_SCN(ProcedureBuilder& b) {
   s.colour_area(20, 26, 5, 29, 0x70);
   s.box(20, 26, 5, 29);
   for (const texts::PlacedText& t : texts::start_screen_texts()) s.text(t.row, t.col, t.text);
-  s.placeholder();
-  s.placeholder();
-  s.menu(m.choice, {.flags = kOptWrap});
+  begin_menu(s, m.choice);
   s.item(21, 33, " START PROGRAM ").item(22, 28, " PRINT REGISTRATION FORM ").item(23, 37, " QUIT ");
   m.screen = s.end();
 }

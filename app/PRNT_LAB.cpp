@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/label_lines.h"
 #include "app/print_keys.h"
+#include "app/print_reports.h"
 #include "app/procedures.h"
 #include "core/calls.h"
 #include "core/control.h"
@@ -98,11 +99,7 @@ void declare_PRNT_LABELS(ProcedureBuilder& b) {
   m.category_col = b.short_const(30);
 
   report::ReportBuilder rb(b);
-  m.report = rb.report({.line = G.line, .page = G.page});
-  const Operand header = rb.section(m.report, "\r");
-  const Operand footer = rb.section(m.report, "\r");
-  rb.set_header(m.report, header);
-  rb.set_footer(m.report, footer);
+  m.report = declare_label_report(rb);
   m.label = rb.section(m.report, label_image())
                 .string_var(kLineAt[0], kLineWidth, &m.line[0])
                 .string_var(kLineAt[1], kLineWidth, &m.line[1])

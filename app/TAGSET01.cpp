@@ -26,10 +26,8 @@ void declare_MENU(ProcedureBuilder& b) {
   s.box(1, 1, 17, 45);
   for (const texts::PlacedText& t : texts::menu_logo()) s.text(t.row, t.col, t.text);
   s.text(6, 15, "TAGSET MAIN MENU");
-  s.placeholder();
-  s.placeholder();
   const FieldOpts item{.colour = 0x0E, .selected = 0x70, .designed = true};
-  s.menu(m.choice, {.flags = kOptWrap});
+  begin_menu(s, m.choice);
   s.item(9, 5, " CATEGORY FILE ", item).item(9, 24, " RETURN LABELS ", item);
   s.item(11, 5, " ADDRESS FILE ", item).item(11, 24, " ONE TIME LABELS ", item);
   s.item(13, 5, " PRINT LABELS ", item).item(13, 23, " PROGRAM INFORMATION ", item);

@@ -1,5 +1,7 @@
 // TAGSET02.PRO: choosing the category for mailing labels, then printing them.
+#include "app/choose_category.h"
 #include "app/globals.h"
+#include "app/menu_loop.h"
 #include "app/procedures.h"
 #include "core/calls.h"
 #include "core/control.h"
@@ -63,31 +65,18 @@ void SEL_CAT() {
   clear(G.selection);
   screen::display_fields(kOmitted, kOmitted);
   while (again()) {
-    screen::clear_alerts();
-    screen::add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
-    screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
-    screen::accept_field();
-    const uint16_t key = screen::last_key();
-    if (when(key == keys::kCtrlEsc)) return;
-    if (when(key == keys::kCtrlEnter)) {
-      screen::update_fields(kOmitted, kOmitted);
-      screen::select_field_ref(0);
-      screen::select_field_ref(-1);
-      continue;
-    }
+    const Turn turn = accept_turn();
+    if (turn == Turn::kLeave) return;
+    if (turn == Turn::kComplete) continue;
     const int field = screen::current_field();
     if (when(field == 1)) {
-      if (when(key == keys::kEsc)) return;
+      if (when(screen::last_key() == keys::kEsc)) return;
     } else if (when(field == 2)) {
       let(G.cat.CAT_NO, G.category);
       files::GET(G.cat.file, G.cat.CAT_KEY);
       if (when(error_code() != 0)) {
         // No such category (an unknown number, 0, or just Enter): choose one from the list.
-        let(m.saved_action, G.action);
-        put(G.action, 4);
-        invoke_procedure(G.proc.CAT_LIST);
-        const bool chosen = get_long(G.action) == 0 && get_long(G.cat.CAT_NO) != 0;
-        let(G.action, m.saved_action);
+        const bool chosen = choose_category(m.saved_action) && get_long(G.cat.CAT_NO) != 0;
         if (when(!chosen)) {
           screen::select_field_ref(2);
           continue;

@@ -23,9 +23,8 @@ struct {
 
 void declare_CAT_LIST(ProcedureBuilder& b) {
   Browse& br = m.browse;
-  br.index = b.byte_var(1);
-  br.declare_arguments(b);
-  br.locator.text = b.string_var(20);
+  br.declare_variables(b);
+  br.declare_locator(b, 20);
   TableBuilder t(b);
   const Operand row_name = t.string_field(20);
   br.row_pos = t.long_field();
@@ -42,7 +41,7 @@ void declare_CAT_LIST(ProcedureBuilder& b) {
   s.text(2, 9, "CATEGORY LIST");
   s.text(3, 7, "Category Locator", colour_of(0x03));
   s.text(4, 3, "  ", colour_of(0x03));
-  br.locator.entry = s.blank(4, 5, 20, colour_of(0x70));
+  br.place_locator(s, 4, 5, G.cat.CATEGORY);
   s.colour_area(5, 3, 13, 25, 0x0B);
   s.text(19, 3, "(", colour_of(0x0B));
   s.text(19, 4, "\x18\x19", colour_of(0x0B));
@@ -51,10 +50,7 @@ void declare_CAT_LIST(ProcedureBuilder& b) {
   s.text(19, 8, "to choose from list", colour_of(0x03));
   s.text(20, 10, "then ", colour_of(0x03));
   s.text(20, 15, "(ENTER)", colour_of(0x0B));
-  s.placeholder();
-  s.placeholder();
-  s.repeat(12, 1, 1, 0, br.index);
-  br.point = s.point(6, 4, 1, 22, br.index, {.back_ref = 0xC000 - 1});
+  br.begin_list(s, 12, 6, 4, 22);
   const Operand show_name = s.blank(6, 5, 20);
   s.end_repeat();
   br.screen = s.end();
@@ -65,13 +61,6 @@ void declare_CAT_LIST(ProcedureBuilder& b) {
   br.record = c.record;
   br.columns = {{row_name, c.CATEGORY, show_name}};
   br.key_columns = br.columns;
-  br.page_size = 12;
-  br.bar_width = 22;
-  br.has_locator = true;
-  br.locator.record = c.CATEGORY;
-  br.locator.width = 20;
-  br.locator.row = 4;
-  br.locator.col = 5;
 }
 
 void CAT_LIST() { m.browse.run(); }

@@ -22,9 +22,8 @@ struct {
 
 void declare_ADDR_T(ProcedureBuilder& b) {
   Browse& br = m.browse;
-  br.index = b.byte_var(1);
-  br.declare_arguments(b);
-  br.locator.text = b.string_var(30);
+  br.declare_variables(b);
+  br.declare_locator(b, 30);
   const Operand phone = b.picture(phone_picture());
   TableBuilder t(b);
   const Operand row_name = t.string_field(30);
@@ -46,7 +45,7 @@ void declare_ADDR_T(ProcedureBuilder& b) {
   s.text(19, 2, repeated(0xC4, 50), colour_of(0x06));
   s.text(2, 19, "ADDRESS LIST FILE");
   s.text(5, 5, "Name Locator: ", colour_of(0x03));
-  br.locator.entry = s.blank(5, 19, 30, colour_of(0x70));
+  br.place_locator(s, 5, 19, G.nam.NAME);
   s.text(20, 3, "(INS)", colour_of(0x0B));
   s.text(20, 9, "to Add,", colour_of(0x03));
   s.text(20, 17, "(ENTER)", colour_of(0x0B));
@@ -54,10 +53,7 @@ void declare_ADDR_T(ProcedureBuilder& b) {
   s.text(20, 36, "(DEL)", colour_of(0x0B));
   s.text(20, 42, "to delete", colour_of(0x03));
   s.colour_area(7, 4, 12, 46, 0x0B);
-  s.placeholder();
-  s.placeholder();
-  s.repeat(11, 1, 1, 0, br.index);
-  br.point = s.point(8, 4, 1, 45, br.index, {.back_ref = 0xC000 - 1});
+  br.begin_list(s, 11, 8, 4, 45);
   const Operand show_name = s.blank(8, 4, 30);
   const Operand show_phone = s.display(8, 36, phone);
   s.end_repeat();
@@ -70,13 +66,6 @@ void declare_ADDR_T(ProcedureBuilder& b) {
   br.form = G.proc.ADDR_F;
   br.columns = {{row_name, n.NAME, show_name}, {row_phone, n.PHONE, show_phone}};
   br.key_columns = {br.columns[0]};
-  br.page_size = 11;
-  br.bar_width = 45;
-  br.has_locator = true;
-  br.locator.record = n.NAME;
-  br.locator.width = 30;
-  br.locator.row = 5;
-  br.locator.col = 19;
 }
 
 void ADDR_T() { m.browse.run(); }

@@ -1,6 +1,7 @@
 // TAGSET05.PRO: the address entry form, with up to six categories per person.
 #include <string>
 
+#include "app/choose_category.h"
 #include "app/entry_form.h"
 #include "app/globals.h"
 #include "app/label_lines.h"
@@ -64,16 +65,12 @@ void check_field(int field) {
     const int32_t no = get_long(number);
     if (when(no == 0 || find_category(no))) return;
     // No such category (say 99): choose one from the list.
-    let(m.saved_action, G.action);
-    put(G.action, 4);
-    invoke_procedure(G.proc.CAT_LIST);
-    if (when(get_long(G.action) == 0)) {
+    if (when(choose_category(m.saved_action))) {
       let(number, G.cat.CAT_NO);
       screen::display_fields(kOmitted, kOmitted);
     } else {
       select_form_field(field);
     }
-    let(G.action, m.saved_action);
   }
 }
 
@@ -132,17 +129,15 @@ void declare_ADDR_F(ProcedureBuilder& b) {
 }
 
 void ADDR_F() {
-  EntryForm f;
-  f.screen = m.screen;
-  f.file = G.nam.file;
-  f.record = G.nam.record;
-  f.message_line = m.message_line;
-  f.save_field = 15;
-  f.confirm_field = 16;
-  f.state = m.state;
-  f.check = check_field;
-  f.display = show_form;
-  run_entry_form(f);
+  run_entry_form({.screen = m.screen,
+                  .file = G.nam.file,
+                  .record = G.nam.record,
+                  .message_line = m.message_line,
+                  .save_field = 15,
+                  .confirm_field = 16,
+                  .state = m.state,
+                  .check = check_field,
+                  .display = show_form});
 }
 
 }  // namespace tagset::app

@@ -63,18 +63,11 @@ void add_category(Browse& br) {
   br.first_page();
 }
 
-void print_list(Browse& br) {
-  if (when(screen::current_field() == 3)) br.get_selected();
-  invoke_procedure(G.proc.PRNT_CAT);
-  br.refresh();
-}
-
 }  // namespace
 
 void declare_CAT_T(ProcedureBuilder& b) {
   Browse& br = m.browse;
-  br.index = b.byte_var(1);
-  br.declare_arguments(b);
+  br.declare_variables(b);
   const Operand pic2 = b.picture(app_numeric_picture(2));
   TableBuilder t(b);
   const Operand row_no = t.short_field();
@@ -105,10 +98,7 @@ void declare_CAT_T(ProcedureBuilder& b) {
   s.text(20, 19, "(F10) ", colour_of(0x0B));
   s.text(20, 25, "Print File", colour_of(0x03));
   s.colour_area(5, 6, 13, 27, 0x0B);
-  s.placeholder();
-  s.placeholder();
-  s.repeat(13, 1, 1, 0, br.index);
-  br.point = s.point(5, 6, 1, 27, br.index, {.back_ref = 0xC000 - 1});
+  br.begin_list(s, 13, 5, 6, 27);
   const Operand show_no = s.display(5, 7, pic2);
   const Operand show_name = s.blank(5, 12, 20);
   s.end_repeat();
@@ -121,10 +111,8 @@ void declare_CAT_T(ProcedureBuilder& b) {
   br.form = G.proc.CAT_F;
   br.columns = {{row_no, c.CAT_NO, show_no}, {row_name, c.CATEGORY, show_name}};
   br.key_columns = {br.columns[0]};
-  br.page_size = 13;
-  br.bar_width = 27;
   br.alerts = {platform::keys::kF10};
-  br.on_alert = print_list;
+  br.on_alert = [](Browse& list) { list.call_for_selected(G.proc.PRNT_CAT); };  // F10 prints the category list
   br.on_add = add_category;
 }
 

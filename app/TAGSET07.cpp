@@ -20,6 +20,21 @@ struct {
   Operand screen, message_line;
 } m;
 
+// Numbers run from 1 to 98; neither the number nor the name may be taken already.
+void check_field(int field) {
+  if (when(field == 2)) {
+    const int32_t no = get_long(G.cat.CAT_NO);
+    if (when(no < 1 || no > 98)) {
+      screen::beep();
+      select_form_field(2);
+    } else {
+      refuse_duplicate(G.cat.CAT_KEY, 2);
+    }
+  } else if (when(field == 3)) {
+    refuse_duplicate(G.cat.CATNAME_KEY, 3);
+  }
+}
+
 }  // namespace
 
 void declare_CAT_F(ProcedureBuilder& b) {
@@ -48,34 +63,14 @@ void declare_CAT_F(ProcedureBuilder& b) {
 }
 
 void CAT_F() {
-  EntryForm f;
-  f.screen = m.screen;
-  f.file = G.cat.file;
-  f.record = G.cat.record;
-  f.message_line = m.message_line;
-  f.save_field = 4;
-  f.confirm_field = 5;
-  f.state = m.state;
-  f.check = [](int field) {
-    if (when(field == 2)) {
-      const int32_t no = get_long(G.cat.CAT_NO);
-      if (when(no < 1 || no > 98)) {
-        screen::beep();
-        select_form_field(2);
-      } else if (when(creates_duplicate(G.cat.CAT_KEY))) {
-        put(G.message, kDuplicateEntry);
-        select_form_field(2);
-        screen::beep();
-      }
-    } else if (when(field == 3)) {
-      if (when(creates_duplicate(G.cat.CATNAME_KEY))) {
-        put(G.message, kDuplicateEntry);
-        select_form_field(3);
-        screen::beep();
-      }
-    }
-  };
-  run_entry_form(f);
+  run_entry_form({.screen = m.screen,
+                  .file = G.cat.file,
+                  .record = G.cat.record,
+                  .message_line = m.message_line,
+                  .save_field = 4,
+                  .confirm_field = 5,
+                  .state = m.state,
+                  .check = check_field});
 }
 
 }  // namespace tagset::app

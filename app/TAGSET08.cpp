@@ -56,18 +56,16 @@ void declare_RET_F(ProcedureBuilder& b) {
 }
 
 void RET_F() {
-  EntryForm f;
-  f.screen = m.screen;
-  f.file = G.ret.file;
-  f.record = G.ret.record;
-  f.message_line = m.message_line;
-  f.save_field = 8;
-  f.confirm_field = 9;
-  f.state = m.state;
-  f.check = [](int field) {
-    if (when(field == 4)) move_address_up(G.ret.ADDRESS, G.ret.ADDRESS1);
-  };
-  run_entry_form(f);
+  run_entry_form({.screen = m.screen,
+                  .file = G.ret.file,
+                  .record = G.ret.record,
+                  .message_line = m.message_line,
+                  .save_field = 8,
+                  .confirm_field = 9,
+                  .state = m.state,
+                  .check = [](int field) {
+                    if (when(field == 4)) move_address_up(G.ret.ADDRESS, G.ret.ADDRESS1);
+                  }});
 }
 
 }  // namespace tagset::app

@@ -3,13 +3,10 @@
 #include "app/browse.h"
 #include "app/globals.h"
 #include "app/procedures.h"
-#include "core/calls.h"
-#include "core/control.h"
 #include "core/memory_table.h"
 #include "core/program.h"
 #include "platform/key_codes.h"
 #include "screen/builder.h"
-#include "screen/fields.h"
 
 namespace tagset::app {
 
@@ -21,20 +18,12 @@ struct {
   Browse browse;
 } m;
 
-// F10: the label count window for the highlighted return address.
-void print_labels(Browse& br) {
-  if (when(screen::current_field() == 3)) br.get_selected();
-  invoke_procedure(G.proc.SEL_NO);
-  br.refresh();
-}
-
 }  // namespace
 
 void declare_RET_T(ProcedureBuilder& b) {
   Browse& br = m.browse;
-  br.index = b.byte_var(1);
-  br.declare_arguments(b);
-  br.locator.text = b.string_var(30);
+  br.declare_variables(b);
+  br.declare_locator(b, 30);
   TableBuilder t(b);
   const Operand row_name = t.string_field(30);
   br.row_pos = t.long_field();
@@ -54,7 +43,7 @@ void declare_RET_T(ProcedureBuilder& b) {
   s.text(19, 2, repeated(0xC4, 60), colour_of(0x06));
   s.text(2, 23, "RETURN ADDRESS FILE");
   s.text(4, 8, "Name Locator:", colour_of(0x03));
-  br.locator.entry = s.blank(4, 22, 30, colour_of(0x70));
+  br.place_locator(s, 4, 22, G.ret.NAME);
   s.text(20, 8, "(INS)", colour_of(0x0B));
   s.text(20, 13, " to Add, ", colour_of(0x03));
   s.text(20, 22, "(ENTER)", colour_of(0x0B));
@@ -68,10 +57,7 @@ void declare_RET_T(ProcedureBuilder& b) {
   s.text(21, 30, "  (F-10) ", colour_of(0x0B));
   s.text(21, 39, "to Print Return Labels", colour_of(0x03));
   s.colour_area(6, 6, 13, 53, 0x0B);
-  s.placeholder();
-  s.placeholder();
-  s.repeat(13, 1, 1, 0, br.index);
-  br.point = s.point(6, 16, 1, 32, br.index, {.back_ref = 0xC000 - 1});
+  br.begin_list(s, 13, 6, 16, 32);
   const Operand show_name = s.blank(6, 17, 30);
   s.end_repeat();
   br.screen = s.end();
@@ -83,15 +69,8 @@ void declare_RET_T(ProcedureBuilder& b) {
   br.form = G.proc.RET_F;
   br.columns = {{row_name, r.NAME, show_name}};
   br.key_columns = br.columns;
-  br.page_size = 13;
-  br.bar_width = 32;
   br.alerts = {platform::keys::kF10};
-  br.on_alert = print_labels;
-  br.has_locator = true;
-  br.locator.record = r.NAME;
-  br.locator.width = 30;
-  br.locator.row = 4;
-  br.locator.col = 22;
+  br.on_alert = [](Browse& list) { list.call_for_selected(G.proc.SEL_NO); };  // F10: labels of the highlighted one
 }
 
 void RET_T() { m.browse.run(); }

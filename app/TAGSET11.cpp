@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "app/menu_loop.h"
 #include "app/procedures.h"
 #include "core/calls.h"
 #include "core/control.h"
@@ -48,31 +49,16 @@ void ONE_TIME() {
   screen::set_cursor(kOmitted, kOmitted);
   screen::display_fields(kOmitted, kOmitted);
   while (again()) {
-    screen::clear_alerts();
-    screen::add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
-    screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
-    screen::accept_field();
-    if (when(screen::last_key() == keys::kCtrlEsc)) return;
-    if (when(screen::last_key() == keys::kCtrlEnter)) {
-      screen::update_fields(kOmitted, kOmitted);
-      screen::select_field_ref(0);
-      screen::select_field(kOmitted);
-      continue;
-    }
+    const Turn turn = accept_turn();
+    if (turn == Turn::kLeave) return;
+    if (turn == Turn::kComplete) continue;
     switch (branch_number(screen::current_field(), 8)) {
       case 1:
         if (when(screen::last_key() == keys::kEsc)) return;
         break;
-      case 7: {
-        const uint16_t key = screen::last_key();
-        if (when(key != keys::kEnter && key != keys::kCtrlEnter && key != 0)) {
-          screen::beep();
-          screen::select_field_ref(7);
-        } else {
-          invoke_procedure(G.proc.SEL_NO1);
-        }
+      case 7:
+        if (prompt_confirmed(7)) invoke_procedure(G.proc.SEL_NO1);
         break;
-      }
       case 8:
         put(G.action, 0);
         return;

@@ -1,6 +1,8 @@
 // TAGSET12.PRO: the window asking how many one-time labels to print, with the
 // prompt to align the printer first.
 #include "app/globals.h"
+#include "app/label_count.h"
+#include "app/menu_loop.h"
 #include "app/procedures.h"
 #include "core/calls.h"
 #include "core/control.h"
@@ -11,8 +13,6 @@
 #include "screen/fields.h"
 #include "screen/keyboard.h"
 #include "screen/keys.h"
-#include "screen/screens.h"
-#include "screen/statements.h"
 
 namespace tagset::app {
 
@@ -28,47 +28,25 @@ void declare_SEL_NO1(ProcedureBuilder& b) {
   const Operand three = b.picture(app_numeric_picture(3));
   const Operand prompt = b.string_const("Align Printer And Press (ENTER)");
   screen::ScreenBuilder s(b);
-  s.window(7, 38).colour(0x0E);
-  s.box(1, 1, 7, 38);
-  s.text(2, 4, "Select Number of Labels to Print");
-  s.entry(2, 36, kOmitted, kOmitted);                                   // 1
-  s.entry(4, 19, G.label_count, three, {.flags = screen::kOptInsert});  // 2: typed digits enter from the right
-  s.pause(6, 5, prompt);                                                // 3
-  s.entry(6, 36, kOmitted, kOmitted);                                   // 4
+  declare_label_count(s, 7, three);    // fields 1 and 2
+  s.pause(6, 5, prompt);               // 3
+  s.entry(6, 36, kOmitted, kOmitted);  // 4
   m.screen = s.end();
 }
 
 void SEL_NO1() {
-  screen::open_screen(m.screen);
-  screen::set_cursor(kOmitted, kOmitted);
-  put(G.label_count, 0);
-  screen::display_fields(kOmitted, kOmitted);
+  open_label_count(m.screen);
   while (again()) {
-    screen::clear_alerts();
-    screen::add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
-    screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
-    screen::accept_field();
-    if (when(screen::last_key() == keys::kCtrlEsc)) return;
-    if (when(screen::last_key() == keys::kCtrlEnter)) {
-      screen::update_fields(kOmitted, kOmitted);
-      screen::select_field_ref(0);
-      screen::select_field(kOmitted);
-      continue;
-    }
+    const Turn turn = accept_turn();
+    if (turn == Turn::kLeave) return;
+    if (turn == Turn::kComplete) continue;
     switch (branch_number(screen::current_field(), 4)) {
       case 1:
         if (when(screen::last_key() == keys::kEsc)) return;
         break;
-      case 3: {
-        const uint16_t key = screen::last_key();
-        if (when(key != keys::kEnter && key != keys::kCtrlEnter && key != 0)) {
-          screen::beep();
-          screen::select_field_ref(3);
-        } else {
-          invoke_procedure(G.proc.PRNT_1TIM);
-        }
+      case 3:
+        if (prompt_confirmed(3)) invoke_procedure(G.proc.PRNT_1TIM);
         break;
-      }
       case 4:
         put(G.action, 0);
         return;

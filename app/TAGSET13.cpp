@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "app/print_reports.h"
 #include "app/procedures.h"
 #include "core/control.h"
 #include "core/program.h"
@@ -28,7 +29,7 @@ constexpr int kLineStep = 32;
 
 struct {
   Operand copy;  // long: the copy being printed
-  Operand start_report, start_section;
+  StartReport start;
   Operand report, label, closing;
   Operand label_blank;
 } m;
@@ -45,14 +46,9 @@ void declare_PRNT_1TIM(ProcedureBuilder& b) {
   m.copy = b.long_var();
 
   report::ReportBuilder rb(b);
-  m.start_report = rb.report({});
-  m.start_section = rb.section(m.start_report, "\r");
+  m.start = declare_start_report(rb);
 
-  m.report = rb.report({.line = G.line, .page = G.page});
-  const Operand header = rb.section(m.report, "\r");
-  const Operand footer = rb.section(m.report, "\r");
-  rb.set_header(m.report, header);
-  rb.set_footer(m.report, footer);
+  m.report = declare_label_report(rb);
   report::SectionBuilder label = rb.section(m.report, label_image());
   for (int i = 0; i < 5; ++i) label.string_field(i * kLineStep, G.one_time[i], kLineWidth);
   label.string_var(160, 1, &m.label_blank);
@@ -61,13 +57,11 @@ void declare_PRNT_1TIM(ProcedureBuilder& b) {
 }
 
 void PRNT_1TIM() {
-  report::print_section(m.start_section);
-  report::close_report(m.start_report);
+  print_start_report(m.start);
   report::open_report(m.report);
 
   put(m.label_blank, " ");
-  for (put(m.copy, 1); when(get_long(m.copy) <= get_long(G.label_count) - 1); put(m.copy, get_long(m.copy) + 1))
-    report::print_section(m.label);
+  print_copies_but_one(m.copy, m.label);
   report::print_section(m.label);
 
   report::print_section(m.closing);

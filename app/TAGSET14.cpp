@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/label_lines.h"
 #include "app/print_keys.h"
+#include "app/print_reports.h"
 #include "app/procedures.h"
 #include "core/calls.h"
 #include "core/control.h"
@@ -40,7 +41,7 @@ struct {
   Operand end_flag;  // long: 1 once no further address carries the name
   Operand name;      // the chosen name, kept while the file is read
   Operand copy;      // long: copies printed inside Find
-  Operand start_report, start_section;
+  StartReport start;
   Operand report, label, closing;
   Operand line3, line4, label_blank, closing_blank;
 } m;
@@ -57,14 +58,6 @@ bool same_name(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < x.size(); ++i)
     if (std::toupper(static_cast<unsigned char>(x[i])) != std::toupper(static_cast<unsigned char>(y[i]))) return false;
   return true;
-}
-
-// Ctrl-Esc typed while printing ends the procedure at once.
-void check_keyboard() {
-  if (stop_requested()) {
-    report::close_report(m.report);
-    return_from();
-  }
 }
 
 // Reads the next address in name order; when it carries the chosen name, builds its
@@ -90,8 +83,7 @@ void find() {
     put(m.line4, city);
   }
   put(m.label_blank, " ");
-  for (put(m.copy, 1); when(get_long(m.copy) <= get_long(G.label_count) - 1); put(m.copy, get_long(m.copy) + 1))
-    report::print_section(m.label);
+  print_copies_but_one(m.copy, m.label);
 }
 
 }  // namespace
@@ -102,14 +94,9 @@ void declare_PRNT_RET(ProcedureBuilder& b) {
   m.copy = b.long_var();
 
   report::ReportBuilder rb(b);
-  m.start_report = rb.report({});
-  m.start_section = rb.section(m.start_report, "\r");
+  m.start = declare_start_report(rb);
 
-  m.report = rb.report({.line = G.line, .page = G.page});
-  const Operand header = rb.section(m.report, "\r");
-  const Operand footer = rb.section(m.report, "\r");
-  rb.set_header(m.report, header);
-  rb.set_footer(m.report, footer);
+  m.report = declare_label_report(rb);
   m.label = rb.section(m.report, label_image())
                 .string_field(0, G.ret.NAME, kLineWidth)
                 .string_field(32, G.ret.ADDRESS, kLineWidth)
@@ -125,8 +112,7 @@ void PRNT_RET() {
   clear(G.ret.record, -1);
   let(G.ret.NAME, m.name);
 
-  report::print_section(m.start_section);
-  report::close_report(m.start_report);
+  print_start_report(m.start);
 
   files::SET(G.ret.NAME_KEY, G.ret.NAME_KEY);
   find();
@@ -134,14 +120,14 @@ void PRNT_RET() {
 
   while (when(get_long(m.end_flag) == 0)) {
     report::print_section(m.label);
-    check_keyboard();
+    stop_report_on_request(m.report);
     find();
   }
 
   put(m.closing_blank, " ");
   clear(G.ret.record);
   report::print_section(m.closing);
-  check_keyboard();
+  stop_report_on_request(m.report);
   report::close_report(m.report);
 }
 

@@ -27,10 +27,8 @@ void declare_INFO_MNU(ProcedureBuilder& b) {
   s.window(25, 80).at(1, 1).colour(0x1F);
   s.box(1, 1, 25, 80);
   for (const texts::PlacedText& t : texts::info_screen_texts()) s.text(t.row, t.col, t.text);
-  s.placeholder();
-  s.placeholder();
   const FieldOpts item{.colour = 0x1F, .selected = 0x70, .designed = true};
-  s.menu(m.choice, {.flags = kOptWrap});
+  begin_menu(s, m.choice);
   s.item(22, 30, " RETURN TO MAIN MENU ", item).item(23, 28, " PRINT REGISTRATION FORM ", item);
   m.screen = s.end();
 }

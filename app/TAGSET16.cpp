@@ -6,6 +6,7 @@
 //                  CR CR                    (two sections of one carriage return)
 //                  CR, CR LF CR FF CR       (the closing footer ejects the page)
 #include "app/globals.h"
+#include "app/print_reports.h"
 #include "app/procedures.h"
 #include "app/texts.h"
 #include "core/calls.h"
@@ -21,15 +22,15 @@ namespace tagset::app {
 namespace {
 
 struct {
-  Operand start, start_section, form, blank_line;
+  StartReport start;
+  Operand form, blank_line;
 } m;
 
 }  // namespace
 
 void declare_PRNT_RGSTR(ProcedureBuilder& b) {
   report::ReportBuilder rb(b);
-  m.start = rb.report({.line = G.line, .page = G.page});
-  m.start_section = rb.section(m.start, "\r");
+  m.start = declare_start_report(rb, {.line = G.line, .page = G.page});
   m.form = rb.report({.line = G.line, .page = G.page});
   report::SectionBuilder header = rb.section(m.form, texts::order_form_image());
   for (const texts::FormText& t : texts::order_form_texts())
@@ -42,8 +43,7 @@ void declare_PRNT_RGSTR(ProcedureBuilder& b) {
 void PRNT_RGSTR() {
   invoke_procedure(G.proc.RDY_PRN);
   if (when(screen::last_key() == keys::kEsc)) return_from();
-  report::print_section(m.start_section);
-  report::close_report(m.start);
+  print_start_report(m.start);
   report::open_report(m.form);
   report::print_section(m.blank_line);
   report::print_section(m.blank_line);

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/print_keys.h"
+#include "app/print_reports.h"
 #include "app/procedures.h"
 #include "core/calls.h"
 #include "core/control.h"
@@ -40,7 +41,7 @@ constexpr int kPageLength = 52;
 struct {
   Operand end_flag;  // long: 1 once every category has been read
   Operand today;     // long: the day number the header shows
-  Operand start_report, start_section;
+  StartReport start;
   Operand report, detail, closing;
 } m;
 
@@ -63,14 +64,6 @@ void read_ahead() {
   if (when(error_code() != 0)) put(m.end_flag, 1);  // nothing read: do not print the last one twice
 }
 
-// Ctrl-Esc typed while printing ends the list with the footer of the current page.
-void check_keyboard() {
-  if (stop_requested()) {
-    report::close_report(m.report);
-    return_from();
-  }
-}
-
 }  // namespace
 
 void declare_PRNT_CAT(ProcedureBuilder& b) {
@@ -81,8 +74,7 @@ void declare_PRNT_CAT(ProcedureBuilder& b) {
   const Operand three = b.picture(app_numeric_picture(3));
 
   report::ReportBuilder rb(b);
-  m.start_report = rb.report({.page_length = 58});
-  m.start_section = rb.section(m.start_report, "\r");
+  m.start = declare_start_report(rb, {.page_length = 58});
 
   m.report = rb.report({.line = G.line, .page = G.page, .page_length = kPageLength});
   const Operand header =
@@ -102,8 +94,7 @@ void PRNT_CAT() {
   put(m.end_flag, 0);
   clear(G.cat.record, -1);
 
-  report::print_section(m.start_section);
-  report::close_report(m.start_report);
+  print_start_report(m.start);
 
   files::SET(G.cat.CAT_KEY);
   read_ahead();
@@ -112,13 +103,13 @@ void PRNT_CAT() {
   report::open_report(m.report);
   while (when(get_long(m.end_flag) == 0)) {
     report::print_section(m.detail);
-    check_keyboard();
+    stop_report_on_request(m.report);
     read_ahead();
     put_today();
   }
 
   report::print_section(m.closing);
-  check_keyboard();
+  stop_report_on_request(m.report);
   report::close_report(m.report);
 }
 

@@ -1,12 +1,12 @@
 // TAGSET18.PRO: the printer-ready prompt. The caller prints unless the prompt was
 // left with Esc (last_key); confirming also sets the action code to 0.
 #include "app/globals.h"
+#include "app/menu_loop.h"
 #include "app/procedures.h"
 #include "core/calls.h"
 #include "core/control.h"
 #include "core/program.h"
 #include "core/runtime.h"
-#include "core/sound.h"
 #include "screen/builder.h"
 #include "screen/fields.h"
 #include "screen/keyboard.h"
@@ -42,28 +42,16 @@ void RDY_PRN() {
   open_screen(m.screen);
   set_cursor(kOmitted, kOmitted);
   display_fields(kOmitted, kOmitted);
-  clear_alerts();
-  add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
-  add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
   while (again()) {
-    accept_field();
-    const uint16_t key = last_key();
-    if (when(key == keys::kCtrlEsc)) return_from();
-    if (when(key == keys::kCtrlEnter)) {
-      update_fields(kOmitted, kOmitted);
-      select_field_ref(0);
-      select_field_ref(-1);
-      continue;
-    }
+    const Turn turn = accept_turn();
+    if (turn == Turn::kLeave) return_from();
+    if (turn == Turn::kComplete) continue;
     switch (branch_number(current_field(), 3)) {
       case 1:
-        if (when(key == keys::kEsc)) return_from();
+        if (when(last_key() == keys::kEsc)) return_from();
         break;
       case 2:
-        if (when(key != keys::kEnter && key != keys::kCtrlEnter && key != 0)) {
-          tagset::beep();
-          select_field_ref(2);
-        }
+        prompt_confirmed(2);
         break;
       case 3:
         put(G.action, 0);

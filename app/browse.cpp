@@ -36,8 +36,31 @@ bool is_locator_char(uint16_t key) { return key >= 32 && key <= 254; }
 
 // --- the procedure ----------------------------------------------------------------
 
-void Browse::declare_arguments(AreaBuilder& b) {
+void Browse::declare_variables(AreaBuilder& b) {
+  index = b.byte_var(1);
   for (Operand& a : args_) a = b.long_var();
+}
+
+void Browse::declare_locator(AreaBuilder& b, int width) {
+  has_locator = true;
+  locator.width = width;
+  locator.text = b.string_var(static_cast<uint8_t>(width));
+}
+
+void Browse::place_locator(screen::ScreenBuilder& s, int row, int col, Operand record_field) {
+  locator.entry = s.blank(row, col, locator.width, screen::colour_of(0x70));
+  locator.row = row;
+  locator.col = col;
+  locator.record = record_field;
+}
+
+void Browse::begin_list(screen::ScreenBuilder& s, int rows, int row, int col, int bar_cols) {
+  s.placeholder();
+  s.placeholder();
+  s.repeat(rows, 1, 1, 0, index);
+  point = s.point(row, col, 1, bar_cols, index, {.back_ref = 0xC000 - 1});
+  page_size = rows;
+  bar_width = bar_cols;
 }
 
 Operand Browse::arg(int n, int32_t v) {
@@ -348,6 +371,12 @@ bool Browse::get_selected() {
   if (when(error_code() != 0)) return false;
   GET(file, num(get_long(row_pos)));
   return error_code() == 0;
+}
+
+void Browse::call_for_selected(Operand procedure) {
+  if (when(screen::current_field() == kListField)) get_selected();
+  invoke_procedure(procedure);
+  refresh();
 }
 
 void Browse::key_into_record() {

@@ -4,8 +4,8 @@
 // scroll and refresh, with Ins/Enter/Del handing the record to the file's form.
 //
 // A module declares its screen (two placeholders, then a repeat group holding the
-// point field and one display entry per column), its page table, and fills a
-// Browse with the operand ids; its procedure body is then `browse.run()`.
+// point field and one display entry per column: begin_list), its page table, and
+// fills a Browse with the operand ids; its procedure body is then `browse.run()`.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/operand.h"
+#include "screen/builder.h"
 
 namespace tagset {
 class AreaBuilder;
@@ -63,9 +64,17 @@ class Browse {
   // Replaces the standard add (CAT_T numbers new categories itself).
   std::function<void(Browse&)> on_add;
 
-  // Declares the variables that carry computed operands of the screen statements
-  // (before the screen is declared).
-  void declare_arguments(AreaBuilder& b);
+  // Declares the list index and the variables that carry computed operands of the
+  // screen statements (before the screen is declared).
+  void declare_variables(AreaBuilder& b);
+  // Declares the locator's text of `width` characters: the browse has a locator.
+  void declare_locator(AreaBuilder& b, int width);
+  // Declares the locator area at row, col of the window; typed text is looked up in `record_field`.
+  void place_locator(screen::ScreenBuilder& s, int row, int col, Operand record_field);
+  // Declares the two placeholders, then opens the repeat group of `rows` list rows
+  // with the point field, a bar of `bar_cols` at row, col; the caller declares the
+  // columns' display entries and ends the group.
+  void begin_list(screen::ScreenBuilder& s, int rows, int row, int col, int bar_cols);
   // The procedure body.
   void run();
 
@@ -75,6 +84,9 @@ class Browse {
   void find();          // the page around `target` (or around the record buffer's key when 0)
   void refresh();       // rebuilt in place from its first row
   bool get_selected();  // the highlighted row's record into the buffer
+  // Calls `procedure` with the highlighted record in the buffer (when the list was
+  // the field completed), then rebuilds the page.
+  void call_for_selected(Operand procedure);
   // After an add: when nothing is listed, the next turn leaves the browse.
   void close_if_empty();
   int32_t target = 0;  // record position to highlight after the next rebuild (0 none)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "app/menu_loop.h"
 #include "core/break_poll.h"
 #include "core/control.h"
 #include "core/errors.h"
@@ -69,6 +70,14 @@ bool creates_duplicate(Operand key) {
   const int32_t answer = files::DUPLICATE(key);
   rt().pop_long();
   return answer == 1;
+}
+
+void refuse_duplicate(Operand key, int field) {
+  if (when(creates_duplicate(key))) {
+    put(G.message, kDuplicateEntry);
+    select_form_field(field);
+    screen::beep();
+  }
 }
 
 void show_message_line(Operand entry) { put(entry, centre(clip(get_text(G.message)), 35)); }
@@ -206,11 +215,7 @@ void run_entry_form(const EntryForm& f) {
         show_message_line(f.message_line);
     }
     g_selected = false;
-    screen::clear_alerts();
-    screen::add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
-    screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
-    screen::accept_field();
-    const uint16_t key = screen::last_key();
+    const uint16_t key = accept_with_alerts();
     if (when(key == keys::kCtrlEsc)) break;
     switch (branch_number(get_long(G.action), 3)) {
       case 1:
@@ -226,9 +231,7 @@ void run_entry_form(const EntryForm& f) {
         break;
     }
     if (when(key == keys::kCtrlEnter)) {
-      screen::update_fields(kOmitted, kOmitted);
-      screen::select_field_ref(0);
-      screen::select_field_ref(-1);
+      complete_screen();
       continue;
     }
     const int field = screen::current_field();
@@ -239,7 +242,7 @@ void run_entry_form(const EntryForm& f) {
       if (save(f) == Save::kLeave) break;
     } else if (when(field == f.confirm_field)) {
       // Enter deletes; Ctrl-Enter arrives here as key 0 through complete-remaining mode.
-      if (when(key == keys::kEnter || key == keys::kCtrlEnter || key == 0)) {
+      if (when(confirms(key))) {
         select_form_field(f.save_field);
       } else {
         screen::beep();

@@ -67,4 +67,8 @@ bool creates_duplicate(Operand key);
 
 inline constexpr std::string_view kDuplicateEntry = "CREATES DUPLICATE ENTRY";
 
+// The check of a field that is part of `key`: when the record buffer would duplicate
+// another record's key, the message says so, the field is selected again and it beeps.
+void refuse_duplicate(Operand key, int field);
+
 }  // namespace tagset::app

@@ -16,23 +16,54 @@ namespace {
 constexpr int kMenuField = 3;
 }
 
+uint16_t accept_with_alerts() {
+  screen::clear_alerts();
+  screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
+  screen::add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
+  screen::accept_field();
+  return screen::last_key();
+}
+
+void complete_screen() {
+  screen::update_fields(kOmitted, kOmitted);
+  screen::select_field_ref(0);
+  screen::select_field_ref(-1);
+}
+
+Turn accept_turn() {
+  const uint16_t key = accept_with_alerts();
+  if (when(key == keys::kCtrlEsc)) return Turn::kLeave;
+  if (when(key == keys::kCtrlEnter)) {
+    complete_screen();
+    return Turn::kComplete;
+  }
+  return Turn::kField;
+}
+
+bool confirms(uint16_t key) { return key == keys::kEnter || key == keys::kCtrlEnter || key == 0; }
+
+bool prompt_confirmed(int field) {
+  if (when(confirms(screen::last_key()))) return true;
+  beep();
+  screen::select_field_ref(field);
+  return false;
+}
+
+screen::ScreenBuilder& begin_menu(screen::ScreenBuilder& s, Operand menu_variable) {
+  s.placeholder();
+  s.placeholder();
+  return s.menu(menu_variable, {.flags = screen::kOptWrap});
+}
+
 void run_menu_screen(Operand screen, Operand menu_variable, EscOnFirst esc,
                      const std::function<void(int item)>& choose) {
   screen::open_screen(screen);
   screen::set_cursor(kOmitted, kOmitted);
   clear(menu_variable);
   while (again()) {
-    screen::clear_alerts();
-    screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
-    screen::add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
-    screen::accept_field();
-    if (when(screen::last_key() == keys::kCtrlEsc)) return_from();
-    if (when(screen::last_key() == keys::kCtrlEnter)) {
-      screen::update_fields(kOmitted, kOmitted);
-      screen::select_field_ref(0);
-      screen::select_field_ref(-1);
-      continue;
-    }
+    const Turn turn = accept_turn();
+    if (turn == Turn::kLeave) return_from();
+    if (turn == Turn::kComplete) continue;
     switch (branch_number(screen::current_field(), kMenuField)) {
       case 1:
         if (when(screen::last_key() == keys::kEsc)) {

@@ -1,17 +1,50 @@
-// The loop of the menu screens (the start screen, the main menu and the information
-// screen): two placeholder fields in front of one menu field, Ctrl-Esc to leave,
-// Ctrl-Enter to complete the screen, and the chosen item handed to the procedure.
+// The accept loop of the windows and menu screens: every turn alerts Ctrl-Enter and
+// Ctrl-Esc and accepts a field; Ctrl-Esc leaves, Ctrl-Enter completes the screen.
+// The menu screens (the start screen, the main menu and the information screen) run
+// the whole loop here: two placeholder fields in front of one menu field, and the
+// chosen item handed to the procedure.
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "core/operand.h"
+#include "screen/builder.h"
 
 namespace tagset::app {
+
+// Empties the alert table, alerts Ctrl-Enter and Ctrl-Esc and accepts a field;
+// gives back the last key.
+uint16_t accept_with_alerts();
+
+// What Ctrl-Enter does on a window: stores every field into its variable, then runs
+// the remaining fields from the current one without keys (complete-remaining mode).
+void complete_screen();
+
+enum class Turn {
+  kLeave,     // Ctrl-Esc: the window is left
+  kComplete,  // Ctrl-Enter: complete_screen() has run; the next turn goes on
+  kField,     // a field was completed: the caller looks at current_field()
+};
+
+// One turn of a window's accept loop: accept_with_alerts(), then Ctrl-Esc and Ctrl-Enter.
+Turn accept_turn();
+
+// The keys that confirm a pause prompt: Enter, Ctrl-Enter, and no key at all (a
+// Ctrl-Enter elsewhere runs through the prompt in complete-remaining mode).
+bool confirms(uint16_t key);
+
+// For the prompt `field` just completed: true when confirmed; any other key beeps
+// and selects the prompt again.
+bool prompt_confirmed(int field);
 
 enum class EscOnFirst {
   kBeep,   // Esc cannot leave: it beeps and puts the bar back on the menu
   kLeave,  // Esc leaves the procedure
 };
+
+// Declares the fields run_menu_screen expects: two placeholders, then the menu on
+// `menu_variable`, its bar wrapping round; the caller adds the items.
+screen::ScreenBuilder& begin_menu(screen::ScreenBuilder& s, Operand menu_variable);
 
 // Opens `screen`, hides the cursor, blanks the menu variable and then accepts the
 // fields for ever; `choose` gets the number of each item chosen (and may leave the

@@ -1,6 +1,8 @@
 #include "app/print_keys.h"
 
+#include "core/calls.h"
 #include "core/control.h"
+#include "report/report.h"
 #include "screen/keyboard.h"
 #include "screen/keys.h"
 
@@ -12,6 +14,13 @@ bool stop_requested() {
     if (when(screen::last_key() == keys::kCtrlEsc)) return true;
   }
   return false;
+}
+
+void stop_report_on_request(Operand report) {
+  if (stop_requested()) {
+    report::close_report(report);
+    return_from();
+  }
 }
 
 }  // namespace tagset::app

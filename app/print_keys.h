@@ -1,6 +1,7 @@
 // The keyboard check of the print loops: keys typed while labels or lists print
 // are read and dropped, and Ctrl-Esc asks the loop to stop.
 #pragma once
+#include "core/operand.h"
 
 namespace tagset::app {
 
@@ -9,5 +10,9 @@ namespace tagset::app {
 // is judged as read, because Ctrl-Esc is an alert key that the routine gives back as
 // Enter.
 bool stop_requested();
+
+// The check between two sections of a report: on Ctrl-Esc the report is closed (its
+// footer ends the page) and the running procedure ends.
+void stop_report_on_request(Operand report);
 
 }  // namespace tagset::app

@@ -170,11 +170,15 @@ Move edit_picture(FieldEdit& e) {
         typed = true;
         if (full()) {
           if (p.right_ != p.last_) {
+            // Full integer part: go on into the decimals, typing there as in cursor mode.
             right_entry = false;
             const int next = p.next_digit(p.cursor);
             if (next >= 0 && next <= p.last_) {
               p.cursor = next;
               p.text_[p.cursor] = digit;
+              complete = move_right(true);
+            } else {
+              beep();
             }
           } else {
             beep();

@@ -7,12 +7,41 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/globals.h"
 #include "app/program.h"
+#include "core/errors.h"
 #include "core/program.h"
+#include "core/runtime.h"
 #include "core/startup.h"
+#include "files/statements.h"
 #include "screen/install.h"
 
 namespace tagset::app::testing {
+
+int run_whole_program(platform::Platform p, const std::vector<std::string>& args,
+                      const std::function<void(Program&)>& adjust) {
+  std::vector<const char*> argv = {"tagset"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  Program program;
+  build_program(program);
+  program.on_start = [] { screen::install_screen_hooks(); };
+  if (adjust) adjust(program);
+  RunOptions options;
+  options.install_signals = false;
+  return run_program(p, static_cast<int>(argv.size()), argv.data(), program, options);
+}
+
+void share_or_create_files() {
+  for (Operand file : {G.nam.file, G.ret.file, G.cat.file}) {
+    files::SHARE(file);
+    if (error_code() == 2) {
+      files::CREATE(file);
+      files::CLOSE(file);
+      files::SHARE(file);
+    }
+    EXPECT_EQ(error_code(), 0) << error_text();
+  }
+}
 
 AppFixture::AppFixture() {
   char buf[4096];
@@ -30,15 +59,7 @@ AppFixture::~AppFixture() {
 }
 
 int AppFixture::run(const std::vector<std::string>& args) {
-  std::vector<const char*> argv = {"tagset"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  Program program;
-  build_program(program);
-  program.on_start = [] { screen::install_screen_hooks(); };
-  RunOptions options;
-  options.install_signals = false;
-  return run_program(platform::Platform{&clock, &term, &files, &printer}, static_cast<int>(argv.size()),
-                     argv.data(), program, options);
+  return run_whole_program(platform::Platform{&clock, &term, &files, &printer}, args);
 }
 
 bool AppFixture::exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
@@ -53,6 +74,24 @@ void AppFixture::expect_text(int row, int col, std::string text) {
     EXPECT_EQ(t.text(row, col, static_cast<int>(text.size())), text) << "at row " << row << ", column " << col
                                                                      << "\n" << t.dump();
   });
+}
+
+void AppFixture::expect_on_screen(const std::string& text) {
+  at_this_point([text](platform::MemTerminal& t) { EXPECT_NE(find(t, text).first, 0) << text << "\n" << t.dump(); });
+}
+
+std::pair<int, int> AppFixture::find(const platform::MemTerminal& t, const std::string& text) {
+  for (int r = 1; r <= 25; ++r) {
+    const size_t at = t.row_text(r).find(text);
+    if (at != std::string::npos) return {r, static_cast<int>(at) + 1};
+  }
+  return {0, 0};
+}
+
+void AppFixture::remove_files() {
+  for (const char* f :
+       {"NAMES.DAT", "NAMES.K01", "RET_ADDR.DAT", "RET_ADDR.K01", "CATEGORY.DAT", "CATEGORY.K01", "CATEGORY.K02"})
+    std::filesystem::remove(path(f));
 }
 
 void AppFixture::start_program() {

@@ -178,18 +178,12 @@ class BrowseHelpers : public Base {
   }
   // Ctrl-Esc out of the browse and out of the main menu: the program ends.
   void leave() { this->keys_({keys::kCtrlEsc, keys::kCtrlEsc}); }
-  // Removes the data and key files (between cases run one after the other).
-  void remove_files() {
-    for (const char* f :
-         {"NAMES.DAT", "NAMES.K01", "RET_ADDR.DAT", "RET_ADDR.K01", "CATEGORY.DAT", "CATEGORY.K01", "CATEGORY.K02"})
-      std::filesystem::remove(this->path(f));
-  }
   // At this point of the script, whether a window with this title is on the screen.
   bool& showing(const std::string& title) {
     flags_.push_back(std::make_unique<bool>(false));
     bool* out = flags_.back().get();
     this->at_this_point([out, title](platform::MemTerminal& t) {
-      for (int r = 1; r <= 25; ++r) *out = *out || t.row_text(r).find(title) != std::string::npos;
+      *out = *out || AppFixture::find(t, title).first != 0;
     });
     return *out;
   }

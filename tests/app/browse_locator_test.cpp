@@ -69,9 +69,8 @@ TEST_F(BrowseLocatorTest, TypedTextFindsTheFirstNameNotBelowIt) {
     shots.push_back(&settled(kAddressList));
     std::string* loc = &locators.emplace_back();
     at_this_point([loc](platform::MemTerminal& t) {
-      for (int r = 1; r <= 25; ++r)
-        if (t.row_text(r).find("Name Locator: ") != std::string::npos)
-          *loc = t.row_text(r).substr(t.row_text(r).find("Name Locator: ") + 14, 30);
+      const auto [row, col] = find(t, "Name Locator: ");
+      if (row != 0) *loc = t.text(row, col + 14, 30);
     });
     key(keys::kCtrlPgUp);  // any other key ends the locator
   }

@@ -26,37 +26,31 @@ void share_all(Station& s) {
   }
 }
 
+// Reads `file` through in the order of `order` (a key, or the file for record order)
+// and hands each record to `take` while it is in the buffer.
+void each_record(Station& s, Operand file, Operand order, const std::function<void()>& take) {
+  s.run([&] { files::SET(order); });
+  for (;;) {
+    if (s.run([&] { files::NEXT(file); }) != 0) break;
+    take();
+    bool eof = false;
+    s.run([&] { eof = files::IS_EOF(file); });
+    if (eof) break;
+  }
+}
+
 }  // namespace
 
 int FormFixture::drive(std::function<void()> body) {
-  const char* argv[] = {"tagset"};
-  Program program;
-  build_program(program);
-  auto& main = const_cast<ProcedureInfo&>(*program.by_name("TAGSET"));
-  main.code = [this, body] {
-    screen::set_help_file("TAGHELP.HLP");
-    for (Operand f : {G.nam.file, G.ret.file, G.cat.file}) {
-      files::SHARE(f);
-      if (error_code() == 2) {
-        files::CREATE(f);
-        files::CLOSE(f);
-        files::SHARE(f);
-      }
-    }
-    body();
-    action_after = get_long(G.action);
-  };
-  for (const auto& [name, code] : stand_ins) const_cast<ProcedureInfo&>(*program.by_name(name)).code = code;
-  program.on_start = [] { screen::install_screen_hooks(); };
-  RunOptions options;
-  options.install_signals = false;
-  return run_program(platform::Platform{&clock, &term, &files, &printer}, 1, argv, program, options);
-}
-
-void FormFixture::remove_files() {
-  for (const char* f :
-       {"NAMES.DAT", "NAMES.K01", "RET_ADDR.DAT", "RET_ADDR.K01", "CATEGORY.DAT", "CATEGORY.K01", "CATEGORY.K02"})
-    std::filesystem::remove(path(f));
+  return run_whole_program(platform::Platform{&clock, &term, &files, &printer}, {}, [&](Program& program) {
+    const_cast<ProcedureInfo&>(*program.by_name("TAGSET")).code = [this, body] {
+      screen::set_help_file("TAGHELP.HLP");
+      share_or_create_files();
+      body();
+      action_after = get_long(G.action);
+    };
+    for (const auto& [name, code] : stand_ins) const_cast<ProcedureInfo&>(*program.by_name(name)).code = code;
+  });
 }
 
 void FormFixture::other_station(const std::function<void(Station&)>& act) {
@@ -106,14 +100,7 @@ std::vector<std::pair<int, std::string>> FormFixture::categories() {
   Station s;
   share_all(s);
   std::vector<std::pair<int, std::string>> out;
-  s.run([&] { files::SET(s.cat.cat_key); });
-  for (;;) {
-    if (s.run([&] { files::NEXT(s.cat.file); }) != 0) break;
-    out.emplace_back(s.number(s.cat.cat_no), s.text(s.cat.category));
-    bool eof = false;
-    s.run([&] { eof = files::IS_EOF(s.cat.file); });
-    if (eof) break;
-  }
+  each_record(s, s.cat.file, s.cat.cat_key, [&] { out.emplace_back(s.number(s.cat.cat_no), s.text(s.cat.category)); });
   return out;
 }
 
@@ -121,16 +108,11 @@ std::vector<FormFixture::Person> FormFixture::people() {
   Station s;
   share_all(s);
   std::vector<Person> out;
-  s.run([&] { files::SET(s.names.file); });
-  for (;;) {
-    if (s.run([&] { files::NEXT(s.names.file); }) != 0) break;
+  each_record(s, s.names.file, s.names.file, [&] {
     Person p{s.text(s.names.name), s.text(s.names.address), s.text(s.names.address1), s.text(s.names.city), {}};
     for (int i = 0; i < 6; ++i) p.cat[i] = s.number(s.names.cat[i]);
     out.push_back(p);
-    bool eof = false;
-    s.run([&] { eof = files::IS_EOF(s.names.file); });
-    if (eof) break;
-  }
+  });
   return out;
 }
 
@@ -138,24 +120,8 @@ std::vector<std::pair<std::string, std::string>> FormFixture::returns() {
   Station s;
   share_all(s);
   std::vector<std::pair<std::string, std::string>> out;
-  s.run([&] { files::SET(s.ret.file); });
-  for (;;) {
-    if (s.run([&] { files::NEXT(s.ret.file); }) != 0) break;
-    out.emplace_back(s.text(s.ret.name), s.text(s.ret.address));
-    bool eof = false;
-    s.run([&] { eof = files::IS_EOF(s.ret.file); });
-    if (eof) break;
-  }
+  each_record(s, s.ret.file, s.ret.file, [&] { out.emplace_back(s.text(s.ret.name), s.text(s.ret.address)); });
   return out;
-}
-
-std::pair<int, int> FormFixture::find(const platform::MemTerminal& t, const std::string& text) {
-  for (int r = 1; r <= 25; ++r) {
-    const std::string row = t.row_text(r);
-    const size_t at = row.find(text);
-    if (at != std::string::npos) return {r, static_cast<int>(at) + 1};
-  }
-  return {0, 0};
 }
 
 }  // namespace tagset::app::testing

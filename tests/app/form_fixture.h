@@ -26,9 +26,6 @@ class FormFixture : public AppFixture {
   // The action code the body leaves is kept in `action_after`.
   int drive(std::function<void()> body);
 
-  // Removes the data and key files (for a table of cases run one after the other).
-  void remove_files();
-
   // Records written before the program runs (by a station of their own).
   void seed_category(int no, const std::string& name);
   void seed_name(const std::string& name, const std::string& address = "", int cat1 = 0);
@@ -50,9 +47,6 @@ class FormFixture : public AppFixture {
   };
   std::vector<Person> people();
   std::vector<std::pair<std::string, std::string>> returns();  // name, first address line
-
-  // Where `text` stands on the screen when the script reaches this point (row, col; 0, 0 none).
-  static std::pair<int, int> find(const platform::MemTerminal& t, const std::string& text);
 
   int action_after = -1;
   // Procedures replaced for the run by name (say CAT_LIST choosing a category, or

@@ -106,13 +106,7 @@ class MenuHelp : public MenuFlow {
   void SetUp() override {
     std::filesystem::copy_file(std::string(TAGSET_BUILD_DIR) + "/TAGHELP.HLP", path("TAGHELP.HLP"));
   }
-  void expect_help_title(const std::string& title) {
-    at_this_point([title](platform::MemTerminal& t) {
-      bool found = false;
-      for (int r = 1; r <= 25 && !found; ++r) found = t.row_text(r).find(title) != std::string::npos;
-      EXPECT_TRUE(found) << title << "\n" << t.dump();
-    });
-  }
+  void expect_help_title(const std::string& title) { expect_on_screen(title); }
 };
 
 TEST_F(MenuHelp, F1OnTheStartScreenAndOnTheMainMenuShowsTheirTopics) {

@@ -1,45 +1,23 @@
 #include "tests/app/print_fixture.h"
 
 #include "app/globals.h"
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/program.h"
 #include "core/runtime.h"
-#include "core/startup.h"
 #include "files/statements.h"
 #include "screen/install.h"
 
 namespace tagset::app::testing {
 
-namespace {
-
-void share_or_create(Operand file) {
-  files::SHARE(file);
-  if (error_code() == 2) {
-    files::CREATE(file);
-    files::CLOSE(file);
-    files::SHARE(file);
-  }
-  ASSERT_EQ(error_code(), 0) << error_text();
-}
-
-}  // namespace
-
 int PrintFixture::run_in_program(const std::function<void()>& body) {
-  const char* argv[] = {"tagset"};
-  Program program;
-  build_program(program);
-  program.on_start = [&body] {
-    screen::install_screen_hooks();
-    share_or_create(G.nam.file);
-    share_or_create(G.ret.file);
-    share_or_create(G.cat.file);
-    body();
-    end_program(0);
-  };
-  RunOptions options;
-  options.install_signals = false;
-  return run_program(platform::Platform{&clock, &term, &files, &slow_printer}, 1, argv, program, options);
+  return run_whole_program(platform::Platform{&clock, &term, &files, &slow_printer}, {}, [&body](Program& program) {
+    program.on_start = [&body] {
+      screen::install_screen_hooks();
+      share_or_create_files();
+      body();
+      end_program(0);
+    };
+  });
 }
 
 void PrintFixture::seed(const std::function<void()>& body) {
@@ -55,27 +33,32 @@ void PrintFixture::add_category(int number, const std::string& name) {
   ASSERT_EQ(error_code(), 0) << error_text();
 }
 
+namespace {
+
+// Clears the record buffer of `file` (the names or the return-address file) and fills
+// in the name and address fields both kinds of record have.
+template <class File, class Address>
+void put_address(const File& file, const Address& a) {
+  clear(file.record);
+  put(file.NAME, a.name);
+  put(file.ADDRESS, a.address);
+  put(file.ADDRESS1, a.address1);
+  put(file.CITY, a.city);
+  put(file.STATE, a.state);
+  put(file.ZIP, a.zip);
+}
+
+}  // namespace
+
 void PrintFixture::add_person(const Person& p) {
-  clear(G.nam.record);
-  put(G.nam.NAME, p.name);
-  put(G.nam.ADDRESS, p.address);
-  put(G.nam.ADDRESS1, p.address1);
-  put(G.nam.CITY, p.city);
-  put(G.nam.STATE, p.state);
-  put(G.nam.ZIP, p.zip);
+  put_address(G.nam, p);
   for (int i = 0; i < 6; ++i) put(G.nam.CAT[i], p.cats[i]);
   files::ADD(G.nam.file);
   ASSERT_EQ(error_code(), 0) << error_text();
 }
 
 void PrintFixture::add_return(const ReturnAddress& r) {
-  clear(G.ret.record);
-  put(G.ret.NAME, r.name);
-  put(G.ret.ADDRESS, r.address);
-  put(G.ret.ADDRESS1, r.address1);
-  put(G.ret.CITY, r.city);
-  put(G.ret.STATE, r.state);
-  put(G.ret.ZIP, r.zip);
+  put_address(G.ret, r);
   files::ADD(G.ret.file);
   ASSERT_EQ(error_code(), 0) << error_text();
 }

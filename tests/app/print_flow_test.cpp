@@ -36,17 +36,6 @@ class PrintFlow : public PrintFixture {
   // ahead would be read, and dropped, by the print loop).
   void later() { term.push_idle(1000); }
   void expect_main_menu() { expect_text(kMenuTitleRow, kMenuTitleCol, "TAGSET MAIN MENU"); }
-  // Finds `text` on the screen: {row, column}, or {0, 0}.
-  static std::pair<int, int> find(const platform::MemTerminal& t, const std::string& text) {
-    for (int r = 1; r <= 25; ++r) {
-      const size_t at = t.row_text(r).find(text);
-      if (at != std::string::npos) return {r, static_cast<int>(at) + 1};
-    }
-    return {0, 0};
-  }
-  void expect_on_screen(const std::string& text) {
-    at_this_point([text](platform::MemTerminal& t) { EXPECT_NE(find(t, text).first, 0) << text << "\n" << t.dump(); });
-  }
 };
 
 TEST_F(PrintFlow, MailingLabelsFromThePrintLabelsChoiceThenBackToTheMainMenu) {

@@ -67,6 +67,19 @@ TEST_F(PrintOneTime, AlignPromptRefusesLettersAndEscReturnsToTheCount) {
   EXPECT_EQ(printer.text(), printed(2)) << visible(printer.text());
 }
 
+// Ctrl-Enter completes the form and each window after it: the prompts take the
+// keyless completion as Enter.
+TEST_F(PrintOneTime, CtrlEnterRunsThroughTheFormAndThePrompts) {
+  type_lines();
+  key(keys::kCtrlEnter);  // on the Proceed prompt
+  type("2");
+  key(keys::kCtrlEnter);  // on the count: the align prompt is completed too
+  EXPECT_EQ(run_one_time(), 0);
+  EXPECT_EQ(term.bells(), 0);
+  EXPECT_EQ(printer.text(), printed(2)) << visible(printer.text());
+  EXPECT_EQ(term.script_left(), 0u);
+}
+
 TEST_F(PrintOneTime, CtrlEscLeavesTheFormWithoutPrinting) {
   type("Jane Doe");
   key(keys::kCtrlEsc);

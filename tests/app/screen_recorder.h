@@ -1,18 +1,13 @@
 // ScreenRecorder: a terminal in front of the scripted one that keeps every screen
 // the program presents, with the clock's time, so that tests can check what was
 // shown while the program did not wait for a key (opening files, timed messages).
-// run_on runs the whole program on a given platform; Recorded<Fixture> runs it with
-// its screens going through a recorder.
+// Recorded<Fixture> runs the whole program with its screens going through a recorder.
 #pragma once
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "app_fixture.h"
-#include "core/program.h"
-#include "core/startup.h"
 #include "platform/terminal.h"
-#include "screen/install.h"
 
 namespace tagset::app::testing {
 
@@ -59,23 +54,14 @@ class ScreenRecorder final : public platform::Terminal {
   platform::ManualClock& clock_;
 };
 
-// Runs the whole program, without arguments, on `p`; returns the exit code.
-inline int run_on(platform::Platform p) {
-  const char* argv[] = {"tagset"};
-  Program program;
-  build_program(program);
-  program.on_start = [] { screen::install_screen_hooks(); };
-  RunOptions options;
-  options.install_signals = false;
-  return run_program(p, 1, argv, program, options);
-}
-
 // A whole-program fixture (AppFixture or one made from it) whose runs can go
 // through a recorder.
 template <class Fixture>
 class Recorded : public Fixture {
  protected:
-  int run_recorded() { return run_on(platform::Platform{&this->clock, &recorder, &this->files, &this->printer}); }
+  int run_recorded() {
+    return run_whole_program(platform::Platform{&this->clock, &recorder, &this->files, &this->printer});
+  }
   ScreenRecorder recorder{this->term, this->clock};
 };
 

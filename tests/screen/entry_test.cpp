@@ -217,6 +217,28 @@ TEST_F(EntryTest, NumericRightEntryPushesDigitsLeft) {
   EXPECT_EQ(row(6, 12, 3), "  4");  // shown through the picture again
 }
 
+TEST_F(EntryTest, RightEntryWithDecimalsGoesOnIntoTheDecimals) {
+  // "##.##" with digits entering at the last integer digit: once the integer part is
+  // full, the next digits fill the decimals one after the other.
+  const Operand n = b.real_var(0);
+  NumericPictureOptions o;
+  o.integer_digits = 2;
+  o.decimals = 2;
+  PictureBytes bytes = numeric_picture(o);
+  ASSERT_EQ(bytes[25 + 2 * 2], '.');
+  bytes[3] = 1;  // right-entry position
+  const Operand pic = picture(bytes);
+  ScreenBuilder s(b);
+  s.window(4, 40).at(5, 10);
+  s.entry(2, 3, n, pic, {.flags = kOptInsert});
+  open_screen(s.end());
+  term.push_keys({'1', '2', '3', '4', kEnter});
+  accept_field();
+  EXPECT_EQ(row(6, 12, 5), "12.34");
+  EXPECT_DOUBLE_EQ(get_real(n), 12.34);
+  EXPECT_EQ(term.bells(), 0);
+}
+
 TEST_F(EntryTest, NumericCursorModeAndSigns) {
   const Operand n = b.long_var(0);
   NumericPictureOptions four_digits;

@@ -1,0 +1,16 @@
+// The top half of the two windows that ask how many labels to print (SEL_NO, and
+// SEL_NO1 with its align-the-printer prompt), and how they open.
+#pragma once
+#include "core/operand.h"
+#include "screen/builder.h"
+
+namespace tagset::app {
+
+// Declares the framed window of `rows` x 38 with its title, field 1 (a placeholder)
+// and field 2, the label count (typed digits enter from the right).
+void declare_label_count(screen::ScreenBuilder& s, int rows, Operand count_picture);
+
+// Opens the window with the cursor hidden and the count at 0 on show.
+void open_label_count(Operand screen);
+
+}  // namespace tagset::app

@@ -1,0 +1,159 @@
+// check: sound files pass untouched; each kind of damage made by hand is found.
+#include "tools/tagdata_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "tests/files/fixture.h"
+#include "tests/tools/tagdata_fixture.h"
+
+namespace tagset::tagdata::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using files::testing::Station;
+
+constexpr size_t kNamesData = 461;  // data offset of NAMES.DAT
+constexpr size_t kNamesRecord = 143;
+
+class TagdataCheckTest : public TagdataTest {
+ protected:
+  // Twenty names (a two-level name key), two categories, and records 4, 9 and 16
+  // deleted in that order: the chain runs 16, 9, 4.
+  void SetUp() override {
+    TagdataTest::SetUp();
+    auto s = std::make_unique<Station>();
+    for (Operand f : {s->names.file, s->ret.file, s->cat.file}) {
+      if (s->run([&] { files::SHARE(f); }) == 2) {
+        ASSERT_EQ(s->run([&] { files::CREATE(f); }), 0);
+        s->run([&] { files::CLOSE(f); });
+        ASSERT_EQ(s->run([&] { files::SHARE(f); }), 0);
+      }
+    }
+    for (int i = 0; i < 20; ++i) s->add_name("Name " + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    s->add_category(1, "Friends");
+    s->add_category(2, "Family");
+    for (int rec : {4, 9, 16}) {
+      ASSERT_EQ(s->run([&] { files::GET(s->names.file, s->n(rec)); }), 0);
+      ASSERT_EQ(s->run([&] { files::DELETE(s->names.file); }), 0);
+    }
+  }
+
+  static void patch(const std::string& file, size_t offset, const std::string& bytes) {
+    std::string data = read(file);
+    ASSERT_LE(offset + bytes.size(), data.size());
+    data.replace(offset, bytes.size(), bytes);
+    write(file, data);
+  }
+  static std::string u32(uint32_t v) {
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
+    return s;
+  }
+  // Takes the leaf entry of record `rec` (whose name is `name`) out of NAMES.K01.
+  static void drop_name_entry(uint32_t rec, const std::string& name) {
+    std::string k = read("NAMES.K01");
+    const size_t es = 34;
+    const std::string value = padded(name, 30);
+    for (size_t node = 512; node + 512 <= k.size(); node += 512) {
+      const size_t n = static_cast<uint8_t>(k[node]);
+      for (size_t e = 0; e < n; ++e) {
+        const size_t at = node + 13 + e * es;
+        if (k.compare(at, 4, u32(rec)) != 0 || k.compare(at + 4, 30, value) != 0) continue;
+        k.erase(at, es);
+        k.insert(node + 13 + (n - 1) * es, es, '\0');
+        k[node] = static_cast<char>(n - 1);
+        write("NAMES.K01", k);
+        return;
+      }
+    }
+    FAIL() << "no entry for record " << rec;
+  }
+};
+
+TEST_F(TagdataCheckTest, SoundFilesPassAndAreLeftUntouched) {
+  std::map<std::string, std::string> before;
+  for (const auto& e : fs::directory_iterator(".")) before[e.path().filename()] = read(e.path());
+  const Outcome r = tool({"check", dir_});
+  EXPECT_EQ(r.rc, 0) << r.out;
+  EXPECT_NE(r.out.find("the files are sound"), std::string::npos) << r.out;
+  for (const auto& [name, bytes] : before) EXPECT_EQ(read(name), bytes) << name;
+}
+
+TEST_F(TagdataCheckTest, FindsEachKindOfDamage) {
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::vector<const char*> findings;
+  } cases[] = {
+      {"a key entry taken out",
+       [] { drop_name_entry(2, "NAME 01"); },
+       {"NAMES.K01 has no entry for record 2", "NAMES.K01: entry count 17, the tree holds 16"}},
+      {"the deleted chain broken",
+       [] { patch("NAMES.DAT", kNamesData + 15 * kNamesRecord + 1, u32(1)); },
+       {"the deleted chain leads to record 1, which is not deleted", "deleted record 9 is not on the deleted chain",
+        "deleted record 4 is not on the deleted chain"}},
+      {"the chain in a loop",
+       [] { patch("NAMES.DAT", kNamesData + 3 * kNamesRecord + 1, u32(16)); },
+       {"the deleted chain comes back to record 16"}},
+      {"a wrong deleted count",
+       [] { patch("NAMES.DAT", 9, u32(4)); },
+       {"NAMES.DAT: deleted count 4, 3 records are marked deleted"}},
+      {"a wrong live bound", [] { patch("NAMES.DAT", 25, u32(19)); }, {"last live record 19, should be 20"}},
+      {"a record deleted behind the key's back",
+       [] { patch("NAMES.DAT", kNamesData + 6 * kNamesRecord, "\x11"); },
+       {"NAMES.K01 has an entry for record 7, which is deleted", "deleted record 7 is not on the deleted chain"}},
+      {"a record changed behind the key's back",
+       [] { patch("NAMES.DAT", kNamesData + 0 * kNamesRecord + 5, "X"); },
+       {"NAMES.K01 has no entry for record 1",
+        "NAMES.K01 has an entry for record 1 with a value the record does not have"}},
+      {"a leaf's link cut",
+       [] { patch("NAMES.K01", 512 + 1, u32(0)); },
+       {"NAMES.K01: node 1 links right to 0, should be 2"}},
+      {"a wrong entry count",
+       [] { patch("CATEGORY.K02", 4, u32(3)); },
+       {"CATEGORY.K02: entry count 3, the tree holds 2"}},
+      {"a key file missing",
+       [] { fs::remove("CATEGORY.K01"); },
+       {"CATEGORY.DAT: its key file CATEGORY.K01 is missing"}},
+  };
+  fs::create_directory("sound");
+  for (const char* f :
+       {"NAMES.DAT", "NAMES.K01", "CATEGORY.DAT", "CATEGORY.K01", "CATEGORY.K02", "RET_ADDR.DAT", "RET_ADDR.K01"})
+    fs::copy_file(f, std::string("sound/") + f);
+  for (const Case& c : cases) {
+    for (const auto& e : fs::directory_iterator("sound"))
+      fs::copy_file(e.path(), e.path().filename(), fs::copy_options::overwrite_existing);
+    c.damage();
+    const Outcome r = tool({"check"});
+    EXPECT_EQ(r.rc, 1) << c.what << "\n" << r.out;
+    for (const char* f : c.findings)
+      EXPECT_NE(r.out.find(f), std::string::npos) << c.what << ": " << f << "\n" << r.out;
+  }
+}
+
+// Whatever the bytes, the checker only reads within the files and reports.
+TEST_F(TagdataCheckTest, SurvivesRandomDamage) {
+  const std::string names = read("NAMES.DAT"), keys = read("NAMES.K01");
+  std::mt19937 random(8);
+  for (int round = 0; round < 300; ++round) {
+    std::string d = names, k = keys;
+    std::string& target = round % 2 ? k : d;
+    const int flips = 1 + static_cast<int>(random() % 8);
+    for (int i = 0; i < flips; ++i) target[random() % target.size()] = static_cast<char>(random());
+    if (round % 7 == 0) target.resize(random() % target.size());
+    write("NAMES.DAT", d);
+    write("NAMES.K01", k);
+    CheckResult r;
+    check_data_file(".", "NAMES.DAT", "", &r);
+    if (round % 7 == 0) {
+      EXPECT_FALSE(r.findings.empty()) << "round " << round;  // cut short
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tagset::tagdata::testing

@@ -1,0 +1,148 @@
+// Import and export: round trips through the files, the entry forms' normalisation,
+// and every kind of bad row reported with nothing written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/tools/tagdata_fixture.h"
+
+namespace tagset::tagdata::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The record area of a data file (after its header and descriptors).
+std::string records_of(const std::string& data) {
+  const auto* h = reinterpret_cast<const uint8_t*>(data.data());
+  const uint32_t offset = h[21] | h[22] << 8 | h[23] << 16 | static_cast<uint32_t>(h[24]) << 24;
+  return data.substr(offset);
+}
+
+TEST_F(TagdataTest, ExportThenImportIntoEmptyFilesGivesTheSameRecordsAndKeys) {
+  import_ok("categories", kCategoriesCsv);
+  import_ok("names", kNamesCsv);
+  import_ok("returns", "name,zip\r\nHome Office,12345\r\n");
+  fs::create_directory("copy");
+  for (const char* which : {"categories", "names", "returns"}) {
+    const Outcome r = tool({"export", which, "--order", "record", "-o", std::string("copy/") + which + ".csv"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+  }
+  fs::current_path("copy");
+  for (const char* which : {"categories", "names", "returns"}) {
+    const Outcome r = tool({"import", which, std::string(which) + ".csv"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+  }
+  for (const char* file : {"NAMES", "CATEGORY", "RET_ADDR"}) {
+    const std::string dat = std::string(file) + ".DAT";
+    EXPECT_EQ(records_of(read(dat)), records_of(read("../" + dat))) << dat;
+    EXPECT_EQ(read(std::string(file) + ".K01"), read("../" + std::string(file) + ".K01")) << file;
+  }
+  EXPECT_EQ(read("CATEGORY.K02"), read("../CATEGORY.K02"));
+  const Outcome again = tool({"export", "names", "--order", "record"});
+  EXPECT_EQ(again.out, read("names.csv"));
+  EXPECT_EQ(tool({"check"}).rc, 0);
+}
+
+TEST_F(TagdataTest, ExportWritesUtf8QuotedFieldsInKeyOrderWithTheFormsNormalisation) {
+  import_ok("categories", "number,name\n1,friends\n");
+  import_ok("names",
+            "name,address1,address,phone,cat1\n"
+            "\" Young,Zoe\",\"Flat 2, Main St\",,0555,1\n"
+            ",nobody's name,,,\n"
+            "\"Abel, \"\"Al\"\"\",,\"1 Road\",,\n"
+            "K\xC3\xB6nig,,,,\n");
+  import_ok("returns", "name,address1\n\"Doe,Jane\",\"  PO Box 1\"\n");
+  EXPECT_EQ(exported("categories"), "number,name\r\n1,FRIENDS\r\n");
+  EXPECT_EQ(exported("returns"), "name,address,address1,city,state,zip\r\n\"Doe,Jane\",PO Box 1,,,,\r\n");
+  EXPECT_EQ(exported("names"),
+            "name,address,address1,city,state,zip,phone,cat1,cat2,cat3,cat4,cat5,cat6\r\n"
+            "\"Abel, \"\"Al\"\"\",1 Road,,,,,,,,,,,\r\n"
+            "K\xC3\xB6nig,,,,,,,,,,,,\r\n"
+            "\"Young, Zoe\",\"Flat 2, Main St\",,,,,555,1,,,,,\r\n"
+            ",nobody's name,,,,,,,,,,,\r\n");  // left out by the name key: at the end
+}
+
+TEST_F(TagdataTest, EachKindOfBadRowIsReportedWithItsLineAndNothingIsWritten) {
+  import_ok("categories", kCategoriesCsv);
+  import_ok("names", "name\n\"First, Person\"\n");
+  struct Case {
+    const char* which;
+    const char* csv;
+    const char* report;  // expected in standard error
+  } cases[] = {
+      {"names", "name\ngood\nAn Extraordinarily Long Name Indeed\n",
+       "in.csv:3: name: too long: 35 characters, at most 30"},
+      {"names", "name,city\nx,\xE6\x97\xA5\x62\n", "in.csv:2: city: character U+65E5 has no code page 437 form"},
+      {"names", "name,city\nx,\"a\nb\"\n", "in.csv:2: city: a line break cannot be stored"},
+      {"names", "name,city\nx,\xC3\n", "in.csv:2: city: not valid UTF-8"},
+      {"names", "name,phone\nx,555-1234\n", "in.csv:2: phone: a phone number is 0 to 11 digits"},
+      {"names", "name,phone\nx,123456789012\n", "in.csv:2: phone: a phone number is 0 to 11 digits"},
+      {"names", "name,cat2\nx,99\n", "in.csv:2: cat2: a category number is 0 to 98"},
+      {"names", "name,cat6\nx,5\n", "in.csv:2: cat6: there is no category 5"},
+      {"names", "name,state\nx,NY,extra\n", "in.csv:2: row: 3 fields where the header has 2"},
+      {"names", "name,adress\nx,y\n", "in.csv:1: adress: not a column of names"},
+      {"names", "address\ny\n", "in.csv:1: name: the header lacks this column"},
+      {"names", "name\n\"open\n", "in.csv:2: row: a quoted field is not closed"},
+      {"categories", "number,name\n0,Zero\n", "in.csv:2: number: a category number is 1 to 98"},
+      {"categories", "number,name\n7,New\n", "in.csv:2: number: category 7 already exists in the file"},
+      {"categories", "number,name\n8,friends\n", "in.csv:2: name: the name FRIENDS is already used in the file"},
+      {"categories", "number,name\n8,A\n8,B\n", "in.csv:3: number: category 8 already exists on line 2"},
+      {"categories", "number,name\n8,Same\n9,SAME\n", "in.csv:3: name: the name SAME is already used on line 2"},
+      {"returns", "name,zip\nHome,12345678901\n", "in.csv:2: zip: too long: 11 characters, at most 10"},
+  };
+  const std::string names = read("NAMES.DAT"), cats = read("CATEGORY.DAT"), keys = read("NAMES.K01");
+  for (const Case& c : cases) {
+    write("in.csv", c.csv);
+    const Outcome r = tool({"import", c.which, "in.csv"});
+    EXPECT_EQ(r.rc, 1) << c.csv;
+    EXPECT_NE(r.err.find(c.report), std::string::npos) << c.csv << "\n" << r.err;
+    EXPECT_NE(r.err.find("nothing was imported"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(read("NAMES.DAT"), names);
+  EXPECT_EQ(read("NAMES.K01"), keys);
+  EXPECT_EQ(read("CATEGORY.DAT"), cats);
+  EXPECT_FALSE(fs::exists("RET_ADDR.DAT"));  // not even created
+}
+
+TEST_F(TagdataTest, SkipBadImportsTheGoodRowsAndListsTheOthers) {
+  import_ok("categories", kCategoriesCsv);
+  write("in.csv", "name,cat1\nGood One,1\nBad One,42\n , \nGood Two,\n");
+  const Outcome r = tool({"import", "names", "in.csv", "--skip-bad"});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_NE(r.err.find("in.csv:3: cat1: there is no category 42"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("2 records added to NAMES.DAT (1 empty row skipped)"), std::string::npos) << r.out;
+  const std::string out = exported("names");
+  EXPECT_NE(out.find("Good One"), std::string::npos);
+  EXPECT_NE(out.find("Good Two"), std::string::npos);
+  EXPECT_EQ(out.find("Bad One"), std::string::npos);
+}
+
+TEST_F(TagdataTest, ImportRebuildsAMissingKeyFileAsTheProgramsStartDoes) {
+  import_ok("names", "name\nOne\n");
+  fs::remove("NAMES.K01");
+  import_ok("names", "name\nTwo\n");
+  EXPECT_TRUE(fs::exists("NAMES.K01"));
+  EXPECT_EQ(tool({"check"}).rc, 0);
+  EXPECT_EQ(exported("names").substr(exported("names").find('\n') + 1), "One,,,,,,,,,,,,\r\nTwo,,,,,,,,,,,,\r\n");
+}
+
+TEST_F(TagdataTest, UsageErrorsAndHelp) {
+  for (const char* sub : {"export", "import", "check", "rebuild"}) {
+    const Outcome r = tool({sub, "--help"});
+    EXPECT_EQ(r.rc, 0) << sub;
+    EXPECT_EQ(r.out.rfind(std::string("usage: tagdata ") + sub, 0), 0u) << r.out;
+  }
+  EXPECT_EQ(tool({"--help"}).rc, 0);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"frobnicate"}, {"export", "people"}, {"export", "names", "--order", "size"}, {"import", "names"}}) {
+    EXPECT_EQ(tool(args).rc, kExitUsage);
+  }
+  const Outcome missing = tool({"import", "names", "no-such.csv"});
+  EXPECT_EQ(missing.rc, 1);
+  EXPECT_NE(missing.err.find("cannot read no-such.csv"), std::string::npos);
+  EXPECT_EQ(tool({"export", "names"}).rc, 1);  // no data file yet: nothing is created
+  EXPECT_FALSE(fs::exists("NAMES.DAT"));
+}
+
+}  // namespace
+}  // namespace tagset::tagdata::testing

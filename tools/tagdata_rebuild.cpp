@@ -1,0 +1,72 @@
+// tagdata rebuild: BUILD of every key file of the three files, each file taken alone.
+#include "core/bytes.h"
+#include "core/errors.h"
+#include "core/runtime.h"
+#include "files/statements.h"
+#include "tools/tagdata_commands.h"
+
+namespace tagset::tagdata {
+
+namespace {
+
+constexpr uint16_t kDuplicateKey = 40;
+
+enum class Probe { kAlone, kMissing, kInUse, kUnreadable };
+
+// Opens the data file alone for a moment, as BUILD will: refused while another
+// station has it open shared. Reads the number of record slots on the way.
+Probe probe(const std::string& path, uint32_t* slots) {
+  platform::FileSystem& fs = *rt().platform().files;
+  if (!fs.exists(path)) return Probe::kMissing;
+  platform::Handle h = -1;
+  if (fs.open(path, platform::Access::kReadWrite, platform::Share::kDenyWrite, &h) != 0) return Probe::kInUse;
+  uint8_t head[9] = {};
+  size_t got = 0;
+  const bool ok = fs.read_at(h, 0, head, sizeof head, &got) == 0 && got == sizeof head;
+  fs.close(h);
+  *slots = get_u32(head + 5);
+  return ok ? Probe::kAlone : Probe::kUnreadable;
+}
+
+}  // namespace
+
+int rebuild_command(Io& io) {
+  return run_with_files(io, [&](const Files& f) {
+    int rc = 0;
+    const std::pair<Operand, const char*> all[] = {
+        {f.names.file, "NAMES.DAT"}, {f.ret.file, "RET_ADDR.DAT"}, {f.cat.file, "CATEGORY.DAT"}};
+    FolderLock lock;
+    for (const auto& [file, name] : all) {
+      poll_interrupt();
+      uint32_t slots = 0;
+      switch (probe(name, &slots)) {
+        case Probe::kMissing:  // the program creates it, with its key files, at its next start
+          io.out << "tagdata: " << name << ": not there, nothing to rebuild\n";
+          continue;
+        case Probe::kInUse:
+          io.err << "tagdata: " << name
+                 << ": in use at another station; its keys can only be rebuilt while no station has it open\n";
+          rc = 1;
+          continue;
+        case Probe::kUnreadable:
+          io.err << "tagdata: " << name << ": not a data file\n";
+          rc = 1;
+          continue;
+        case Probe::kAlone:
+          break;
+      }
+      if (slots > kProgressFrom) io.err << "tagdata: rebuilding the keys of " << name << " (" << slots << " records)\n";
+      files::BUILD(file);
+      if (error_code() == kDuplicateKey) {
+        io.err << "tagdata: " << name << ": duplicate key values; the record numbers are listed in the .BLD file\n";
+        rc = 1;
+      } else {
+        io.out << "tagdata: " << name << ": key files rebuilt\n";
+      }
+      files::CLOSE(file);
+    }
+    return rc;
+  });
+}
+
+}  // namespace tagset::tagdata

@@ -1,0 +1,120 @@
+#include "tools/tagdata_session.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "core/break_poll.h"
+#include "core/errors.h"
+#include "core/program.h"
+#include "core/runtime.h"
+#include "core/startup.h"
+#include "files/statements.h"
+#include "platform/clock.h"
+#include "platform/platform.h"
+#include "platform/posix_files.h"
+
+namespace tagset::tagdata {
+
+namespace {
+
+constexpr uint16_t kAccessDenied = 5;
+constexpr uint16_t kSharingViolation = 64;
+constexpr uint16_t kFileNotFound = 2;
+constexpr uint16_t kMustRebuild = 46;
+constexpr auto kBusyRetryFor = std::chrono::seconds(5);
+
+}  // namespace
+
+FolderLock::FolderLock() : fd_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  // Without the lock (a folder that cannot be opened) the files' own errors follow.
+  if (fd_ < 0) return;
+  int r;
+  while ((r = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (r != 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+uint16_t open_shared(Operand file, bool repair) {
+  FolderLock lock;
+  const auto until = std::chrono::steady_clock::now() + kBusyRetryFor;
+  for (;;) {
+    files::SHARE(file);
+    uint16_t e = error_code();
+    if (e == kMustRebuild && repair) {
+      files::CLOSE(file);
+      files::BUILD(file);
+      files::CLOSE(file);
+      files::SHARE(file);
+      e = error_code();
+    } else if (e == kFileNotFound && repair) {
+      files::CREATE(file);
+      files::CLOSE(file);
+      files::SHARE(file);
+      e = error_code();
+    }
+    if (e == kMustRebuild) {
+      files::CLOSE(file);  // the data file may be open without its keys: leave it closed
+      set_error(e);
+    }
+    if ((e != kAccessDenied && e != kSharingViolation) || std::chrono::steady_clock::now() >= until) return e;
+    poll_interrupt();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+void poll_interrupt() {
+  if (platform::termination_request().load() != 0 || platform::break_flag().exchange(false)) {
+    set_error(0);
+    end_program(kExitAbandoned);
+  }
+}
+
+int run_with_files(Io& io, const std::function<int(const Files&)>& body) {
+  platform::SystemClock clock;
+  platform::PosixFileSystem posix;
+  Program program;
+  ProgramBuilder pb(program);
+  Files files{};
+  pb.module("TAGDATA.PRO");
+  pb.procedure("TAGDATA", [&] {
+    const int rc = body(files);
+    if (rc != 0) end_program(rc);
+  });
+  AreaBuilder& g = pb.globals();
+  files.names = files::declare_names_file(g);
+  files.ret = files::declare_ret_addr_file(g);
+  files.cat = files::declare_category_file(g);
+  pb.build();
+  program.on_start = [&io] {
+    // No screen: the halt window's lines and a stop go to standard error.
+    rt().ui.halt_message = [&io](std::string_view text) { io.err << "tagdata: " << text << "\n"; };
+    rt().ui.program_stop = [&io](std::string_view text) {
+      io.err << "tagdata: stopped: " << text << "\n";
+      end_program(kExitAbandoned);
+    };
+  };
+  const char* const argv[] = {"tagdata", nullptr};
+  RunOptions options;
+  options.install_signals = io.install_signals;
+  options.write_stdout = [&io](std::string_view text) { io.err << text; };
+  platform::Platform p{&clock, nullptr, &posix, nullptr};
+  const int rc = run_program(p, 1, argv, program, options);
+  io.out.flush();
+  io.err.flush();
+  return rc;
+}
+
+}  // namespace tagset::tagdata

@@ -1,0 +1,56 @@
+// A session of the data tool: a small program whose global area holds the
+// application's three files, run on the POSIX files and the system clock, in which
+// a subcommand works through the same file statements as the label program.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <ostream>
+
+#include "core/operand.h"
+#include "files/app_files.h"
+
+namespace tagset::tagdata {
+
+struct Files {
+  files::NamesFile names;
+  files::RetAddrFile ret;
+  files::CategoryFile cat;
+};
+
+struct Io {
+  std::ostream& out;
+  std::ostream& err;
+  bool install_signals = true;  // Ctrl-C and SIGTERM end the session at the next row
+};
+
+// Exit code of a session that a fatal error or an interruption ended.
+inline constexpr int kExitAbandoned = 255;
+
+// Runs `body` as the session's main procedure in the current folder and returns its
+// result as the exit code. A fatal error shows its text on io.err and gives 255.
+int run_with_files(Io& io, const std::function<int(const Files&)>& body);
+
+// Opens `file` shared. With `repair`, as the program's start does: when a key file
+// must be rebuilt, CLOSE, BUILD, CLOSE, SHARE; when the data file is missing, CREATE,
+// CLOSE, SHARE. A file that another station holds alone for a moment is tried again
+// for a few seconds. Returns the final error code (0: open shared).
+uint16_t open_shared(Operand file, bool repair);
+
+// An exclusive lock on the current folder, held by tool processes while they open,
+// create or rebuild files, so that two of them never both create (and so truncate)
+// the same missing file.
+class FolderLock {
+ public:
+  FolderLock();
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// Ends the session (exit code 255) at a pending Ctrl-C or termination request.
+void poll_interrupt();
+
+}  // namespace tagset::tagdata
