@@ -66,6 +66,51 @@ TEST_F(ReviewBrowse, PagingThroughEqualNamesShowsEveryOneOnce) {
   }
 }
 
+// Another station deletes the record at the edge of the page; moving on from that edge
+// must still show the record next to it, not skip over it.
+TEST_F(ReviewBrowse, MovingOnFromARowDeletedElsewhereSkipsNoRecord) {
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> before;  // the page is set up
+    int deleted;                   // then another station deletes this category
+    std::vector<uint16_t> after;
+    int first, last;  // the numbers shown on the page's first and last rows
+  };
+  const std::vector<Case> cases = {
+      {"Down past the last row", {keys::kEnd}, 13, {keys::kDown}, 2, 14},
+      {"PgDn", {}, 13, {keys::kPgDn}, 14, 26},
+      {"Up past the first row", {keys::kCtrlPgDn, keys::kHome}, 18, {keys::kUp}, 17, 29},
+      {"PgUp", {keys::kCtrlPgDn}, 18, {keys::kPgUp}, 5, 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      Seed seed;
+      for (int n = 1; n <= 30; ++n) seed.category(n, "CATEGORY " + std::to_string(n));
+    }
+    open_categories();
+    for (uint16_t k : c.before) key(k);
+    const int deleted = c.deleted;
+    at_this_point([deleted](platform::MemTerminal&) {
+      other_station([deleted](Station& s) {
+        s.set(s.cat.cat_no, static_cast<int16_t>(deleted));
+        ASSERT_EQ(s.run([&] { files::GET(s.cat.file, s.cat.cat_key); }), 0);
+        ASSERT_EQ(s.run([&] { files::DELETE(s.cat.file); }), 0);
+      });
+    });
+    for (uint16_t k : c.after) key(k);
+    ListShot& after = shot(kCategoryFile);
+    leave();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(term.script_left(), 0u);
+    ASSERT_TRUE(after.open);
+    ASSERT_EQ(after.rows.size(), 13u);
+    EXPECT_EQ(after.rows.front(), numbered(c.first, c.first).front());
+    EXPECT_EQ(after.rows.back(), numbered(c.last, c.last).front());
+    remove_files();
+  }
+}
+
 // F10 prints the highlighted return address; the list then shows the same page with
 // the bar where it was.
 TEST_F(ReviewBrowse, AfterReturnLabelsTheListShowsTheSamePage) {
