@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
 #include "browse_fixture.h"
+#include "core/calls.h"
+#include "core/runtime.h"
 #include "form_fixture.h"
 
 namespace tagset::app::testing {
@@ -108,6 +111,76 @@ TEST_F(ReviewBrowse, MovingOnFromARowDeletedElsewhereSkipsNoRecord) {
     EXPECT_EQ(after.rows.front(), numbered(c.first, c.first).front());
     EXPECT_EQ(after.rows.back(), numbered(c.last, c.last).front());
     remove_files();
+  }
+}
+
+// The lookup list opened on a name that no category has (no current record): the page
+// shows the names from the next one on, with the bar on it.
+TEST_F(ReviewBrowse, LookupFromANameNotOnFileStartsAtTheNextName) {
+  struct Case {
+    const char* name;
+    const char* first;  // the page's first name
+    int bar;
+  };
+  const Case cases[] = {{"GROUP H2", "GROUP I", 1}, {"GROUP M", "GROUP I", 5}, {"GROUP A", "GROUP A", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 20; ++i) seed_category(i + 1, std::string("GROUP ") + static_cast<char>('A' + i));
+    ListShot& s = shot(kCategoryList);
+    key(keys::kEsc);
+    const std::string name = c.name;
+    EXPECT_EQ(drive([&name] {
+                clear(G.cat.record);
+                put(G.cat.CAT_NO, 99);
+                files::GET(G.cat.file, G.cat.CAT_KEY);  // not found: no current record
+                put(G.cat.CATEGORY, name);
+                put(G.action, 4);
+                invoke_procedure(G.proc.CAT_LIST);
+              }),
+              0);
+    EXPECT_EQ(term.script_left(), 0u);
+    ASSERT_TRUE(s.open);
+    EXPECT_EQ(s.rows.front(), c.first);
+    EXPECT_EQ(s.bar, c.bar);
+    EXPECT_EQ(action_after, 4);
+    remove_files();
+  }
+}
+
+// A file shorter than a page: the paging keys read nothing new and keep its records
+// on the page, in place.
+TEST_F(ReviewBrowse, PagingKeysOnAFileShorterThanAPageKeepItsRecords) {
+  {
+    Seed seed;
+    for (int n = 1; n <= 5; ++n) seed.category(n, "CATEGORY " + std::to_string(n));
+  }
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> keys;
+    int bar;
+  };
+  const std::vector<Case> cases = {
+      {"PgDn: the end is reached at once", {keys::kPgDn}, 5},
+      {"Ctrl-PgDn", {keys::kCtrlPgDn}, 5},
+      {"Down at the last record", {keys::kEnd, keys::kDown}, 5},
+      {"PgUp", {keys::kDown, keys::kPgUp}, 1},
+      {"Up at the first record", {keys::kUp}, 1},
+  };
+  std::vector<ListShot*> shots;
+  open_categories();
+  for (const Case& c : cases) {
+    for (uint16_t k : c.keys) key(k);
+    shots.push_back(&shot(kCategoryFile));
+    key(keys::kHome);
+  }
+  leave();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    ASSERT_TRUE(shots[i]->open) << cases[i].what;
+    EXPECT_EQ(filled(*shots[i]), numbered(1, 5)) << cases[i].what;
+    EXPECT_EQ(shots[i]->rows.front(), numbered(1, 1).front()) << cases[i].what;
+    EXPECT_EQ(shots[i]->bar, cases[i].bar) << cases[i].what;
   }
 }
 
