@@ -390,18 +390,29 @@ void Browse::position_at_row(int32_t n) {
   SET(key, key, num(get_long(row_pos)));
 }
 
+// Reads past row n's own record (forward or back), so that the next read gives the
+// record beside it. When another station has deleted that record meanwhile, the read
+// gave the neighbour itself, which is still to be shown: the file is positioned at
+// the row's place again, and the next read gives that neighbour.
+void Browse::step_over_row(int32_t n, bool forward) {
+  position_at_row(n);
+  if (forward)
+    NEXT(file);
+  else
+    PREVIOUS(file);
+  if (when(error_code() == 0 && POINTER(file) != get_long(row_pos))) position_at_row(n);
+}
+
 bool Browse::position_after_last() {
   const int32_t n = table_count(table);
   if (when(n == 0)) return false;
-  position_at_row(n);
-  NEXT(file);  // the row already shown; the next read gives the one after it
+  step_over_row(n, true);
   return true;
 }
 
 bool Browse::position_before_first() {
   if (when(table_count(table) == 0)) return false;
-  position_at_row(1);
-  PREVIOUS(file);
+  step_over_row(1, false);
   return true;
 }
 

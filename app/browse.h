@@ -106,6 +106,7 @@ class Browse {
   void show_row();
   void key_into_record();
   void position_at_row(int32_t n);
+  void step_over_row(int32_t n, bool forward);
   bool position_after_last();
   bool position_before_first();
   void fill_from_here();
