@@ -115,7 +115,9 @@ void declare_ADDR_F(ProcedureBuilder& b) {
   s.text(21, 38, "List", hint);
   const Operand first = s.placeholder();
   const uint16_t left = kOptLeftJustify;
-  s.entry(6, 17, G.nam.NAME, p30, form_field(left));
+  // The name is required: the name key leaves blank names out, so a person saved
+  // without one could never be listed, changed or printed again.
+  s.entry(6, 17, G.nam.NAME, p30, form_field(left | kOptRequired));
   s.entry(7, 17, G.nam.ADDRESS, p30, form_field(left));
   s.entry(8, 17, G.nam.ADDRESS1, p30, form_field(left));
   s.entry(9, 17, G.nam.CITY, p18, form_field(left));

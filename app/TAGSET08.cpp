@@ -44,7 +44,8 @@ void declare_RET_F(ProcedureBuilder& b) {
   }
   const uint16_t opts = kOptOverwrite | kOptLeftJustify;
   const Operand first = s.placeholder();
-  s.entry(6, 15, G.ret.NAME, p30, form_field(opts));
+  // The name is required: a return address without one could never be listed again.
+  s.entry(6, 15, G.ret.NAME, p30, form_field(opts | kOptRequired));
   s.entry(7, 15, G.ret.ADDRESS, p30, form_field(opts));
   s.entry(8, 15, G.ret.ADDRESS1, p30, form_field(opts));
   s.entry(9, 15, G.ret.CITY, p18, form_field(opts));

@@ -37,6 +37,22 @@ class AddressForm : public FormFixture {
   int lists = 0;
 };
 
+// A person without a name would drop out of the name key and could never be found
+// again: the form does not take a blank name.
+TEST_F(AddressForm, ABlankNameIsRefused) {
+  key(keys::kEnter);  // a blank name: the field fills with blocks until a key is pressed
+  at_this_point([](platform::MemTerminal& t) {
+    EXPECT_NE(find(t, std::string(30, '\xDB')).first, 0) << t.dump();
+  });
+  key('x');                        // any key clears the blocks (and is not typed)
+  fields({"Acme Hardware"});
+  key(keys::kCtrlEnter);
+  EXPECT_EQ(add(), 0);
+  const auto all = people();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].name, "Acme Hardware");
+}
+
 TEST_F(AddressForm, AddStoresTheTypedRecordWithItsCategories) {
   // Name, address, second address line only, city, state, ZIP, phone, category 1.
   fields({"Smith,John", "", "PO BOX 7", "SPRINGFIELD", "IL", "62701", "2175550100", "3"});
