@@ -169,7 +169,8 @@ void bind_arguments(CallFrame& frame, std::span<const Operand> args) {
   r.local_area = frame.callee_area;
 }
 
-// The value a returning function leaves, converted to the form of its call.
+// The value a returning function leaves, converted to the form of its call (no
+// value is 0: a string call gets "0").
 void push_result(const CallFrame& f) {
   Runtime& r = rt();
   switch (f.kind) {
@@ -180,7 +181,7 @@ void push_result(const CallFrame& f) {
       r.push_real(!f.has_value ? 0.0 : f.value_is_number ? static_cast<double>(f.number) : f.real_value);
       break;
     case kCallString:
-      r.push_string(!f.has_value ? std::string() : f.value_is_number ? long_to_text(f.number) : f.string_value);
+      r.push_string(!f.has_value ? std::string("0") : f.value_is_number ? long_to_text(f.number) : f.string_value);
       break;
     default: break;
   }

@@ -51,7 +51,9 @@ bool write_printer(const uint8_t* bytes, size_t length) {
       case CriticalAnswer::kIgnore:
         return true;
       case CriticalAnswer::kFail:
-        fail_with(st.device_error);
+        // The device error becomes the DOS error; error 0 (write protected) would read
+        // as success, so it fails as a short write does.
+        fail_with(st.device_error != platform::dos::kOk ? st.device_error : platform::dos::kAccessDenied);
         return false;
       case CriticalAnswer::kAbort:
         set_error(71);

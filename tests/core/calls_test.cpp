@@ -154,6 +154,22 @@ TEST(Calls, FunctionLeavesItsValueAndDropsItsLeftovers) {
   EXPECT_EQ(rt().pop_string(), "ABC");
 }
 
+// A function that returns no value gives 0 in the form of its call: a string call gets the text "0".
+TEST(Calls, FunctionWithoutValueGivesZeroInEveryForm) {
+  ProgramFixture f;
+  Operand silent = f.pb.function("SILENT", [] { return_from(); });
+  Operand falls_off = f.pb.function("FALLS_OFF", [] {});
+  f.start();
+  for (Operand fn : {silent, falls_off}) {
+    invoke_procedure(fn, kCallLong);
+    EXPECT_EQ(rt().pop_long(), 0);
+    invoke_procedure(fn, kCallReal);
+    EXPECT_EQ(rt().pop_real(), 0.0);
+    invoke_procedure(fn, kCallString);
+    EXPECT_EQ(rt().pop_string(), "0");
+  }
+}
+
 TEST(Calls, TransferMakesTheNewProcedureOutermost) {
   ProgramFixture f;
   std::vector<std::string> trace;

@@ -2,6 +2,8 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <functional>
+
 #include "core/break_poll.h"
 #include "core/calls.h"
 #include "core/control.h"
@@ -109,6 +111,66 @@ TEST_F(Startup, FatalErrorEndsWith255AndStopScreenEscWith0) {
   platform::Platform p;
   const char* argv[] = {"tagset"};
   EXPECT_EQ(run_program(p, 1, argv, second, options), 0);
+}
+
+// Every way out runs each exit step once (the terminal is put back once), leaves its
+// error code and ends with its exit code.
+TEST_F(Startup, EveryEndRunsTheExitStepsOnce) {
+  struct Case {
+    const char* what;
+    std::function<void()> main;
+    int exit_code;
+    uint16_t error;
+  };
+  const Case cases[] = {
+      {"main returns", [] {}, 0, 69},
+      {"return_from in main", [] { return_from(); }, 0, 69},
+      {"Esc on the stop screen", [] { stop_statement(); }, 0, 0},
+      {"Ctrl-Break on the stop screen",
+       [] {
+         rt().ui.program_stop = [](std::string_view) {
+           platform::break_flag() = true;
+           poll_break();
+         };
+         stop_statement();
+       },
+       0, 70},
+      {"fatal error", [] { fatal_error("", 1011); }, 255, 72},
+      {"termination request",
+       [] {
+         platform::termination_request() = SIGTERM;
+         when(true);
+       },
+       255, 0},
+  };
+  const std::string dir = ::testing::TempDir();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program prog;
+    ProgramBuilder b(prog);
+    b.procedure("TAGSET", c.main);
+    int steps = 0;
+    uint16_t error_at_exit = 0xFFFF;
+    prog.on_start = [&] {
+      rt().dump_directory = dir;
+      rt().ui.program_stop = [](std::string_view) { end_program(0); };
+      rt().add_exit_step([&] {
+        ++steps;
+        error_at_exit = error_code();
+      });
+    };
+    b.build();
+    CountingTerminal term;
+    platform::Platform p;
+    p.terminal = &term;
+    p.clock = &clock;
+    const char* argv[] = {"tagset"};
+    EXPECT_EQ(run_program(p, 1, argv, prog, options), c.exit_code);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(term.restores, 1);
+    EXPECT_EQ(error_at_exit, c.error);
+  }
+  std::remove((dir + "TRELVON.DMP").c_str());
 }
 
 TEST_F(Startup, SignalsRaiseTheFlagsThatThePollsActOn) {

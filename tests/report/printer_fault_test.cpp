@@ -28,6 +28,16 @@ TEST_F(ReportTest, FailLeavesTheErrorCodeAndPrintingGoesOn) {
   EXPECT_EQ(printer.text(), "TITLE\r\n" + item(2) + "\r" + footer(1));
 }
 
+// Device error 0 (write protected) is also a failure: the statement never reports it as success.
+TEST_F(ReportTest, FailOnDeviceErrorZeroStillSetsAnErrorCode) {
+  List l = make_list(0);
+  open_report(l.report);
+  printer.fail_next(1, platform::dos::kDeviceWriteProtect);
+  print_items(l, 1, 1);
+  EXPECT_EQ(error_code(), platform::dos::kAccessDenied);
+  EXPECT_EQ(printer.text(), "TITLE\r\n");
+}
+
 TEST_F(ReportTest, FailedFooterSkipsTheRestOfTheStatement) {
   List l = make_list(1);
   print_items(l, 1, 1);
