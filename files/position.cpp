@@ -156,8 +156,14 @@ void step(Operand file, bool forward) {
     }
     reread = false;
     if (!read_record(fc, candidate)) {
-      if (k == nullptr) fc.position_record = candidate;
-      continue;  // deleted: on to the next candidate
+      // Deleted: on to the next candidate. In key order the record can only have
+      // gone while this walk waited for it, and the tree may have changed with it:
+      // the position is then found again from the entry buffer.
+      if (k == nullptr)
+        fc.position_record = candidate;
+      else
+        changed = changed_since_noted(fc);
+      continue;
     }
     if (holding && (fc.prefix[0] & kStatusHeld)) {
       if (!wait.pass(fc, k, candidate, limit)) {

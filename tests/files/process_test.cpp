@@ -187,3 +187,39 @@ TEST_F(FilesTest, AReadOnlyDataFileOpensWith67AndRefusesADD) {
 
 }  // namespace
 }  // namespace tagset::files::testing
+
+namespace tagset::files::testing {
+namespace {
+
+// Station A walks by name with HOLD and meets a record that station B holds; B
+// deletes it while A waits. A's walk goes on with the name after the deleted one.
+TEST_F(FilesTest, AWalkWaitingOnAHeldRecordThatIsDeletedGoesOnAfterIt) {
+  Station& a = shared_station(true);
+  for (int i = 1; i <= 10; ++i) a.add_name("N" + std::to_string(10 + i));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t b = spawn([&] {
+    Station st(true);
+    if (st.run([&] { SHARE(st.names.file); }) != 0) return false;
+    if (st.run([&] { HOLD(st.names.file); }) != 0 || st.run([&] { GET(st.names.file, st.n(5)); }) != 0) return false;
+    const char c = 'x';
+    if (write(ready[1], &c, 1) != 1) return false;
+    usleep(300000);
+    return st.run([&] { DELETE(st.names.file); }) == 0;
+  });
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(a.run([&] { SET(a.names.name_key); }), 0);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(a.run([&] { NEXT(a.names.file); }), 0);
+  EXPECT_EQ(a.text(a.names.name), "N14");
+  ASSERT_EQ(a.run([&] { HOLD(a.names.file, a.n(5)); }), 0);
+  EXPECT_EQ(a.run([&] { NEXT(a.names.file); }), 0);
+  EXPECT_EQ(a.text(a.names.name), "N16");
+  EXPECT_EQ(wait_for(b), 0);
+  ASSERT_EQ(a.run([&] { RELEASE(a.names.file); }), 0);
+  ASSERT_EQ(a.run([&] { NEXT(a.names.file); }), 0);
+  EXPECT_EQ(a.text(a.names.name), "N17");
+}
+
+}  // namespace
+}  // namespace tagset::files::testing
