@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "files/data_format.h"
+#include "files/engine.h"
 #include "fixture.h"
 #include "tree_check.h"
 
@@ -219,6 +220,83 @@ TEST_F(FilesTest, AWalkWaitingOnAHeldRecordThatIsDeletedGoesOnAfterIt) {
   ASSERT_EQ(a.run([&] { RELEASE(a.names.file); }), 0);
   ASSERT_EQ(a.run([&] { NEXT(a.names.file); }), 0);
   EXPECT_EQ(a.text(a.names.name), "N17");
+}
+
+}  // namespace
+}  // namespace tagset::files::testing
+
+namespace tagset::files::testing {
+namespace {
+
+// A station killed while it holds the header lock: the lock goes with the process
+// and the next station's change goes through.
+TEST_F(FilesTest, AHeaderLockDiesWithItsStation) {
+  {
+    Station& s = shared_station();
+    s.add_name("FIRST");
+    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+  }
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = spawn([&] {
+    Station st(true);
+    if (st.run([&] { SHARE(st.names.file); }) != 0) return false;
+    {
+      RuntimeScope scope(st.rt());
+      lock_header(file_of(st.names.file, "TEST"));
+    }
+    const char c = 'x';
+    if (write(ready[1], &c, 1) != 1) return false;
+    pause();
+    return true;
+  });
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  // While it lives, another station's ADD waits for it.
+  auto adder = [] {
+    return spawn([] {
+      alarm(5);
+      Station st(true);
+      if (st.run([&] { SHARE(st.names.file); }) != 0) return false;
+      st.set(st.names.name, "SECOND");
+      return st.run([&] { ADD(st.names.file); }) == 0;
+    });
+  };
+  const pid_t waiting = adder();
+  usleep(200000);
+  EXPECT_EQ(waitpid(waiting, nullptr, WNOHANG), 0);  // still waiting
+  kill(holder, SIGKILL);
+  EXPECT_EQ(wait_for(holder), 128 + SIGKILL);
+  EXPECT_EQ(wait_for(waiting), 0);
+  EXPECT_EQ(check_tree("NAMES.K01").size(), 2u);
+}
+
+// BUILD killed at different moments: the key file is always the old one or the
+// new one, whole, and the file can be shared afterwards.
+TEST_F(FilesTest, AKilledBuildLeavesAWholeKeyFile) {
+  {
+    Station& s = shared_station();
+    for (int i = 0; i < 1500; ++i) s.add_name("N" + std::to_string(i * 7919 % 1500));
+    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+  }
+  const auto expected = check_tree("NAMES.K01");
+  for (int delay_us : {0, 1000, 2000, 3000, 4000, 6000, 10000}) {
+    const pid_t builder = spawn([] {
+      Station st;
+      {
+        RuntimeScope scope(st.rt());
+        st.rt().layer<FileTable>().build_budget = 1;
+      }
+      return st.run([&] { BUILD(st.names.file); }) == 0;
+    });
+    usleep(static_cast<useconds_t>(delay_us));
+    kill(builder, SIGKILL);
+    wait_for(builder);
+    EXPECT_EQ(check_tree("NAMES.K01"), expected) << "killed after " << delay_us << " us";
+    Station& s = station();
+    EXPECT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+    EXPECT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
+  }
 }
 
 }  // namespace
