@@ -116,16 +116,16 @@ void step(Operand file, bool forward) {
               const Search last = find_last(*k);
               if (last.result == 1) set_key_position(fc, *k, last);
             } else if (just_set || result != 1) {
+              // The entry found follows the one read last: it is the next one.
               fc.position |= kNextInPlace;
-            } else {
-              fc.position &= static_cast<uint16_t>(~kNextInPlace);
             }
+            // Found exactly, the entry is the one read last: NEXT steps past it,
+            // unless a PREVIOUS that ran off the front left it to be read again.
           } else {
-            // PREVIOUS reads in place only on an exact re-find.
-            if (result == 1 && (!just_set || (fc.position & kPrevInPlace)))
-              fc.position |= kPrevInPlace;
-            else
-              fc.position &= static_cast<uint16_t>(~kPrevInPlace);
+            // The entry found is the one read last or the one after it: PREVIOUS
+            // steps back from it, and reads it in place only when found exactly
+            // where a SET or a NEXT that ran off the end left it to be read.
+            if (result != 1) fc.position &= static_cast<uint16_t>(~kPrevInPlace);
           }
         }
         fc.hold &= static_cast<uint8_t>(~kJustSet);
