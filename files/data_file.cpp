@@ -64,7 +64,9 @@ DataHeader read_header(FileControl& fc, bool lock, bool keep) {
       first = false;
     }
     const int32_t stale = table().stale_tenths;
-    if (stale > 0 && clock.monotonic_ms() - timer >= static_cast<uint64_t>(stale) * 100 && lock) {
+    if (stale > 0 && clock.monotonic_ms() - timer >= static_cast<uint64_t>(stale) * 100) {
+      // A station that may not write cannot clear the mark; it reads on past it.
+      if (!lock) return h;
       h.attributes &= static_cast<uint16_t>(~kAttrLocked);
       h.transaction_mark = 0;
       const auto bytes = h.encode();

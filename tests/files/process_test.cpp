@@ -301,3 +301,33 @@ TEST_F(FilesTest, AKilledBuildLeavesAWholeKeyFile) {
 
 }  // namespace
 }  // namespace tagset::files::testing
+
+namespace tagset::files::testing {
+namespace {
+
+// A station that can only read (the file is open alone elsewhere) meets a header
+// marked locked by a station that is gone: it may not clear the mark, but after
+// the stale time-out it reads on instead of waiting for ever.
+TEST_F(FilesTest, AReaderPassesAnAbandonedHeaderMarkAfterTheStaleTimeOut) {
+  Station& s = station();
+  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), 0);
+  s.add_name("ALONE");
+  {
+    std::fstream f("NAMES.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(2);
+    f.put(static_cast<char>(0xA1));  // locked by some station
+  }
+  const pid_t reader = spawn([] {
+    alarm(5);
+    Station st;
+    if (st.run([&] { STALE_TIMEOUT(st.n(2)); }) != 0) return false;
+    if (st.run([&] { SHARE(st.names.file); }) != 67) return false;
+    if (st.manual.monotonic_ms() < 2000) return false;
+    return st.run([&] { GET(st.names.file, st.n(1)); }) == 0 && st.text(st.names.name) == "ALONE";
+  });
+  EXPECT_EQ(wait_for(reader), 0);
+  EXPECT_EQ(bytes("NAMES.DAT")[2], 0xA1);  // the reader wrote nothing
+}
+
+}  // namespace
+}  // namespace tagset::files::testing
