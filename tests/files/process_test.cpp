@@ -331,3 +331,42 @@ TEST_F(FilesTest, AReaderPassesAnAbandonedHeaderMarkAfterTheStaleTimeOut) {
 
 }  // namespace
 }  // namespace tagset::files::testing
+
+namespace tagset::files::testing {
+namespace {
+
+// Another process has the file alone after its BUILD: SHARE here opens it for
+// reading only, and CREATE is refused before it truncates anything.
+TEST_F(FilesTest, ShareAndCreateBesideAnotherProcessesBuild) {
+  {
+    Station& s = shared_station();
+    for (int i = 0; i < 20; ++i) s.add_name("B" + std::to_string(i));
+    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+  }
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t builder = spawn([&] {
+    Station st;
+    if (st.run([&] { BUILD(st.names.file); }) != 0) return false;
+    const char c = 'x';
+    if (write(ready[1], &c, 1) != 1) return false;
+    pause();
+    return true;
+  });
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  const auto data = bytes("NAMES.DAT"), key = bytes("NAMES.K01");
+  Station& s = station();
+  EXPECT_EQ(s.run([&] { SHARE(s.names.file); }), 67);
+  ASSERT_EQ(s.run([&] { GET(s.names.name_key, s.n(20)); }), 0);
+  EXPECT_EQ(s.text(s.names.name), "B9");
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
+  EXPECT_EQ(s.run([&] { CREATE(s.names.file); }), 5);
+  EXPECT_EQ(bytes("NAMES.DAT"), data);
+  EXPECT_EQ(bytes("NAMES.K01"), key);
+  kill(builder, SIGKILL);
+  wait_for(builder);
+}
+
+}  // namespace
+}  // namespace tagset::files::testing
