@@ -370,3 +370,50 @@ TEST_F(FilesTest, ShareAndCreateBesideAnotherProcessesBuild) {
 
 }  // namespace
 }  // namespace tagset::files::testing
+
+namespace tagset::files::testing {
+namespace {
+
+// Stations that HOLD, GET, change and PUT the same few records at once: the holds
+// keep them apart, so no increment is lost.
+TEST_F(FilesTest, HeldChangesOfTheSameRecordsByManyStationsLoseNoUpdate) {
+  {
+    Station& s = shared_station();
+    for (int i = 0; i < 3; ++i) s.add_name("COUNTER" + std::to_string(i));
+    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+  }
+  constexpr int kStations = 4, kSteps = 40;
+  std::vector<pid_t> pids;
+  for (int c = 0; c < kStations; ++c) {
+    pids.push_back(spawn([c] {
+      alarm(60);
+      Station st(true);
+      {
+        RuntimeScope scope(st.rt());
+        st.rt().layer<FileTable>().hold_pause_ms = 1;
+      }
+      if (st.run([&] { SHARE(st.names.file); }) != 0) return false;
+      for (int j = 0; j < kSteps; ++j) {
+        const int32_t rec = 1 + (c + j) % 3;
+        if (st.run([&] { HOLD(st.names.file); }) != 0) return false;
+        if (st.run([&] { GET(st.names.file, st.n(rec)); }) != 0) return false;
+        st.set(st.names.cat[0], static_cast<int16_t>(st.number(st.names.cat[0]) + 1));
+        if (st.run([&] { PUT(st.names.file); }) != 0) return false;
+      }
+      return true;
+    }));
+  }
+  for (pid_t p : pids) EXPECT_EQ(wait_for(p), 0);
+  Station& s = shared_station();
+  int total = 0;
+  for (int rec = 1; rec <= 3; ++rec) {
+    ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(rec)); }), 0);
+    total += s.number(s.names.cat[0]);
+  }
+  EXPECT_EQ(total, kStations * kSteps);
+  const auto raw = bytes("NAMES.DAT");
+  for (int rec = 1; rec <= 3; ++rec) EXPECT_EQ(raw[461 + (rec - 1) * 143] & kStatusHeld, 0) << rec;
+}
+
+}  // namespace
+}  // namespace tagset::files::testing
