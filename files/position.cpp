@@ -170,6 +170,12 @@ void step(Operand file, bool forward) {
         set_error(43);
         return;
       }
+      // Other stations may have changed the tree meanwhile: the candidate stands
+      // only while its entry is where it was; else the walk goes on from there.
+      if (k != nullptr && changed_since_noted(fc) && refind(fc, *k) != 1) {
+        changed = true;
+        continue;
+      }
       reread = true;
       continue;
     }

@@ -192,34 +192,62 @@ TEST_F(FilesTest, AReadOnlyDataFileOpensWith67AndRefusesADD) {
 namespace tagset::files::testing {
 namespace {
 
-// Station A walks by name with HOLD and meets a record that station B holds; B
-// deletes it while A waits. A's walk goes on with the name after the deleted one.
-TEST_F(FilesTest, AWalkWaitingOnAHeldRecordThatIsDeletedGoesOnAfterIt) {
+// Station A walks by name with HOLD and meets a record that station B holds; while
+// A waits, B deletes the record or moves it elsewhere in key order. A's walk goes
+// on in key order from where the record stood, in either direction.
+TEST_F(FilesTest, AWalkWaitingOnAHeldRecordThatGoesAwayStaysInKeyOrder) {
   Station& a = shared_station(true);
-  for (int i = 1; i <= 10; ++i) a.add_name("N" + std::to_string(10 + i));
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t b = spawn([&] {
-    Station st(true);
-    if (st.run([&] { SHARE(st.names.file); }) != 0) return false;
-    if (st.run([&] { HOLD(st.names.file); }) != 0 || st.run([&] { GET(st.names.file, st.n(5)); }) != 0) return false;
-    const char c = 'x';
-    if (write(ready[1], &c, 1) != 1) return false;
-    usleep(300000);
-    return st.run([&] { DELETE(st.names.file); }) == 0;
-  });
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(a.run([&] { SET(a.names.name_key); }), 0);
-  for (int i = 0; i < 4; ++i) ASSERT_EQ(a.run([&] { NEXT(a.names.file); }), 0);
-  EXPECT_EQ(a.text(a.names.name), "N14");
-  ASSERT_EQ(a.run([&] { HOLD(a.names.file, a.n(5)); }), 0);
-  EXPECT_EQ(a.run([&] { NEXT(a.names.file); }), 0);
-  EXPECT_EQ(a.text(a.names.name), "N16");
-  EXPECT_EQ(wait_for(b), 0);
-  ASSERT_EQ(a.run([&] { RELEASE(a.names.file); }), 0);
-  ASSERT_EQ(a.run([&] { NEXT(a.names.file); }), 0);
-  EXPECT_EQ(a.text(a.names.name), "N17");
+  for (int i = 1; i <= 10; ++i) a.add_name("N" + std::to_string(10 + i));  // N11 ... N20, record 5 is N15
+  struct Case {
+    bool forward;
+    const char* new_name;  // nullptr: B deletes record 5
+    std::vector<std::string> walk;
+  };
+  const Case cases[] = {
+      {true, nullptr, {"N14", "N16", "N17"}},
+      {true, "N99", {"N14", "N16", "N17", "N18", "N19", "N20", "N99"}},
+      {false, nullptr, {"N16", "N14", "N13"}},
+      {false, "N00", {"N16", "N14", "N13", "N12", "N11", "N00"}},
+  };
+  for (const Case& c : cases) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t b = spawn([&] {
+      Station st(true);
+      if (st.run([&] { SHARE(st.names.file); }) != 0) return false;
+      if (st.run([&] { HOLD(st.names.file); }) != 0 || st.run([&] { GET(st.names.file, st.n(5)); }) != 0) return false;
+      const char ch = 'x';
+      if (write(ready[1], &ch, 1) != 1) return false;
+      usleep(300000);
+      if (c.new_name == nullptr) return st.run([&] { DELETE(st.names.file); }) == 0;
+      st.set(st.names.name, c.new_name);
+      return st.run([&] { PUT(st.names.file); }) == 0;
+    });
+    char ch = 0;
+    ASSERT_EQ(read(ready[0], &ch, 1), 1);
+    auto step = [&] { return a.run([&] { c.forward ? NEXT(a.names.file) : PREVIOUS(a.names.file); }); };
+    // Up to the record before the held one, then one step with HOLD, then on to the end.
+    a.set(a.names.name, c.walk[0]);
+    ASSERT_EQ(a.run([&] { SET(a.names.name_key, a.names.name_key); }), 0);
+    ASSERT_EQ(step(), 0);
+    std::vector<std::string> got = {a.text(a.names.name)};
+    ASSERT_EQ(a.run([&] { HOLD(a.names.file, a.n(5)); }), 0);
+    ASSERT_EQ(step(), 0);
+    got.push_back(a.text(a.names.name));
+    ASSERT_EQ(a.run([&] { RELEASE(a.names.file); }), 0);
+    while (got.size() < c.walk.size() && step() == 0) got.push_back(a.text(a.names.name));
+    EXPECT_EQ(got, c.walk) << (c.forward ? "NEXT " : "PREVIOUS ") << (c.new_name ? c.new_name : "deleted");
+    EXPECT_EQ(wait_for(b), 0);
+    // Record 5 as it was, for the next case.
+    a.set(a.names.name, "N15");
+    if (c.new_name == nullptr) {
+      a.add_name("N15");
+    } else {
+      ASSERT_EQ(a.run([&] { GET(a.names.file, a.n(5)); }), 0);
+      a.set(a.names.name, "N15");
+      ASSERT_EQ(a.run([&] { PUT(a.names.file); }), 0);
+    }
+  }
 }
 
 }  // namespace
