@@ -101,9 +101,9 @@ TEST_F(DamageTest, WrongKeyHeaderFieldsDoNotSpreadIntoTheTree) {
     uint32_t value;
     const char* what;
   };
-  for (const Case& c : {Case{0, 1, "root is a leaf"}, Case{4, 0, "no entries"},
-                        Case{12, 3, "last leaf is the root"}, Case{12, 2, "last leaf is inner"},
-                        Case{33, 1, "depth too small"}, Case{33, 3, "depth too great"}}) {
+  for (const Case& c :
+       {Case{0, 1, "root is a leaf"}, Case{4, 0, "no entries"}, Case{12, 3, "last leaf is the root"},
+        Case{12, 2, "last leaf is inner"}, Case{33, 1, "depth too small"}, Case{33, 3, "depth too great"}}) {
     patch("NAMES.K01", 0, good);
     patch("NAMES.DAT", 0, good_data);
     std::vector<uint8_t> v(c.at == 33 ? 2 : 4);

@@ -56,7 +56,8 @@ void changer(int in, int out) {
       touched.push_back(static_cast<uint32_t>(POINTER(st.names.file)));
     }
     const uint32_t count = static_cast<uint32_t>(touched.size());
-    if (write(out, &count, 4) != 4 || write(out, touched.data(), 4 * count) != static_cast<ssize_t>(4 * count)) _exit(4);
+    if (write(out, &count, 4) != 4 || write(out, touched.data(), 4 * count) != static_cast<ssize_t>(4 * count))
+      _exit(4);
   }
   _exit(0);
 }
@@ -65,7 +66,9 @@ TEST_F(FilesTest, KeyWalksBesideAnotherStationsChangesStayInOrderAndMissNothing)
   Station& a = shared_station(true);
   std::mt19937 rng(3);
   for (int i = 0; i < 150; ++i) a.add_name(random_name(rng));
-  for (bool forward : {true, false}) {
+  // NEXT, PREVIOUS, and SKIP back and forth between NEXTs (which need not meet every record).
+  for (int mode : {0, 1, 2}) {
+    const bool forward = mode != 1;
     int to_child[2], from_child[2];
     ASSERT_EQ(pipe(to_child), 0);
     ASSERT_EQ(pipe(from_child), 0);
@@ -83,6 +86,15 @@ TEST_F(FilesTest, KeyWalksBesideAnotherStationsChangesStayInOrderAndMissNothing)
     std::vector<std::pair<std::string, uint32_t>> walk;
     ASSERT_EQ(a.run([&] { SET(a.names.name_key); }), 0);
     for (int step = 0; step < 400; ++step) {
+      if (mode == 2 && step % 2) {
+        ASSERT_EQ(a.run([&] { SKIP(a.names.file, a.n(step % 4 == 1 ? 3 : -1)); }), 0);
+        ASSERT_EQ(write(to_child[1], "g", 1), 1);
+        uint32_t count = 0;
+        ASSERT_EQ(read(from_child[0], &count, 4), 4);
+        std::vector<uint32_t> touched(count);
+        ASSERT_EQ(read(from_child[0], touched.data(), 4 * count), static_cast<ssize_t>(4 * count));
+        continue;
+      }
       const uint16_t e = a.run([&] { forward ? NEXT(a.names.file) : PREVIOUS(a.names.file); });
       if (e != 0) break;
       uint32_t rec = 0;
@@ -92,8 +104,11 @@ TEST_F(FilesTest, KeyWalksBesideAnotherStationsChangesStayInOrderAndMissNothing)
       }
       const std::pair<std::string, uint32_t> got{upper(a.text(a.names.name)), rec};
       if (!walk.empty()) {
-        EXPECT_TRUE(forward ? got > walk.back() : got < walk.back()) << got.first << "/" << rec << " after " << walk.back().first << "/"
-                                             << walk.back().second << " at step " << step;
+        EXPECT_TRUE(mode == 2 ? got >= walk.back()
+                    : forward ? got > walk.back()
+                              : got < walk.back())
+            << got.first << "/" << rec << " after " << walk.back().first << "/" << walk.back().second << " at step "
+            << step;
       }
       walk.push_back(got);
       ASSERT_EQ(write(to_child[1], "g", 1), 1);
@@ -110,6 +125,7 @@ TEST_F(FilesTest, KeyWalksBesideAnotherStationsChangesStayInOrderAndMissNothing)
     for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) close(fd);
     std::set<uint32_t> seen;
     for (const auto& w : walk) seen.insert(w.second);
+    if (mode == 2) continue;
     for (uint32_t r : untouched) EXPECT_TRUE(seen.count(r)) << "record " << r << (forward ? " (NEXT)" : " (PREVIOUS)");
     if (HasFailure()) return;
   }
