@@ -139,7 +139,14 @@ uint32_t write_record(FileControl& fc, uint32_t n) {
         fc.hdr.free_head = 0;  // a chain that leads to a live record or past the file is dropped, never followed
       }
     }
-    if (n == 0) n = ++fc.hdr.record_slots;
+    if (n == 0) {
+      // A file shorter than its records would take the new record past a gap of
+      // zeros that read as live records: the file was cut short.
+      uint64_t size = 0;
+      if (platform::DosError e = fs().size(fc.handle, &size)) raise_dos(fc.path, e, fc.handle);
+      if (size < fc.record_pos(fc.hdr.record_slots + 1)) raise(fc.path, 36, fc.handle);
+      n = ++fc.hdr.record_slots;
+    }
     status = kStatusAdded;
     put_u32(fc.prefix + 1, 0);
   } else {

@@ -39,6 +39,10 @@ TEST_F(DamageTest, ARecordCutShortIs36) {
   Station& s = station();
   ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
   EXPECT_NE(s.fatal([&] { GET(s.names.file, s.n(21)); }).find("ERROR CODE:36 "), std::string::npos);
+  // An ADD would leave a gap of empty records that read as live ones: it stops instead.
+  s.set(s.names.name, "AFTER THE CUT");
+  EXPECT_NE(s.fatal([&] { ADD(s.names.file); }).find("ERROR CODE:36 "), std::string::npos);
+  EXPECT_EQ(file_size("NAMES.DAT"), 461u + 20 * 143 + 3);
   // A walk in record order meets it too.
   Station& t = station();
   EXPECT_NE(t.fatal([&] {
