@@ -140,11 +140,14 @@ uint32_t write_record(FileControl& fc, uint32_t n) {
       }
     }
     if (n == 0) {
-      // A file shorter than its records would take the new record past a gap of
-      // zeros that read as live records: the file was cut short.
+      // The new record goes right after the last: a file cut short would leave a
+      // gap of zeros that read as live records, and a file holding whole records
+      // beyond the count would have one of them overwritten. (One record beyond
+      // is what an ADD stopped before its header was written leaves; it is taken.)
       uint64_t size = 0;
       if (platform::DosError e = fs().size(fc.handle, &size)) raise_dos(fc.path, e, fc.handle);
-      if (size < fc.record_pos(fc.hdr.record_slots + 1)) raise(fc.path, 36, fc.handle);
+      if (size < fc.record_pos(fc.hdr.record_slots + 1) || size >= fc.record_pos(fc.hdr.record_slots + 3))
+        raise(fc.path, 36, fc.handle);
       n = ++fc.hdr.record_slots;
     }
     status = kStatusAdded;

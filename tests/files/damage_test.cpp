@@ -53,6 +53,20 @@ TEST_F(DamageTest, ARecordCutShortIs36) {
             std::string::npos);
 }
 
+// A record count below the records the file holds: ADD stops rather than write
+// over a live record.
+TEST_F(DamageTest, ARecordCountShortOfTheFileStopsADD) {
+  patch("NAMES.DAT", 5, {20, 0, 0, 0});
+  Station& s = station();
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+  s.set(s.names.name, "OVERWRITER");
+  EXPECT_NE(s.fatal([&] { ADD(s.names.file); }).find("ERROR CODE:36 "), std::string::npos);
+  patch("NAMES.DAT", 5, {40, 0, 0, 0});
+  Station& t = station();
+  ASSERT_EQ(t.run([&] { GET(t.names.file, t.n(21)); }), 0);
+  EXPECT_EQ(t.text(t.names.name), "NAME120");
+}
+
 TEST_F(DamageTest, KeyHeadersThatDoNotFitAreRefused) {
   struct Case {
     size_t at;
@@ -108,6 +122,8 @@ TEST_F(DamageTest, WrongKeyHeaderFieldsDoNotSpreadIntoTheTree) {
   for (const Case& c :
        {Case{0, 1, "root is a leaf"}, Case{4, 0, "no entries"}, Case{12, 3, "last leaf is the root"},
         Case{12, 2, "last leaf is inner"}, Case{33, 1, "depth too small"}, Case{33, 3, "depth too great"}}) {
+    std::filesystem::resize_file("NAMES.K01", 0);
+    std::filesystem::resize_file("NAMES.DAT", 0);
     patch("NAMES.K01", 0, good);
     patch("NAMES.DAT", 0, good_data);
     std::vector<uint8_t> v(c.at == 33 ? 2 : 4);
