@@ -94,9 +94,13 @@ class BuildOutput {
     const uint32_t rec = record_of(e, len_);
     if (seen_ == 0) hdr_.first_record = rec;
     hdr_.last_record = rec;
-    if (!k_.dups() && seen_ > 0 && std::memcmp(prev_.data(), e, len_) == 0) report_.duplicate(k_, prev_rec_, rec);
-    prev_.assign(e, e + len_);
-    prev_rec_ = rec;
+    // A run of equal values is one group, named by its first record.
+    if (seen_ == 0 || std::memcmp(prev_.data(), e, len_) != 0) {
+      prev_.assign(e, e + len_);
+      group_rec_ = rec;
+    } else if (!k_.dups()) {
+      report_.duplicate(k_, group_rec_, rec);
+    }
     ++seen_;
     if (node_.count() == cap_) finish_leaf();
     uint8_t entry[4 + 255];
@@ -172,7 +176,7 @@ class BuildOutput {
   std::vector<uint32_t> levels_, first_;
   KeyHeader hdr_;
   Node node_;
-  uint32_t leaves_ = 0, seen_ = 0, prev_rec_ = 0;
+  uint32_t leaves_ = 0, seen_ = 0, group_rec_ = 0;
   std::vector<uint8_t> prev_, highs_, chunk_;
   uint32_t chunk_first_ = 0;
 };

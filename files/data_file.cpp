@@ -64,7 +64,9 @@ DataHeader read_header(FileControl& fc, bool lock, bool keep) {
       first = false;
     }
     const int32_t stale = table().stale_tenths;
-    if (stale > 0 && clock.monotonic_ms() - timer >= static_cast<uint64_t>(stale) * 100 && lock) {
+    if (stale > 0 && clock.monotonic_ms() - timer >= static_cast<uint64_t>(stale) * 100) {
+      // A station that may not write cannot clear the mark; it reads on past it.
+      if (!lock) return h;
       h.attributes &= static_cast<uint16_t>(~kAttrLocked);
       h.transaction_mark = 0;
       const auto bytes = h.encode();
@@ -137,7 +139,17 @@ uint32_t write_record(FileControl& fc, uint32_t n) {
         fc.hdr.free_head = 0;  // a chain that leads to a live record or past the file is dropped, never followed
       }
     }
-    if (n == 0) n = ++fc.hdr.record_slots;
+    if (n == 0) {
+      // The new record goes right after the last: a file cut short would leave a
+      // gap of zeros that read as live records, and a file holding whole records
+      // beyond the count would have one of them overwritten. (One record beyond
+      // is what an ADD stopped before its header was written leaves; it is taken.)
+      uint64_t size = 0;
+      if (platform::DosError e = fs().size(fc.handle, &size)) raise_dos(fc.path, e, fc.handle);
+      if (size < fc.record_pos(fc.hdr.record_slots + 1) || size >= fc.record_pos(fc.hdr.record_slots + 3))
+        raise(fc.path, 36, fc.handle);
+      n = ++fc.hdr.record_slots;
+    }
     status = kStatusAdded;
     put_u32(fc.prefix + 1, 0);
   } else {

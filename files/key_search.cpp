@@ -11,11 +11,40 @@ using tree::compare;
 using tree::load;
 using tree::WalkGuard;
 
+namespace {
+
+// Node n reached through an entry of node `from` (0 for the root): its parent link
+// must name that node, or the tree's shape is not what its header says.
+Node load_below(KeyControl& k, uint32_t n, uint32_t from) {
+  Node node = load(k, n);
+  if (node.parent() != from) raise(k.path, 38, k.handle);
+  return node;
+}
+
+// The last leaf, reached down the right edge of the tree; it must be the one the
+// header names, since insertions after the last entry go there.
+uint32_t rightmost_leaf(KeyControl& k) {
+  uint32_t n = k.hdr.root;
+  Node node = load_below(k, n, 0);
+  for (unsigned level = 1; level < k.hdr.depth; ++level) {
+    if (node.count() == 0 || node.next() != 0) raise(k.path, 38, k.handle);
+    const uint32_t child = node.ptr(node.count() - 1u);
+    node = load_below(k, child, n);
+    n = child;
+  }
+  if (n != k.hdr.last_leaf || node.next() != 0) raise(k.path, 38, k.handle);
+  return n;
+}
+
+}  // namespace
+
 uint32_t tree::highest_record(KeyControl& k, uint32_t n, unsigned level) {
+  uint32_t from = 0;
   for (;;) {
-    const Node node = load(k, n);
+    const Node node = from ? load_below(k, n, from) : load(k, n);
     if (node.count() == 0) raise(k.path, 38, k.handle);
     if (level >= k.hdr.depth) return node.ptr(node.count() - 1);
+    from = n;
     n = node.ptr(node.count() - 1);
     ++level;
   }
@@ -26,13 +55,15 @@ uint32_t tree::highest_record(KeyControl& k, uint32_t n, unsigned level) {
 Search find_position(KeyControl& k, const std::vector<uint8_t>& value, uint32_t record) {
   Search s;
   if (k.hdr.entries == 0) {
+    // An empty tree is a single empty root; anything else means the count is wrong.
+    if (k.hdr.depth != 1 || load_below(k, k.hdr.root, 0).count() != 0) raise(k.path, 38, k.handle);
     s.node = k.hdr.root;
     return s;
   }
-  uint32_t n = k.hdr.root;
+  uint32_t n = k.hdr.root, from = 0;
   WalkGuard guard{k};
   for (unsigned level = 1; level < k.hdr.depth; ++level) {
-    Node node = load(k, n);
+    Node node = load_below(k, n, from);
     for (;;) {
       guard.visit();
       unsigned i = 0;
@@ -53,21 +84,24 @@ Search find_position(KeyControl& k, const std::vector<uint8_t>& value, uint32_t 
         i = lo;
       }
       if (i < node.count()) {
+        from = n;
         n = node.ptr(i);
         break;
       }
       if (node.next() == 0) {
-        s.node = k.hdr.last_leaf;
+        s.node = rightmost_leaf(k);
         s.index = load(k, s.node).count();
         return s;
       }
+      const uint32_t left = n;
       n = node.next();
       node = load(k, n);
+      if (node.prev() != left) raise(k.path, 38, k.handle);  // the level's links disagree
     }
   }
-  for (;;) {
+  for (bool first = true;; first = false) {
     guard.visit();
-    Node leaf = load(k, n);
+    Node leaf = first ? load_below(k, n, from) : load(k, n);
     for (unsigned i = 0; i < leaf.count(); ++i) {
       const int c = compare(leaf.key(i), value);
       if (c < 0) continue;
@@ -79,11 +113,14 @@ Search find_position(KeyControl& k, const std::vector<uint8_t>& value, uint32_t 
       return s;
     }
     if (leaf.next() == 0) {
+      if (n != k.hdr.last_leaf) raise(k.path, 38, k.handle);
       s.node = n;
       s.index = leaf.count();
       return s;
     }
+    const uint32_t left = n;
     n = leaf.next();
+    if (load(k, n).prev() != left) raise(k.path, 38, k.handle);
   }
 }
 
@@ -92,7 +129,13 @@ bool find_value(KeyControl& k, const std::vector<uint8_t>& value) { return find_
 Search find_first(KeyControl& k) {
   Search s;
   uint32_t n = k.hdr.root;
-  for (unsigned level = 1; level < k.hdr.depth; ++level) n = load(k, n).ptr(0);
+  Node node = load_below(k, n, 0);
+  for (unsigned level = 1; level < k.hdr.depth; ++level) {
+    if (node.count() == 0) raise(k.path, 38, k.handle);
+    const uint32_t child = node.ptr(0);
+    node = load_below(k, child, n);
+    n = child;
+  }
   s.node = n;
   if (k.hdr.entries == 0) return s;
   Node leaf = load(k, n);
@@ -111,6 +154,7 @@ Search find_last(KeyControl& k) {
   Search s;
   s.node = k.hdr.last_leaf;
   if (k.hdr.entries == 0) return s;
+  rightmost_leaf(k);
   Node leaf = load(k, s.node);
   if (leaf.count() == 0) return s;
   s.result = 1;

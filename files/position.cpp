@@ -116,16 +116,16 @@ void step(Operand file, bool forward) {
               const Search last = find_last(*k);
               if (last.result == 1) set_key_position(fc, *k, last);
             } else if (just_set || result != 1) {
+              // The entry found follows the one read last: it is the next one.
               fc.position |= kNextInPlace;
-            } else {
-              fc.position &= static_cast<uint16_t>(~kNextInPlace);
             }
+            // Found exactly, the entry is the one read last: NEXT steps past it,
+            // unless a PREVIOUS that ran off the front left it to be read again.
           } else {
-            // PREVIOUS reads in place only on an exact re-find.
-            if (result == 1 && (!just_set || (fc.position & kPrevInPlace)))
-              fc.position |= kPrevInPlace;
-            else
-              fc.position &= static_cast<uint16_t>(~kPrevInPlace);
+            // The entry found is the one read last or the one after it: PREVIOUS
+            // steps back from it, and reads it in place only when found exactly
+            // where a SET or a NEXT that ran off the end left it to be read.
+            if (result != 1) fc.position &= static_cast<uint16_t>(~kPrevInPlace);
           }
         }
         fc.hold &= static_cast<uint8_t>(~kJustSet);
@@ -156,13 +156,25 @@ void step(Operand file, bool forward) {
     }
     reread = false;
     if (!read_record(fc, candidate)) {
-      if (k == nullptr) fc.position_record = candidate;
-      continue;  // deleted: on to the next candidate
+      // Deleted: on to the next candidate. In key order the record can only have
+      // gone while this walk waited for it, and the tree may have changed with it:
+      // the position is then found again from the entry buffer.
+      if (k == nullptr)
+        fc.position_record = candidate;
+      else
+        changed = changed_since_noted(fc);
+      continue;
     }
     if (holding && (fc.prefix[0] & kStatusHeld)) {
       if (!wait.pass(fc, k, candidate, limit)) {
         set_error(43);
         return;
+      }
+      // Other stations may have changed the tree meanwhile: the candidate stands
+      // only while its entry is where it was; else the walk goes on from there.
+      if (k != nullptr && changed_since_noted(fc) && refind(fc, *k) != 1) {
+        changed = true;
+        continue;
       }
       reread = true;
       continue;

@@ -70,6 +70,27 @@ TEST_F(FilesTest, BuildReportsDuplicateCategoriesAndKeepsThem) {
   EXPECT_EQ(check_tree("CATEGORY.K02").size(), 3u);
 }
 
+// Three records with one category number form one group: the first record, then
+// each further one, every number once.
+TEST_F(FilesTest, BuildListsAGroupOfThreeDuplicatesOnce) {
+  Station& s = shared_station();
+  for (int16_t no : {4, 5, 6, 7}) s.add_category(no, "C" + std::to_string(no));
+  {
+    std::fstream f("CATEGORY.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    for (int rec : {2, 4}) {
+      f.seekp(189 + (rec - 1) * 27 + 5);
+      f.write("\x04\x00", 2);
+    }
+  }
+  ASSERT_EQ(s.run([&] { CLOSE(s.cat.file); }), 0);
+  EXPECT_EQ(s.run([&] { BUILD(s.cat.cat_key); }), 40);
+  const auto report = bytes("CATEGORY.BLD");
+  const std::string expected = "The Following record numbers are duplicates for:\r\n" +
+                               std::filesystem::current_path().string() +
+                               "/CATEGORY.K01\r\n\r\nRECORD NUMBER: 1\r\nRECORD NUMBER: 2\r\nRECORD NUMBER: 4\r\n";
+  EXPECT_EQ(std::string(report.begin(), report.end()), expected);
+}
+
 TEST_F(FilesTest, BuildBeyondItsMemoryBudgetMergesSortedRuns) {
   Station& s = shared_station();
   std::mt19937 rng(3);

@@ -3,6 +3,7 @@
 #include "files/data_format.h"
 #include "files/key_format.h"
 #include "fixture.h"
+#include "tree_check.h"
 
 namespace tagset::files::testing {
 namespace {
@@ -38,6 +39,10 @@ TEST_F(DamageTest, ARecordCutShortIs36) {
   Station& s = station();
   ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
   EXPECT_NE(s.fatal([&] { GET(s.names.file, s.n(21)); }).find("ERROR CODE:36 "), std::string::npos);
+  // An ADD would leave a gap of empty records that read as live ones: it stops instead.
+  s.set(s.names.name, "AFTER THE CUT");
+  EXPECT_NE(s.fatal([&] { ADD(s.names.file); }).find("ERROR CODE:36 "), std::string::npos);
+  EXPECT_EQ(file_size("NAMES.DAT"), 461u + 20 * 143 + 3);
   // A walk in record order meets it too.
   Station& t = station();
   EXPECT_NE(t.fatal([&] {
@@ -46,6 +51,20 @@ TEST_F(DamageTest, ARecordCutShortIs36) {
                while (error_code() == 0) NEXT(t.names.file);
              }).find("ERROR CODE:36 "),
             std::string::npos);
+}
+
+// A record count below the records the file holds: ADD stops rather than write
+// over a live record.
+TEST_F(DamageTest, ARecordCountShortOfTheFileStopsADD) {
+  patch("NAMES.DAT", 5, {20, 0, 0, 0});
+  Station& s = station();
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+  s.set(s.names.name, "OVERWRITER");
+  EXPECT_NE(s.fatal([&] { ADD(s.names.file); }).find("ERROR CODE:36 "), std::string::npos);
+  patch("NAMES.DAT", 5, {40, 0, 0, 0});
+  Station& t = station();
+  ASSERT_EQ(t.run([&] { GET(t.names.file, t.n(21)); }), 0);
+  EXPECT_EQ(t.text(t.names.name), "NAME120");
 }
 
 TEST_F(DamageTest, KeyHeadersThatDoNotFitAreRefused) {
@@ -86,6 +105,56 @@ TEST_F(DamageTest, DamagedNodesAre38) {
     patch("NAMES.K01", 0, good);
     patch("NAMES.K01", c.at, c.bytes);
     EXPECT_NE(walk().find("ERROR CODE:38 "), std::string::npos) << c.at;
+  }
+}
+
+// A key header field that is wrong but within bounds: the changes that follow
+// either stop with error 38 or leave a sound tree holding the live records.
+TEST_F(DamageTest, WrongKeyHeaderFieldsDoNotSpreadIntoTheTree) {
+  const auto good = bytes("NAMES.K01");
+  const auto good_data = bytes("NAMES.DAT");
+  ASSERT_EQ(KeyHeader::decode(good.data()).root, 3u);  // leaves 1, 2 and 4 under root 3
+  struct Case {
+    size_t at;
+    uint32_t value;
+    const char* what;
+  };
+  for (const Case& c :
+       {Case{0, 1, "root is a leaf"}, Case{4, 0, "no entries"}, Case{12, 3, "last leaf is the root"},
+        Case{12, 2, "last leaf is inner"}, Case{33, 1, "depth too small"}, Case{33, 3, "depth too great"}}) {
+    std::filesystem::resize_file("NAMES.K01", 0);
+    std::filesystem::resize_file("NAMES.DAT", 0);
+    patch("NAMES.K01", 0, good);
+    patch("NAMES.DAT", 0, good_data);
+    std::vector<uint8_t> v(c.at == 33 ? 2 : 4);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(c.value >> (8 * i));
+    patch("NAMES.K01", c.at, v);
+    Station& s = station();
+    std::map<uint32_t, std::string> live;
+    for (int i = 0; i < 40; ++i) live[i + 1] = "NAME" + std::to_string(100 + i);
+    const std::string halt = s.fatal([&] {
+      SHARE(s.names.file);
+      for (const char* name : {"AAA", "ZZZ", "NAME1205", "NAME1"}) {
+        s.set(s.names.record, "");
+        s.set(s.names.name, name);
+        ADD(s.names.file);
+        live[static_cast<uint32_t>(POINTER(s.names.file))] = name;
+      }
+      for (int r : {1, 20, 40}) {
+        GET(s.names.file, s.n(r));
+        DELETE(s.names.file);
+        live.erase(r);
+      }
+      CLOSE(s.names.file);
+      fatal_error("DONE", 1);
+    });
+    s.abandoned = true;
+    if (halt.find("ERROR CODE:38 ") != std::string::npos) continue;
+    std::vector<TreeEntry> want;
+    for (const auto& [rec, name] : live) want.push_back({name + std::string(30 - name.size(), ' '), rec});
+    std::sort(want.begin(), want.end());
+    auto got = check_tree("NAMES.K01");
+    EXPECT_EQ(got, want) << c.what;
   }
 }
 

@@ -167,6 +167,29 @@ TEST_F(PositionTest, GetFormsAndPointer) {
   EXPECT_EQ(s->text(s->names.name), "BAKER");
 }
 
+// GET(key, n) and POINTER(key) across leaf borders and at both ends of a tree of
+// three leaves, with duplicates.
+TEST_F(PositionTest, OrdinalsAtLeafBordersAndEnds) {
+  for (int i = 0; i < 40; ++i) s->add_name(i % 3 ? "N" + std::to_string(100 + i) : std::string("DUP"));
+  // In key order: 14 DUPs (records 1, 4, ..., 40), then N101, N102, N104, ...
+  const struct {
+    int32_t n;
+    uint16_t error;
+    std::string name;
+  } cases[] = {{1, 0, "DUP"},   {14, 0, "DUP"}, {15, 0, "N101"}, {28, 0, "N120"}, {29, 0, "N122"},
+               {40, 0, "N138"}, {41, 35, ""},   {0, 35, ""},     {-1, 35, ""}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(s->run([&] { GET(s->names.name_key, s->n(c.n)); }), c.error) << c.n;
+    if (c.error) continue;
+    EXPECT_EQ(s->text(s->names.name), c.name) << c.n;
+    RuntimeScope scope(s->rt());
+    EXPECT_EQ(POINTER(s->names.name_key), c.n);
+  }
+  ASSERT_EQ(s->run([&] { GET(s->names.name_key, s->n(14)); }), 0);
+  RuntimeScope scope(s->rt());
+  EXPECT_EQ(POINTER(s->names.file), 40);  // the last DUP is the highest record
+}
+
 TEST_F(PositionTest, DuplicateTestsTheBufferAgainstUniqueKeys) {
   s->add_category(1, "Friends");
   s->add_category(2, "Work");

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "files/data_format.h"
+#include "files/engine.h"
 #include "fixture.h"
 #include "tree_check.h"
 
@@ -183,6 +184,263 @@ TEST_F(FilesTest, AReadOnlyDataFileOpensWith67AndRefusesADD) {
   });
   EXPECT_EQ(wait_for(pid), 0);
   EXPECT_EQ(file_size("NAMES.DAT"), 461u + 143);
+}
+
+}  // namespace
+}  // namespace tagset::files::testing
+
+namespace tagset::files::testing {
+namespace {
+
+// Station A walks by name with HOLD and meets a record that station B holds; while
+// A waits, B deletes the record or moves it elsewhere in key order. A's walk goes
+// on in key order from where the record stood, in either direction.
+TEST_F(FilesTest, AWalkWaitingOnAHeldRecordThatGoesAwayStaysInKeyOrder) {
+  Station& a = shared_station(true);
+  for (int i = 1; i <= 10; ++i) a.add_name("N" + std::to_string(10 + i));  // N11 ... N20, record 5 is N15
+  struct Case {
+    bool forward;
+    const char* new_name;  // nullptr: B deletes record 5
+    std::vector<std::string> walk;
+  };
+  const Case cases[] = {
+      {true, nullptr, {"N14", "N16", "N17"}},
+      {true, "N99", {"N14", "N16", "N17", "N18", "N19", "N20", "N99"}},
+      {false, nullptr, {"N16", "N14", "N13"}},
+      {false, "N00", {"N16", "N14", "N13", "N12", "N11", "N00"}},
+  };
+  for (const Case& c : cases) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t b = spawn([&] {
+      Station st(true);
+      if (st.run([&] { SHARE(st.names.file); }) != 0) return false;
+      if (st.run([&] { HOLD(st.names.file); }) != 0 || st.run([&] { GET(st.names.file, st.n(5)); }) != 0) return false;
+      const char ch = 'x';
+      if (write(ready[1], &ch, 1) != 1) return false;
+      usleep(300000);
+      if (c.new_name == nullptr) return st.run([&] { DELETE(st.names.file); }) == 0;
+      st.set(st.names.name, c.new_name);
+      return st.run([&] { PUT(st.names.file); }) == 0;
+    });
+    char ch = 0;
+    ASSERT_EQ(read(ready[0], &ch, 1), 1);
+    auto step = [&] { return a.run([&] { c.forward ? NEXT(a.names.file) : PREVIOUS(a.names.file); }); };
+    // Up to the record before the held one, then one step with HOLD, then on to the end.
+    a.set(a.names.name, c.walk[0]);
+    ASSERT_EQ(a.run([&] { SET(a.names.name_key, a.names.name_key); }), 0);
+    ASSERT_EQ(step(), 0);
+    std::vector<std::string> got = {a.text(a.names.name)};
+    ASSERT_EQ(a.run([&] { HOLD(a.names.file, a.n(5)); }), 0);
+    ASSERT_EQ(step(), 0);
+    got.push_back(a.text(a.names.name));
+    ASSERT_EQ(a.run([&] { RELEASE(a.names.file); }), 0);
+    while (got.size() < c.walk.size() && step() == 0) got.push_back(a.text(a.names.name));
+    EXPECT_EQ(got, c.walk) << (c.forward ? "NEXT " : "PREVIOUS ") << (c.new_name ? c.new_name : "deleted");
+    EXPECT_EQ(wait_for(b), 0);
+    // Record 5 as it was, for the next case.
+    a.set(a.names.name, "N15");
+    if (c.new_name == nullptr) {
+      a.add_name("N15");
+    } else {
+      ASSERT_EQ(a.run([&] { GET(a.names.file, a.n(5)); }), 0);
+      a.set(a.names.name, "N15");
+      ASSERT_EQ(a.run([&] { PUT(a.names.file); }), 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tagset::files::testing
+
+namespace tagset::files::testing {
+namespace {
+
+// A station killed while it holds the header lock: the lock goes with the process
+// and the next station's change goes through.
+TEST_F(FilesTest, AHeaderLockDiesWithItsStation) {
+  {
+    Station& s = shared_station();
+    s.add_name("FIRST");
+    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+  }
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = spawn([&] {
+    Station st(true);
+    if (st.run([&] { SHARE(st.names.file); }) != 0) return false;
+    {
+      RuntimeScope scope(st.rt());
+      lock_header(file_of(st.names.file, "TEST"));
+    }
+    const char c = 'x';
+    if (write(ready[1], &c, 1) != 1) return false;
+    pause();
+    return true;
+  });
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  // While it lives, another station's ADD waits for it.
+  auto adder = [] {
+    return spawn([] {
+      alarm(5);
+      Station st(true);
+      if (st.run([&] { SHARE(st.names.file); }) != 0) return false;
+      st.set(st.names.name, "SECOND");
+      return st.run([&] { ADD(st.names.file); }) == 0;
+    });
+  };
+  const pid_t waiting = adder();
+  usleep(200000);
+  EXPECT_EQ(waitpid(waiting, nullptr, WNOHANG), 0);  // still waiting
+  kill(holder, SIGKILL);
+  EXPECT_EQ(wait_for(holder), 128 + SIGKILL);
+  EXPECT_EQ(wait_for(waiting), 0);
+  EXPECT_EQ(check_tree("NAMES.K01").size(), 2u);
+}
+
+// BUILD killed at different moments: the key file is always the old one or the
+// new one, whole, and the file can be shared afterwards.
+TEST_F(FilesTest, AKilledBuildLeavesAWholeKeyFile) {
+  {
+    Station& s = shared_station();
+    for (int i = 0; i < 1500; ++i) s.add_name("N" + std::to_string(i * 7919 % 1500));
+    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+  }
+  const auto expected = check_tree("NAMES.K01");
+  for (int delay_us : {0, 1000, 2000, 3000, 4000, 6000, 10000}) {
+    const pid_t builder = spawn([] {
+      Station st;
+      {
+        RuntimeScope scope(st.rt());
+        st.rt().layer<FileTable>().build_budget = 1;
+      }
+      return st.run([&] { BUILD(st.names.file); }) == 0;
+    });
+    usleep(static_cast<useconds_t>(delay_us));
+    kill(builder, SIGKILL);
+    wait_for(builder);
+    EXPECT_EQ(check_tree("NAMES.K01"), expected) << "killed after " << delay_us << " us";
+    Station& s = station();
+    EXPECT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+    EXPECT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
+  }
+}
+
+}  // namespace
+}  // namespace tagset::files::testing
+
+namespace tagset::files::testing {
+namespace {
+
+// A station that can only read (the file is open alone elsewhere) meets a header
+// marked locked by a station that is gone: it may not clear the mark, but after
+// the stale time-out it reads on instead of waiting for ever.
+TEST_F(FilesTest, AReaderPassesAnAbandonedHeaderMarkAfterTheStaleTimeOut) {
+  Station& s = station();
+  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), 0);
+  s.add_name("ALONE");
+  {
+    std::fstream f("NAMES.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(2);
+    f.put(static_cast<char>(0xA1));  // locked by some station
+  }
+  const pid_t reader = spawn([] {
+    alarm(5);
+    Station st;
+    if (st.run([&] { STALE_TIMEOUT(st.n(2)); }) != 0) return false;
+    if (st.run([&] { SHARE(st.names.file); }) != 67) return false;
+    if (st.manual.monotonic_ms() < 2000) return false;
+    return st.run([&] { GET(st.names.file, st.n(1)); }) == 0 && st.text(st.names.name) == "ALONE";
+  });
+  EXPECT_EQ(wait_for(reader), 0);
+  EXPECT_EQ(bytes("NAMES.DAT")[2], 0xA1);  // the reader wrote nothing
+}
+
+}  // namespace
+}  // namespace tagset::files::testing
+
+namespace tagset::files::testing {
+namespace {
+
+// Another process has the file alone after its BUILD: SHARE here opens it for
+// reading only, and CREATE is refused before it truncates anything.
+TEST_F(FilesTest, ShareAndCreateBesideAnotherProcessesBuild) {
+  {
+    Station& s = shared_station();
+    for (int i = 0; i < 20; ++i) s.add_name("B" + std::to_string(i));
+    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+  }
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t builder = spawn([&] {
+    Station st;
+    if (st.run([&] { BUILD(st.names.file); }) != 0) return false;
+    const char c = 'x';
+    if (write(ready[1], &c, 1) != 1) return false;
+    pause();
+    return true;
+  });
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  const auto data = bytes("NAMES.DAT"), key = bytes("NAMES.K01");
+  Station& s = station();
+  EXPECT_EQ(s.run([&] { SHARE(s.names.file); }), 67);
+  ASSERT_EQ(s.run([&] { GET(s.names.name_key, s.n(20)); }), 0);
+  EXPECT_EQ(s.text(s.names.name), "B9");
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
+  EXPECT_EQ(s.run([&] { CREATE(s.names.file); }), 5);
+  EXPECT_EQ(bytes("NAMES.DAT"), data);
+  EXPECT_EQ(bytes("NAMES.K01"), key);
+  kill(builder, SIGKILL);
+  wait_for(builder);
+}
+
+}  // namespace
+}  // namespace tagset::files::testing
+
+namespace tagset::files::testing {
+namespace {
+
+// Stations that HOLD, GET, change and PUT the same few records at once: the holds
+// keep them apart, so no increment is lost.
+TEST_F(FilesTest, HeldChangesOfTheSameRecordsByManyStationsLoseNoUpdate) {
+  {
+    Station& s = shared_station();
+    for (int i = 0; i < 3; ++i) s.add_name("COUNTER" + std::to_string(i));
+    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+  }
+  constexpr int kStations = 4, kSteps = 40;
+  std::vector<pid_t> pids;
+  for (int c = 0; c < kStations; ++c) {
+    pids.push_back(spawn([c] {
+      alarm(60);
+      Station st(true);
+      {
+        RuntimeScope scope(st.rt());
+        st.rt().layer<FileTable>().hold_pause_ms = 1;
+      }
+      if (st.run([&] { SHARE(st.names.file); }) != 0) return false;
+      for (int j = 0; j < kSteps; ++j) {
+        const int32_t rec = 1 + (c + j) % 3;
+        if (st.run([&] { HOLD(st.names.file); }) != 0) return false;
+        if (st.run([&] { GET(st.names.file, st.n(rec)); }) != 0) return false;
+        st.set(st.names.cat[0], static_cast<int16_t>(st.number(st.names.cat[0]) + 1));
+        if (st.run([&] { PUT(st.names.file); }) != 0) return false;
+      }
+      return true;
+    }));
+  }
+  for (pid_t p : pids) EXPECT_EQ(wait_for(p), 0);
+  Station& s = shared_station();
+  int total = 0;
+  for (int rec = 1; rec <= 3; ++rec) {
+    ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(rec)); }), 0);
+    total += s.number(s.names.cat[0]);
+  }
+  EXPECT_EQ(total, kStations * kSteps);
+  const auto raw = bytes("NAMES.DAT");
+  for (int rec = 1; rec <= 3; ++rec) EXPECT_EQ(raw[461 + (rec - 1) * 143] & kStatusHeld, 0) << rec;
 }
 
 }  // namespace

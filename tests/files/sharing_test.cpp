@@ -104,6 +104,35 @@ TEST_F(SharingTest, WalksSeeChangesMadeByOtherStations) {
   EXPECT_EQ(a->run([&] { NEXT(a->names.file); }), 33);
 }
 
+// After another station's change a walk goes on from the entry it read last, in
+// either direction, and a walk that ran off one end turns back on that end's entry.
+TEST_F(SharingTest, WalksGoOnFromTheirEntryAfterOtherStationsChanges) {
+  b->add_name("THIRD");  // FIRST, SECOND, THIRD
+  auto step = [&](bool forward) {
+    const uint16_t e = a->run([&] { forward ? NEXT(a->names.file) : PREVIOUS(a->names.file); });
+    return e ? "error " + std::to_string(e) : a->text(a->names.name);
+  };
+  auto change = [&] { b->add_name("ZZ" + std::to_string(b->number(b->names.cat[0]))); };
+  ASSERT_EQ(a->run([&] { SET(a->names.name_key); }), 0);
+  EXPECT_EQ(step(false), "THIRD");
+  change();
+  EXPECT_EQ(step(false), "SECOND");
+  change();
+  EXPECT_EQ(step(false), "FIRST");
+  EXPECT_EQ(step(false), "error 33");
+  change();
+  EXPECT_EQ(step(true), "FIRST");  // off the front, NEXT reads the first entry again
+  change();
+  EXPECT_EQ(step(true), "SECOND");
+  change();
+  EXPECT_EQ(step(false), "FIRST");
+  ASSERT_EQ(a->run([&] { SET(a->names.name_key); }), 0);
+  ASSERT_EQ(step(false), "ZZ0");
+  EXPECT_EQ(step(true), "error 33");
+  change();
+  EXPECT_EQ(step(false), "ZZ0");  // off the end, PREVIOUS reads the last entry again
+}
+
 TEST_F(SharingTest, AHeaderMarkedLockedByALostStationIsFreedAfterTheStaleTimeOut) {
   {
     std::fstream f("NAMES.DAT", std::ios::in | std::ios::out | std::ios::binary);
