@@ -35,8 +35,8 @@ constexpr std::array kStart = {
     PlacedText{23, 3, "every mailing."},
     PlacedText{20, 56, "Choose with the arrow"},
     PlacedText{21, 56, "keys, then press Enter."},
-    PlacedText{22, 56, "F1 gives help on every"},
-    PlacedText{23, 56, "screen."},
+    PlacedText{22, 56, "F1 gives help on the"},
+    PlacedText{23, 56, "menus, lists and forms."},
 };
 
 constexpr std::array kLogo = {
@@ -79,7 +79,7 @@ constexpr std::array kInfo = {
     PlacedText{16, 4, "of them are printed at a time. The category file can be printed as a"},
     PlacedText{17, 4, "list for your records. Several people may share the data files in one"},
     PlacedText{18, 4, "folder; TAGSET tells you when someone else has changed a record that"},
-    PlacedText{19, 4, "you are editing. Press F1 on any screen for help with it."},
+    PlacedText{19, 4, "you are editing. Press F1 on the menus, lists and forms for help."},
     PlacedText{20, 4, "Questions and suggestions are welcome: write to Tagset Software. To"},
     PlacedText{21, 4, "register, print the form below and mail it in with the $25.00 fee."},
 };
