@@ -248,5 +248,48 @@ TEST_F(PosixTerminalTest, DyingProcessesPutTheTerminalBack) {
   }
 }
 
+// A stop from outside (SIGTSTP: Ctrl-Z is a key here) hands the terminal back to the shell
+// as it was found; on SIGCONT the program takes it again and draws everything anew.
+TEST_F(PosixTerminalTest, AStopHandsTheTerminalBackAndContinueTakesItAgain) {
+  output();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PosixTerminalOptions o;
+    o.in_fd = o.out_fd = slave_;
+    o.utf8 = true;
+    PosixTerminal t(o);
+    t.start();
+    Screen s;
+    s.cells[0][0].ch = 'M';
+    t.present(s);
+    uint16_t code = 0;
+    while (t.read_key(-1, &code) != KeyWait::kKey || code != 'q') {
+    }
+    t.restore();
+    _exit(0);
+  }
+  output("M");
+  kill(child, SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status)) << status;
+  EXPECT_NE(output().find(PosixTerminal::reset_sequence()), std::string::npos);
+  struct termios stopped {};
+  tcgetattr(slave_, &stopped);
+  EXPECT_TRUE(stopped.c_lflag & ECHO) << "cooked mode while stopped";
+
+  kill(child, SIGCONT);
+  const std::string again = output("M");
+  EXPECT_NE(again.find(PosixTerminal::setup_sequence()), std::string::npos);
+  EXPECT_NE(again.find("\x1b[2J"), std::string::npos) << "drawn anew";
+  struct termios raw {};
+  tcgetattr(slave_, &raw);
+  EXPECT_FALSE(raw.c_lflag & ECHO);
+  type("q");
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 }  // namespace
 }  // namespace tagset::platform
