@@ -21,7 +21,10 @@ namespace {
 constexpr const char* kSetup = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h\x1b=\x1b[>1u\x1b[>4;2m";
 // The reverse, in the reverse order, plus the default cursor shape and colours. The colours
 // are reset after the private sequences, in case a terminal took one of those for colours.
-constexpr const char* kReset = "\x1b[>4m\x1b[<u\x1b>\x1b[?2004l\x1b[0 q\x1b[?25h\x1b[?7h\x1b[0m\x1b[?1049l\x1b[0m";
+// The screen is cleared before the alternate screen is left: a terminal that has none (the
+// Linux console) would otherwise keep the last screen, with the shell's prompt written over it.
+constexpr const char* kReset =
+    "\x1b[>4m\x1b[<u\x1b>\x1b[?2004l\x1b[0 q\x1b[?25h\x1b[?7h\x1b[0m\x1b[H\x1b[2J\x1b[?1049l\x1b[0m";
 
 uint64_t now_ms() {
   return static_cast<uint64_t>(

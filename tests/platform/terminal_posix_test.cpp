@@ -120,6 +120,9 @@ TEST_F(PosixTerminalTest, StartTakesOverTheTerminalAndRestorePutsItBack) {
   for (const char* part : {"\x1b[?1049l", "\x1b[?7h", "\x1b[?2004l", "\x1b[<u", "\x1b[>4m", "\x1b>", "\x1b[?25h"}) {
     EXPECT_NE(reset.find(part), std::string::npos) << ::testing::PrintToString(part);
   }
+  // A terminal without an alternate screen (the Linux console) keeps what was drawn: it is
+  // cleared first, so that the shell does not write over the last screen.
+  EXPECT_LT(reset.find("\x1b[0m\x1b[H\x1b[2J"), reset.find("\x1b[?1049l"));
   struct termios after {};
   tcgetattr(slave_, &after);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
