@@ -19,6 +19,7 @@ namespace {
 // Alternate screen, autowrap off, cursor hidden, bracketed paste, application keypad,
 // kitty keyboard protocol (disambiguate), modifyOtherKeys level 2.
 constexpr const char* kSetup = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h\x1b=\x1b[>1u\x1b[>4;2m";
+constexpr const char* kKeyboardPop = "\x1b[<u";
 // The reverse, in the reverse order, plus the default cursor shape and colours. The colours
 // are reset after the private sequences, in case a terminal took one of those for colours.
 // The screen is cleared before the alternate screen is left: a terminal that has none (the
@@ -150,6 +151,7 @@ void PosixTerminal::repaint() {
 
 void PosixTerminal::handle_signals() {
   const bool continued = terminal_signals::take_continued();
+  const bool handed_back = terminal_signals::take_handed_back();
   if (continued && started_) {
     // Back from a stop: the shell may have changed the settings and the screen.
     if (raw_) {
@@ -163,6 +165,9 @@ void PosixTerminal::handle_signals() {
         tcsetattr(options_.in_fd, TCSANOW, &raw);
       }
     }
+    // The keyboard protocol flags are a stack: pushed once more without a pop before it
+    // (a continue after a SIGSTOP, or alone), the shell would keep them after the end.
+    if (!handed_back) write_out(kKeyboardPop);
     write_out(kSetup);
     painter_.invalidate();
   }

@@ -18,6 +18,7 @@ namespace {
 int g_pipe[2] = {-1, -1};
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
+volatile sig_atomic_t g_handed_back = 0;
 
 // The emergency restore: prepared before the handlers are installed, read by them.
 char g_reset[256];
@@ -76,6 +77,7 @@ void on_signal(int sig) {
       sigemptyset(&set);
       sigaddset(&set, SIGTSTP);
       sigprocmask(SIG_UNBLOCK, &set, nullptr);
+      g_handed_back = 1;
       raise(SIGTSTP);
       sigaction(SIGTSTP, &ours, nullptr);
       g_continued = 1;
@@ -130,6 +132,12 @@ bool take_resized() {
 bool take_continued() {
   const bool r = g_continued != 0;
   g_continued = 0;
+  return r;
+}
+
+bool take_handed_back() {
+  const bool r = g_handed_back != 0;
+  g_handed_back = 0;
   return r;
 }
 

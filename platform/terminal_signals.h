@@ -24,6 +24,8 @@ void drain();
 // Takes the events since the last call.
 bool take_resized();
 bool take_continued();
+// True when the terminal was put back for a stop (SIGTSTP) since the last call.
+bool take_handed_back();
 
 // Installs the handlers (remembering the old ones) and the bytes and terminal settings
 // that put the terminal back in an emergency: `reset` is written to `fd`, then the

@@ -23,6 +23,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+size_t count(const std::string& s, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
 class PosixTerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -272,18 +278,20 @@ TEST_F(PosixTerminalTest, AStopHandsTheTerminalBackAndContinueTakesItAgain) {
     t.restore();
     _exit(0);
   }
-  output("M");
+  std::string all = output("M");
   kill(child, SIGTSTP);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
   ASSERT_TRUE(WIFSTOPPED(status)) << status;
-  EXPECT_NE(output().find(PosixTerminal::reset_sequence()), std::string::npos);
+  all += output();
+  EXPECT_NE(all.find(PosixTerminal::reset_sequence()), std::string::npos);
   struct termios stopped {};
   tcgetattr(slave_, &stopped);
   EXPECT_TRUE(stopped.c_lflag & ECHO) << "cooked mode while stopped";
 
   kill(child, SIGCONT);
   const std::string again = output("M");
+  all += again;
   EXPECT_NE(again.find(PosixTerminal::setup_sequence()), std::string::npos);
   EXPECT_NE(again.find("\x1b[2J"), std::string::npos) << "drawn anew";
   struct termios raw {};
@@ -292,6 +300,24 @@ TEST_F(PosixTerminalTest, AStopHandsTheTerminalBackAndContinueTakesItAgain) {
   type("q");
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  all += output();
+  EXPECT_EQ(count(all, "\x1b[>1u"), count(all, "\x1b[<u")) << "keyboard protocol pushes and pops";
+}
+
+// A continue without a stop of ours before it (SIGSTOP cannot be caught, SIGCONT may come
+// alone) finds the keyboard protocol still pushed: it is taken back before it is asked for
+// again, so that the one pop at the end leaves the shell's keyboard as it was.
+TEST_F(PosixTerminalTest, AContinueAloneLeavesTheKeyboardProtocolPushedOnce) {
+  PosixTerminal& t = start();
+  std::string all = output(PosixTerminal::setup_sequence());
+  raise(SIGCONT);
+  uint16_t code = 0;
+  EXPECT_EQ(t.read_key(20, &code), KeyWait::kTimeout);
+  all += output(PosixTerminal::setup_sequence());
+  EXPECT_EQ(count(all, PosixTerminal::setup_sequence()), 2u) << "set up again";
+  t.restore();
+  all += output(PosixTerminal::reset_sequence());
+  EXPECT_EQ(count(all, "\x1b[>1u"), count(all, "\x1b[<u"));
 }
 
 }  // namespace
