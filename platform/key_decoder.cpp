@@ -10,6 +10,10 @@ using namespace keys;
 
 constexpr size_t kMaxParams = 32;
 constexpr std::string_view kPasteEnd = "\x1b[201~";
+// A paste is text for a field: more than the longest value holds is dropped, not queued as
+// keys that a numeric field would each refuse with a tone or that would spill on through
+// the fields after it.
+constexpr size_t kMaxPaste = 255;
 
 // Modifier bits as terminals send them (parameter value - 1). Super, hyper, meta and the
 // lock bits of the kitty protocol are ignored.
@@ -324,7 +328,9 @@ void KeyDecoder::character(char32_t cp, std::vector<uint16_t>* out) {
     return;
   }
   const int b = cp437::from_unicode(cp);
-  if (b >= 0x20) out->push_back(static_cast<uint16_t>(b));
+  if (b < 0x20) return;
+  if (state_ == State::kPaste && pasted_++ >= kMaxPaste) return;
+  out->push_back(static_cast<uint16_t>(b));
 }
 
 void KeyDecoder::control(uint8_t b, std::vector<uint16_t>* out) {
@@ -357,6 +363,7 @@ void KeyDecoder::csi_final(uint8_t f, std::vector<uint16_t>* out) {
       } else if (n == 200) {
         state_ = State::kPaste;
         paste_match_ = 0;
+        pasted_ = 0;
         reader_.reset();
       } else {
         emit(tilde_key(n, m), out);

@@ -3,7 +3,8 @@
 // Understands plain characters (UTF-8; where the locale is not UTF-8, UTF-8 where the
 // bytes form it and Latin-1 where they do not; all mapped to code page 437), control bytes, xterm/vt/rxvt/Linux-console escape sequences
 // with their modifier parameters, the kitty keyboard protocol (CSI code;mods u), xterm
-// modifyOtherKeys (CSI 27;mods;code ~), Alt as an ESC prefix and bracketed paste.
+// modifyOtherKeys (CSI 27;mods;code ~), Alt as an ESC prefix and bracketed paste (text
+// only, at most 255 characters of it).
 // Sequences it does not know, and keys that have no application code, produce nothing:
 // a well-formed sequence never produces more than one key.
 //
@@ -67,6 +68,7 @@ class KeyDecoder {
   cp437::Utf8Reader reader_;
   std::string held_;            // outside a UTF-8 locale: the bytes of the character so far
   size_t paste_match_ = 0;      // bytes of the paste end marker seen so far
+  size_t pasted_ = 0;           // characters of the paste so far
 };
 
 // Decodes a whole byte string as if no more input followed (flushes at the end).

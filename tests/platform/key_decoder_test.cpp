@@ -160,6 +160,14 @@ TEST(KeyDecoder, BracketedPasteIsTextWithoutControlBytes) {
   d.flush(&out);
   d.feed("01~c", &out);
   EXPECT_EQ(out, (Codes{'a', 'b', 'c'}));
+
+  // A paste is text for a field: what is longer than the longest value (255 characters) is
+  // dropped rather than queued as thousands of keys, each one refused with a tone by a
+  // numeric field or spilling on through the fields after it.
+  out.clear();
+  d.feed("\x1b[200~" + std::string(3000, '7') + "\x1b[201~q", &out);
+  EXPECT_EQ(out.size(), 256u);
+  EXPECT_EQ(out.back(), 'q');
 }
 
 TEST(KeyDecoder, PendingUntilTheSequenceOrTheTimeoutEndsIt) {
