@@ -10,6 +10,10 @@ using namespace keys;
 
 constexpr size_t kMaxParams = 32;
 constexpr std::string_view kPasteEnd = "\x1b[201~";
+// A paste is text for a field: more than the longest value holds is dropped, not queued as
+// keys that a numeric field would each refuse with a tone or that would spill on through
+// the fields after it.
+constexpr size_t kMaxPaste = 255;
 
 // Modifier bits as terminals send them (parameter value - 1). Super, hyper, meta and the
 // lock bits of the kitty protocol are ignored.
@@ -183,6 +187,7 @@ void KeyDecoder::flush(std::vector<uint16_t>* out) {
     default: break;
   }
   state_ = State::kGround;
+  release_held(out);
   reader_.reset();
   drop_character_ = false;
 }
@@ -276,19 +281,8 @@ void KeyDecoder::feed(uint8_t b, std::vector<uint16_t>* out) {
 }
 
 void KeyDecoder::ground(uint8_t b, std::vector<uint16_t>* out) {
-  if (reader_.in_character() || (utf8_ && b >= 0x80)) {
-    char32_t cp = 0;
-    int r = reader_.feed(b, &cp);
-    if (r == cp437::Utf8Reader::kBroken) {
-      drop_character_ = false;
-      ground(b, out);
-      return;
-    }
-    if (r == cp437::Utf8Reader::kDone) {
-      character(cp, out);
-    } else if (r == cp437::Utf8Reader::kDropped) {
-      drop_character_ = false;
-    }
+  if (reader_.in_character() || b >= 0x80) {
+    if (text_byte(b, out)) ground(b, out);
     return;
   }
   if (b == 0x1B) {
@@ -296,8 +290,36 @@ void KeyDecoder::ground(uint8_t b, std::vector<uint16_t>* out) {
   } else if (b < 0x20 || b == 0x7F) {
     control(b, out);
   } else {
-    character(b, out);  // ASCII, or Latin-1 when the locale is not UTF-8
+    character(b, out);
   }
+}
+
+// Where the locale is not UTF-8 the terminal most often sends UTF-8 all the same (a
+// session with no locale set, say): a well-formed UTF-8 character is taken as that
+// character, and only the bytes that do not make one are Latin-1.
+bool KeyDecoder::text_byte(uint8_t b, std::vector<uint16_t>* out) {
+  char32_t cp = 0;
+  const int r = reader_.feed(b, &cp);
+  if (!utf8_ && r != cp437::Utf8Reader::kBroken) held_.push_back(b);
+  switch (r) {
+    case cp437::Utf8Reader::kDone:
+      held_.clear();
+      character(cp, out);
+      return false;
+    case cp437::Utf8Reader::kBroken:
+    case cp437::Utf8Reader::kDropped:
+      if (utf8_) drop_character_ = false;  // the character is gone, and with it an Alt before it
+      release_held(out);
+      return r == cp437::Utf8Reader::kBroken;
+    default:
+      return false;
+  }
+}
+
+void KeyDecoder::release_held(std::vector<uint16_t>* out) {
+  std::string held;
+  held.swap(held_);
+  for (char h : held) character(static_cast<uint8_t>(h), out);
 }
 
 void KeyDecoder::character(char32_t cp, std::vector<uint16_t>* out) {
@@ -306,7 +328,9 @@ void KeyDecoder::character(char32_t cp, std::vector<uint16_t>* out) {
     return;
   }
   const int b = cp437::from_unicode(cp);
-  if (b >= 0x20) out->push_back(static_cast<uint16_t>(b));
+  if (b < 0x20) return;
+  if (state_ == State::kPaste && pasted_++ >= kMaxPaste) return;
+  out->push_back(static_cast<uint16_t>(b));
 }
 
 void KeyDecoder::control(uint8_t b, std::vector<uint16_t>* out) {
@@ -339,6 +363,7 @@ void KeyDecoder::csi_final(uint8_t f, std::vector<uint16_t>* out) {
       } else if (n == 200) {
         state_ = State::kPaste;
         paste_match_ = 0;
+        pasted_ = 0;
         reader_.reset();
       } else {
         emit(tilde_key(n, m), out);
@@ -408,6 +433,7 @@ void KeyDecoder::paste(uint8_t b, std::vector<uint16_t>* out) {
     if (++paste_match_ == kPasteEnd.size()) {
       state_ = State::kGround;
       paste_match_ = 0;
+      release_held(out);
       reader_.reset();
     }
     return;
@@ -425,11 +451,8 @@ void KeyDecoder::paste(uint8_t b, std::vector<uint16_t>* out) {
 }
 
 void KeyDecoder::paste_content(uint8_t b, std::vector<uint16_t>* out) {
-  if (reader_.in_character() || (utf8_ && b >= 0x80)) {
-    char32_t cp = 0;
-    int r = reader_.feed(b, &cp);
-    if (r == cp437::Utf8Reader::kBroken) r = reader_.feed(b, &cp);
-    if (r == cp437::Utf8Reader::kDone) character(cp, out);
+  if (reader_.in_character() || b >= 0x80) {
+    if (text_byte(b, out)) paste_content(b, out);
     return;
   }
   if (b < 0x20 || b == 0x7F) return;

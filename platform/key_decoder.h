@@ -1,9 +1,10 @@
 // KeyDecoder: turns the bytes a terminal sends into application key codes.
 //
-// Understands plain characters (UTF-8, or Latin-1 when the locale is not UTF-8, both
-// mapped to code page 437), control bytes, xterm/vt/rxvt/Linux-console escape sequences
+// Understands plain characters (UTF-8; where the locale is not UTF-8, UTF-8 where the
+// bytes form it and Latin-1 where they do not; all mapped to code page 437), control bytes, xterm/vt/rxvt/Linux-console escape sequences
 // with their modifier parameters, the kitty keyboard protocol (CSI code;mods u), xterm
-// modifyOtherKeys (CSI 27;mods;code ~), Alt as an ESC prefix and bracketed paste.
+// modifyOtherKeys (CSI 27;mods;code ~), Alt as an ESC prefix and bracketed paste (text
+// only, at most 255 characters of it).
 // Sequences it does not know, and keys that have no application code, produce nothing:
 // a well-formed sequence never produces more than one key.
 //
@@ -49,6 +50,11 @@ class KeyDecoder {
   void ss3_final(uint8_t final_byte, std::vector<uint16_t>* out);
   void paste(uint8_t b, std::vector<uint16_t>* out);
   void paste_content(uint8_t b, std::vector<uint16_t>* out);
+  // A byte of text from 0x80 up, or one inside a character; true when `b` cut that
+  // character short and has to be taken again as the start of what follows.
+  bool text_byte(uint8_t b, std::vector<uint16_t>* out);
+  // Outside a UTF-8 locale: the bytes held for a character that did not come, as Latin-1.
+  void release_held(std::vector<uint16_t>* out);
   // Collects parameter bytes; overlong sequences are still read to their end, then dropped.
   void collect(uint8_t b);
   bool private_sequence() const;
@@ -60,7 +66,9 @@ class KeyDecoder {
   bool overlong_ = false;
   std::string params_;
   cp437::Utf8Reader reader_;
+  std::string held_;            // outside a UTF-8 locale: the bytes of the character so far
   size_t paste_match_ = 0;      // bytes of the paste end marker seen so far
+  size_t pasted_ = 0;           // characters of the paste so far
 };
 
 // Decodes a whole byte string as if no more input followed (flushes at the end).

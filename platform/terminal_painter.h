@@ -18,8 +18,12 @@ class TerminalPainter {
   // changed cells, then the cursor (position, shape, visibility). After invalidate()
   // (or at first) the terminal is cleared and every cell is drawn.
   std::string paint(const Screen& screen);
-  // Forget what the terminal shows (it was cleared, resized or drawn over).
-  void invalidate() { valid_ = false; }
+  // Forget what the terminal shows (it was cleared, resized or drawn over, or the cursor
+  // was given back to the terminal's own shape).
+  void invalidate() {
+    valid_ = false;
+    shape_ = -1;
+  }
   // The bytes that clear the terminal and show one line of text in place of the display
   // (cut to `cols` columns); the next paint() draws everything again.
   std::string message(const std::string& text, int cols);

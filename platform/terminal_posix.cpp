@@ -19,9 +19,13 @@ namespace {
 // Alternate screen, autowrap off, cursor hidden, bracketed paste, application keypad,
 // kitty keyboard protocol (disambiguate), modifyOtherKeys level 2.
 constexpr const char* kSetup = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h\x1b=\x1b[>1u\x1b[>4;2m";
+constexpr const char* kKeyboardPop = "\x1b[<u";
 // The reverse, in the reverse order, plus the default cursor shape and colours. The colours
 // are reset after the private sequences, in case a terminal took one of those for colours.
-constexpr const char* kReset = "\x1b[>4m\x1b[<u\x1b>\x1b[?2004l\x1b[0 q\x1b[?25h\x1b[?7h\x1b[0m\x1b[?1049l\x1b[0m";
+// The screen is cleared before the alternate screen is left: a terminal that has none (the
+// Linux console) would otherwise keep the last screen, with the shell's prompt written over it.
+constexpr const char* kReset =
+    "\x1b[>4m\x1b[<u\x1b>\x1b[?2004l\x1b[0 q\x1b[?25h\x1b[?7h\x1b[0m\x1b[H\x1b[2J\x1b[?1049l\x1b[0m";
 
 uint64_t now_ms() {
   return static_cast<uint64_t>(
@@ -147,6 +151,7 @@ void PosixTerminal::repaint() {
 
 void PosixTerminal::handle_signals() {
   const bool continued = terminal_signals::take_continued();
+  const bool handed_back = terminal_signals::take_handed_back();
   if (continued && started_) {
     // Back from a stop: the shell may have changed the settings and the screen.
     if (raw_) {
@@ -160,6 +165,9 @@ void PosixTerminal::handle_signals() {
         tcsetattr(options_.in_fd, TCSANOW, &raw);
       }
     }
+    // The keyboard protocol flags are a stack: pushed once more without a pop before it
+    // (a continue after a SIGSTOP, or alone), the shell would keep them after the end.
+    if (!handed_back) write_out(kKeyboardPop);
     write_out(kSetup);
     painter_.invalidate();
   }

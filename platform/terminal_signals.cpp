@@ -18,6 +18,7 @@ namespace {
 int g_pipe[2] = {-1, -1};
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
+volatile sig_atomic_t g_handed_back = 0;
 
 // The emergency restore: prepared before the handlers are installed, read by them.
 char g_reset[256];
@@ -27,7 +28,7 @@ struct termios g_termios;
 bool g_have_termios = false;
 std::atomic<bool> g_installed{false};
 
-constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT};
+constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGTSTP};
 constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_old_handled[sizeof(kHandled) / sizeof(int)];
 struct sigaction g_old_fatal[sizeof(kFatal) / sizeof(int)];
@@ -64,6 +65,24 @@ void on_signal(int sig) {
     case SIGCONT:
       g_continued = 1;
       break;
+    case SIGTSTP: {
+      // Stop as the default action would, with the terminal handed back first; once
+      // continued, the handler is ours again and SIGCONT has asked for a redraw.
+      emergency_restore();
+      struct sigaction ours {}, dfl {};
+      dfl.sa_handler = SIG_DFL;
+      sigemptyset(&dfl.sa_mask);
+      sigaction(SIGTSTP, &dfl, &ours);
+      sigset_t set;
+      sigemptyset(&set);
+      sigaddset(&set, SIGTSTP);
+      sigprocmask(SIG_UNBLOCK, &set, nullptr);
+      g_handed_back = 1;
+      raise(SIGTSTP);
+      sigaction(SIGTSTP, &ours, nullptr);
+      g_continued = 1;
+      break;
+    }
     default:
       break;
   }
@@ -116,6 +135,12 @@ bool take_continued() {
   return r;
 }
 
+bool take_handed_back() {
+  const bool r = g_handed_back != 0;
+  g_handed_back = 0;
+  return r;
+}
+
 void install(int fd, const std::string& reset, const void* saved_termios) {
   make_pipe();
   g_reset_len = reset.size() < sizeof g_reset ? reset.size() : sizeof g_reset;
@@ -132,7 +157,7 @@ void install(int fd, const std::string& reset, const void* saved_termios) {
     // A break or a termination request ends blocking calls (a lock wait, say) so that the
     // runtime's poll runs; a resize or a continue leaves them going.
     const int sig = kHandled[i];
-    sa.sa_flags = sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0;
+    sa.sa_flags = sig == SIGWINCH || sig == SIGCONT || sig == SIGTSTP ? SA_RESTART : 0;
     sigaction(sig, &sa, &g_old_handled[i]);
   }
 

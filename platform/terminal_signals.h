@@ -1,10 +1,11 @@
 // Signals seen by the terminal backend, and the self-pipe that ends its waits.
 //
-// The handlers only set flags and write one byte to the pipe (both async-signal-safe):
+// The handlers set flags and write one byte to the pipe (all async-signal-safe):
 //   SIGINT          the break flag
 //   SIGTERM, SIGHUP termination_request(); a second one while the first is still
 //                   unanswered puts the terminal back at once and ends the process
 //   SIGWINCH        resized: repaint        SIGCONT  continued: raw mode again, repaint
+//   SIGTSTP         put the terminal back, then stop; continued: as SIGCONT
 //   SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT (only where nothing else handles them):
 //                   put the terminal back, then die of the signal as before
 #pragma once
@@ -23,6 +24,8 @@ void drain();
 // Takes the events since the last call.
 bool take_resized();
 bool take_continued();
+// True when the terminal was put back for a stop (SIGTSTP) since the last call.
+bool take_handed_back();
 
 // Installs the handlers (remembering the old ones) and the bytes and terminal settings
 // that put the terminal back in an emergency: `reset` is written to `fd`, then the

@@ -58,6 +58,19 @@ TEST(KeyDecoder, CharactersAndControlBytes) {
   check_table({{"\xfc\xc4", {0x81, 0x8E}}, {"\x9b", {}}}, /*utf8=*/false);  // Latin-1 locale
 }
 
+// A locale that is not UTF-8 (LANG=C, or none set) is most often a UTF-8 terminal all the
+// same: a well-formed UTF-8 character is that character, other bytes are Latin-1.
+TEST(KeyDecoder, UnicodeTypedWhereTheLocaleIsNotUtf8) {
+  check_table({
+                  {"Z\xc3\xb6" "e", {'Z', 0x94, 'e'}},            // o umlaut, not two Latin-1 bytes
+                  {"\xc3\xbc\xe2\x95\x94", {0x81, 0xC9}},     // u umlaut and a box corner
+                  {"\xe9l\xe9", {0x82, 'l', 0x82}},           // Latin-1 e acute, also at the end
+                  {"\xc3", {}},                                // Latin-1 A tilde has no glyph
+                  {"\x1b[200~\xc3\xa9\xfc\xe9\x1b[201~", {0x82, 0x81, 0x82}},  // and in a paste
+              },
+              /*utf8=*/false);
+}
+
 TEST(KeyDecoder, CursorAndEditingKeysInEveryVariant) {
   check_table({
       {"\x1b[A\x1b[B\x1b[C\x1b[D", {kUp, kDown, kRight, kLeft}},
@@ -147,6 +160,14 @@ TEST(KeyDecoder, BracketedPasteIsTextWithoutControlBytes) {
   d.flush(&out);
   d.feed("01~c", &out);
   EXPECT_EQ(out, (Codes{'a', 'b', 'c'}));
+
+  // A paste is text for a field: what is longer than the longest value (255 characters) is
+  // dropped rather than queued as thousands of keys, each one refused with a tone by a
+  // numeric field or spilling on through the fields after it.
+  out.clear();
+  d.feed("\x1b[200~" + std::string(3000, '7') + "\x1b[201~q", &out);
+  EXPECT_EQ(out.size(), 256u);
+  EXPECT_EQ(out.back(), 'q');
 }
 
 TEST(KeyDecoder, PendingUntilTheSequenceOrTheTimeoutEndsIt) {

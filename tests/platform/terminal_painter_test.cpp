@@ -51,6 +51,11 @@ TEST(TerminalPainter, CursorPositionShapeAndVisibility) {
   EXPECT_EQ(p.paint(s), "\x1b[?25l\x1b[1;1Ha\x1b[3 q\x1b[5;13H\x1b[?25h");
   s.cursor_visible = false;
   EXPECT_EQ(p.paint(s), "\x1b[?25l");
+  // Drawn anew (back from a stop, when the terminal had its own cursor again): the shape too.
+  s.cursor_visible = true;
+  p.paint(s);
+  p.invalidate();
+  EXPECT_NE(p.paint(s).find("\x1b[3 q\x1b[5;13H\x1b[?25h"), std::string::npos);
 }
 
 TEST(TerminalPainter, AsciiFallbackAndMonochrome) {

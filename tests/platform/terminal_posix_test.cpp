@@ -23,6 +23,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+size_t count(const std::string& s, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
 class PosixTerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -120,6 +126,9 @@ TEST_F(PosixTerminalTest, StartTakesOverTheTerminalAndRestorePutsItBack) {
   for (const char* part : {"\x1b[?1049l", "\x1b[?7h", "\x1b[?2004l", "\x1b[<u", "\x1b[>4m", "\x1b>", "\x1b[?25h"}) {
     EXPECT_NE(reset.find(part), std::string::npos) << ::testing::PrintToString(part);
   }
+  // A terminal without an alternate screen (the Linux console) keeps what was drawn: it is
+  // cleared first, so that the shell does not write over the last screen.
+  EXPECT_LT(reset.find("\x1b[0m\x1b[H\x1b[2J"), reset.find("\x1b[?1049l"));
   struct termios after {};
   tcgetattr(slave_, &after);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
@@ -246,6 +255,69 @@ TEST_F(PosixTerminalTest, DyingProcessesPutTheTerminalBack) {
     tcgetattr(slave_, &after);
     EXPECT_TRUE(after.c_lflag & ECHO) << "cooked mode again";
   }
+}
+
+// A stop from outside (SIGTSTP: Ctrl-Z is a key here) hands the terminal back to the shell
+// as it was found; on SIGCONT the program takes it again and draws everything anew.
+TEST_F(PosixTerminalTest, AStopHandsTheTerminalBackAndContinueTakesItAgain) {
+  output();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PosixTerminalOptions o;
+    o.in_fd = o.out_fd = slave_;
+    o.utf8 = true;
+    PosixTerminal t(o);
+    t.start();
+    Screen s;
+    s.cells[0][0].ch = 'M';
+    t.present(s);
+    uint16_t code = 0;
+    while (t.read_key(-1, &code) != KeyWait::kKey || code != 'q') {
+    }
+    t.restore();
+    _exit(0);
+  }
+  std::string all = output("M");
+  kill(child, SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status)) << status;
+  all += output();
+  EXPECT_NE(all.find(PosixTerminal::reset_sequence()), std::string::npos);
+  struct termios stopped {};
+  tcgetattr(slave_, &stopped);
+  EXPECT_TRUE(stopped.c_lflag & ECHO) << "cooked mode while stopped";
+
+  kill(child, SIGCONT);
+  const std::string again = output("M");
+  all += again;
+  EXPECT_NE(again.find(PosixTerminal::setup_sequence()), std::string::npos);
+  EXPECT_NE(again.find("\x1b[2J"), std::string::npos) << "drawn anew";
+  struct termios raw {};
+  tcgetattr(slave_, &raw);
+  EXPECT_FALSE(raw.c_lflag & ECHO);
+  type("q");
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  all += output();
+  EXPECT_EQ(count(all, "\x1b[>1u"), count(all, "\x1b[<u")) << "keyboard protocol pushes and pops";
+}
+
+// A continue without a stop of ours before it (SIGSTOP cannot be caught, SIGCONT may come
+// alone) finds the keyboard protocol still pushed: it is taken back before it is asked for
+// again, so that the one pop at the end leaves the shell's keyboard as it was.
+TEST_F(PosixTerminalTest, AContinueAloneLeavesTheKeyboardProtocolPushedOnce) {
+  PosixTerminal& t = start();
+  std::string all = output(PosixTerminal::setup_sequence());
+  raise(SIGCONT);
+  uint16_t code = 0;
+  EXPECT_EQ(t.read_key(20, &code), KeyWait::kTimeout);
+  all += output(PosixTerminal::setup_sequence());
+  EXPECT_EQ(count(all, PosixTerminal::setup_sequence()), 2u) << "set up again";
+  t.restore();
+  all += output(PosixTerminal::reset_sequence());
+  EXPECT_EQ(count(all, "\x1b[>1u"), count(all, "\x1b[<u"));
 }
 
 }  // namespace
