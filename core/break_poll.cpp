@@ -31,6 +31,11 @@ void poll_break() {
   show_stop_screen("Ctrl-Break");
 }
 
+void poll_break_while_waiting() {
+  if (platform::Terminal* t = rt().platform().terminal) t->key_waiting();
+  poll_break();
+}
+
 void show_stop_screen(std::string_view text) {
   Runtime& r = rt();
   if (r.settings.stop_screen_suppressed) return;

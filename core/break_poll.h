@@ -12,6 +12,10 @@ namespace tagset {
 // through the exit steps with exit code 255) or Ctrl-Break (the Program Stop
 // screen with "Ctrl-Break"; while that screen is up, the abort: error 70, exit 0).
 void poll_break();
+// The poll of a wait that reads no keys (for a lock or a held record): the terminal
+// first takes in what was typed, so a Ctrl-C typed meanwhile is seen (other keys stay
+// queued for the next read).
+void poll_break_while_waiting();
 
 // The stop statement: no message shows "NO REASON GIVEN"; a message given as a
 // value (anything but a string constant) is shown between apostrophes unless it

@@ -75,7 +75,7 @@ DataHeader read_header(FileControl& fc, bool lock, bool keep) {
       return h;
     }
     unlock_header(fc);
-    poll_break();
+    poll_break_while_waiting();
     clock.sleep_ms(table().hold_pause_ms);
   }
 }

@@ -58,7 +58,7 @@ bool HoldWait::pass(FileControl& fc, KeyControl* key, uint32_t record, int32_t l
     }
   }
   unlock_header(fc);
-  poll_break();
+  poll_break_while_waiting();
   clock.sleep_ms(table().hold_pause_ms);
   refresh_for_statement(fc, key, false);
   return true;

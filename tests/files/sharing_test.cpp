@@ -1,6 +1,7 @@
 #include "files/data_format.h"
 #include "files/engine.h"
 #include "fixture.h"
+#include "platform/mem_terminal.h"
 #include "tree_check.h"
 
 namespace tagset::files::testing {
@@ -51,6 +52,29 @@ TEST_F(SharingTest, AHeldRecordCanBeReadButNotChangedByOthers) {
   EXPECT_EQ(b->text(b->names.city), "HERE");
   b->set(b->names.city, "THERE");
   EXPECT_EQ(b->run([&] { PUT(b->names.file); }), 0);
+}
+
+// A wait for a held record reads no keys, yet a Ctrl-C typed meanwhile must be seen:
+// the wait lets the terminal take in its input at each pass.
+TEST_F(SharingTest, CtrlCTypedWhileWaitingForAHeldRecordBringsUpTheStopScreen) {
+  ASSERT_EQ(a->run([&] { HOLD(a->names.file); }), 0);
+  ASSERT_EQ(a->run([&] { GET(a->names.file, a->n(1)); }), 0);
+
+  platform::MemTerminal term(&b->manual);
+  term.push_idle(300);
+  term.push_break();
+  b->rt().platform().terminal = &term;
+  std::vector<std::string> stops;
+  // Enter on the stop screen; meanwhile A lets the record go, so the wait ends.
+  b->rt().ui.program_stop = [&](std::string_view m) {
+    stops.emplace_back(m);
+    a->run([&] { RELEASE(a->names.file); });
+  };
+  EXPECT_EQ(b->run([&] { HOLD(b->names.file, b->n(5)); }), 0);  // a limit, so that a lost break cannot hang
+  EXPECT_EQ(b->run([&] { GET(b->names.file, b->n(1)); }), 0);
+  ASSERT_EQ(stops.size(), 1u);
+  EXPECT_EQ(stops[0], "Ctrl-Break");
+  b->rt().platform().terminal = nullptr;
 }
 
 TEST_F(SharingTest, AHoldLeftByAStoppedStationIsClearedAfterTheStaleTimeOut) {
