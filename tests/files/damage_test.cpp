@@ -20,7 +20,7 @@ class DamageTest : public FilesTest {
     FilesTest::SetUp();
     Station& s = shared_station();
     for (int i = 0; i < 40; ++i) s.add_name("NAME" + std::to_string(100 + i));  // 3 leaves under a root
-    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+    s.close_all();
   }
   // Shares NAMES and walks it in name order; the halt text of the fatal error.
   std::string walk() {

@@ -109,6 +109,11 @@ struct Station {
     return "";
   }
 
+  // Closes the three files (seeding done, the files are left to other processes).
+  void close_all() {
+    for (Operand f : {names.file, ret.file, cat.file}) ASSERT_EQ(run([&] { CLOSE(f); }), 0);
+  }
+
   void add_name(const std::string& name, int16_t cat1 = 0) {
     set(names.record, "");
     std::memset(at(names.phone), 0, 6);

@@ -60,7 +60,7 @@ TEST_F(FilesTest, DamagedBytesNeverCrashHangOrMisread) {
       ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(r)); }), 0);
       ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), 0);
     }
-    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+    s.close_all();
   }
   const auto data = bytes("NAMES.DAT"), key = bytes("NAMES.K01");
   std::mt19937 rng(20261222);

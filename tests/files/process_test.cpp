@@ -40,7 +40,7 @@ TEST_F(FilesTest, StationsChangingSharedFilesAtOnceLoseNothing) {
   {
     Station& s = shared_station();
     s.add_name("PARENT");
-    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+    s.close_all();
   }
   constexpr int kStations = 4, kSteps = 120;
   std::vector<pid_t> pids;
@@ -168,7 +168,7 @@ TEST_F(FilesTest, AReadOnlyDataFileOpensWith67AndRefusesADD) {
   {
     Station& s = shared_station();
     s.add_name("READER");
-    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+    s.close_all();
   }
   std::filesystem::permissions("NAMES.DAT", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                                 std::filesystem::perms::others_read);
@@ -186,11 +186,6 @@ TEST_F(FilesTest, AReadOnlyDataFileOpensWith67AndRefusesADD) {
   EXPECT_EQ(file_size("NAMES.DAT"), 461u + 143);
 }
 
-}  // namespace
-}  // namespace tagset::files::testing
-
-namespace tagset::files::testing {
-namespace {
 
 // Station A walks by name with HOLD and meets a record that station B holds; while
 // A waits, B deletes the record or moves it elsewhere in key order. A's walk goes
@@ -250,11 +245,6 @@ TEST_F(FilesTest, AWalkWaitingOnAHeldRecordThatGoesAwayStaysInKeyOrder) {
   }
 }
 
-}  // namespace
-}  // namespace tagset::files::testing
-
-namespace tagset::files::testing {
-namespace {
 
 // A station killed while it holds the header lock: the lock goes with the process
 // and the next station's change goes through.
@@ -262,7 +252,7 @@ TEST_F(FilesTest, AHeaderLockDiesWithItsStation) {
   {
     Station& s = shared_station();
     s.add_name("FIRST");
-    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+    s.close_all();
   }
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
@@ -305,7 +295,7 @@ TEST_F(FilesTest, AKilledBuildLeavesAWholeKeyFile) {
   {
     Station& s = shared_station();
     for (int i = 0; i < 1500; ++i) s.add_name("N" + std::to_string(i * 7919 % 1500));
-    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+    s.close_all();
   }
   const auto expected = check_tree("NAMES.K01");
   for (int delay_us : {0, 1000, 2000, 3000, 4000, 6000, 10000}) {
@@ -327,11 +317,6 @@ TEST_F(FilesTest, AKilledBuildLeavesAWholeKeyFile) {
   }
 }
 
-}  // namespace
-}  // namespace tagset::files::testing
-
-namespace tagset::files::testing {
-namespace {
 
 // A station that can only read (the file is open alone elsewhere) meets a header
 // marked locked by a station that is gone: it may not clear the mark, but after
@@ -357,11 +342,6 @@ TEST_F(FilesTest, AReaderPassesAnAbandonedHeaderMarkAfterTheStaleTimeOut) {
   EXPECT_EQ(bytes("NAMES.DAT")[2], 0xA1);  // the reader wrote nothing
 }
 
-}  // namespace
-}  // namespace tagset::files::testing
-
-namespace tagset::files::testing {
-namespace {
 
 // Another process has the file alone after its BUILD: SHARE here opens it for
 // reading only, and CREATE is refused before it truncates anything.
@@ -369,7 +349,7 @@ TEST_F(FilesTest, ShareAndCreateBesideAnotherProcessesBuild) {
   {
     Station& s = shared_station();
     for (int i = 0; i < 20; ++i) s.add_name("B" + std::to_string(i));
-    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+    s.close_all();
   }
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
@@ -396,11 +376,6 @@ TEST_F(FilesTest, ShareAndCreateBesideAnotherProcessesBuild) {
   wait_for(builder);
 }
 
-}  // namespace
-}  // namespace tagset::files::testing
-
-namespace tagset::files::testing {
-namespace {
 
 // Stations that HOLD, GET, change and PUT the same few records at once: the holds
 // keep them apart, so no increment is lost.
@@ -408,7 +383,7 @@ TEST_F(FilesTest, HeldChangesOfTheSameRecordsByManyStationsLoseNoUpdate) {
   {
     Station& s = shared_station();
     for (int i = 0; i < 3; ++i) s.add_name("COUNTER" + std::to_string(i));
-    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CLOSE(f); }), 0);
+    s.close_all();
   }
   constexpr int kStations = 4, kSteps = 40;
   std::vector<pid_t> pids;
