@@ -66,11 +66,18 @@ void move_address_up(Operand first_line, Operand second_line) {
   }
 }
 
+namespace {
+
+constexpr std::string_view kDuplicateEntry = "CREATES DUPLICATE ENTRY";
+
+// The DUPLICATE test on `key` for the record buffer (its intermediate is taken off again).
 bool creates_duplicate(Operand key) {
   const int32_t answer = files::DUPLICATE(key);
   rt().pop_long();
   return answer == 1;
 }
+
+}  // namespace
 
 void refuse_duplicate(Operand key, int field) {
   if (when(creates_duplicate(key))) {

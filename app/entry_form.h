@@ -62,11 +62,6 @@ void show_message_line(Operand entry);
 // The second address line moves up when the first is blank; the fields are shown again.
 void move_address_up(Operand first_line, Operand second_line);
 
-// The DUPLICATE test on `key` for the record buffer (its intermediate is taken off again).
-bool creates_duplicate(Operand key);
-
-inline constexpr std::string_view kDuplicateEntry = "CREATES DUPLICATE ENTRY";
-
 // The check of a field that is part of `key`: when the record buffer would duplicate
 // another record's key, the message says so, the field is selected again and it beeps.
 void refuse_duplicate(Operand key, int field);
