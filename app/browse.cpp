@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/globals.h"
-#include "core/builder.h"
+#include "core/area_builder.h"
 #include "core/calls.h"
-#include "core/control.h"
+#include "core/flow.h"
 #include "core/errors.h"
 #include "core/memory_table.h"
 #include "core/runtime.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/operand.h"
-#include "screen/builder.h"
+#include "screen/screen_builder.h"
 
 namespace tagset {
 class AreaBuilder;

@@ -5,7 +5,7 @@
 #include "app/globals.h"
 #include "app/menu_loop.h"
 #include "core/break_poll.h"
-#include "core/control.h"
+#include "core/flow.h"
 #include "core/errors.h"
 #include "core/memory_table.h"
 #include "core/program.h"

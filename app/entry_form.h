@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/operand.h"
-#include "screen/builder.h"
+#include "screen/screen_builder.h"
 
 namespace tagset {
 class ProcedureBuilder;

@@ -3,6 +3,7 @@
 // of the procedure table entries.
 #pragma once
 #include "core/operand.h"
+#include "schema/app_files.h"
 
 namespace tagset {
 class AreaBuilder;
@@ -16,24 +17,11 @@ struct Procedures {
       BEG_SCN;
 };
 
-// NAMES: names and addresses, in up to six categories each.
-struct NamesFile {
-  Operand file, record, NAME, ADDRESS, ADDRESS1, CITY, STATE, ZIP, PHONE, CAT[6], NAME_KEY;
-};
-// RET_ADDR: the user's own return addresses.
-struct ReturnsFile {
-  Operand file, record, NAME, ADDRESS, ADDRESS1, CITY, STATE, ZIP, NAME_KEY;
-};
-// CATEGORY: the numbered mailing groups.
-struct CategoryFile {
-  Operand file, record, CAT_NO, CATEGORY, CAT_KEY, CATNAME_KEY;
-};
-
 struct Globals {
   Procedures proc;
-  NamesFile nam;
-  ReturnsFile ret;
-  CategoryFile cat;
+  schema::NamesFile names;
+  schema::ReturnsFile returns;
+  schema::CategoryFile categories;
   Operand action;        // SHORT: 0 none, 1 add, 2 change, 3 delete, 4 lookup, 5 add already written
   Operand message;       // STRING 35: the entry forms' message line
   Operand page;          // SHORT: every report's page variable

@@ -2,7 +2,7 @@
 // SEL_NO1 with its align-the-printer prompt), and how they open.
 #pragma once
 #include "core/operand.h"
-#include "screen/builder.h"
+#include "screen/screen_builder.h"
 
 namespace tagset::app {
 

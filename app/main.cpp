@@ -1,6 +1,6 @@
 // The program entry: the real platform (system clock, terminal, POSIX files, the
 // standard printer chosen by TRLPRN), the application's procedure table, and the run.
-#include "app/program.h"
+#include "app/assemble_program.h"
 #include "core/program.h"
 #include "core/runtime.h"
 #include "core/startup.h"

@@ -1,7 +1,7 @@
 #include "app/menu_loop.h"
 
 #include "core/calls.h"
-#include "core/control.h"
+#include "core/flow.h"
 #include "core/runtime.h"
 #include "core/sound.h"
 #include "screen/fields.h"

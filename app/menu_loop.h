@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "core/operand.h"
-#include "screen/builder.h"
+#include "screen/screen_builder.h"
 
 namespace tagset::app {
 

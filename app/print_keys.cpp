@@ -1,7 +1,7 @@
 #include "app/print_keys.h"
 
 #include "core/calls.h"
-#include "core/control.h"
+#include "core/flow.h"
 #include "report/report.h"
 #include "screen/keyboard.h"
 #include "screen/keys.h"

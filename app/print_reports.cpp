@@ -1,7 +1,7 @@
 #include "app/print_reports.h"
 
 #include "app/globals.h"
-#include "core/control.h"
+#include "core/flow.h"
 #include "core/runtime.h"
 #include "report/report.h"
 

@@ -3,7 +3,7 @@
 // label report, whose page header and footer are one carriage return each.
 #pragma once
 #include "core/operand.h"
-#include "report/builder.h"
+#include "report/report_builder.h"
 
 namespace tagset::app {
 

@@ -1,6 +1,7 @@
 // The application's procedures: one declare function (its screens, reports,
-// pictures and variables) and one body per procedure, each in the source of its
-// module (app/TAGSET.cpp, app/TAGSET01.cpp ... app/BEG_SCN.cpp).
+// pictures and variables) and one body per procedure, each in the source named by
+// what its module does (app/main_menu.cpp holds TAGSET01.PRO's MENU, and so on; the
+// first comment line of each source names its module and procedures).
 #pragma once
 
 namespace tagset {

@@ -17,11 +17,11 @@
 #include <random>
 #include <string>
 
-#include "core/builder.h"
+#include "core/area_builder.h"
 #include "core/bytes.h"
 #include "core/runtime.h"
-#include "files/app_files.h"
-#include "files/control.h"
+#include "schema/app_files.h"
+#include "files/file_control.h"
 #include "files/data_format.h"
 #include "files/statements.h"
 #include "platform/clock.h"
@@ -70,14 +70,14 @@ struct Bench {
   platform::SystemClock clock;
   CountingFs fs;
   Area global{"GLOBAL", true, {}, {}};
-  files::NamesFile names{};
+  schema::NamesFile names{};
   Operand arg = 0;
   std::unique_ptr<Runtime> runtime;
   std::unique_ptr<RuntimeScope> scope;
 
   Bench() {
     AreaBuilder b(global);
-    names = files::declare_names_file(b);
+    names = schema::declare_names_file(b);
     arg = b.long_var();
     platform::Platform p;
     p.clock = &clock;

@@ -1,6 +1,6 @@
 #include "core/break_poll.h"
 
-#include "core/descriptor.h"
+#include "core/descriptor_format.h"
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "platform/platform.h"

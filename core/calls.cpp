@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/bytes.h"
-#include "core/descriptor.h"
+#include "core/descriptor_format.h"
 #include "core/errors.h"
 #include "core/program.h"
 #include "core/runtime.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/bytes.h"
-#include "core/descriptor.h"
+#include "core/descriptor_format.h"
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "core/value.h"

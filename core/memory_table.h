@@ -16,7 +16,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/builder.h"
+#include "core/area_builder.h"
 #include "core/operand.h"
 
 namespace tagset {

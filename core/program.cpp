@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/bytes.h"
-#include "core/descriptor.h"
+#include "core/descriptor_format.h"
 
 namespace tagset {
 

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "core/area.h"
-#include "core/builder.h"
+#include "core/area_builder.h"
 #include "core/operand.h"
 
 namespace tagset {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/bytes.h"
-#include "core/descriptor.h"
+#include "core/descriptor_format.h"
 #include "core/runtime.h"
 #include "core/value.h"
 

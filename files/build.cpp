@@ -5,7 +5,7 @@
 //
 // Node numbering of a built tree: the root is node 1, then each level below from
 // left to right; the leaves come last, so last_leaf is node_count.
-#include "files/build.h"
+#include "files/build_duplicate_log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,7 +16,7 @@
 #include "core/bytes.h"
 #include "core/errors.h"
 #include "core/runtime.h"
-#include "files/engine.h"
+#include "files/internal.h"
 #include "files/open.h"
 #include "files/statements.h"
 
@@ -59,8 +59,8 @@ struct Run {
 
 class BuildOutput {
  public:
-  BuildOutput(KeyControl& k, const std::string& tmp_path, platform::Handle h, uint32_t total, Report& report)
-      : k_(k), path_(tmp_path), h_(h), report_(report) {
+  BuildOutput(KeyControl& k, const std::string& tmp_path, platform::Handle h, uint32_t total, BuildDuplicateLog& duplicates)
+      : k_(k), path_(tmp_path), h_(h), duplicates_(duplicates) {
     cap_ = k.per_node();
     len_ = k.length;
     std::vector<uint32_t> levels;  // node counts, leaves first
@@ -99,7 +99,7 @@ class BuildOutput {
       prev_.assign(e, e + len_);
       group_rec_ = rec;
     } else if (!k_.dups()) {
-      report_.duplicate(k_, group_rec_, rec);
+      duplicates_.duplicate(k_, group_rec_, rec);
     }
     ++seen_;
     if (node_.count() == cap_) finish_leaf();
@@ -171,7 +171,7 @@ class BuildOutput {
   KeyControl& k_;
   std::string path_;
   platform::Handle h_;
-  Report& report_;
+  BuildDuplicateLog& duplicates_;
   uint32_t cap_, len_;
   std::vector<uint32_t> levels_, first_;
   KeyHeader hdr_;
@@ -189,7 +189,7 @@ void read_run(const std::string& path, platform::Handle h, Run& r) {
   r.pos = 0;
 }
 
-void build_key(FileControl& fc, KeyControl& k, Report& report) {
+void build_key(FileControl& fc, KeyControl& k, BuildDuplicateLog& duplicates) {
   if (k.handle >= 0) {
     unregister_open(k.handle);
     fs().close(k.handle);
@@ -247,7 +247,7 @@ void build_key(FileControl& fc, KeyControl& k, Report& report) {
 
   platform::Handle out_h = -1;
   if (platform::DosError e = fs().create(tmp_path, platform::Share::kDenyWrite, &out_h)) raise_dos(final_path, e, -1);
-  BuildOutput out(k, tmp_path, out_h, total, report);
+  BuildOutput out(k, tmp_path, out_h, total, duplicates);
   if (runs.empty()) {
     for (size_t i = 0; i < last.size(); i += esize) out.add(last.data() + i);
   } else {
@@ -299,32 +299,6 @@ void build_key(FileControl& fc, KeyControl& k, Report& report) {
 
 }  // namespace
 
-Report::~Report() {
-  if (handle_ >= 0) fs().close(handle_);
-}
-
-void Report::duplicate(const KeyControl& k, uint32_t first, uint32_t rec) {
-  std::string text;
-  if (handle_ < 0) {
-    if (platform::DosError e = fs().create(path_, platform::Share::kDenyWrite, &handle_)) raise_dos(path_, e, -1);
-  }
-  if (current_key_ != &k) {
-    text += std::string(keys_ > 0 ? "\r\n" : "") + "The Following record numbers are duplicates for:\r\n";
-    text += key_file_name(data_path_, k) + "\r\n";
-    current_key_ = &k;
-    ++keys_;
-    group_first_ = 0;
-  }
-  if (group_first_ != first) {
-    text += "\r\nRECORD NUMBER: " + std::to_string(first) + "\r\n";
-    group_first_ = first;
-  }
-  text += "RECORD NUMBER: " + std::to_string(rec) + "\r\n";
-  write_raw(path_, handle_, size_, text.data(), text.size());
-  size_ += text.size();
-  found_ = true;
-}
-
 void BUILD(Operand file_or_key) {
   set_error(0);
   KeyControl* key = nullptr;
@@ -334,17 +308,17 @@ void BUILD(Operand file_or_key) {
     const uint16_t e = open_file(fc, false, false);
     if (e != 0 && e != 67) raise(kText, e);
   }
-  Report report(fc.path, with_extension(fc.path, "BLD"));
+  BuildDuplicateLog duplicates(fc.path, with_extension(fc.path, "BLD"));
   for (KeyControl& k : fc.keys) {
     if (key != nullptr ? &k != key : k.is_index()) continue;
-    build_key(fc, k, report);
+    build_key(fc, k, duplicates);
   }
   // The file stays open alone; its keys are opened so that changes keep them up to date.
   for (KeyControl& k : fc.keys) {
     if (k.is_index() || k.handle >= 0) continue;
     if (uint16_t e = open_key_file(fc, k)) raise(kText, e);
   }
-  if (report.found()) set_error(40);
+  if (duplicates.found()) set_error(40);
 }
 
 }  // namespace tagset::files

@@ -6,7 +6,7 @@
 #include "core/bytes.h"
 #include "core/errors.h"
 #include "core/runtime.h"
-#include "files/engine.h"
+#include "files/internal.h"
 #include "files/stamp.h"
 
 namespace tagset::files {

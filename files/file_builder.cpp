@@ -1,7 +1,7 @@
 #include "files/file_builder.h"
 
 #include "core/bytes.h"
-#include "core/descriptor.h"
+#include "core/descriptor_format.h"
 #include "core/value.h"
 #include "files/data_format.h"
 

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/builder.h"
+#include "core/area_builder.h"
 
 namespace tagset::files {
 

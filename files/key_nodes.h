@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "files/engine.h"
+#include "files/internal.h"
 
 namespace tagset::files::tree {
 

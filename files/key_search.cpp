@@ -2,7 +2,7 @@
 // along the leaves. A walk that visits more nodes than the file has, or meets
 // links that disagree, finds the key file damaged (error 38).
 #include "core/bytes.h"
-#include "files/engine.h"
+#include "files/internal.h"
 #include "files/key_nodes.h"
 
 namespace tagset::files {

@@ -7,7 +7,7 @@
 
 #include "core/bytes.h"
 #include "core/errors.h"
-#include "files/engine.h"
+#include "files/internal.h"
 #include "files/key_nodes.h"
 
 namespace tagset::files {

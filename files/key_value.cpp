@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/runtime.h"
-#include "files/engine.h"
+#include "files/internal.h"
 
 namespace tagset::files {
 

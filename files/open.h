@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "files/control.h"
+#include "files/file_control.h"
 
 namespace tagset::files {
 

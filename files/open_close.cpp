@@ -4,7 +4,7 @@
 #include "core/bytes.h"
 #include "core/errors.h"
 #include "core/runtime.h"
-#include "files/engine.h"
+#include "files/internal.h"
 #include "files/open.h"
 #include "files/statements.h"
 

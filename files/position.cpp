@@ -1,10 +1,10 @@
 // The sequential position: SET, NEXT, PREVIOUS, SKIP, EOF, BOF and POINTER.
-#include "core/descriptor.h"
+#include "core/descriptor_format.h"
 #include "core/errors.h"
 #include "core/runtime.h"
-#include "files/engine.h"
+#include "files/internal.h"
 #include "files/open.h"
-#include "files/statement_support.h"
+#include "files/sharing.h"
 #include "files/statements.h"
 
 namespace tagset::files {

@@ -1,12 +1,12 @@
 // Reading and changing records: GET, HOLD, RELEASE, ADD, PUT, DELETE, DUPLICATE.
 #include <cstring>
 
-#include "core/descriptor.h"
+#include "core/descriptor_format.h"
 #include "core/errors.h"
 #include "core/runtime.h"
-#include "files/engine.h"
+#include "files/internal.h"
 #include "files/open.h"
-#include "files/statement_support.h"
+#include "files/sharing.h"
 #include "files/statements.h"
 
 namespace tagset::files {

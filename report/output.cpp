@@ -7,8 +7,8 @@
 #include "core/open_files.h"
 #include "core/runtime.h"
 #include "platform/dos_error.h"
-#include "report/layout.h"
-#include "report/state.h"
+#include "report/report_format.h"
+#include "report/report_state.h"
 
 namespace tagset::report {
 

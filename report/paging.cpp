@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/descriptor.h"
+#include "core/descriptor_format.h"
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "report/output.h"
-#include "report/state.h"
+#include "report/report_state.h"
 
 namespace tagset::report {
 

@@ -3,7 +3,7 @@
 // Each returns false when a write failed: the error code is set then, and the
 // caller skips the rest of its statement's output.
 #pragma once
-#include "report/layout.h"
+#include "report/report_format.h"
 
 namespace tagset::report {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/state.h"
+#include "screen/screen_state.h"
 
 namespace tagset::screen {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/value.h"
-#include "screen/state.h"
+#include "screen/screen_state.h"
 
 namespace tagset::screen {
 

@@ -5,7 +5,7 @@
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "report/format/picture.h"
-#include "screen/layout.h"
+#include "screen/screen_format.h"
 
 namespace tagset::screen {
 

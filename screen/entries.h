@@ -7,7 +7,7 @@
 
 #include "core/area.h"
 #include "core/operand.h"
-#include "screen/state.h"
+#include "screen/screen_state.h"
 
 namespace tagset::screen {
 

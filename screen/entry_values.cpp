@@ -8,7 +8,7 @@
 #include "screen/display.h"
 #include "screen/entries.h"
 #include "screen/install.h"
-#include "screen/layout.h"
+#include "screen/screen_format.h"
 #include "screen/screens.h"
 
 namespace tagset::screen {

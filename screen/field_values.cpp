@@ -7,7 +7,7 @@
 #include "screen/editors.h"
 #include "screen/entries.h"
 #include "screen/fields.h"
-#include "screen/layout.h"
+#include "screen/screen_format.h"
 
 namespace tagset::screen {
 

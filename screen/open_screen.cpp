@@ -1,12 +1,12 @@
 #include <algorithm>
 
-#include "core/descriptor.h"
+#include "core/descriptor_format.h"
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "screen/colour.h"
 #include "screen/display.h"
 #include "screen/entries.h"
-#include "screen/layout.h"
+#include "screen/screen_format.h"
 #include "screen/screens.h"
 
 namespace tagset::screen {

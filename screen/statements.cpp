@@ -8,7 +8,7 @@
 #include "screen/colour.h"
 #include "screen/display.h"
 #include "screen/entries.h"
-#include "screen/layout.h"
+#include "screen/screen_format.h"
 
 namespace tagset::screen {
 

@@ -11,7 +11,7 @@
 #include "screen/entries.h"
 #include "screen/keyboard.h"
 #include "screen/keys.h"
-#include "screen/layout.h"
+#include "screen/screen_format.h"
 
 namespace tagset::screen {
 

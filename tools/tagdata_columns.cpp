@@ -18,7 +18,7 @@ Table table_of(Which which, const Files& f) {
   using K = ColumnKind;
   switch (which) {
     case Which::kNames: {
-      const files::NamesFile& n = f.names;
+      const schema::NamesFile& n = f.names;
       Table t{which,
               "names",
               "NAMES.DAT",
@@ -36,7 +36,7 @@ Table table_of(Which which, const Files& f) {
       return t;
     }
     case Which::kCategories: {
-      const files::CategoryFile& c = f.cat;
+      const schema::CategoryFile& c = f.cat;
       return Table{which,
                    "categories",
                    "CATEGORY.DAT",
@@ -46,7 +46,7 @@ Table table_of(Which which, const Files& f) {
     }
     case Which::kReturns:
     default: {
-      const files::RetAddrFile& r = f.ret;
+      const schema::ReturnsFile& r = f.ret;
       return Table{which,
                    "returns",
                    "RET_ADDR.DAT",

@@ -42,7 +42,7 @@ struct Categories {
   std::map<std::string, int> names;
 };
 
-Categories read_categories(const files::CategoryFile& cat) {
+Categories read_categories(const schema::CategoryFile& cat) {
   Categories c;
   files::SET(cat.file);
   for (;;) {

@@ -94,9 +94,9 @@ int run_with_files(Io& io, const std::function<int(const Files&)>& body) {
     if (rc != 0) end_program(rc);
   });
   AreaBuilder& g = pb.globals();
-  files.names = files::declare_names_file(g);
-  files.ret = files::declare_ret_addr_file(g);
-  files.cat = files::declare_category_file(g);
+  files.names = schema::declare_names_file(g);
+  files.ret = schema::declare_returns_file(g);
+  files.cat = schema::declare_category_file(g);
   pb.build();
   program.on_start = [&io] {
     // No screen: the halt window's lines and a stop go to standard error.

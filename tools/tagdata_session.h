@@ -7,14 +7,14 @@
 #include <ostream>
 
 #include "core/operand.h"
-#include "files/app_files.h"
+#include "schema/app_files.h"
 
 namespace tagset::tagdata {
 
 struct Files {
-  files::NamesFile names;
-  files::RetAddrFile ret;
-  files::CategoryFile cat;
+  schema::NamesFile names;
+  schema::ReturnsFile ret;
+  schema::CategoryFile cat;
 };
 
 struct Io {

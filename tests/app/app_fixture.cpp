@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "app/globals.h"
-#include "app/program.h"
+#include "app/assemble_program.h"
 #include "core/errors.h"
 #include "core/program.h"
 #include "core/runtime.h"
@@ -32,7 +32,7 @@ int run_whole_program(platform::Platform p, const std::vector<std::string>& args
 }
 
 void share_or_create_files() {
-  for (Operand file : {G.nam.file, G.ret.file, G.cat.file}) {
+  for (Operand file : {G.names.file, G.returns.file, G.categories.file}) {
     files::SHARE(file);
     if (error_code() == 2) {
       files::CREATE(file);

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "core/builder.h"
+#include "core/area_builder.h"
 #include "core/errors.h"
 #include "core/program_end.h"
 #include "core/runtime.h"
-#include "files/app_files.h"
+#include "schema/app_files.h"
 #include "files/statements.h"
 #include "platform/posix_files.h"
 
@@ -27,9 +27,9 @@ class Seed {
  public:
   Seed() {
     AreaBuilder b(global_);
-    nam = files::declare_names_file(b);
-    ret = files::declare_ret_addr_file(b);
-    cat = files::declare_category_file(b);
+    nam = schema::declare_names_file(b);
+    ret = schema::declare_returns_file(b);
+    cat = schema::declare_category_file(b);
     platform::Platform p;
     p.clock = &clock_;
     p.files = &posix_;
@@ -88,9 +88,9 @@ class Seed {
     return out;
   }
 
-  files::NamesFile nam{};
-  files::RetAddrFile ret{};
-  files::CategoryFile cat{};
+  schema::NamesFile nam{};
+  schema::ReturnsFile ret{};
+  schema::CategoryFile cat{};
 
  private:
   platform::ManualClock clock_;

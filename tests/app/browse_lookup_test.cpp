@@ -22,13 +22,13 @@ class BrowseLookupTest : public BrowseHelpers<FormFixture> {
                 if (current != 0) {
                   position_category(current);
                 } else {
-                  clear(G.cat.record);
-                  put(G.cat.CAT_NO, 99);
-                  files::GET(G.cat.file, G.cat.CAT_KEY);  // not found: no current record
+                  clear(G.categories.record);
+                  put(G.categories.cat_no, 99);
+                  files::GET(G.categories.file, G.categories.cat_key);  // not found: no current record
                 }
                 put(G.action, 4);
                 invoke_procedure(G.proc.CAT_LIST);
-                chosen = get_long(G.cat.CAT_NO);
+                chosen = get_long(G.categories.cat_no);
               }),
               0);
     return chosen;

@@ -16,14 +16,14 @@ class AddressForm : public FormFixture {
   // The address form as the list's Ins opens it: an empty record, action code 1.
   int add() {
     return drive([] {
-      clear(G.nam.record);
+      clear(G.names.record);
       put(G.action, 1);
       invoke_procedure(G.proc.ADDR_F);
     });
   }
   int change_first(int action) {
     return drive([action] {
-      position_first(G.nam.file, G.nam.NAME_KEY);
+      position_first(G.names.file, G.names.name_key);
       put(G.action, action);
       invoke_procedure(G.proc.ADDR_F);
     });

@@ -1,7 +1,7 @@
 #include "form_fixture.h"
 
 #include "app/globals.h"
-#include "app/program.h"
+#include "app/assemble_program.h"
 #include "core/program.h"
 #include "core/runtime.h"
 #include "core/startup.h"
@@ -85,8 +85,8 @@ void FormFixture::seed_return(const std::string& name, const std::string& addres
 }
 
 void FormFixture::position_category(int no) {
-  put(G.cat.CAT_NO, no);
-  files::GET(G.cat.file, G.cat.CAT_KEY);
+  put(G.categories.cat_no, no);
+  files::GET(G.categories.file, G.categories.cat_key);
   EXPECT_EQ(error_code(), 0) << "category " << no;
 }
 

@@ -25,7 +25,7 @@ TEST_F(ReturnForm, AddMovesALoneSecondAddressLineUp) {
   });
   key(keys::kCtrlEnter);
   EXPECT_EQ(drive([] {
-              clear(G.ret.record);
+              clear(G.returns.record);
               put(G.action, 1);
               invoke_procedure(G.proc.RET_F);
             }),
@@ -39,7 +39,7 @@ TEST_F(ReturnForm, DeleteAsksFirst) {
   key('n');  // not Enter: the bell, asked again
   key(keys::kEnter);
   EXPECT_EQ(drive([] {
-              position_first(G.ret.file, G.ret.NAME_KEY);
+              position_first(G.returns.file, G.returns.name_key);
               put(G.action, 3);
               invoke_procedure(G.proc.RET_F);
             }),

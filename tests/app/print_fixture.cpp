@@ -26,10 +26,10 @@ void PrintFixture::seed(const std::function<void()>& body) {
 }
 
 void PrintFixture::add_category(int number, const std::string& name) {
-  clear(G.cat.record);
-  put(G.cat.CAT_NO, number);
-  put(G.cat.CATEGORY, name);
-  files::ADD(G.cat.file);
+  clear(G.categories.record);
+  put(G.categories.cat_no, number);
+  put(G.categories.category, name);
+  files::ADD(G.categories.file);
   ASSERT_EQ(error_code(), 0) << error_text();
 }
 
@@ -40,26 +40,26 @@ namespace {
 template <class File, class Address>
 void put_address(const File& file, const Address& a) {
   clear(file.record);
-  put(file.NAME, a.name);
-  put(file.ADDRESS, a.address);
-  put(file.ADDRESS1, a.address1);
-  put(file.CITY, a.city);
-  put(file.STATE, a.state);
-  put(file.ZIP, a.zip);
+  put(file.name, a.name);
+  put(file.address, a.address);
+  put(file.address1, a.address1);
+  put(file.city, a.city);
+  put(file.state, a.state);
+  put(file.zip, a.zip);
 }
 
 }  // namespace
 
 void PrintFixture::add_person(const Person& p) {
-  put_address(G.nam, p);
-  for (int i = 0; i < 6; ++i) put(G.nam.CAT[i], p.cats[i]);
-  files::ADD(G.nam.file);
+  put_address(G.names, p);
+  for (int i = 0; i < 6; ++i) put(G.names.cat[i], p.cats[i]);
+  files::ADD(G.names.file);
   ASSERT_EQ(error_code(), 0) << error_text();
 }
 
 void PrintFixture::add_return(const ReturnAddress& r) {
-  put_address(G.ret, r);
-  files::ADD(G.ret.file);
+  put_address(G.returns, r);
+  files::ADD(G.returns.file);
   ASSERT_EQ(error_code(), 0) << error_text();
 }
 

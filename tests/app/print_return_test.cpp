@@ -27,7 +27,7 @@ class PrintReturn : public PrintFixture {
   // Prints `count` labels of the address named `name` straight through PRNT_RET.
   void print(const std::string& name, int count) {
     EXPECT_EQ(run_in_program([&] {
-                put(G.ret.NAME, name);
+                put(G.returns.name, name);
                 put(G.label_count, count);
                 invoke_procedure(G.proc.PRNT_RET);
               }),
@@ -59,7 +59,7 @@ TEST_F(PrintReturn, TypedCountGivesExactlyThatManyLabels) {
     type(c.typed);
     key(keys::kEnter);
     EXPECT_EQ(run_in_program([] {
-                put(G.ret.NAME, "Brown, Ann");
+                put(G.returns.name, "Brown, Ann");
                 invoke_procedure(G.proc.SEL_NO);
               }),
               0);
@@ -73,7 +73,7 @@ TEST_F(PrintReturn, EscAtTheUnchangedCountLeavesWithoutPrinting) {
   int action = -1;
   EXPECT_EQ(run_in_program([&] {
               put(G.action, 2);
-              put(G.ret.NAME, "Brown, Ann");
+              put(G.returns.name, "Brown, Ann");
               invoke_procedure(G.proc.SEL_NO);
               action = get_long(G.action);
             }),

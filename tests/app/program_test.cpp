@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/program.h"
+#include "app/assemble_program.h"
 #include "core/program.h"
 
 namespace tagset::app {

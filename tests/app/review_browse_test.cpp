@@ -130,10 +130,10 @@ TEST_F(ReviewBrowse, LookupFromANameNotOnFileStartsAtTheNextName) {
     key(keys::kEsc);
     const std::string name = c.name;
     EXPECT_EQ(drive([&name] {
-                clear(G.cat.record);
-                put(G.cat.CAT_NO, 99);
-                files::GET(G.cat.file, G.cat.CAT_KEY);  // not found: no current record
-                put(G.cat.CATEGORY, name);
+                clear(G.categories.record);
+                put(G.categories.cat_no, 99);
+                files::GET(G.categories.file, G.categories.cat_key);  // not found: no current record
+                put(G.categories.category, name);
                 put(G.action, 4);
                 invoke_procedure(G.proc.CAT_LIST);
               }),

@@ -53,7 +53,7 @@ TEST_F(ReviewFlow, EscFromTheFormOfAnEmptyListAddsNothingAndLeavesTheList) {
   }
   // Nothing was added to the other files either.
   run_in_program([] {
-    for (Operand f : {G.nam.file, G.ret.file}) {
+    for (Operand f : {G.names.file, G.returns.file}) {
       files::SET(f);
       files::NEXT(f);
       EXPECT_NE(error_code(), 0);

@@ -12,7 +12,7 @@ class SelectCategory : public FormFixture {
   void SetUp() override {
     seed_category(3, "FRIENDS");
     seed_category(4, "WORK");
-    stand_ins["PRNT_LABELS"] = [this] { printed.emplace_back(get_long(G.category), clip(get_text(G.cat.CATEGORY))); };
+    stand_ins["PRNT_LABELS"] = [this] { printed.emplace_back(get_long(G.category), clip(get_text(G.categories.category))); };
   }
   // The category list stands in: chooses category `no` (0: leaves without a choice).
   void list_chooses(int no) {
@@ -82,7 +82,7 @@ TEST_F(SelectCategory, ALookupThatEndsWithoutACategoryPrintsNothing) {
   // A list that reports a choice while the buffer holds no category (an empty list).
   stand_ins["CAT_LIST"] = [this] {
     ++lists;
-    clear(G.cat.record);
+    clear(G.categories.record);
     put(G.action, 0);
   };
   key(keys::kEnter);

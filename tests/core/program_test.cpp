@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/builder.h"
+#include "core/area_builder.h"
 #include "core/bytes.h"
-#include "core/descriptor.h"
+#include "core/descriptor_format.h"
 #include "program_fixture.h"
 
 namespace tagset {

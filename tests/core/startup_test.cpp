@@ -6,7 +6,7 @@
 
 #include "core/break_poll.h"
 #include "core/calls.h"
-#include "core/control.h"
+#include "core/flow.h"
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "core/sound.h"

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "core/builder.h"
+#include "core/area_builder.h"
 #include "core/runtime.h"
 #include "tests/core/value_fixture.h"
 

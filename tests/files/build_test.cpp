@@ -1,6 +1,6 @@
 #include <random>
 
-#include "files/engine.h"
+#include "files/internal.h"
 #include "fixture.h"
 #include "tree_check.h"
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "core/builder.h"
+#include "core/area_builder.h"
 #include "core/bytes.h"
 #include "core/errors.h"
 #include "core/program_end.h"
 #include "core/runtime.h"
-#include "files/app_files.h"
+#include "schema/app_files.h"
 #include "files/statements.h"
 #include "platform/clock.h"
 #include "platform/posix_files.h"
@@ -32,17 +32,17 @@ struct Station {
   platform::PosixFileSystem posix;
   Area global{"GLOBAL", true, {}, {}};
   std::unique_ptr<Runtime> runtime;
-  NamesFile names{};
-  RetAddrFile ret{};
-  CategoryFile cat{};
+  schema::NamesFile names{};
+  schema::ReturnsFile ret{};
+  schema::CategoryFile cat{};
   Operand arg = 0;   // a long variable for numeric arguments
   std::string halt;  // the last fatal error's text
 
   explicit Station(bool real_clock = false) {
     AreaBuilder b(global);
-    names = declare_names_file(b);
-    ret = declare_ret_addr_file(b);
-    cat = declare_category_file(b);
+    names = schema::declare_names_file(b);
+    ret = schema::declare_returns_file(b);
+    cat = schema::declare_category_file(b);
     arg = b.long_var();
     platform::Platform p;
     p.clock = real_clock ? static_cast<platform::Clock*>(&system) : &manual;

@@ -2,7 +2,7 @@
 #include <random>
 #include <set>
 
-#include "files/engine.h"
+#include "files/internal.h"
 #include "fixture.h"
 #include "tree_check.h"
 

@@ -1,4 +1,4 @@
-#include "files/engine.h"
+#include "files/internal.h"
 #include "fixture.h"
 
 namespace tagset::files::testing {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "files/data_format.h"
-#include "files/engine.h"
+#include "files/internal.h"
 #include "fixture.h"
 #include "tree_check.h"
 

@@ -1,5 +1,5 @@
 #include "files/data_format.h"
-#include "files/engine.h"
+#include "files/internal.h"
 #include "fixture.h"
 #include "platform/mem_terminal.h"
 #include "tree_check.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/builder.h"
+#include "core/area_builder.h"
 #include "core/bytes.h"
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "platform/printer_mem.h"
-#include "report/builder.h"
+#include "report/report_builder.h"
 #include "report/report.h"
 #include "tests/report/mem_files.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/builder.h"
+#include "core/area_builder.h"
 #include "core/program_end.h"
 #include "core/runtime.h"
 #include "platform/mem_terminal.h"
 #include "report/format/picture_builder.h"
-#include "screen/builder.h"
+#include "screen/screen_builder.h"
 #include "screen/display.h"
 #include "screen/install.h"
 #include "screen/keys.h"

@@ -1,0 +1,145 @@
+// TAGSET05.PRO, procedure ADDR_F: the address entry form, with up to six categories per person.
+#include <string>
+
+#include "app/choose_category.h"
+#include "app/entry_form.h"
+#include "app/globals.h"
+#include "app/label_lines.h"
+#include "app/procedures.h"
+#include "core/calls.h"
+#include "core/flow.h"
+#include "core/errors.h"
+#include "core/program.h"
+#include "core/runtime.h"
+#include "core/value.h"
+#include "files/statements.h"
+#include "report/format/picture_builder.h"
+#include "screen/screen_builder.h"
+#include "screen/fields.h"
+
+namespace tagset::app {
+
+namespace {
+
+constexpr int kFirstCategoryField = 9;  // fields 9 to 14: NAM:CAT1 to NAM:CAT6
+
+struct {
+  FormState state;
+  Operand saved_action;  // the action code around a call of the category list
+  Operand screen, message_line;
+  Operand category_name[6];  // the name areas beside the six numbers
+} m;
+
+// Gets the category numbered `no` into the CATEGORY record buffer; false when there is none.
+bool find_category(int32_t no) {
+  put(G.categories.cat_no, no);
+  files::GET(G.categories.file, G.categories.cat_key);
+  return error_code() == 0;
+}
+
+// Shown at the top of every turn: the fields' values, each category's name, the message line.
+void show_form() {
+  screen::update_fields(kOmitted, kOmitted);
+  for (int i = 0; i < 6; ++i) {
+    const int32_t no = get_long(G.names.cat[i]);
+    if (when(no != 0 && find_category(no)))
+      let(m.category_name[i], G.categories.category);
+    else
+      put(m.category_name[i], "");
+  }
+  show_message_line(m.message_line);
+}
+
+void check_field(int field) {
+  if (when(field == 2)) {
+    const std::string typed = get_text(G.names.name);
+    const std::string name = normalised_name(typed, 30);
+    if (when(name != typed)) {
+      put(G.names.name, name);
+      screen::display_fields(kOmitted, kOmitted);
+    }
+  } else if (when(field == 4)) {
+    move_address_up(G.names.address, G.names.address1);
+  } else if (when(field >= kFirstCategoryField && field < kFirstCategoryField + 6)) {
+    const Operand number = G.names.cat[field - kFirstCategoryField];
+    const int32_t no = get_long(number);
+    if (when(no == 0 || find_category(no))) return;
+    // No such category (say 99): choose one from the list.
+    if (when(choose_category(m.saved_action))) {
+      let(number, G.categories.cat_no);
+      screen::display_fields(kOmitted, kOmitted);
+    } else {
+      select_form_field(field);
+    }
+  }
+}
+
+}  // namespace
+
+void declare_ADDR_F(ProcedureBuilder& b) {
+  using namespace screen;
+  m.state = declare_form_state(b, 138);
+  m.saved_action = b.short_var();
+  const Operand p30 = b.picture(string_picture(30));
+  const Operand p18 = b.picture(string_picture(18));
+  const Operand p2 = b.picture(string_picture(2));
+  const Operand p10 = b.picture(string_picture(10));
+  const Operand phone = b.picture(phone_picture());
+  const Operand number = b.picture(app_numeric_picture(2));
+  const Operand empty = b.string_const("");
+  ScreenBuilder s(b);
+  s.window(22, 50).colour(0x0E).help("ADDR_F");
+  form_box(s, 22, 50, 4, false);
+  s.text(2, 17, "ADDRESS ENTRY FORM");
+  m.message_line = s.blank(3, 9, 35, colour_of(0x0F));
+  const Style prompt = colour_of(0x02);
+  s.text(6, 8, "Name", prompt);
+  s.text(6, 15, ":", prompt);
+  s.text(7, 8, "Address:", prompt);
+  s.text(8, 8, "Address:", prompt);
+  for (const auto& [row, text] : {std::pair{9, "City"}, {10, "State"}, {11, "Zip"}, {12, "Phone"}}) {
+    s.text(row, 8, text, prompt);
+    s.text(row, 15, ":", prompt);
+  }
+  for (int i = 0; i < 6; ++i) {
+    s.text(14 + i, 5, "Category", prompt);
+    s.text(14 + i, 14, std::to_string(i + 1) + ":", prompt);
+    s.text(14 + i, 21, " ", prompt);
+    m.category_name[i] = s.blank(14 + i, 23, 20, colour_of(0x0E));
+  }
+  const Style hint = colour_of(0x03);
+  s.text(21, 10, "Enter '99'", hint);
+  s.text(21, 21, "To", hint);
+  s.text(21, 24, "View", hint);
+  s.text(21, 29, "Category", hint);
+  s.text(21, 38, "List", hint);
+  const Operand first = s.placeholder();
+  const uint16_t left = kOptLeftJustify;
+  // The name is required: the name key leaves blank names out, so a person saved
+  // without one could never be listed, changed or printed again.
+  s.entry(6, 17, G.names.name, p30, form_field(left | kOptRequired));
+  s.entry(7, 17, G.names.address, p30, form_field(left));
+  s.entry(8, 17, G.names.address1, p30, form_field(left));
+  s.entry(9, 17, G.names.city, p18, form_field(left));
+  s.entry(10, 17, G.names.state, p2, form_field(left));
+  s.entry(11, 17, G.names.zip, p10, form_field(left));
+  s.entry(12, 17, G.names.phone, phone, form_field(kOptInsert));
+  for (int i = 0; i < 6; ++i) s.entry(14 + i, 17, G.names.cat[i], number, form_field(kOptInsert));
+  s.placeholder();
+  s.pause(19, 19, empty, FieldOpts{.back = first});
+  m.screen = s.end();
+}
+
+void ADDR_F() {
+  run_entry_form({.screen = m.screen,
+                  .file = G.names.file,
+                  .record = G.names.record,
+                  .message_line = m.message_line,
+                  .save_field = 15,
+                  .confirm_field = 16,
+                  .state = m.state,
+                  .check = check_field,
+                  .display = show_form});
+}
+
+}  // namespace tagset::app

@@ -1,0 +1,121 @@
+// TAGSET06.PRO, procedure CAT_T: the category list (CAT_T), in number order. Ins writes a new
+// category with the next free number at once and lets CAT_F fill it in; F10 prints
+// the category list.
+#include "app/browse.h"
+#include "app/globals.h"
+#include "app/procedures.h"
+#include "core/calls.h"
+#include "core/flow.h"
+#include "core/errors.h"
+#include "core/memory_table.h"
+#include "core/program.h"
+#include "core/runtime.h"
+#include "files/statements.h"
+#include "platform/key_codes.h"
+#include "report/format/picture_builder.h"
+#include "screen/screen_builder.h"
+#include "screen/fields.h"
+
+namespace tagset::app {
+
+using screen::colour_of;
+
+namespace {
+
+struct {
+  Browse browse;
+} m;
+
+// Adds a category numbered one above the highest, retrying with the next number
+// when another station takes that one first, and hands it to the form. Leaving the
+// form without saving deletes it again, so no blank category is left behind.
+void add_category(Browse& br) {
+  const schema::CategoryFile& c = G.categories;
+  clear(c.record);
+  screen::update_fields(kOmitted, kOmitted);
+  put(G.action, 1);
+  files::SET(c.file);
+  while (again()) {
+    clear(c.record, 1);
+    files::SET(c.cat_key, c.cat_key);
+    files::PREVIOUS(c.file);
+    const int32_t number = when(error_code() != 0) ? 1 : get_long(c.cat_no) + 1;
+    clear(c.record);
+    put(c.cat_no, number);
+    files::ADD(c.file);
+    if (when(error_code() == 0)) break;
+    if (when(error_code() != 40)) fatal_error("ERROR IN ADD", error_code());
+  }
+  const int32_t position = files::POINTER(c.file);
+  put(G.action, 5);
+  invoke_procedure(G.proc.CAT_F);
+  if (when(get_long(G.action) != 0)) {
+    files::HOLD(c.file);
+    files::GET(c.file, rt().push_long(position));
+    if (when(error_code() == 0)) {
+      files::DELETE(c.file);
+    } else {
+      files::RELEASE(c.file);
+    }
+    br.refresh();
+  }
+  br.target = files::POINTER(c.file);
+  br.first_page();
+}
+
+}  // namespace
+
+void declare_CAT_T(ProcedureBuilder& b) {
+  Browse& br = m.browse;
+  br.declare_variables(b);
+  const Operand pic2 = b.picture(app_numeric_picture(2));
+  TableBuilder t(b);
+  const Operand row_no = t.short_field();
+  const Operand row_name = t.string_field(20);
+  br.row_pos = t.long_field();
+  br.table = t.end();
+
+  screen::ScreenBuilder s(b);
+  s.window(21, 36).colour(0x0E).help("CAT_T");
+  const auto box = colour_of(0x60);
+  s.text(1, 1, box_line(0xC9, 0xCD, 34, 0xBB), box);
+  s.text(2, 1, "\xBA" + repeated(0x0F, 10), box);
+  s.text(2, 27, repeated(0x0F, 9) + "\xBA", box);
+  s.text(3, 1, box_line(0xCC, 0xCD, 34, 0xB9), box);
+  for (int r = 4; r <= 20; ++r) s.text(r, 1, box_line(0xBA, ' ', 34, 0xBA), box);
+  s.text(21, 1, box_line(0xC8, 0xCD, 34, 0xBC), box);
+  s.text(18, 2, repeated(0xC4, 34), colour_of(0x06));
+  s.text(2, 13, "CATEGORY FILE");
+  s.text(19, 3, "(INS)", colour_of(0x0B));
+  s.text(19, 8, " ", colour_of(0x0E));
+  s.text(19, 9, "to Add,", colour_of(0x03));
+  s.text(19, 16, " ", colour_of(0x0E));
+  s.text(19, 17, "(ENTER)", colour_of(0x0B));
+  s.text(19, 24, " ", colour_of(0x0E));
+  s.text(19, 25, "to modify,", colour_of(0x03));
+  s.text(20, 3, "(DEL)", colour_of(0x0B));
+  s.text(20, 8, " to delete", colour_of(0x03));
+  s.text(20, 19, "(F10) ", colour_of(0x0B));
+  s.text(20, 25, "Print File", colour_of(0x03));
+  s.colour_area(5, 6, 13, 27, 0x0B);
+  br.begin_list(s, 13, 5, 6, 27);
+  const Operand show_no = s.display(5, 7, pic2);
+  const Operand show_name = s.blank(5, 12, 20);
+  s.end_repeat();
+  br.screen = s.end();
+
+  const schema::CategoryFile& c = G.categories;
+  br.file = c.file;
+  br.key = c.cat_key;
+  br.record = c.record;
+  br.form = G.proc.CAT_F;
+  br.columns = {{row_no, c.cat_no, show_no}, {row_name, c.category, show_name}};
+  br.key_columns = {br.columns[0]};
+  br.alerts = {platform::keys::kF10};
+  br.on_alert = [](Browse& list) { list.call_for_selected(G.proc.PRNT_CAT); };  // F10 prints the category list
+  br.on_add = add_category;
+}
+
+void CAT_T() { m.browse.run(); }
+
+}  // namespace tagset::app

@@ -1,0 +1,71 @@
+// TAGSET11.PRO, procedure ONE_TIME: the form on which the five lines of a one-time label are typed.
+#include <string>
+
+#include "app/globals.h"
+#include "app/menu_loop.h"
+#include "app/procedures.h"
+#include "core/calls.h"
+#include "core/flow.h"
+#include "core/program.h"
+#include "core/runtime.h"
+#include "report/format/picture_builder.h"
+#include "screen/screen_builder.h"
+#include "screen/fields.h"
+#include "screen/keyboard.h"
+#include "screen/keys.h"
+#include "screen/screens.h"
+#include "screen/statements.h"
+
+namespace tagset::app {
+
+namespace {
+
+struct {
+  Operand screen;
+} m;
+
+}  // namespace
+
+void declare_ONE_TIME(ProcedureBuilder& b) {
+  const Operand line = b.picture(string_picture(30));
+  const Operand prompt = b.string_const("Press (ENTER) To Proceed or (ESC) To Correct");
+  screen::ScreenBuilder s(b);
+  s.window(13, 50).colour(0x0E).help("ONE_TIME");
+  s.box(1, 1, 13, 50);
+  s.text(2, 17, "ONE TIME ENTRY FORM");
+  for (int i = 0; i < 5; ++i) {
+    s.text(5 + i, 7, "Line");
+    s.text(5 + i, 12, std::to_string(i + 1) + ":");
+  }
+  s.entry(9, 14, kOmitted, kOmitted);                                   // 1
+  for (int i = 0; i < 5; ++i) s.entry(5 + i, 15, G.one_time[i], line);  // 2-6
+  s.pause(11, 4, prompt);                                               // 7
+  s.entry(11, 48, kOmitted, kOmitted);                                  // 8
+  m.screen = s.end();
+}
+
+void ONE_TIME() {
+  screen::open_screen(m.screen);
+  screen::set_cursor(kOmitted, kOmitted);
+  screen::display_fields(kOmitted, kOmitted);
+  while (again()) {
+    const Turn turn = accept_turn();
+    if (turn == Turn::kLeave) return;
+    if (turn == Turn::kComplete) continue;
+    switch (branch_number(screen::current_field(), 8)) {
+      case 1:
+        if (when(screen::last_key() == keys::kEsc)) return;
+        break;
+      case 7:
+        if (prompt_confirmed(7)) invoke_procedure(G.proc.SEL_NO1);
+        break;
+      case 8:
+        put(G.action, 0);
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace tagset::app

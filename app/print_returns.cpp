@@ -1,0 +1,134 @@
+// TAGSET14.PRO, procedure PRNT_RET: printing return-address labels: the label count of copies of every
+// return address that carries the chosen name.
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "app/globals.h"
+#include "app/label_lines.h"
+#include "app/print_keys.h"
+#include "app/print_reports.h"
+#include "app/procedures.h"
+#include "core/calls.h"
+#include "core/flow.h"
+#include "core/errors.h"
+#include "core/program.h"
+#include "core/runtime.h"
+#include "files/statements.h"
+#include "report/report_builder.h"
+#include "report/report.h"
+
+namespace tagset::app {
+
+namespace {
+
+// Return-address label section: six printer lines (133 bytes).
+//   bytes    content
+//   0-29     line 1: RET:NAME
+//   30-31    LF CR
+//   32-61    line 2: RET:ADDRESS
+//   62-63    LF CR
+//   64-93    line 3 (second address line or the city line)
+//   94-95    LF CR
+//   96-125   line 4 (the city line or blank)
+//   126-128  LF LF CR
+//   129      one position, always blank
+//   130-132  CR LF CR
+// Closing section (4 bytes): blank, one position always blank, CR CR.
+constexpr int kLineWidth = 30;
+
+struct {
+  Operand end_flag;  // long: 1 once no further address carries the name
+  Operand name;      // the chosen name, kept while the file is read
+  Operand copy;      // long: copies printed inside Find
+  StartReport start;
+  Operand report, label, closing;
+  Operand line3, line4, label_blank, closing_blank;
+} m;
+
+std::string label_image() {
+  const std::string blanks(kLineWidth, ' ');
+  return blanks + "\n\r" + blanks + "\n\r" + blanks + "\n\r" + blanks + "\n\n\r \r\n\r";
+}
+
+// Names compare as their key compares them: letter case and trailing blanks do not count.
+bool same_name(std::string_view a, std::string_view b) {
+  const std::string x = clip(a), y = clip(b);
+  if (x.size() != y.size()) return false;
+  for (size_t i = 0; i < x.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(x[i])) != std::toupper(static_cast<unsigned char>(y[i]))) return false;
+  return true;
+}
+
+// Reads the next address in name order; when it carries the chosen name, builds its
+// last two lines and prints all its copies but one.
+void find() {
+  if (when(files::IS_EOF(G.returns.file))) {
+    put(m.end_flag, 1);
+    return;
+  }
+  files::NEXT(G.returns.file);
+  if (when(error_code() != 0 || !same_name(get_text(G.returns.name), get_text(m.name)))) {
+    let(G.returns.name, m.name);
+    put(m.end_flag, 1);
+    return;
+  }
+  // The city line fits the 30-character line by shortening the city, never the ZIP.
+  const std::string city = city_line(get_text(G.returns.city), get_text(G.returns.state), get_text(G.returns.zip), kLineWidth);
+  if (when(clip(get_text(G.returns.address1)).empty())) {
+    put(m.line3, city);
+    put(m.line4, "");
+  } else {
+    let(m.line3, G.returns.address1);
+    put(m.line4, city);
+  }
+  put(m.label_blank, " ");
+  print_copies_but_one(m.copy, m.label);
+}
+
+}  // namespace
+
+void declare_PRNT_RET(ProcedureBuilder& b) {
+  m.end_flag = b.long_var();
+  m.name = b.string_var(30);
+  m.copy = b.long_var();
+
+  report::ReportBuilder rb(b);
+  m.start = declare_start_report(rb);
+
+  m.report = declare_label_report(rb);
+  m.label = rb.section(m.report, label_image())
+                .string_field(0, G.returns.name, kLineWidth)
+                .string_field(32, G.returns.address, kLineWidth)
+                .string_var(64, kLineWidth, &m.line3)
+                .string_var(96, kLineWidth, &m.line4)
+                .string_var(129, 1, &m.label_blank);
+  m.closing = rb.section(m.report, "  \r\r").string_var(1, 1, &m.closing_blank);
+}
+
+void PRNT_RET() {
+  put(m.end_flag, 0);
+  let(m.name, G.returns.name);
+  clear(G.returns.record, -1);
+  let(G.returns.name, m.name);
+
+  print_start_report(m.start);
+
+  files::SET(G.returns.name_key, G.returns.name_key);
+  find();
+  report::open_report(m.report);
+
+  while (when(get_long(m.end_flag) == 0)) {
+    report::print_section(m.label);
+    stop_report_on_request(m.report);
+    find();
+  }
+
+  put(m.closing_blank, " ");
+  clear(G.returns.record);
+  report::print_section(m.closing);
+  stop_report_on_request(m.report);
+  report::close_report(m.report);
+}
+
+}  // namespace tagset::app

@@ -1,0 +1,99 @@
+// The storage engine's internal operations, shared by the file statements:
+// raising errors, file I/O, the data file's header and records, key values and
+// the key trees. Nothing here is called by layers above files/.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/file_control.h"
+#include "platform/files.h"
+
+namespace tagset::files {
+
+platform::FileSystem& fs();
+FileTable& table();
+
+// --- errors -----------------------------------------------------------------------
+// The fatal error path; the file's full name replaces `text` when `handle` is open.
+[[noreturn]] void raise(std::string_view text, uint16_t code, platform::Handle handle = -1);
+// A failed DOS call: raised with the DOS error and the file name.
+[[noreturn]] void raise_dos(const std::string& path, platform::DosError e, platform::Handle handle);
+
+// --- the table of open files --------------------------------------------------------
+enum class OpenKind : uint8_t { kFile, kKey, kIndex, kOther };
+void register_open(platform::Handle h, OpenKind kind, const std::string& path, uint8_t flags = 0);
+void unregister_open(platform::Handle h);
+const std::string* open_file_name(platform::Handle h);
+bool open_file_named(const std::string& path);
+void note_header_lock(platform::Handle h, bool locked);
+
+// --- I/O that raises DOS failures ---------------------------------------------------
+size_t read_raw(const std::string& path, platform::Handle h, uint64_t at, void* buf, size_t n);
+void write_raw(const std::string& path, platform::Handle h, uint64_t at, const void* buf, size_t n);
+
+// --- declarations -------------------------------------------------------------------
+// The control record of a FILE (or of the FILE of a KEY, *key set); error 47 with
+// `text` when `id` names neither (or not a key when `key_required`).
+FileControl& file_of(Operand id, std::string_view text, KeyControl** key = nullptr, bool key_required = false);
+
+// --- names --------------------------------------------------------------------------
+// Builds the data file's full name; 0, 45 or 66.
+uint16_t build_file_name(FileControl& fc, std::string* out);
+std::string key_file_name(const std::string& data_path, const KeyControl& k);
+std::string with_extension(const std::string& path, std::string_view ext);  // ext without the dot
+
+// --- the data file (data_file.cpp) -------------------------------------------------------
+void lock_header(FileControl& fc);
+void unlock_header(FileControl& fc);
+struct HeaderGuard {  // releases the header lock on every way out of a statement
+  FileControl& fc;
+  ~HeaderGuard() { unlock_header(fc); }
+};
+DataHeader read_header(FileControl& fc, bool lock, bool keep);
+void refresh_header(FileControl& fc, bool keep);
+void write_header(FileControl& fc);
+void stamp_change(FileControl& fc);
+// Reads record n: true when it is live (then the buffer and saved key values are set).
+bool read_record(FileControl& fc, uint32_t n);
+uint8_t read_status(FileControl& fc, uint32_t n);
+uint32_t write_record(FileControl& fc, uint32_t n);
+// Sets or clears the hold mark of record n under the header lock, from the status on disk.
+void set_hold_mark(FileControl& fc, uint32_t n, bool held);
+void delete_record(FileControl& fc, uint32_t n);
+void note_added(FileControl& fc, uint32_t n);
+void flush_file(FileControl& fc);
+void create_data_file(FileControl& fc, const std::string& path, std::string_view text);
+
+// --- key values (key_value.cpp) ------------------------------------------------------------
+std::vector<uint8_t> build_key_value(const KeyControl& k, const uint8_t* record);
+bool is_blank_key(const KeyControl& k, const uint8_t* value);
+void save_key_values(FileControl& fc);
+
+// --- key trees (key_tree.cpp) --------------------------------------------------------------
+struct Search {
+  int result = 4;  // 1 exact, 2 at the first entry above, 4 after the last
+  uint32_t pointer = 0, node = 0;
+  unsigned index = 0;
+};
+void create_key_file(const std::string& path, const KeyControl& k, std::string_view text);
+void refresh_key(KeyControl& k);
+void write_key_header(KeyControl& k);
+void get_node(KeyControl& k, uint32_t n, Node& out);
+void put_node(KeyControl& k, uint32_t n, const Node& node);
+bool find_value(KeyControl& k, const std::vector<uint8_t>& value);
+Search find_position(KeyControl& k, const std::vector<uint8_t>& value, uint32_t record);  // record 0: none
+bool find_ordinal(KeyControl& k, uint32_t n, Search* out);
+uint32_t ordinal_of_record(KeyControl& k, uint32_t record);
+Search find_last(KeyControl& k);
+Search find_first(KeyControl& k);
+// Moves (node, index) one entry on; false at either end (the position stays).
+bool step_next(KeyControl& k, uint32_t* node, unsigned* index);
+bool step_previous(KeyControl& k, uint32_t* node, unsigned* index);
+// The entry at (node, index): its record, and its value into *value.
+uint32_t entry_at(KeyControl& k, uint32_t node, unsigned index, std::vector<uint8_t>* value);
+void add_entry(KeyControl& k, uint32_t record, const std::vector<uint8_t>& value);
+void delete_entry(KeyControl& k, uint32_t record, const std::vector<uint8_t>& value);
+
+}  // namespace tagset::files

@@ -1,0 +1,35 @@
+// Stopping with a file error: the message names the open file; DOS errors are kept
+// for the error statements. Raw reads and writes that stop on failure.
+#include "core/errors.h"
+#include "core/runtime.h"
+#include "files/internal.h"
+
+namespace tagset::files {
+
+void raise(std::string_view text, uint16_t code, platform::Handle handle) {
+  const std::string* name = handle >= 0 ? open_file_name(handle) : nullptr;
+  fatal_error(name ? std::string_view(*name) : text, code, handle);
+}
+
+void raise_dos(const std::string& path, platform::DosError e, platform::Handle handle) {
+  const platform::DosError ext = fs().extended_error();
+  set_dos_error(e, ext);
+  uint16_t code = e;
+  if (e == 0 && ext == platform::dos::kSharingViolation) code = 64;
+  fatal_error(path + " :" + std::to_string(ext ? ext : e), code, handle);
+}
+
+size_t read_raw(const std::string& path, platform::Handle h, uint64_t at, void* buf, size_t n) {
+  size_t got = 0;
+  if (platform::DosError e = fs().read_at(h, at, buf, n, &got)) raise_dos(path, e, h);
+  return got;
+}
+
+void write_raw(const std::string& path, platform::Handle h, uint64_t at, const void* buf, size_t n) {
+  size_t put = 0;
+  platform::DosError e = fs().write_at(h, at, buf, n, &put);
+  if (e == 0 && put != n) e = platform::dos::kAccessDenied;
+  if (e) raise_dos(path, e, h);
+}
+
+}  // namespace tagset::files

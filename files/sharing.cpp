@@ -1,0 +1,73 @@
+#include "files/sharing.h"
+
+#include "core/break_poll.h"
+#include "core/runtime.h"
+#include "files/internal.h"
+
+namespace tagset::files {
+
+void refresh_for_statement(FileControl& fc, KeyControl* key, bool all_keys) {
+  if (!fc.shared()) return;
+  refresh_header(fc, true);
+  for (KeyControl& k : fc.keys)
+    if (k.handle >= 0 && (all_keys || &k == key)) refresh_key(k);
+}
+
+bool changed_since_noted(FileControl& fc) {
+  if (!fc.shared() || fc.hdr.stamp() == fc.stamp_at_set) return false;
+  fc.stamp_at_set = fc.hdr.stamp();
+  return true;
+}
+
+void drop_own_hold(FileControl& fc) {
+  if ((fc.hold & kHolding) && fc.current_record) set_hold_mark(fc, fc.current_record, false);
+  fc.hold &= static_cast<uint8_t>(~kHolding);
+}
+
+bool take_pending_hold(FileControl& fc, int32_t* limit_tenths) {
+  if (!(fc.hold & kHoldPending)) return false;
+  fc.hold &= static_cast<uint8_t>(~kHoldPending);
+  *limit_tenths = fc.hold_seconds < 0 ? -1 : fc.hold_seconds * 10;
+  return true;
+}
+
+// The time limit counts from the first pass. The stale timer restarts whenever the
+// record's hold mark or the file's change stamp moves, so only a station that has
+// gone quiet for the whole stale time-out loses its hold.
+bool HoldWait::pass(FileControl& fc, KeyControl* key, uint32_t record, int32_t limit_tenths) {
+  platform::Clock& clock = *rt().platform().clock;
+  const uint64_t now = clock.monotonic_ms();
+  const uint8_t status = fc.prefix[0];
+  if (!started_) {
+    started_ = true;
+    limit_start_ = stale_start_ = now;
+    seen_stamp_ = fc.hdr.stamp();
+    seen_status_ = status;
+  } else {
+    if (limit_tenths >= 0 && now - limit_start_ >= static_cast<uint64_t>(limit_tenths) * 100) return false;
+    const int32_t stale = table().stale_tenths;
+    if (fc.hdr.stamp() != seen_stamp_ || status != seen_status_) {
+      seen_stamp_ = fc.hdr.stamp();
+      seen_status_ = status;
+      stale_start_ = now;
+    } else if (stale > 0 && now - stale_start_ >= static_cast<uint64_t>(stale) * 100) {
+      set_hold_mark(fc, record, false);
+      stale_start_ = now;
+      if (fc.shared()) refresh_for_statement(fc, key, false);
+      return true;
+    }
+  }
+  unlock_header(fc);
+  poll_break_while_waiting();
+  clock.sleep_ms(table().hold_pause_ms);
+  refresh_for_statement(fc, key, false);
+  return true;
+}
+
+int key_index(const FileControl& fc, const KeyControl* k) {
+  for (size_t i = 0; i < fc.keys.size(); ++i)
+    if (&fc.keys[i] == k) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace tagset::files

@@ -1,0 +1,37 @@
+// Steps that several file statements share: refreshing a shared file under the
+// header lock, noticing changes by other stations, and holding records.
+#pragma once
+#include <cstdint>
+
+#include "files/file_control.h"
+
+namespace tagset::files {
+
+// Shared files: refresh the header under the header lock (kept until the
+// statement's HeaderGuard ends) and the key headers of `key`, or of every key.
+void refresh_for_statement(FileControl& fc, KeyControl* key, bool all_keys);
+// True when another station changed a shared file since the stamp was noted; notes it.
+bool changed_since_noted(FileControl& fc);
+// Clears this station's hold mark on the current record, if it holds it.
+void drop_own_hold(FileControl& fc);
+// Takes a pending HOLD: true when one was pending; *limit_tenths -1 for no limit.
+bool take_pending_hold(FileControl& fc, int32_t* limit_tenths);
+
+// One wait for a record another station holds, across passes of a read.
+class HoldWait {
+ public:
+  // Called when the record read carries a hold mark and a HOLD is pending. Returns
+  // false when the time limit has passed (error 43); true after pausing and
+  // refreshing, when the read should be tried again.
+  bool pass(FileControl& fc, KeyControl* key, uint32_t record, int32_t limit_tenths);
+
+ private:
+  bool started_ = false;
+  uint64_t limit_start_ = 0, stale_start_ = 0;
+  uint32_t seen_stamp_ = 0;
+  uint8_t seen_status_ = 0;
+};
+
+int key_index(const FileControl& fc, const KeyControl* k);
+
+}  // namespace tagset::files
