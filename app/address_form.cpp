@@ -13,7 +13,7 @@
 #include "core/runtime.h"
 #include "core/value.h"
 #include "files/statements.h"
-#include "report/format/picture_builder.h"
+#include "format/picture_builder.h"
 #include "screen/screen_builder.h"
 #include "screen/fields.h"
 

@@ -12,7 +12,7 @@
 #include "core/runtime.h"
 #include "files/statements.h"
 #include "platform/key_codes.h"
-#include "report/format/picture_builder.h"
+#include "format/picture_builder.h"
 #include "screen/screen_builder.h"
 #include "screen/fields.h"
 

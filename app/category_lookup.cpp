@@ -6,7 +6,7 @@
 #include "app/procedures.h"
 #include "core/memory_table.h"
 #include "core/program.h"
-#include "report/format/picture_builder.h"
+#include "format/picture_builder.h"
 #include "screen/screen_builder.h"
 
 namespace tagset::app {

@@ -14,8 +14,8 @@
 #include "files/statements.h"
 #include "platform/clock.h"
 #include "report/report_builder.h"
-#include "report/format/dates.h"
-#include "report/format/picture_builder.h"
+#include "format/dates.h"
+#include "format/picture_builder.h"
 #include "report/report.h"
 
 namespace tagset::app {

@@ -8,7 +8,7 @@
 #include "core/flow.h"
 #include "core/program.h"
 #include "core/runtime.h"
-#include "report/format/picture_builder.h"
+#include "format/picture_builder.h"
 #include "screen/screen_builder.h"
 #include "screen/fields.h"
 #include "screen/keyboard.h"

@@ -6,7 +6,7 @@
 #include "core/program.h"
 #include "core/runtime.h"
 #include "core/value.h"
-#include "report/format/picture_builder.h"
+#include "format/picture_builder.h"
 #include "screen/screen_builder.h"
 #include "screen/fields.h"
 

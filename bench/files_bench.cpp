@@ -18,7 +18,7 @@
 #include <string>
 
 #include "core/area_builder.h"
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/runtime.h"
 #include "schema/app_files.h"
 #include "files/file_control.h"

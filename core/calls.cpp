@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/descriptor_format.h"
 #include "core/errors.h"
 #include "core/program.h"

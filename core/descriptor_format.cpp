@@ -1,6 +1,6 @@
 #include "core/descriptor_format.h"
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 
 namespace tagset {
 

@@ -2,7 +2,7 @@
 
 #include "core/program_end.h"
 #include "core/runtime.h"
-#include "report/format/error_table.h"
+#include "format/error_table.h"
 
 namespace tagset {
 

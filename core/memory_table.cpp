@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/descriptor_format.h"
 #include "core/errors.h"
 #include "core/runtime.h"

@@ -30,7 +30,7 @@
 #include <string>
 #include <string_view>
 
-#include "report/format/picture.h"
+#include "format/picture.h"
 
 namespace tagset {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/descriptor_format.h"
 #include "core/errors.h"
 #include "core/options.h"

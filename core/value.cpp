@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/bytes.h"
-#include "report/format/picture.h"
+#include "platform/bytes.h"
+#include "format/picture.h"
 
 namespace tagset {
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/descriptor_format.h"
 #include "core/runtime.h"
 #include "core/value.h"

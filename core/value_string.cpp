@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/value.h"
 
 namespace tagset {

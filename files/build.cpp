@@ -13,7 +13,7 @@
 #include <numeric>
 #include <queue>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "files/internal.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/break_poll.h"
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "files/internal.h"

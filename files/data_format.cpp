@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 
 namespace tagset::files {
 

@@ -1,6 +1,6 @@
 #include "files/file_builder.h"
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/descriptor_format.h"
 #include "core/value.h"
 #include "files/data_format.h"

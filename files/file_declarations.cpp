@@ -1,6 +1,6 @@
 // Reading a FILE descriptor and its key descriptors into the control record the
 // statements use, once per file per run.
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/descriptor_format.h"
 #include "core/errors.h"
 #include "core/runtime.h"

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 
 namespace tagset::files {
 

@@ -1,7 +1,7 @@
 // Key trees: exact and positioned searches, positions by ordinal, and stepping
 // along the leaves. A walk that visits more nodes than the file has, or meets
 // links that disagree, finds the key file damaged (error 38).
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "files/internal.h"
 #include "files/key_nodes.h"
 

@@ -5,7 +5,7 @@
 // time, straight to the file.
 #include <cstring>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/errors.h"
 #include "files/internal.h"
 #include "files/key_nodes.h"

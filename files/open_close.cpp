@@ -1,7 +1,7 @@
 // Opening and closing files: SHARE, CREATE, CLOSE and the automatic open.
 #include <cstring>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "files/internal.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/descriptor_format.h"
 #include "report/report_format.h"
 

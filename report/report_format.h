@@ -28,7 +28,7 @@
 #include <cstdint>
 
 #include "core/area.h"
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/operand.h"
 
 namespace tagset::report {

@@ -1,9 +1,9 @@
 // accept_field: the loop over the open screen's fields, moving forward and back
 // until one field is completed forward, and field selection.
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/errors.h"
 #include "core/runtime.h"
-#include "report/format/picture.h"
+#include "format/picture.h"
 #include "screen/display.h"
 #include "screen/editors.h"
 #include "screen/entries.h"

@@ -4,7 +4,7 @@
 
 #include "core/errors.h"
 #include "core/runtime.h"
-#include "report/format/picture.h"
+#include "format/picture.h"
 #include "screen/screen_format.h"
 
 namespace tagset::screen {

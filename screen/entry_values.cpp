@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/runtime.h"
-#include "report/format/picture.h"
+#include "format/picture.h"
 #include "screen/display.h"
 #include "screen/entries.h"
 #include "screen/install.h"

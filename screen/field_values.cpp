@@ -1,8 +1,8 @@
 // display_fields and update_fields: between the fields' variables and what the
 // fields show.
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/runtime.h"
-#include "report/format/picture.h"
+#include "format/picture.h"
 #include "screen/display.h"
 #include "screen/editors.h"
 #include "screen/entries.h"

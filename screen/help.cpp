@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/runtime.h"
 #include "screen/colour.h"
 #include "screen/display.h"

@@ -4,7 +4,7 @@
 #include <set>
 #include <string_view>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "screen/entries.h"
 
 namespace tagset::screen {

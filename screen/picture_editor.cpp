@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/runtime.h"
-#include "report/format/picture.h"
+#include "format/picture.h"
 #include "screen/display.h"
 #include "screen/editors.h"
 #include "screen/entries.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 
 namespace tagset::screen {
 

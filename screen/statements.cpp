@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/runtime.h"
-#include "report/format/picture.h"
+#include "format/picture.h"
 #include "screen/colour.h"
 #include "screen/display.h"
 #include "screen/entries.h"

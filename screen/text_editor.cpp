@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/runtime.h"
-#include "report/format/picture.h"
+#include "format/picture.h"
 #include "screen/display.h"
 #include "screen/editors.h"
 #include "screen/entries.h"

@@ -17,7 +17,7 @@
 #include <fstream>
 #include <set>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "platform/posix_files.h"
 #include "tools/tagdata_commands.h"
 

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <set>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "tools/tagdata_check.h"
 
 namespace tagset::tagdata {

@@ -1,5 +1,5 @@
 // tagdata rebuild: BUILD of every key file of the three files, each file taken alone.
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "files/statements.h"

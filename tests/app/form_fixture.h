@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "../files/fixture.h"
+#include "tests/files/fixture.h"
 #include "app_fixture.h"
 #include "core/operand.h"
 

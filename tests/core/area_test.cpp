@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/area_builder.h"
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/descriptor_format.h"
 #include "core/runtime.h"
 

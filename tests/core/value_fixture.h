@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/value.h"
 
 namespace tagset::testing {

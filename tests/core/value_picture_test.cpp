@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/value.h"
-#include "report/format/picture.h"
-#include "report/format/picture_builder.h"
+#include "format/picture.h"
+#include "format/picture_builder.h"
 #include "tests/core/value_fixture.h"
 
 namespace tagset {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/area_builder.h"
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/errors.h"
 #include "core/program_end.h"
 #include "core/runtime.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "files/key_format.h"
 
 namespace tagset::files::testing {

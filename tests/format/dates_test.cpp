@@ -1,4 +1,4 @@
-#include "report/format/dates.h"
+#include "format/dates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "report/format/error_table.h"
+#include "format/error_table.h"
 
 #include <gtest/gtest.h>
 

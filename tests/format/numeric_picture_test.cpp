@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "report/format/picture_builder.h"
+#include "format/picture_builder.h"
 #include "tests/format/picture_test_util.h"
 
 namespace tagset {

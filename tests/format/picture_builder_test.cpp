@@ -1,8 +1,8 @@
-#include "report/format/picture_builder.h"
+#include "format/picture_builder.h"
 
 #include <gtest/gtest.h>
 
-#include "report/format/picture.h"
+#include "format/picture.h"
 
 namespace tagset {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "report/format/dates.h"
-#include "report/format/picture_builder.h"
+#include "format/dates.h"
+#include "format/picture_builder.h"
 #include "tests/format/picture_test_util.h"
 
 namespace tagset {

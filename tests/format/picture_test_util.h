@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/format/picture.h"
+#include "format/picture.h"
 
 namespace tagset::test {
 

@@ -1,7 +1,7 @@
 // The paged category list, declared as the application declares it: a dated page
 // header, one-line details through a 2-digit picture, a numbered footer that ejects.
-#include "report/format/dates.h"
-#include "report/format/picture_builder.h"
+#include "format/dates.h"
+#include "format/picture_builder.h"
 #include "tests/report/fixture.h"
 
 namespace tagset::testing {

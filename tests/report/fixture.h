@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/area_builder.h"
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "platform/printer_mem.h"

@@ -1,5 +1,5 @@
 // The bytes a declared report leaves in its area.
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/descriptor_format.h"
 #include "tests/report/fixture.h"
 

@@ -1,7 +1,7 @@
 // Help windows: files of both formats, placement, hot spots, links, history, messages.
 #include "screen/help.h"
 
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "screen/entries.h"
 #include "screen/fields.h"
 #include "screen/help_file.h"

@@ -1,5 +1,5 @@
 // The bytes the ScreenBuilder lays down: the header and entry layouts as stored.
-#include "core/bytes.h"
+#include "platform/bytes.h"
 #include "core/descriptor_format.h"
 #include "screen_fixture.h"
 

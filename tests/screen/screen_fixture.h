@@ -11,7 +11,7 @@
 #include "core/program_end.h"
 #include "core/runtime.h"
 #include "platform/mem_terminal.h"
-#include "report/format/picture_builder.h"
+#include "format/picture_builder.h"
 #include "screen/screen_builder.h"
 #include "screen/display.h"
 #include "screen/install.h"

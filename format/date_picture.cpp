@@ -13,9 +13,9 @@
 //  10, 12  yyyy m d
 #include <string>
 
-#include "report/format/dates.h"
-#include "report/format/picture_kinds.h"
-#include "report/format/picture_text.h"
+#include "format/dates.h"
+#include "format/picture_kinds.h"
+#include "format/picture_text.h"
 
 namespace tagset {
 namespace {

@@ -1,4 +1,4 @@
-#include "report/format/dates.h"
+#include "format/dates.h"
 
 namespace tagset {
 namespace {

@@ -1,8 +1,8 @@
-#include "report/format/picture.h"
+#include "format/picture.h"
 
-#include "core/bytes.h"
-#include "report/format/picture_kinds.h"
-#include "report/format/picture_text.h"
+#include "platform/bytes.h"
+#include "format/picture_kinds.h"
+#include "format/picture_text.h"
 
 namespace tagset {
 namespace {

@@ -2,8 +2,8 @@
 // between literals, as in the phone pattern "(312)555-1212".
 #include <string>
 
-#include "report/format/picture_kinds.h"
-#include "report/format/picture_text.h"
+#include "format/picture_kinds.h"
+#include "format/picture_text.h"
 
 namespace tagset {
 namespace {

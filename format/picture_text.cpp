@@ -1,4 +1,4 @@
-#include "report/format/picture_text.h"
+#include "format/picture_text.h"
 
 #include <cctype>
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "report/format/picture_kinds.h"
-#include "report/format/picture_text.h"
+#include "format/picture_kinds.h"
+#include "format/picture_text.h"
 
 namespace tagset {
 

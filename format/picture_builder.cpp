@@ -1,10 +1,10 @@
-#include "report/format/picture_builder.h"
+#include "format/picture_builder.h"
 
 #include <algorithm>
 
-#include "core/bytes.h"
-#include "report/format/picture.h"
-#include "report/format/picture_layout.h"
+#include "platform/bytes.h"
+#include "format/picture.h"
+#include "format/picture_layout.h"
 
 namespace tagset {
 namespace {

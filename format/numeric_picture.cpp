@@ -2,8 +2,8 @@
 // and floating; and reading numeric and scientific display text back.
 #include <string>
 
-#include "report/format/picture_kinds.h"
-#include "report/format/picture_text.h"
+#include "format/picture_kinds.h"
+#include "format/picture_text.h"
 
 namespace tagset {
 namespace {

@@ -2,9 +2,9 @@
 // with AM/PM at positions 5-6) or hours, minutes and seconds (format 4).
 #include <string>
 
-#include "report/format/dates.h"
-#include "report/format/picture_kinds.h"
-#include "report/format/picture_text.h"
+#include "format/dates.h"
+#include "format/picture_kinds.h"
+#include "format/picture_text.h"
 
 namespace tagset {
 

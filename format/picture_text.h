@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "report/format/picture_layout.h"
+#include "format/picture_layout.h"
 
 namespace tagset::picture_text {
 

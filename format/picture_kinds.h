@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "report/format/picture.h"
-#include "report/format/picture_layout.h"
+#include "format/picture.h"
+#include "format/picture_layout.h"
 
 namespace tagset {
 
