@@ -18,7 +18,7 @@ run: all
 	cd data && ../$(BUILD)/tagset
 
 test: all
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)
