@@ -50,6 +50,7 @@ std::pair<unsigned, std::string> dos_part(uint16_t code) {
   if (d == 5 && r.dos_version >= 0x0300 && r.extended_error == 32) return {32, "SHARING VIOLATION"};
   if (d == code) return {0, ""};
   if (d < 19) return {d, std::string(error_message(static_cast<uint16_t>(d)))};
+  if (d == platform::dos::kDiskFull) return {d, "INSUFFICIENT DISK SPACE"};
   return {d, "UNKNOWN DOS ERROR"};
 }
 
