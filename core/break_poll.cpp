@@ -41,6 +41,7 @@ void show_stop_screen(std::string_view text) {
   if (r.settings.stop_screen_suppressed) return;
   const std::string message(trimmed(text.substr(0, kStopMessageWidth)));
   if (!r.ui.program_stop) return;
+  r.release_before_waiting(false);
   platform::break_flag().store(false);
   struct Active {
     Runtime& r;

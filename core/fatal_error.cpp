@@ -114,6 +114,8 @@ void fatal_error(std::string_view statement_text, uint16_t code, int handle) {
   r.video_mode = 3;
   r.unwind_contexts();
   const std::string text = report_text(statement_text, code, handle);
+  // No other station waits for this one's locks while the window waits for a key.
+  r.release_before_waiting(true);
   // The window's own way out (input gone while it waits) still leaves the dump written.
   auto shown = [](const std::function<void()>& step) {
     try {

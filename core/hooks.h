@@ -37,6 +37,10 @@ struct UiHooks {
   std::function<void(Area* procedure_area)> close_screens_of;
   // Closes every open screen (a transfer to a new main procedure).
   std::function<void()> close_all_screens;
+  // Tells the user what is being done to a file while it is opened: a change that a
+  // crash cut short being finished, a key file being rebuilt (the program shows it on
+  // the bottom line; the data tool on standard error). May be empty.
+  std::function<void(std::string_view text)> file_notice;
   // Shows the display memory on the terminal; call before any wait that is not a
   // key wait (a timed beep, printing, a rebuild) so that what is drawn is seen.
   std::function<void()> flush_display;

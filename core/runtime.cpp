@@ -283,6 +283,12 @@ Ref Runtime::scratch_string(std::string v) {
 
 void Runtime::add_exit_step(std::function<void()> step) { exit_steps_.push_back(std::move(step)); }
 
+void Runtime::add_release_step(std::function<void(bool)> step) { release_steps_.push_back(std::move(step)); }
+
+void Runtime::release_before_waiting(bool ending) {
+  for (auto& step : release_steps_) step(ending);
+}
+
 void Runtime::run_exit_steps() {
   exit_steps_done_ = true;
   // A step may end the program again (fatal_error while closing a file): that

@@ -120,6 +120,11 @@ class Runtime {
   bool exit_steps_done() const { return exit_steps_done_; }
   // The exit code a step asked for while the steps ran (-1: none).
   int exit_code_override() const { return exit_override_; }
+  // Steps that give up what a station must not keep while it waits for a person (the
+  // data files' header locks), run before the Program Halt window and the Program
+  // Stop screen. `ending`: the program ends after the wait.
+  void add_release_step(std::function<void(bool ending)> step);
+  void release_before_waiting(bool ending);
 
   // State of a layer above the core, made on first use and kept for the run.
   template <class T>
@@ -144,6 +149,7 @@ class Runtime {
   std::deque<std::array<uint8_t, 8>> scratch_numbers_;
   std::deque<std::string> scratch_strings_;
   std::vector<std::function<void()>> exit_steps_;
+  std::vector<std::function<void(bool)>> release_steps_;
   size_t exit_steps_run_ = 0;
   bool exit_steps_done_ = false;
   int exit_override_ = -1;

@@ -2,6 +2,8 @@
 // sorted in memory up to the budget; beyond it sorted runs go to the .KTP file and
 // are merged. The tree is written bottom-up into a file under a temporary name and
 // renamed into place, so an interrupted BUILD never leaves a half-built key file.
+// A recovery rebuilds a key in place instead (rebuild_key_in_place), under the header
+// lock, into the file other stations have open.
 //
 // Node numbering of a built tree: the root is node 1, then each level below from
 // left to right; the leaves come last, so last_leaf is node_count.
@@ -18,6 +20,7 @@
 #include "core/runtime.h"
 #include "files/internal.h"
 #include "files/open.h"
+#include "files/recovery.h"
 #include "files/statements.h"
 
 namespace tagset::files {
@@ -189,14 +192,11 @@ void read_run(const std::string& path, platform::Handle h, Run& r) {
   r.pos = 0;
 }
 
-void build_key(FileControl& fc, KeyControl& k, BuildDuplicateLog& duplicates) {
-  if (k.handle >= 0) {
-    unregister_open(k.handle);
-    fs().close(k.handle);
-    k.handle = -1;
-  }
+// Reads the records and writes the key's tree into the file open as `out_h`, from
+// block 0 on; returns its header.
+KeyHeader write_tree(FileControl& fc, KeyControl& k, const std::string& out_path, platform::Handle out_h,
+                     BuildDuplicateLog& duplicates) {
   const std::string final_path = key_file_name(fc.path, k);
-  const std::string tmp_path = final_path + "~";
   const std::string runs_path = with_extension(final_path, "KTP");
   const size_t len = k.length, esize = len + 4;
   const size_t budget = std::max<size_t>(table().build_budget, 64 * 1024);
@@ -245,9 +245,7 @@ void build_key(FileControl& fc, KeyControl& k, BuildDuplicateLog& duplicates) {
   collected.bytes.clear();
   collected.bytes.shrink_to_fit();
 
-  platform::Handle out_h = -1;
-  if (platform::DosError e = fs().create(tmp_path, platform::Share::kDenyWrite, &out_h)) raise_dos(final_path, e, -1);
-  BuildOutput out(k, tmp_path, out_h, total, duplicates);
+  BuildOutput out(k, out_path, out_h, total, duplicates);
   if (runs.empty()) {
     for (size_t i = 0; i < last.size(); i += esize) out.add(last.data() + i);
   } else {
@@ -288,16 +286,39 @@ void build_key(FileControl& fc, KeyControl& k, BuildDuplicateLog& duplicates) {
   }
   out.finish();
   if (platform::DosError e = fs().sync(out_h)) raise_dos(final_path, e, out_h);
-  fs().close(out_h);
   if (runs_h >= 0) {
     fs().close(runs_h);
     fs().remove(runs_path);
   }
+  return out.header();
+}
+
+void build_key(FileControl& fc, KeyControl& k, BuildDuplicateLog& duplicates) {
+  if (k.handle >= 0) {
+    unregister_open(k.handle);
+    fs().close(k.handle);
+    k.handle = -1;
+  }
+  const std::string final_path = key_file_name(fc.path, k);
+  const std::string tmp_path = final_path + "~";
+  platform::Handle out_h = -1;
+  if (platform::DosError e = fs().create(tmp_path, platform::Share::kDenyWrite, &out_h)) raise_dos(final_path, e, -1);
+  const KeyHeader built = write_tree(fc, k, tmp_path, out_h, duplicates);
+  fs().close(out_h);
   if (platform::DosError e = fs().rename(tmp_path, final_path)) raise_dos(final_path, e, -1);
-  k.hdr = out.header();
+  k.hdr = built;
 }
 
 }  // namespace
+
+void rebuild_key_in_place(FileControl& fc, KeyControl& k) {
+  BuildDuplicateLog duplicates(fc.path, with_extension(fc.path, "BLD"));
+  const KeyHeader built = write_tree(fc, k, k.path, k.handle, duplicates);
+  const uint64_t size = (static_cast<uint64_t>(built.nodes) + 1) * kBlockSize;
+  if (platform::DosError e = fs().truncate(k.handle, size)) raise_dos(k.path, e, k.handle);
+  if (platform::DosError e = fs().sync(k.handle)) raise_dos(k.path, e, k.handle);
+  k.hdr = built;
+}
 
 void BUILD(Operand file_or_key) {
   set_error(0);
@@ -308,6 +329,8 @@ void BUILD(Operand file_or_key) {
     const uint16_t e = open_file(fc, false, false);
     if (e != 0 && e != 67) raise(kText, e);
   }
+  // The journal's records name nodes of the key files about to be replaced.
+  checkpoint(fc);
   BuildDuplicateLog duplicates(fc.path, with_extension(fc.path, "BLD"));
   for (KeyControl& k : fc.keys) {
     if (key != nullptr ? &k != key : k.is_index()) continue;

@@ -6,6 +6,7 @@
 #include "platform/bytes.h"
 #include "core/errors.h"
 #include "core/runtime.h"
+#include "files/change.h"
 #include "files/internal.h"
 #include "files/stamp.h"
 
@@ -19,6 +20,12 @@ void lock_header(FileControl& fc) {
 }
 
 void unlock_header(FileControl& fc) {
+  // A transaction keeps the lock from its start to its end.
+  if (in_transaction(fc)) return;
+  release_header_lock(fc);
+}
+
+void release_header_lock(FileControl& fc) {
   if (!fc.header_locked) return;
   fc.header_locked = false;
   if (fc.handle >= 0) {
@@ -144,8 +151,7 @@ uint32_t write_record(FileControl& fc, uint32_t n) {
       // gap of zeros that read as live records, and a file holding whole records
       // beyond the count would have one of them overwritten. (One record beyond
       // is what an ADD stopped before its header was written leaves; it is taken.)
-      uint64_t size = 0;
-      if (platform::DosError e = fs().size(fc.handle, &size)) raise_dos(fc.path, e, fc.handle);
+      const uint64_t size = size_raw(fc.path, fc.handle);
       if (size < fc.record_pos(fc.hdr.record_slots + 1) || size >= fc.record_pos(fc.hdr.record_slots + 3))
         raise(fc.path, 36, fc.handle);
       n = ++fc.hdr.record_slots;
@@ -205,16 +211,29 @@ void delete_record(FileControl& fc, uint32_t n) {
   write_header(fc);
 }
 
-void flush_file(FileControl& fc) {
-  if (platform::DosError e = fs().sync(fc.handle)) raise_dos(fc.path, e, fc.handle);
-  unlock_header(fc);
+FolderLock::FolderLock(const std::string& folder) : folder_(fs().full_path(folder.empty() ? "." : folder)) {
+  auto& held = table().folder_locks[folder_];
+  if (held.second++ == 0 && fs().lock_folder(folder_, &held.first) != 0) held.first = -1;  // the files' own errors follow
+  h_ = held.first;
 }
 
-void create_data_file(FileControl& fc, const std::string& path, std::string_view text) {
+FolderLock::~FolderLock() {
+  auto it = table().folder_locks.find(folder_);
+  if (it == table().folder_locks.end() || --it->second.second > 0) return;
+  if (it->second.first >= 0) fs().close(it->second.first);
+  table().folder_locks.erase(it);
+}
+
+void create_data_file(FileControl& fc, const std::string& path, std::string_view text, platform::Handle folder) {
+  // The key files first: a data file never stands without them.
+  for (const KeyControl& k : fc.keys)
+    if (!k.is_index()) create_key_file(key_file_name(path, k), k, text);
+  const std::string made = path + "~";
   platform::Handle h = -1;
-  if (platform::DosError e = fs().create(path, platform::Share::kDenyWrite, &h)) {
+  if (platform::DosError e = fs().create(made, platform::Share::kDenyWrite, &h)) {
+    if (e == platform::dos::kDiskFull) raise_dos(path, e, -1);
     set_dos_error(e, fs().extended_error());
-    set_error(error_for_dos(e));
+    set_error(e);
     return;
   }
   DataHeader hdr;
@@ -253,10 +272,19 @@ void create_data_file(FileControl& fc, const std::string& path, std::string_view
   const auto head = hdr.encode();
   std::vector<uint8_t> all(head.begin(), head.end());
   all.insert(all.end(), descs.begin(), descs.end());
-  write_raw(path, h, 0, all.data(), all.size());
+  size_t put = 0;
+  platform::DosError e = fs().write_at(h, 0, all.data(), all.size(), &put);
+  if (e == 0 && put != all.size()) e = platform::dos::kAccessDenied;
+  if (e == 0) e = fs().sync(h);
+  const platform::DosError ext = fs().extended_error();
   fs().close(h);
-  for (const KeyControl& k : fc.keys)
-    if (!k.is_index()) create_key_file(key_file_name(path, k), k, text);
+  if (e == 0) e = fs().rename(made, path);
+  if (e != 0) {
+    fs().remove(made);
+    set_dos_error(e, ext);
+    raise_dos(path, e, -1);
+  }
+  if (folder >= 0) fs().sync(folder);
 }
 
 }  // namespace tagset::files

@@ -12,6 +12,7 @@
 #include "core/area.h"
 #include "core/operand.h"
 #include "files/data_format.h"
+#include "files/journal_format.h"
 #include "files/key_format.h"
 #include "platform/files.h"
 
@@ -63,6 +64,18 @@ struct KeyControl {
   uint8_t per_node() const { return static_cast<uint8_t>(kNodeRoom / entry_size()); }
 };
 
+struct Change;  // files/change.h
+
+// The journal beside a data file (files/journal_format.h), as this station knows it.
+struct JournalState {
+  std::string path;
+  platform::Handle handle = -1;  // -1: no journal (a file opened read-only, or none could be made)
+  uint64_t size = 0;             // the journal file's length: room for records up to there
+  JournalHeader head;            // its header as this station last read or wrote it
+  uint32_t checked_stamp = 0;    // the change stamp at which its last change was found finished
+  bool abandoned = false;        // a change of this station's was cut short: leave it to the next
+};
+
 struct FileControl {
   // Declaration.
   Area* area = nullptr;
@@ -95,6 +108,8 @@ struct FileControl {
   uint32_t stamp_at_set = 0;
   uint32_t node = 0;  // key-order position: node and index
   unsigned index = 0;
+  JournalState journal;
+  std::shared_ptr<Change> change;  // the change being made, until it is committed or dropped
 
   uint8_t* record() { return area->at(record_offset); }
   uint16_t record_length() const { return static_cast<uint16_t>(data_length + kPrefixSize); }
@@ -115,6 +130,12 @@ struct FileTable {
   size_t build_budget = 64u << 20;   // bytes of sort entries BUILD keeps in memory
   std::array<uint8_t, 256> upper{};  // the case map of case-insensitive keys
   bool upper_ready = false;
+  std::map<platform::Handle, Change*> changing;  // handles whose writes a change holds
+  std::map<std::string, std::pair<platform::Handle, int>> folder_locks;  // folder -> handle, holders
+  // A checkpoint follows this many journal records, or records of this many bytes.
+  uint32_t checkpoint_every = 256;
+  uint64_t checkpoint_bytes = 1u << 20;
+  uint32_t share_wait_ms = 10000;                 // how long SHARE waits for a file held alone
 };
 
 }  // namespace tagset::files

@@ -41,7 +41,7 @@ uint16_t build_file_name(FileControl& fc, std::string* out) {
   if (!valid_dos_name(last)) return 45;
   std::string ext = last.substr(last.find('.') + 1);
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const bool reserved = ext == "MEM" || ext == "M00" || ext == "LOG" || ext == "T00" ||
+  const bool reserved = ext == "MEM" || ext == "M00" || ext == "LOG" || ext == "T00" || ext == "JNL" ||
                         (ext.size() == 3 && (ext[0] == 'K' || ext[0] == 'I') &&
                          std::isdigit(static_cast<unsigned char>(ext[1])) && ext[2] >= '1' && ext[2] <= '9');
   if (reserved) return 66;

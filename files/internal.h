@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/file_control.h"
+#include "files/folder_lock.h"
 #include "platform/files.h"
 
 namespace tagset::files {
@@ -30,8 +31,10 @@ bool open_file_named(const std::string& path);
 void note_header_lock(platform::Handle h, bool locked);
 
 // --- I/O that raises DOS failures ---------------------------------------------------
+// While a change is being made, its writes are held (files/change.h) and reads see them.
 size_t read_raw(const std::string& path, platform::Handle h, uint64_t at, void* buf, size_t n);
 void write_raw(const std::string& path, platform::Handle h, uint64_t at, const void* buf, size_t n);
+uint64_t size_raw(const std::string& path, platform::Handle h);
 
 // --- declarations -------------------------------------------------------------------
 // The control record of a FILE (or of the FILE of a KEY, *key set); error 47 with
@@ -46,7 +49,8 @@ std::string with_extension(const std::string& path, std::string_view ext);  // e
 
 // --- the data file (data_file.cpp) -------------------------------------------------------
 void lock_header(FileControl& fc);
-void unlock_header(FileControl& fc);
+void unlock_header(FileControl& fc);         // kept while a transaction is open
+void release_header_lock(FileControl& fc);  // even then
 struct HeaderGuard {  // releases the header lock on every way out of a statement
   FileControl& fc;
   ~HeaderGuard() { unlock_header(fc); }
@@ -63,8 +67,13 @@ uint32_t write_record(FileControl& fc, uint32_t n);
 void set_hold_mark(FileControl& fc, uint32_t n, bool held);
 void delete_record(FileControl& fc, uint32_t n);
 void note_added(FileControl& fc, uint32_t n);
-void flush_file(FileControl& fc);
-void create_data_file(FileControl& fc, const std::string& path, std::string_view text);
+// Makes the data file and its key files; the data file appears under its name only
+// whole (written under a temporary name, synced, renamed). `folder`: a handle on the
+// folder's lock, synced so that the new names last.
+void create_data_file(FileControl& fc, const std::string& path, std::string_view text, platform::Handle folder);
+// True when a data file at `path` is there with at least its header (or is in use).
+bool whole_data_file(const std::string& path);
+
 
 // --- key values (key_value.cpp) ------------------------------------------------------------
 std::vector<uint8_t> build_key_value(const KeyControl& k, const uint8_t* record);
@@ -77,6 +86,7 @@ struct Search {
   uint32_t pointer = 0, node = 0;
   unsigned index = 0;
 };
+// Makes an empty key file and syncs it.
 void create_key_file(const std::string& path, const KeyControl& k, std::string_view text);
 void refresh_key(KeyControl& k);
 void write_key_header(KeyControl& k);
@@ -95,5 +105,9 @@ bool step_previous(KeyControl& k, uint32_t* node, unsigned* index);
 uint32_t entry_at(KeyControl& k, uint32_t node, unsigned index, std::vector<uint8_t>* value);
 void add_entry(KeyControl& k, uint32_t record, const std::vector<uint8_t>& value);
 void delete_entry(KeyControl& k, uint32_t record, const std::vector<uint8_t>& value);
+// Whether the key file's tree is whole (key_verify.cpp); reads straight from the file.
+bool key_tree_sound(KeyControl& k);
+// Builds the key's tree again from the records into its own open file (build.cpp).
+void rebuild_key_in_place(FileControl& fc, KeyControl& k);
 
 }  // namespace tagset::files

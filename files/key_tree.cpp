@@ -265,7 +265,10 @@ void refresh_key(KeyControl& k) {
 
 void create_key_file(const std::string& path, const KeyControl& k, std::string_view text) {
   platform::Handle h = -1;
-  if (fs().create(path, platform::Share::kDenyWrite, &h)) raise(text, 45);
+  if (platform::DosError e = fs().create(path, platform::Share::kDenyWrite, &h)) {
+    if (e == platform::dos::kDiskFull) raise_dos(path, e, -1);
+    raise(text, 45);
+  }
   KeyHeader hdr;
   hdr.flags = k.flags;
   hdr.per_node = k.per_node();
@@ -275,6 +278,7 @@ void create_key_file(const std::string& path, const KeyControl& k, std::string_v
   const auto b = hdr.encode();
   std::memcpy(blocks.data(), b.data(), kBlockSize);
   write_raw(path, h, 0, blocks.data(), blocks.size());
+  if (platform::DosError e = fs().sync(h)) raise_dos(path, e, h);
   fs().close(h);
 }
 

@@ -2,10 +2,14 @@
 #include <cstring>
 
 #include "platform/bytes.h"
+#include "core/break_poll.h"
 #include "core/errors.h"
 #include "core/runtime.h"
+#include "files/change.h"
 #include "files/internal.h"
+#include "files/journal.h"
 #include "files/open.h"
+#include "files/recovery.h"
 #include "files/statements.h"
 
 namespace tagset::files {
@@ -20,6 +24,8 @@ void close_key(KeyControl& k) {
 }
 
 void close_handles(FileControl& fc) {
+  drop_change(fc);
+  close_journal(fc);
   for (KeyControl& k : fc.keys) close_key(k);
   if (fc.handle >= 0) {
     unregister_open(fc.handle);
@@ -37,6 +43,16 @@ void ensure_exit_step() {
   rt().add_exit_step([] {
     for (auto& [where, fc] : table().files)
       if (fc->is_open()) close_file(*fc);
+  });
+  // Before a wait for a person no header lock is kept. When the program ends after
+  // it (a fatal error), a change under way is given up: if its journal record is
+  // written, the next station finishes it.
+  rt().add_release_step([](bool ending) {
+    for (auto& [where, fc] : table().files) {
+      if (!fc->is_open()) continue;
+      if (ending) drop_change(*fc);
+      if (ending || !in_transaction(*fc)) release_header_lock(*fc);
+    }
   });
 }
 
@@ -71,7 +87,6 @@ uint16_t check_header(FileControl& fc, const DataHeader& h) {
     again.attributes = static_cast<uint16_t>((again.attributes & ~kAttrCreate) | (fc.attributes & kAttrCreate));
     const auto bytes = again.encode();
     write_raw(fc.path, fc.handle, 0, bytes.data(), bytes.size());
-    unlock_header(fc);
     fc.hdr.attributes = again.attributes;
   }
   return 0;
@@ -119,6 +134,22 @@ uint16_t open_key(FileControl& fc, KeyControl& k, platform::Access access, platf
   return 0;
 }
 
+// Opens the data file read/write. A shared open beside a station that has the file
+// alone for a moment (creating it, rebuilding its keys) waits for it a while.
+platform::DosError open_waiting(const std::string& path, bool shared, platform::Handle* h) {
+  const platform::Share share = shared ? platform::Share::kDenyNone : platform::Share::kDenyWrite;
+  platform::Clock& clock = *rt().platform().clock;
+  const uint64_t start = clock.monotonic_ms();
+  for (;;) {
+    const platform::DosError e = fs().open(path, platform::Access::kReadWrite, share, h);
+    if (e == 0 || !shared || fs().extended_error() != platform::dos::kSharingViolation ||
+        clock.monotonic_ms() - start >= table().share_wait_ms)
+      return e;
+    poll_break();
+    clock.sleep_ms(50);
+  }
+}
+
 }  // namespace
 
 uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
@@ -130,13 +161,21 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   const platform::Share share = shared ? platform::Share::kDenyNone : platform::Share::kDenyWrite;
   platform::Handle h = -1;
   bool read_only = false;
-  if (platform::DosError e = fs().open(path, platform::Access::kReadWrite, share, &h)) {
+  if (platform::DosError e = open_waiting(path, shared, &h)) {
     set_dos_error(e, fs().extended_error());
     if (fs().open(path, platform::Access::kRead, share, &h) != 0) {
       set_dos_error(e, fs().extended_error());
       return e;
     }
     read_only = true;
+  }
+  // A data file shorter than its header (what a failure before this system made its
+  // files whole could leave) holds nothing: it is missing, and CREATE makes it anew.
+  uint64_t size = 0;
+  if (fs().size(h, &size) == 0 && size < kHeaderSize) {
+    fs().close(h);
+    set_dos_error(platform::dos::kFileNotFound);
+    return platform::dos::kFileNotFound;
   }
   if (open_file_named(path)) {
     fs().close(h);
@@ -146,11 +185,16 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   fc.open_state = static_cast<uint8_t>((shared ? kShared : kAlone) | (read_only ? kReadOnly : 0));
   register_open(h, OpenKind::kFile, path, fc.open_state);
   fc.header_locked = false;
-  const DataHeader hdr = read_header(fc, true, false);
+  fc.change.reset();
+  const DataHeader hdr = read_header(fc, true, true);
   if (uint16_t e = check_header(fc, hdr)) {
     close_handles(fc);
     return e;
   }
+  // A change that a crash cut short is finished before anything is read.
+  open_journal(fc);
+  recover_at_open(fc);
+  unlock_header(fc);
   fc.position = kAtStart | kAtEnd;
   fc.hold = 0;
   fc.access_order = 0;
@@ -171,9 +215,15 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
 }
 
 void close_file(FileControl& fc) {
+  drop_change(fc);  // a transaction not committed is not made
   if ((fc.hold & kHolding) && fc.current_record) set_hold_mark(fc, fc.current_record, false);
   fc.hold = 0;
-  unlock_header(fc);
+  if (has_journal(fc) && !fc.journal.abandoned) {
+    lock_header(fc);
+    checkpoint(fc);
+  }
+  release_header_lock(fc);
+  close_journal(fc);
   const platform::Handle h = fc.handle;
   const std::string path = fc.path;
   for (KeyControl& k : fc.keys) close_key(k);
@@ -190,6 +240,16 @@ void close_file(FileControl& fc) {
 uint16_t open_key_file(FileControl& fc, KeyControl& k) {
   return open_key(fc, k, fc.read_only() ? platform::Access::kRead : platform::Access::kReadWrite,
                   fc.shared() ? platform::Share::kDenyNone : platform::Share::kDenyWrite);
+}
+
+bool whole_data_file(const std::string& path) {
+  if (!fs().exists(path)) return false;
+  platform::Handle h = -1;
+  if (fs().open(path, platform::Access::kRead, platform::Share::kDenyNone, &h) != 0) return true;  // in use
+  uint64_t size = 0;
+  fs().size(h, &size);
+  fs().close(h);
+  return size >= kHeaderSize;
 }
 
 void auto_open(FileControl& fc, std::string_view text) {
@@ -213,13 +273,19 @@ void CREATE(Operand file) {
   }
   std::string path;
   if (uint16_t e = build_file_name(fc, &path)) {
-    set_error(error_for_dos(e));
+    set_error(e);
     return;
   }
   if (fs().exists(with_extension(path, "LOG"))) raise("ERROR IN CREATE", 59);
   if (fc.is_open()) close_file(fc);
   fc.path = path;
-  create_data_file(fc, path, "ERROR IN CREATE");
+  {
+    // Under the folder's lock, which the data tool takes too: two stations that both
+    // found no file never make it at once. One made meanwhile by another station is
+    // kept, and opened as CREATE opens it.
+    const FolderLock lock(path.substr(0, path.rfind('/') + 1));
+    if (!whole_data_file(path)) create_data_file(fc, path, "ERROR IN CREATE", lock.handle());
+  }
   if (error_code() != 0) return;
   set_error(open_file(fc, false, true));
 }

@@ -1,7 +1,10 @@
 // Stopping with a file error: the message names the open file; DOS errors are kept
 // for the error statements. Raw reads and writes that stop on failure.
+#include <algorithm>
+
 #include "core/errors.h"
 #include "core/runtime.h"
+#include "files/change.h"
 #include "files/internal.h"
 
 namespace tagset::files {
@@ -22,14 +25,30 @@ void raise_dos(const std::string& path, platform::DosError e, platform::Handle h
 size_t read_raw(const std::string& path, platform::Handle h, uint64_t at, void* buf, size_t n) {
   size_t got = 0;
   if (platform::DosError e = fs().read_at(h, at, buf, n, &got)) raise_dos(path, e, h);
+  if (const PendingWrites* p = pending_for(h)) got = p->read(at, static_cast<uint8_t*>(buf), n, got);
   return got;
 }
 
 void write_raw(const std::string& path, platform::Handle h, uint64_t at, const void* buf, size_t n) {
+  if (PendingWrites* p = pending_for(h)) {
+    p->write(at, static_cast<const uint8_t*>(buf), n);
+    return;
+  }
   size_t put = 0;
   platform::DosError e = fs().write_at(h, at, buf, n, &put);
   if (e == 0 && put != n) e = platform::dos::kAccessDenied;
   if (e) raise_dos(path, e, h);
+}
+
+}  // namespace tagset::files
+
+namespace tagset::files {
+
+uint64_t size_raw(const std::string& path, platform::Handle h) {
+  uint64_t size = 0;
+  if (platform::DosError e = fs().size(h, &size)) raise_dos(path, e, h);
+  if (const PendingWrites* p = pending_for(h)) size = std::max(size, p->end());
+  return size;
 }
 
 }  // namespace tagset::files

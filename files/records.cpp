@@ -4,6 +4,7 @@
 #include "core/descriptor_format.h"
 #include "core/errors.h"
 #include "core/runtime.h"
+#include "files/change.h"
 #include "files/internal.h"
 #include "files/open.h"
 #include "files/sharing.h"
@@ -158,6 +159,7 @@ void ADD(Operand file) {
   auto_open(fc, "ERROR IN ADD");
   HeaderGuard guard{fc};
   refresh_for_statement(fc, nullptr, true);
+  ChangeScope change(fc, kOpAdd);
   std::vector<std::vector<uint8_t>> values;
   for (KeyControl& k : fc.keys) {
     values.push_back(build_key_value(k, fc.record()));
@@ -181,7 +183,7 @@ void ADD(Operand file) {
   }
   fc.position |= kCurrent;
   fc.hold &= static_cast<uint8_t>(~kHolding);
-  flush_file(fc);
+  change.commit(n);
 }
 
 void PUT(Operand file) {
@@ -194,6 +196,7 @@ void PUT(Operand file) {
   }
   HeaderGuard guard{fc};
   refresh_for_statement(fc, nullptr, true);
+  ChangeScope change(fc, kOpPut);
   // The old key values come from the record as it stands in the file now, so a
   // key that another station changed is moved from where it really is.
   std::vector<uint8_t> old_data;
@@ -227,7 +230,7 @@ void PUT(Operand file) {
     }
     k.saved = new_values[i];
   }
-  flush_file(fc);
+  change.commit(fc.current_record);
 }
 
 void DELETE(Operand file) {
@@ -240,6 +243,7 @@ void DELETE(Operand file) {
   }
   HeaderGuard guard{fc};
   refresh_for_statement(fc, nullptr, true);
+  ChangeScope change(fc, kOpDelete);
   std::vector<uint8_t> old_data;
   uint8_t status = 0;
   if (!(fc.position & kCurrent) || !read_on_disk(fc, fc.current_record, &old_data, &status) ||
@@ -258,7 +262,7 @@ void DELETE(Operand file) {
     note_key_change(fc, k);
   }
   fc.position &= static_cast<uint16_t>(~kCurrent);
-  flush_file(fc);
+  change.commit(n);
 }
 
 int32_t DUPLICATE(Operand key_or_file) {

@@ -3,12 +3,14 @@
 #include "core/break_poll.h"
 #include "core/runtime.h"
 #include "files/internal.h"
+#include "files/recovery.h"
 
 namespace tagset::files {
 
 void refresh_for_statement(FileControl& fc, KeyControl* key, bool all_keys) {
   if (!fc.shared()) return;
   refresh_header(fc, true);
+  recover_if_unfinished(fc);
   for (KeyControl& k : fc.keys)
     if (k.handle >= 0 && (all_keys || &k == key)) refresh_key(k);
 }

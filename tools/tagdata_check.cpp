@@ -40,6 +40,21 @@ bool read_file(const std::string& path, std::vector<uint8_t>* out) {
   return true;
 }
 
+bool read_file(platform::FileSystem& fs, const std::string& path, std::vector<uint8_t>* out) {
+  platform::Handle h = -1;
+  if (fs.open(path, platform::Access::kRead, platform::Share::kDenyNone, &h) != 0) return false;
+  uint64_t size = 0;
+  size_t got = 0;
+  bool ok = fs.size(h, &size) == 0;
+  if (ok) {
+    out->assign(static_cast<size_t>(size), 0);
+    ok = fs.read_at(h, 0, out->data(), out->size(), &got) == 0;
+    out->resize(got);
+  }
+  fs.close(h);
+  return ok;
+}
+
 // The collating table of OPTIONS.CTL, looked for where the stations look: beside
 // the files, then along PATH.
 std::string load_collation(const std::string& folder) {
@@ -68,7 +83,7 @@ std::string load_collation(const std::string& folder) {
 // file open for writing; nothing is ever written through this handle.
 class HeaderLock {
  public:
-  explicit HeaderLock(const std::string& path) {
+  HeaderLock(platform::FileSystem& fs, const std::string& path) : fs_(fs) {
     if (fs_.open(path, platform::Access::kReadWrite, platform::Share::kDenyNone, &h_) != 0) {
       h_ = -1;
       return;
@@ -84,7 +99,7 @@ class HeaderLock {
   bool locked() const { return locked_; }
 
  private:
-  platform::PosixFileSystem fs_;
+  platform::FileSystem& fs_;
   platform::Handle h_ = -1;
   bool locked_ = false;
 };
@@ -93,16 +108,30 @@ class HeaderLock {
 
 void check_data_file(const std::string& folder, const std::string& name, const std::string& collation,
                      CheckResult* result) {
+  platform::PosixFileSystem fs;
+  check_data_file(fs, folder, name, collation, result);
+}
+
+void check_data_file(platform::FileSystem& fs, const std::string& folder, const std::string& name,
+                     const std::string& collation, CheckResult* result) {
   auto find = [&](const std::string& what) { result->findings.push_back(name + ": " + what); };
   const std::string path = folder + "/" + name;
-  const HeaderLock lock(path);
+  const HeaderLock lock(fs, path);
   if (!lock.locked())
     result->notes.push_back(name + ": read without its header lock; a change made meanwhile may show as a finding");
   std::vector<uint8_t> raw;
-  if (!read_file(path, &raw)) {
+  if (!read_file(fs, path, &raw)) {
     find("cannot be read");
     return;
   }
+  // A change that a crash cut short is finished by the next station to open the
+  // file; the files are checked as they will be then.
+  std::vector<uint8_t> journal;
+  const std::string journal_name = name.substr(0, name.rfind('.')) + ".JNL";
+  const JournalView pending = read_file(fs, folder + "/" + journal_name, &journal) ? read_journal_view(journal)
+                                                                                    : JournalView{};
+  for (const std::string& note : journal_notes(pending, name, journal_name)) result->notes.push_back(note);
+  apply_journal(pending, 0, &raw);
   if (raw.size() < kHeader || raw[0] != 'D' || raw[1] != '3') {
     find("not a data file (no 85-byte header starting with D3)");
     return;
@@ -224,10 +253,11 @@ void check_data_file(const std::string& folder, const std::string& name, const s
     const bool index = (key.flags & 0x0F) == 1;
     const std::string key_name = key_file_name(name, static_cast<int>(k + 1), index);
     std::vector<uint8_t> kraw;
-    if (!read_file(folder + "/" + key_name, &kraw)) {
+    if (!read_file(fs, folder + "/" + key_name, &kraw)) {
       if (!index) find("its key file " + key_name + " is missing");
       continue;
     }
+    apply_journal(pending, static_cast<uint8_t>(k + 1), &kraw);
     size_t total = 0;
     bool fits = true;
     for (const auto& c : key.components) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace tagset::tagdata {
 
 // A key as its data file describes it: key descriptor and components.
@@ -33,9 +35,37 @@ struct CheckResult {
 };
 
 // Checks the data file `name` (for example "NAMES.DAT") in `folder` and its key
-// files. `collation`: the 256-byte collating table the stations use, or empty.
+// files, as they are once the journal beside them (NAMES.JNL) is applied.
+// `collation`: the 256-byte collating table the stations use, or empty.
 void check_data_file(const std::string& folder, const std::string& name, const std::string& collation,
                      CheckResult* result);
+void check_data_file(platform::FileSystem& fs, const std::string& folder, const std::string& name,
+                     const std::string& collation, CheckResult* result);
+
+// What the journal beside a data file holds: the writes of its whole records of the
+// current generation (those a station that opens the file replays), and what it says
+// about recoveries.
+struct JournalView {
+  bool present = false;
+  struct Write {
+    uint8_t file;  // 0 the data file, n key file n
+    uint64_t offset;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Write> writes;
+  bool cut_short = false;        // its last change is not applied (or bytes follow it)
+  bool rebuild_cut_short = false;  // a key file's rebuild in place was cut short
+  uint32_t recoveries = 0, recovery_date = 0, recovery_time = 0;
+  uint8_t recovery_op = 0;
+  uint32_t recovery_record = 0;
+};
+JournalView read_journal_view(const std::vector<uint8_t>& raw);
+// Lays the journal's writes to file `file` over its bytes.
+void apply_journal(const JournalView& j, uint8_t file, std::vector<uint8_t>* bytes);
+// The notes the checker gives about a journal: a change waiting to be finished, and
+// the last recovery.
+std::vector<std::string> journal_notes(const JournalView& j, const std::string& data_name,
+                                       const std::string& journal_name);
 
 // Checks one key file's header and tree against its layout and returns the leaf
 // entries in tree order. Findings are prefixed with `file`.

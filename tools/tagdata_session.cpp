@@ -31,22 +31,6 @@ constexpr auto kBusyRetryFor = std::chrono::seconds(5);
 
 }  // namespace
 
-FolderLock::FolderLock() : fd_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-  // Without the lock (a folder that cannot be opened) the files' own errors follow.
-  if (fd_ < 0) return;
-  int r;
-  while ((r = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
-  }
-  if (r != 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
-}
-
-FolderLock::~FolderLock() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 uint16_t open_shared(Operand file, bool repair) {
   FolderLock lock;
   const auto until = std::chrono::steady_clock::now() + kBusyRetryFor;

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "core/operand.h"
+#include "files/folder_lock.h"
 #include "schema/app_files.h"
 
 namespace tagset::tagdata {
@@ -36,18 +37,15 @@ int run_with_files(Io& io, const std::function<int(const Files&)>& body);
 // for a few seconds. Returns the final error code (0: open shared).
 uint16_t open_shared(Operand file, bool repair);
 
-// An exclusive lock on the current folder, held by tool processes while they open,
-// create or rebuild files, so that two of them never both create (and so truncate)
-// the same missing file.
+// The exclusive lock on the current folder, held while files are opened, created or
+// rebuilt: the lock that the program's CREATE takes, so that no two processes make
+// (or replace) the same file at once.
 class FolderLock {
  public:
-  FolderLock();
-  ~FolderLock();
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
+  FolderLock() : lock_(".") {}
 
  private:
-  int fd_;
+  files::FolderLock lock_;
 };
 
 // Ends the session (exit code 255) at a pending Ctrl-C or termination request.

@@ -143,10 +143,18 @@ TEST_F(FilesTest, BadHeadersAndNamesAreRefused) {
   patch("NAMES.DAT", 2, {0xB0});
   EXPECT_EQ(u.run([&] { SHARE(u.names.file); }), 27);
 
-  // A header cut short.
-  Station& v = station();
-  std::filesystem::resize_file("NAMES.DAT", 40);
-  EXPECT_NE(v.fatal([&] { SHARE(v.names.file); }).find("ERROR CODE:36 "), std::string::npos);
+  // A file shorter than its header (what a failed first start used to leave) holds
+  // nothing: it is missing, and CREATE makes it anew, as the program's start does.
+  for (size_t cut : {40, 0}) {
+    Station& v = station();
+    std::filesystem::resize_file("NAMES.DAT", cut);
+    EXPECT_EQ(v.run([&] { SHARE(v.names.file); }), 2) << cut;
+    EXPECT_EQ(v.run([&] { CREATE(v.names.file); }), 0);
+    EXPECT_EQ(v.run([&] { CLOSE(v.names.file); }), 0);
+    EXPECT_EQ(bytes("NAMES.DAT"), good);
+    EXPECT_EQ(v.run([&] { SHARE(v.names.file); }), 0);
+    EXPECT_EQ(v.run([&] { CLOSE(v.names.file); }), 0);
+  }
 
   // Names: reserved extensions and invalid names.
   Area area{"GLOBAL", true, {}, {}};

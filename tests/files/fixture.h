@@ -38,7 +38,8 @@ struct Station {
   Operand arg = 0;   // a long variable for numeric arguments
   std::string halt;  // the last fatal error's text
 
-  explicit Station(bool real_clock = false) {
+  // `files`: the file system (the POSIX one in the current folder when none is given).
+  explicit Station(bool real_clock = false, platform::FileSystem* files = nullptr) {
     AreaBuilder b(global);
     names = schema::declare_names_file(b);
     ret = schema::declare_returns_file(b);
@@ -46,7 +47,7 @@ struct Station {
     arg = b.long_var();
     platform::Platform p;
     p.clock = real_clock ? static_cast<platform::Clock*>(&system) : &manual;
-    p.files = &posix;
+    p.files = files ? files : &posix;
     runtime = std::make_unique<Runtime>(p);
     runtime->global_area = &global;
     runtime->ui.halt_message = [this](std::string_view t) { halt = std::string(t); };
