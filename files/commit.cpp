@@ -40,14 +40,9 @@ void PendingWrites::write(uint64_t at, const uint8_t* bytes, size_t n) {
   if (first != last && first->first == lo) {
     // Grow the first range in place (appends, the common case, stay cheap).
     std::vector<uint8_t>& v = first->second;
-    for (auto it = std::next(first); it != last; ++it)
-      if (it->first + it->second.size() > lo + v.size()) {
-        const uint64_t from = lo + v.size();
-        v.resize(static_cast<size_t>(it->first + it->second.size() - lo));
-        std::memcpy(v.data() + (from - lo), it->second.data() + (from - it->first),
-                    static_cast<size_t>(it->first + it->second.size() - from));
-      }
     if (v.size() < hi - lo) v.resize(static_cast<size_t>(hi - lo));
+    for (auto it = std::next(first); it != last; ++it)  // the ranges do not overlap one another
+      std::memcpy(v.data() + (it->first - lo), it->second.data(), it->second.size());
     std::memcpy(v.data() + (at - lo), bytes, n);
     ranges_.erase(std::next(first), last);
     return;

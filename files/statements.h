@@ -36,4 +36,14 @@ int32_t DUPLICATE(Operand key_or_file);
 // Seconds after which a hold or header mark left by a station is taken as abandoned.
 void STALE_TIMEOUT(Operand seconds);
 
+// Transactions: the ADD, PUT and DELETE statements on `file` between START_TRANSACTION
+// and COMMIT are one change, in the files whole or not at all. A shared file stays
+// locked from START_TRANSACTION to COMMIT or ROLLBACK (other stations wait); nothing
+// of the transaction reaches the files before COMMIT. ROLLBACK drops it, as do CLOSE
+// and the end of the program. START_TRANSACTION gives 37 for a closed file and 59
+// while one is under way.
+void START_TRANSACTION(Operand file);
+void COMMIT(Operand file);
+void ROLLBACK(Operand file);
+
 }  // namespace tagset::files

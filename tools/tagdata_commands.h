@@ -11,15 +11,17 @@
 namespace tagset::tagdata {
 
 inline constexpr int kExitUsage = 2;
-// Imports and rebuilds larger than this report their progress on standard error.
-inline constexpr size_t kProgressFrom = 2000;
+// Imports and rebuilds of this many rows or records report their progress on standard error.
+inline constexpr size_t kProgressFrom = 1000;
 
 // Writes the live records of one file as CSV to `out_path` ("" or "-": io.out), in key
 // order (records the key leaves out follow at the end) or in record order.
 int export_command(Io& io, Which which, bool key_order, const std::string& out_path);
 
 // Checks every row of the CSV file at `path`, then adds them all (or, with `skip_bad`,
-// the good ones) through SHARE and ADD.
+// the good ones) through SHARE and ADD, in one transaction: a crash or an interruption
+// leaves all of them in the file or none. Rows that are records of the file already,
+// as they stand, are not added again.
 int import_command(Io& io, Which which, const std::string& path, bool skip_bad);
 
 // BUILD of every key file of the three files.

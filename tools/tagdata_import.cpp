@@ -176,6 +176,49 @@ Operand record_of(Which which, const Files& f) {
   return which == Which::kNames ? f.names.record : which == Which::kReturns ? f.ret.record : f.cat.record;
 }
 
+struct Written {
+  size_t added = 0;
+  size_t there = 0;  // rows that are records of the file already
+};
+
+// The write step: every row added in one transaction, so that after a crash or an
+// interruption either all of them are in the file or none is. A row that is a
+// record of the file already, byte for byte (an import run a second time), is not
+// added again.
+Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Prepared>& rows,
+                   std::vector<Problem>* late) {
+  Written w;
+  std::set<std::string> existing;
+  files::SET(t.file);
+  for (;;) {
+    files::NEXT(t.file);
+    if (error_code() != 0) break;
+    existing.insert(get_text(record));
+  }
+  const bool progress = rows.size() >= kProgressFrom;
+  files::START_TRANSACTION(t.file);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Prepared& p = rows[i];
+    poll_interrupt();  // ends the session: the transaction is dropped, nothing is added
+    fill_record(t, record, p);
+    if (existing.count(get_text(record))) {
+      ++w.there;
+      continue;
+    }
+    files::ADD(t.file);
+    if (error_code() == kDuplicateKey) {
+      // Another station added the same category number or name since the check.
+      late->push_back({p.line, "row", "creates a duplicate key: added meanwhile by another station"});
+      continue;
+    }
+    ++w.added;
+    if (progress && (i + 1) % 1000 == 0) io.err << "tagdata: " << i + 1 << " of " << rows.size() << " rows done\n";
+  }
+  if (progress) io.err << "tagdata: saving " << w.added << " records to " << t.data_file << "\n";
+  files::COMMIT(t.file);
+  return w;
+}
+
 }  // namespace
 
 int import_command(Io& io, Which which, const std::string& path, bool skip_bad) {
@@ -277,27 +320,17 @@ int import_command(Io& io, Which which, const std::string& path, bool skip_bad) 
         return 1;
       }
     }
-    size_t added = 0;
     std::vector<Problem> late;
-    const Operand record = record_of(which, f);
-    for (const Prepared& p : good) {
-      poll_interrupt();
-      fill_record(t, record, p);
-      files::ADD(t.file);
-      if (error_code() == kDuplicateKey) {
-        // Another station added the same category number or name since the check.
-        late.push_back({p.line, "row", "creates a duplicate key: added meanwhile by another station"});
-        continue;
-      }
-      ++added;
-      if (good.size() > kProgressFrom && added % 1000 == 0)
-        io.err << "tagdata: " << added << " of " << good.size() << " records added\n";
-    }
+    const Written w = write_rows(io, t, record_of(which, f), good, &late);
     files::CLOSE(t.file);
     problems.insert(problems.end(), late.begin(), late.end());
     report(problems);
+    const size_t added = w.added;
     io.out << "tagdata: " << added << (added == 1 ? " record" : " records") << " added to " << t.data_file;
     if (blank_rows) io.out << " (" << blank_rows << " empty " << (blank_rows == 1 ? "row" : "rows") << " skipped)";
+    if (w.there)
+      io.out << " (" << w.there << (w.there == 1 ? " row is" : " rows are")
+             << " in the file already, as they stand: not added again)";
     io.out << "\n";
     if (!problems.empty()) {
       io.err << "tagdata: " << (bad_rows + late.size()) << " rows were not imported\n";

@@ -1,10 +1,5 @@
 #include "tools/tagdata_session.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -94,7 +89,7 @@ int run_with_files(Io& io, const std::function<int(const Files&)>& body) {
   RunOptions options;
   options.install_signals = io.install_signals;
   options.write_stdout = [&io](std::string_view text) { io.err << text; };
-  platform::Platform p{&clock, nullptr, &posix, nullptr};
+  platform::Platform p{&clock, nullptr, io.files ? io.files : &posix, nullptr};
   const int rc = run_program(p, 1, argv, program, options);
   io.out.flush();
   io.err.flush();

@@ -8,6 +8,7 @@
 
 #include "core/operand.h"
 #include "files/folder_lock.h"
+#include "platform/files.h"
 #include "schema/app_files.h"
 
 namespace tagset::tagdata {
@@ -22,6 +23,7 @@ struct Io {
   std::ostream& out;
   std::ostream& err;
   bool install_signals = true;  // Ctrl-C and SIGTERM end the session at the next row
+  platform::FileSystem* files = nullptr;  // the files of the current folder when null (tests give their own)
 };
 
 // Exit code of a session that a fatal error or an interruption ended.

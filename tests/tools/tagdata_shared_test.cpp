@@ -76,7 +76,9 @@ TEST_F(TagdataTest, RebuildRefusesAFileAStationHasOpenAndRestoresKeysOtherwise) 
             "One,,,,,,,,,,,,\r\nTwo,,,,,,,,,,,,\r\n");
 }
 
-TEST_F(TagdataTest, AnImportEndedBySigtermStopsBetweenRowsAndLeavesSoundFiles) {
+// SIGTERM while the rows go in: the import ends (255) having added none of them; run
+// again it adds them all, and a third time none again (they are there already).
+TEST_F(TagdataTest, AnImportEndedBySigtermAddsNothingAndRunAgainAddsEveryRowOnce) {
   constexpr int kRows = 20000;
   std::string csv = "name\n";
   for (int i = 0; i < kRows; ++i) csv += "Person " + std::to_string(i) + "\n";
@@ -84,20 +86,32 @@ TEST_F(TagdataTest, AnImportEndedBySigtermStopsBetweenRowsAndLeavesSoundFiles) {
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    std::ostringstream out, err;
+    std::ostringstream out;
+    std::ofstream err("import.err");
+    err << std::unitbuf;
     Io io{out, err, true};
     _exit(tagdata_main({"import", "names", "in.csv"}, io));
   }
-  // Once some rows are in, ask it to end.
-  while (!fs::exists("NAMES.DAT") || fs::file_size("NAMES.DAT") < 461 + 143 * 50) usleep(1000);
+  // Once it says how far it got, ask it to end.
+  for (int waited = 0; read("import.err").find("rows done") == std::string::npos; ++waited) {
+    ASSERT_LT(waited, 20000) << "no progress shown";
+    usleep(1000);
+  }
   kill(pid, SIGTERM);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), kExitAbandoned);
-  const size_t records = (fs::file_size("NAMES.DAT") - 461) / 143;
-  EXPECT_GE(records, 50u);
-  EXPECT_LT(records, static_cast<size_t>(kRows));
+  EXPECT_EQ(exported("names", "record"), "name,address,address1,city,state,zip,phone,cat1,cat2,cat3,cat4,cat5,cat6\r\n");
+  const Outcome again = tool({"import", "names", "in.csv"});
+  ASSERT_EQ(again.rc, 0) << again.err;
+  EXPECT_NE(again.err.find("tagdata: 1000 of 20000 rows done"), std::string::npos) << again.err;
+  const Outcome third = tool({"import", "names", "in.csv"});
+  ASSERT_EQ(third.rc, 0) << third.err;
+  EXPECT_NE(third.out.find("0 records added to NAMES.DAT (20000 rows are in the file already"), std::string::npos)
+      << third.out;
+  const std::string all = exported("names", "record");
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), kRows + 1);
   const Outcome check = tool({"check"});
   EXPECT_EQ(check.rc, 0) << check.out;
 }
