@@ -93,6 +93,14 @@ void declare_G_OPENFILES(ProcedureBuilder& b) {
 
 void G_OPENFILES() {
   const Operand file[3] = {G.names.file, G.returns.file, G.categories.file};
+  // What the runtime does to a file while it is opened (finishing a change that a
+  // crash cut short, rebuilding a torn key) shows on the bottom line in reverse, as
+  // the rebuild does.
+  rt().ui.file_notice = [](std::string_view text) {
+    screen::set_colour(o.black, o.white, kOmitted);
+    show_bottom_line(std::string(text));
+    screen::set_colour(o.white, o.black, kOmitted);
+  };
   for (int i = 0; i < 3; ++i) {
     const std::string name = get_text(o.names[i]);
     show_bottom_line("SHARING FILE: " + name);
@@ -116,6 +124,7 @@ void G_OPENFILES() {
       stop_on(name);
     }
   }
+  rt().ui.file_notice = nullptr;
   screen::blank_area(kOmitted, kOmitted, kOmitted, kOmitted);
   return_from();
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/errors.h"
+#include "platform/bytes.h"
 #include "core/runtime.h"
 #include "files/statements.h"
 #include "platform/cp437.h"
@@ -38,6 +39,35 @@ bool key_is_blank(const Table& t) {
   const Column& first = t.columns.front();
   if (first.kind == ColumnKind::kCategoryNumber) return get_long(first.field) == 0;
   return trim(get_text(first.field)).empty();
+}
+
+struct CutTail {
+  uint32_t slots = 0, whole = 0;  // records the header counts, whole records in the file
+  uint64_t cut_bytes = 0;         // bytes of a record cut short after the last whole one
+};
+
+// How far the data file reaches, from its header and its length.
+CutTail cut_tail(std::string_view name) {
+  CutTail c;
+  platform::FileSystem& fs = *rt().platform().files;
+  platform::Handle h = -1;
+  if (fs.open(std::string(name), platform::Access::kRead, platform::Share::kDenyNone, &h) != 0) return c;
+  uint8_t head[25] = {};
+  size_t got = 0;
+  uint64_t size = 0;
+  fs.read_at(h, 0, head, sizeof head, &got);
+  fs.size(h, &size);
+  fs.close(h);
+  const uint32_t slots = get_u32(head + 5), offset = get_u32(head + 21);
+  const uint16_t length = get_u16(head + 19);
+  if (got < sizeof head || length == 0) return c;
+  c.slots = c.whole = slots;
+  const uint64_t area = size > offset ? size - offset : 0;
+  if (area < static_cast<uint64_t>(slots) * length) {
+    c.whole = static_cast<uint32_t>(area / length);
+    c.cut_bytes = area % length;
+  }
+  return c;
 }
 
 }  // namespace
@@ -83,6 +113,16 @@ int export_command(Io& io, Which which, bool key_order, const std::string& out_p
     if (key_order) {
       pass(t.key, false);
       pass(t.file, true);
+    } else if (const CutTail cut = cut_tail(t.data_file); cut.whole < cut.slots) {
+      // A file cut short: every whole record, read by its number, and a word on the rest.
+      for (uint32_t n = 1; n <= cut.whole; ++n) {
+        poll_interrupt();
+        files::GET(t.file, rt().push_long(static_cast<int32_t>(n)));
+        if (error_code() == 0) emit();
+      }
+      io.err << "tagdata: " << t.data_file << " is cut short: its header counts " << cut.slots << " records, "
+             << cut.whole << " are there whole and were written; " << cut.cut_bytes
+             << " bytes of a cut record follow them (tagdata rebuild keeps the whole records and mends the file)\n";
     } else {
       pass(t.file, false);
     }

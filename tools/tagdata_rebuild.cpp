@@ -2,6 +2,7 @@
 #include "platform/bytes.h"
 #include "core/errors.h"
 #include "core/runtime.h"
+#include "files/salvage.h"
 #include "files/statements.h"
 #include "tools/tagdata_commands.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr uint16_t kDuplicateKey = 40;
 
-enum class Probe { kAlone, kMissing, kInUse, kUnreadable };
+enum class Probe { kAlone, kMissing, kInUse, kUnreadable, kEmpty };
 
 // Opens the data file alone for a moment, as BUILD will: refused while another
 // station has it open shared. Reads the number of record slots on the way.
@@ -22,9 +23,12 @@ Probe probe(const std::string& path, uint32_t* slots) {
   if (fs.open(path, platform::Access::kReadWrite, platform::Share::kDenyWrite, &h) != 0) return Probe::kInUse;
   uint8_t head[9] = {};
   size_t got = 0;
+  uint64_t size = 0;
   const bool ok = fs.read_at(h, 0, head, sizeof head, &got) == 0 && got == sizeof head;
+  fs.size(h, &size);
   fs.close(h);
   *slots = get_u32(head + 5);
+  if (size < 85) return Probe::kEmpty;  // shorter than a header: the program makes it anew
   return ok ? Probe::kAlone : Probe::kUnreadable;
 }
 
@@ -48,6 +52,10 @@ int rebuild_command(Io& io) {
                  << ": in use at another station; its keys can only be rebuilt while no station has it open\n";
           rc = 1;
           continue;
+        case Probe::kEmpty:
+          io.out << "tagdata: " << name << ": shorter than a data file's header, so it holds no record; the "
+                 << "program makes it anew at its next start\n";
+          continue;
         case Probe::kUnreadable:
           io.err << "tagdata: " << name << ": not a data file\n";
           rc = 1;
@@ -56,6 +64,22 @@ int rebuild_command(Io& io) {
           break;
       }
       if (slots > kProgressFrom) io.err << "tagdata: rebuilding the keys of " << name << " (" << slots << " records)\n";
+      // A tail cut short is cut back to the last whole record first, and the header's
+      // counts and deleted chain put right: then the keys are built from what is there.
+      files::SalvageReport mend;
+      if (uint16_t e = files::SALVAGE(file, &mend)) {
+        io.err << "tagdata: " << name << ": " << error_text(e) << "\n";
+        rc = 1;
+        continue;
+      }
+      if (mend.slots < mend.slots_before)
+        io.out << "tagdata: " << name << ": cut short: its header counted " << mend.slots_before << " records, "
+               << mend.slots << " are there whole and kept; " << mend.bytes_cut << " bytes of a cut record dropped\n";
+      else if (mend.bytes_cut > 0)
+        io.out << "tagdata: " << name << ": " << mend.bytes_cut
+               << " bytes after the last record slot cut off (no record: the header does not count them)\n";
+      if (mend.header_mended && mend.slots == mend.slots_before)
+        io.out << "tagdata: " << name << ": the header's counts and deleted chain put right\n";
       files::BUILD(file);
       if (error_code() == kDuplicateKey) {
         io.err << "tagdata: " << name << ": duplicate key values; the record numbers are listed in the .BLD file\n";

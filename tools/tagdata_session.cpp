@@ -80,6 +80,7 @@ int run_with_files(Io& io, const std::function<int(const Files&)>& body) {
   program.on_start = [&io] {
     // No screen: the halt window's lines and a stop go to standard error.
     rt().ui.halt_message = [&io](std::string_view text) { io.err << "tagdata: " << text << "\n"; };
+    rt().ui.file_notice = [&io](std::string_view text) { io.err << "tagdata: " << text << "\n"; };
     rt().ui.program_stop = [&io](std::string_view text) {
       io.err << "tagdata: stopped: " << text << "\n";
       end_program(kExitAbandoned);

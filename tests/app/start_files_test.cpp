@@ -71,6 +71,19 @@ TEST_F(StartFiles, ADeletedKeyFileIsRebuiltWithTheMessageOnTheBottomLine) {
   EXPECT_EQ(recorder.first_with(25, "REBUILDING"), nullptr);
 }
 
+// A data file of 0 bytes (what a failed first start used to leave) is made anew:
+// the start goes on to the start screen instead of halting at every start.
+TEST_F(StartFiles, AnEmptyDataFileLeftByAFailedStartIsMadeAnew) {
+  make_files();
+  for (const char* name : {"RET_ADDR.DAT", "NAMES.DAT"}) std::filesystem::resize_file(path(name), 0);
+  expect_text(19, 34, "Select Choice");
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_EQ(std::filesystem::file_size(path("RET_ADDR.DAT")), 272u);
+  EXPECT_EQ(std::filesystem::file_size(path("NAMES.DAT")), 461u);
+}
+
 class ReadOnlyCategory : public StartFiles {
  protected:
   // Another station has CATEGORY.DAT open alone: this one can only read it.

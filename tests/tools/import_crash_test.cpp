@@ -69,5 +69,24 @@ TEST_F(TagdataTest, AnImportStoppedAtAnyWriteIsWholeOrAbsentAndRunAgainAddsEachR
   EXPECT_GT(points, 5);  // the journal, its header, the files (the writes of a change are few and large)
 }
 
+TEST_F(TagdataTest, AnImportOnAFullDiskSaysSoAndAddsNothing) {
+  write("one.csv", "name\nFIRST\n");
+  std::string csv = "name\n";
+  for (int i = 0; i < 2000; ++i) csv += "Person " + std::to_string(i) + "\n";
+  write("in.csv", csv);
+  MemFileSystem fs;
+  ASSERT_EQ(run_on(fs, {"import", "names", "one.csv"}).rc, 0);
+  uint64_t used = 0;
+  for (const std::string& p : fs.paths()) used += fs.contents(p).size();
+  fs.capacity = used + 100 * 1024;
+  const Outcome r = run_on(fs, {"import", "names", "in.csv"});
+  EXPECT_EQ(r.rc, kExitAbandoned);
+  EXPECT_NE(r.err.find("DISK FULL - FREE SOME DISK SPACE"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("ACCESS DENIED"), std::string::npos) << r.err;
+  fs.kill();
+  fs.capacity = 0;
+  EXPECT_EQ(exported_rows(fs), 1);
+}
+
 }  // namespace
 }  // namespace tagset::tagdata::testing
