@@ -124,6 +124,7 @@ void open_journal(FileControl& fc) {
   j.head = JournalHeader{};
   j.head.generation = (uint64_t{now.date} << 32) | now.time;
   put_header(fc);
+  j.size = kJournalHeaderSize;
   if (platform::DosError err = make_room(fc, kRoom)) raise_dos(j.path, err, h);
   sync_journal(fc);
   const FolderLock folder(j.path.substr(0, j.path.rfind('/') + 1));  // the new name lasts

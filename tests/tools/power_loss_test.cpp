@@ -6,6 +6,7 @@
 // statement that returned, with the one in flight wholly there or wholly absent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -190,6 +191,43 @@ TEST_F(PowerLoss, EveryWriteOfTheScriptIsACrashPointThatLosesNothingReturned) {
   }
   RecordProperty("crash_points", static_cast<int>(points));
   RecordProperty("power_cuts_and_kills", static_cast<int>(cuts));
+}
+
+// A kill in the middle of a change: the checker says that a change waits in the
+// journal, the next open says on the bottom line what it does, and afterwards the
+// checker says that the file needed recovery.
+TEST_F(PowerLoss, ARecoveryIsShownWhileItRunsAndReportedByTheCheckerAfterwards) {
+  for (uint64_t k = 1; k <= writes_; ++k) {
+    MemFileSystem fs(*base_);
+    fs.stop_after(k);
+    run_until_stopped(fs);
+    fs.kill();
+    tagdata::CheckResult waiting;
+    tagdata::check_data_file(fs, "/mem", "NAMES.DAT", "", &waiting);
+    const auto waits = [](const std::string& n) { return n.find("a change cut short by a crash waits") != std::string::npos; };
+    if (std::none_of(waiting.notes.begin(), waiting.notes.end(), waits)) continue;
+    EXPECT_TRUE(waiting.findings.empty()) << "checked as the recovery will leave it";
+    std::vector<std::string> shown;
+    {
+      Station s(false, &fs);
+      s.rt().ui.file_notice = [&](std::string_view t) { shown.emplace_back(t); };
+      ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "RECOVERING NAMES.DAT AFTER A CRASH");
+    tagdata::CheckResult after;
+    tagdata::check_data_file(fs, "/mem", "NAMES.DAT", "", &after);
+    EXPECT_TRUE(after.findings.empty());
+    ASSERT_EQ(after.notes.size(), 1u);
+    EXPECT_NE(after.notes[0].find("NAMES.DAT: needed recovery after a crash 1 time; the last, on "), std::string::npos)
+        << after.notes[0];
+    EXPECT_TRUE(after.notes[0].find(", finished an ADD of record ") != std::string::npos ||
+                after.notes[0].find(", finished a PUT of record ") != std::string::npos ||
+                after.notes[0].find(", finished a DELETE of record ") != std::string::npos)
+        << after.notes[0];
+    return;
+  }
+  ADD_FAILURE() << "no stop left a change waiting";
 }
 
 // One station's file system that dies after its k-th write, as that process would
