@@ -133,8 +133,8 @@ struct FileTable {
   std::map<platform::Handle, Change*> changing;  // handles whose writes a change holds
   std::map<std::string, std::pair<platform::Handle, int>> folder_locks;  // folder -> handle, holders
   // A checkpoint follows this many journal records, or records of this many bytes.
-  uint32_t checkpoint_every = 256;
-  uint64_t checkpoint_bytes = 1u << 20;
+  uint32_t checkpoint_every = 1024;
+  uint64_t checkpoint_bytes = 4u << 20;
   uint32_t share_wait_ms = 10000;                 // how long SHARE waits for a file held alone
 };
 

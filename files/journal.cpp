@@ -208,6 +208,8 @@ void append_record(FileControl& fc, JournalRecord& r) {
     const auto b = j.head.encode();
     fs().write_at(j.handle, 0, b.data(), b.size(), &put);
     set_dos_error(e, ext);
+    // A full disk is told of the data file the change was for.
+    if (e == platform::dos::kDiskFull) raise_dos(fc.path, e, fc.handle);
     raise_dos(j.path, e, j.handle);
   }
   j.head = head;
