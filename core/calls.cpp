@@ -118,7 +118,7 @@ void bind_reference(CallFrame& frame, const uint8_t* param, Operand arg, int pos
       bind_cell(cell, owner, static_cast<uint32_t>(d - owner->desc.data()));
     }
   }
-  if (required != 0 && kind != required) fatal_error(numbered("PARAMETER %d", position), 57);
+  if (required != 0 && kind != required) fatal_error(numbered("PARAMETER %d", position), kErrExternalParameterTypeMismatch);
 }
 
 // Binds one argument to a value parameter: the argument's value, converted.
@@ -128,7 +128,7 @@ void bind_value(CallFrame& frame, Operand param, Operand arg, int position) {
   if (arg != kOmitted) {
     if (!is_intermediate(arg)) {
       const uint8_t kind = descriptor_in(frame.caller_area, arg, nullptr)[0];
-      if (!is_readable_kind(kind)) fatal_error(numbered("PARAMETER %d", position), 61);
+      if (!is_readable_kind(kind)) fatal_error(numbered("PARAMETER %d", position), kErrExternalParameterExpected);
     }
     r.local_area = frame.caller_area;
     source = r.resolve(arg, Access::kRead);
@@ -146,7 +146,7 @@ void bind_arguments(CallFrame& frame, std::span<const Operand> args) {
   const uint8_t* header = frame.callee_area->desc.data();
   const int declared = header[3];
   const int passed = static_cast<int>(args.size());
-  if (passed > declared) fatal_error(numbered("%d DEFINED - %d PASSED", declared, passed), 22);
+  if (passed > declared) fatal_error(numbered("%d DEFINED - %d PASSED", declared, passed), kErrIncorrectNumberOfParameters);
   uint8_t* flags = declared > 0 ? frame.callee_area->at(get_off24(header + 4)) : nullptr;
   for (int i = declared - 1; i >= 0; --i) {
     const Operand param = get_u16(header + 7 + 2 * i);
@@ -209,7 +209,7 @@ void invoke_procedure(Operand entry, uint8_t kind, std::span<const Operand> args
     const uint8_t* record = r.global_area->at(get_off24(d + 3));
     info = r.program->by_code(get_u16(record + 20));
   }
-  if (info == nullptr || info->area == nullptr || info->area->desc.empty()) fatal_error("", 20);
+  if (info == nullptr || info->area == nullptr || info->area->desc.empty()) fatal_error("", kErrProcedureNotFound);
 
   auto& frames = call_stack().frames;
   CallFrame& frame = frames.emplace_back();
@@ -250,7 +250,7 @@ void invoke_procedure(Operand entry, uint8_t kind, std::span<const Operand> args
 void return_from(Operand value) {
   auto& frames = call_stack().frames;
   if (frames.empty()) {
-    set_error(69);
+    set_error(kErrNormalEnd);
     end_program(0);
   }
   CallFrame& f = frames.back();
@@ -268,7 +268,7 @@ void return_from(Operand value) {
 void return_from_number(int16_t value) {
   auto& frames = call_stack().frames;
   if (frames.empty()) {
-    set_error(69);
+    set_error(kErrNormalEnd);
     end_program(0);
   }
   CallFrame& f = frames.back();
@@ -315,7 +315,7 @@ void run_main_procedure() {
     } catch (const ProcedureTransfer&) {
     }
   }
-  set_error(69);
+  set_error(kErrNormalEnd);
   end_program(0);
 }
 

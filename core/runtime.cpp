@@ -131,7 +131,7 @@ Ref Runtime::resolve(Operand id, Access access) {
       // The binding cell: area index (FFFFFFFFh when not passed), descriptor offset.
       const uint8_t* cell = a->at(get_off24(d + 2));
       const uint32_t area_index = get_u32(cell);
-      if (area_index == 0xFFFFFFFF) fatal_error("", 25);
+      if (area_index == 0xFFFFFFFF) fatal_error("", kErrExternalParameterNotPassed);
       Area* bound = area_index < bound_areas.size() ? bound_areas[area_index] : nullptr;
       if (bound == nullptr) fatal_error("", kErrMissingOperand);
       const uint32_t offset = get_u32(cell + 4);

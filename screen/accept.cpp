@@ -19,7 +19,7 @@ namespace {
 
 ScreenContext& open_screen_or_fail() {
   ScreenContext* s = current_screen();
-  if (s == nullptr) fatal_error("", 58);
+  if (s == nullptr) fatal_error("", kErrNoOpenScreen);
   return *s;
 }
 
