@@ -2,15 +2,14 @@
 // position by position over the picture's digit positions, in right-entry mode
 // (digits enter at the right-entry position and push left) or cursor mode.
 //
-// Picture bytes read here: +1 width, +2 flags (bits 0-2 kind, bit 3 blank when zero,
-// bits 8-15 right-entry position R), +4 first edit position F, +5 last edit
-// position L, +7 integer digits, +9 decimal-point position, +10 decimal key,
-// +23 numeric options (bit 3 floating), +25 two bytes per position: literal, token
-// (bits 0-3 type: 7 and 10 digits, 2 literal, 3 and 8 sign; bit 5 blank when zero).
+// The picture (format/picture_layout.h) gives the width, the right-entry position R,
+// the first and last edit positions F and L, the decimal point and its key, and per
+// position its literal and type: digits (kDigit, kExpDigit) are edited, signs blank.
 #include <vector>
 
 #include "core/runtime.h"
 #include "format/picture.h"
+#include "format/picture_layout.h"
 #include "screen/display.h"
 #include "screen/editors.h"
 #include "screen/entries.h"
@@ -29,22 +28,23 @@ bool digit_char(char c) { return (c >= '0' && c <= '9') || c == ' '; }
 class PictureEdit {
  public:
   explicit PictureEdit(const uint8_t* pic) : pic_(pic, pic + picture_size(pic)) {
-    pic_[2] &= ~0x08;                                  // zero shows its digits
-    if (kind() == kNumericPicture) pic_[23] &= ~0x08;  // sign and currency do not float
-    width_ = pic_[1];
-    right_ = pic_[3];
-    first_ = pic_[4];
-    last_ = pic_[5];
+    pic_[pic::kFlags] &= ~pic::kBlankWhenZero;                            // zero shows its digits
+    if (kind() == kNumericPicture) pic_[pic::kOptions] &= ~pic::kFloating;  // sign and currency do not float
+    width_ = pic_[pic::kWidth];
+    right_ = pic_[pic::kRightEntryPos];
+    first_ = pic_[pic::kFirstEdit];
+    last_ = pic_[pic::kLastEdit];
   }
 
   int kind() const { return picture_kind(pic_.data()); }
-  int type(int i) const { return pic_[25 + 2 * i + 1] & 0x0F; }
-  char literal(int i) const { return static_cast<char>(pic_[25 + 2 * i]); }
-  bool blank_zero(int i) const { return (pic_[25 + 2 * i + 1] & 0x20) != 0; }
-  bool is_digit(int i) const { return i >= 0 && i < width_ && (type(i) == 7 || type(i) == 10); }
-  bool is_sign(int i) const { return type(i) == 3 || type(i) == 8; }
-  bool group_start(int i) const { return is_digit(i) && i > 0 && type(i - 1) == 2; }
-  bool no_integer_digits() const { return kind() == kNumericPicture && pic_[7] == 0; }
+  PictureView view() const { return PictureView(pic_.data()); }
+  int type(int i) const { return view().type(i); }
+  char literal(int i) const { return view().literal(i); }
+  bool blank_zero(int i) const { return view().blank_zero(i); }
+  bool is_digit(int i) const { return i >= 0 && i < width_ && (type(i) == pic::kDigit || type(i) == pic::kExpDigit); }
+  bool is_sign(int i) const { return type(i) == pic::kSign || type(i) == pic::kSign2; }
+  bool group_start(int i) const { return is_digit(i) && i > 0 && type(i - 1) == pic::kLiteral; }
+  bool no_integer_digits() const { return kind() == kNumericPicture && pic_[pic::kIntegerDigits] == 0; }
 
   int next_digit(int from) const {
     for (int i = from + 1; i < width_; ++i)
@@ -79,8 +79,8 @@ class PictureEdit {
     bool significant = false, any = false;
     for (int i = 0; i < width_; ++i) {
       if (!is_digit(i)) {
-        if (type(i) == 2 || type(i) == 9 || type(i) == 11) significant = false;
-        if (type(i) == 1 && kind() == kNumericPicture) text_[i] = any ? literal(i) : ' ';
+        if (type(i) == pic::kLiteral || type(i) == pic::kLiteral2 || type(i) == pic::kLiteral3) significant = false;
+        if (type(i) == pic::kFillPos && kind() == kNumericPicture) text_[i] = any ? literal(i) : ' ';
         continue;
       }
       char& c = text_[i];
@@ -198,8 +198,8 @@ Move edit_picture(FieldEdit& e) {
     } else if (numeric && (k == '+' || k == keys::kPadPlus || k == '-' || k == keys::kPadMinus)) {
       sign = (k == '+' || k == keys::kPadPlus) ? 1 : -1;
       complete = true;
-    } else if (numeric && p.pic_[10] != 0 && k == p.pic_[10]) {
-      const int first_decimal = p.next_digit(p.pic_[9]);
+    } else if (numeric && p.pic_[pic::kDecimalKey] != 0 && k == p.pic_[pic::kDecimalKey]) {
+      const int first_decimal = p.next_digit(p.pic_[pic::kDecimalPos]);
       if (first_decimal >= 0) p.cursor = first_decimal, right_entry = false;
     } else if (k >= 32 && k <= 255) {
       const char c = static_cast<char>(k);
