@@ -130,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                     2, "69054", " 1/20/90", 0},
         PictureCase{"date_separator_closes_the_month", Pic::kDate, "69049", kCursorMode, {'3', '/', '0', '4', kEnter},
                     2, "69097", " 3/04/90", 0},
+        // Typed in full, the separators fall where the cursor already is.
+        PictureCase{"date_typed_with_separators", Pic::kDate, "69049", kCursorMode,
+                    {'0', '3', '/', '0', '4', '/', '9', '1', kEnter}, 2, "69462", " 3/04/91", 0},
         PictureCase{"required_date_refuses_zero", Pic::kDate, "0", kCursorMode | kOptRequired,
                     {kEnter, '0', '1', '0', '1', '9', '0', kEnter}, 2, "69035", " 1/01/90", 1},
         // Patterns: a literal typed that opens no later group rings.
