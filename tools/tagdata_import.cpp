@@ -109,6 +109,52 @@ bool add_new_categories(Io& io, const Files& f, std::vector<NewCategory>& made, 
   return true;
 }
 
+// Lists `ps` as FILE:LINE: column: message.
+void list_problems(Io& io, const std::string& path, const std::vector<Problem>& ps) {
+  for (const Problem& p : ps) io.err << path << ":" << p.line << ": " << p.column << ": " << p.message << "\n";
+}
+
+// The write step: every checked row becomes an ADD (a data file that is not there yet
+// is made first); the problems found so far and the rows another station's adds made
+// duplicates are listed. Returns the exit code.
+int add_rows(Io& io, const Files& f, const Table& t, Which which, const std::vector<Prepared>& good, bool absent,
+             std::vector<Problem>& problems, size_t bad_rows, size_t blank_rows, const std::string& path) {
+  auto report = [&](const std::vector<Problem>& ps) { list_problems(io, path, ps); };
+  if (absent && !good.empty()) {
+    if (uint16_t e = open_shared(t.file, true)) {
+      io.err << "tagdata: " << t.data_file << ": " << error_text(e) << "\n";
+      return 1;
+    }
+  }
+  size_t added = 0;
+  std::vector<Problem> late;
+  const Operand record = record_of(which, f);
+  for (const Prepared& p : good) {
+    poll_interrupt();
+    fill_record(t, record, p);
+    files::ADD(t.file);
+    if (error_code() == kDuplicateKey) {
+      // Another station added the same category number or name since the check.
+      late.push_back({p.line, "row", "creates a duplicate key: added meanwhile by another station"});
+      continue;
+    }
+    ++added;
+    if (good.size() > kProgressFrom && added % 1000 == 0)
+      io.err << "tagdata: " << added << " of " << good.size() << " records added\n";
+  }
+  files::CLOSE(t.file);
+  problems.insert(problems.end(), late.begin(), late.end());
+  report(problems);
+  io.out << "tagdata: " << added << (added == 1 ? " record" : " records") << " added to " << t.data_file;
+  if (blank_rows) io.out << " (" << blank_rows << " empty " << (blank_rows == 1 ? "row" : "rows") << " skipped)";
+  io.out << "\n";
+  if (!problems.empty()) {
+    io.err << "tagdata: " << (bad_rows + late.size()) << " rows were not imported\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int import_command(Io& io, Which which, const std::string& path, const ImportOptions& options) {
@@ -122,9 +168,7 @@ int import_command(Io& io, Which which, const std::string& path, const ImportOpt
   const std::string bytes = buffer.str();
   const bool skip_bad = options.skip_bad;
 
-  auto report = [&](const std::vector<Problem>& ps) {
-    for (const Problem& p : ps) io.err << path << ":" << p.line << ": " << p.column << ": " << p.message << "\n";
-  };
+  auto report = [&](const std::vector<Problem>& ps) { list_problems(io, path, ps); };
 
   return run_with_files(io, [&](const Files& f) {
     const Table t = table_of(which, f);
@@ -191,39 +235,7 @@ int import_command(Io& io, Which which, const std::string& path, const ImportOpt
       for (int64_t& n : p.number)
         if (n < 0 && t.which == Which::kNames) n = checker.new_categories()[static_cast<size_t>(-1 - n)].number;
 
-    if (absent && !good.empty()) {
-      if (uint16_t e = open_shared(t.file, true)) {
-        io.err << "tagdata: " << t.data_file << ": " << error_text(e) << "\n";
-        return 1;
-      }
-    }
-    size_t added = 0;
-    std::vector<Problem> late;
-    const Operand record = record_of(which, f);
-    for (const Prepared& p : good) {
-      poll_interrupt();
-      fill_record(t, record, p);
-      files::ADD(t.file);
-      if (error_code() == kDuplicateKey) {
-        // Another station added the same category number or name since the check.
-        late.push_back({p.line, "row", "creates a duplicate key: added meanwhile by another station"});
-        continue;
-      }
-      ++added;
-      if (good.size() > kProgressFrom && added % 1000 == 0)
-        io.err << "tagdata: " << added << " of " << good.size() << " records added\n";
-    }
-    files::CLOSE(t.file);
-    problems.insert(problems.end(), late.begin(), late.end());
-    report(problems);
-    io.out << "tagdata: " << added << (added == 1 ? " record" : " records") << " added to " << t.data_file;
-    if (blank_rows) io.out << " (" << blank_rows << " empty " << (blank_rows == 1 ? "row" : "rows") << " skipped)";
-    io.out << "\n";
-    if (!problems.empty()) {
-      io.err << "tagdata: " << (bad_rows + late.size()) << " rows were not imported\n";
-      return 1;
-    }
-    return 0;
+    return add_rows(io, f, t, which, good, absent, problems, bad_rows, blank_rows, path);
   });
 }
 

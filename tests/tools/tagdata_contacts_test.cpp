@@ -148,6 +148,28 @@ TEST_F(TagdataContactsTest, BadCardsAreReportedWithTheirLinesAndNothingIsWritten
   EXPECT_EQ(read("CATEGORY.DAT"), before);
 }
 
+TEST_F(TagdataContactsTest, CategoriesThatCannotBeMadeRefuseTheImport) {
+  write("in.csv", "name,categories\nAdams,\"Friends, A Category Name Too Long\"\n");
+  Outcome r = tool({"import", "names", "in.csv", "--create-categories"});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_NE(r.err.find("in.csv:2: categories: the category name A Category Name Too Long is too long: 24 characters, "
+                       "at most 20"),
+            std::string::npos)
+      << r.err;
+  std::string csv = "number,name\n";
+  for (int n = 3; n <= 98; ++n)
+    if (n != 7) csv += std::to_string(n) + ",C" + std::to_string(n) + "\n";
+  import_ok("categories", csv);
+  const std::string before = read("CATEGORY.DAT");
+  write("in.csv", "name,labels\nAdams,* myContacts ::: Friends ::: New\n");
+  r = tool({"import", "names", "in.csv", "--create-categories"});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_NE(r.err.find("in.csv:2: categories: no category number is free for NEW: all 98 are taken"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(read("CATEGORY.DAT"), before);
+  EXPECT_FALSE(std::filesystem::exists("NAMES.DAT"));
+}
+
 TEST_F(TagdataContactsTest, AGoogleContactsCsvImports) {
   const std::string err = imported(
       "contacts.csv",
