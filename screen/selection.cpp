@@ -242,6 +242,7 @@ Move run_menu(FieldEdit& e) {
     };
     switch (k) {
       case keys::kEnter:
+      case keys::kCtrlEnter:  // when it is no alert key: the whole "form" is this one choice
         return choose(cur);
       case keys::kEsc:
         return Move::kBackward;
