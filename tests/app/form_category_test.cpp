@@ -247,5 +247,29 @@ TEST_F(CategoryForm, LeavingANewCategoryKeepsWhatAnotherStationPutInItsPlace) {
   }
 }
 
+// Another station holds category 3 (its save is under way): saving here waits, says
+// so on the bottom row, and goes on once the hold is given up.
+TEST_F(CategoryForm, SavingARecordHeldElsewhereSaysOnTheBottomRowThatItWaits) {
+  seed_category(3, "FRIENDS");
+  Station holder;
+  holder.set(holder.cat.cat_no, int16_t{3});
+  ASSERT_EQ(holder.run([&] {
+    files::SHARE(holder.cat.file);
+    files::HOLD(holder.cat.file);
+    files::GET(holder.cat.file, holder.cat.cat_key);
+  }),
+            0);
+  keys_({keys::kEnter, keys::kEnter});  // saves unchanged
+  at_this_point([&](platform::MemTerminal& t) {
+    EXPECT_EQ(t.row_text(25), centre("RECORD HELD BY ANOTHER STATION - WAITING", 80));
+    EXPECT_EQ(holder.run([&] { files::RELEASE(holder.cat.file); }), 0);
+  });
+  EXPECT_EQ(open_on(3, 2), 0);
+  EXPECT_EQ(action_after, 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_EQ(term.row_text(25), std::string(80, ' '));
+  EXPECT_EQ(categories(), (Categories{{3, "FRIENDS"}}));
+}
+
 }  // namespace
 }  // namespace tagset::app::testing
