@@ -19,7 +19,7 @@ namespace {
 
 void fail_with(platform::DosError e) {
   set_dos_error(e);
-  set_error(e);
+  set_error(error_for_dos(e));
 }
 
 // The printer's device errors are answered by the user: Retry sends what the

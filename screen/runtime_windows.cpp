@@ -291,7 +291,7 @@ CriticalAnswer critical_error(const CriticalError& e) {
     case 3:
       return CriticalAnswer::kIgnore;
     default:
-      set_error(71);
+      set_error(kErrCriticalErrorAbort);
       end_program(0);
   }
 }
