@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/options.h"
 #include "core/runtime.h"
+#include "format/blanks.h"
 #include "screen/display.h"
 #include "screen/help.h"
 #include "screen/install.h"
@@ -19,13 +20,6 @@
 namespace tagset::screen {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return "";
-  const size_t b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
 
 // Keeps the cells and cursor of a rectangle and puts them back when it goes.
 class Covered {
@@ -106,7 +100,7 @@ void program_stop(std::string_view message) {
   const bool alerts_were_on = alert_checking();
   const uint16_t kept_last_key = state().input.last_key;
   set_alert_checking(false);
-  const std::string text = trimmed(message).substr(0, 46);
+  const std::string text = trim_blanks(message).substr(0, 46);
 
   Covered covered(10, 16, 8, 51);
   hide_cursor();

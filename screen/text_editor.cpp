@@ -5,6 +5,7 @@
 
 #include "platform/bytes.h"
 #include "core/runtime.h"
+#include "format/blanks.h"
 #include "format/picture.h"
 #include "screen/display.h"
 #include "screen/editors.h"
@@ -92,8 +93,7 @@ struct TextBuffer {
 
   // Left-justify: leading blanks move to the end.
   void left_justify() {
-    const size_t lead = buf.find_first_not_of(' ');
-    if (lead != std::string::npos) buf = padded(buf.substr(lead), buf.size());
+    buf = padded(trim_leading_blanks(buf), buf.size());
     pos = 0;
   }
 
