@@ -22,6 +22,12 @@ void set_dos_error(platform::DosError error, platform::DosError extended) {
   rt().extended_error = extended;
 }
 
+uint16_t error_for_dos(platform::DosError e) {
+  if (e != platform::dos::kDiskFull) return e;
+  rt().custom_message = "DISK FULL - FREE SOME DISK SPACE";
+  return kErrDiskFull;
+}
+
 void end_program(int exit_code) {
   Runtime& r = rt();
   r.run_exit_steps();

@@ -17,6 +17,12 @@ void set_error(uint16_t code);
 // Notes a failed (or, with 0, successful) DOS call as the last DOS error.
 void set_dos_error(platform::DosError error, platform::DosError extended = 0);
 
+// The error code a failed DOS call leaves: its own number, except a full disk, which
+// the DOS numbers cannot say: error 999 with the message "DISK FULL - FREE SOME DISK
+// SPACE" (the custom message).
+uint16_t error_for_dos(platform::DosError e);
+inline constexpr uint16_t kErrDiskFull = kErrCustomMessage;
+
 // Internal fault codes (above 72).
 inline constexpr uint16_t kErrReadOperand = 1000;
 inline constexpr uint16_t kErrWriteOperand = 1001;

@@ -53,6 +53,7 @@ std::pair<unsigned, std::string> dos_part(uint16_t code) {
     return {dos::kSharingViolation, "SHARING VIOLATION"};
   if (d == code) return {0, ""};
   if (d <= kErrNoMoreFiles) return {d, std::string(error_message(static_cast<uint16_t>(d)))};
+  if (d == dos::kDiskFull) return {d, "INSUFFICIENT DISK SPACE"};
   return {d, "UNKNOWN DOS ERROR"};
 }
 

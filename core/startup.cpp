@@ -66,7 +66,6 @@ void close_leftover_files() {
   // From here on the screen may be used: the terminal is put back at the end.
   r.add_exit_step([] {
     platform::Platform& p = rt().platform();
-    if (p.printer != nullptr) p.printer->end_job();
     if (p.terminal != nullptr) p.terminal->restore();
   });
   r.settings = settings_from(line);
