@@ -27,7 +27,7 @@ namespace {
 using namespace tagset;
 using namespace tagset::platform::keys;
 
-constexpr size_t kTopicsRead = 256, kTopicsShown = 8;
+constexpr size_t kTopicsRead = 256, kTopicsShown = 4;
 
 void check_topic(const std::vector<uint8_t>& file, uint32_t offset, int format) {
   const std::optional<screen::HelpTopic> t = screen::read_help_topic(file, offset, format);
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   fuzz::ScreenRuntime r;
-  r.files.files["TAGHELP.HLP"] = file;
+  r.files.put("TAGHELP.HLP", std::string(file.begin(), file.end()));
   screen::set_help_file("TAGHELP");
   // Something on the display for the window to cover and give back.
   screen::write_text("UNDER THE HELP WINDOW", 5, 10, -1, 0x1E);

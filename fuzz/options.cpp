@@ -62,7 +62,7 @@ Ref text_ref(std::string& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ScreenRuntime r;
-  r.files.files["OPTIONS.CTL"].assign(data, data + size);
+  r.files.put("OPTIONS.CTL", std::string(reinterpret_cast<const char*>(data), size));
   load_options();
   const bool good = size >= 4 + kOptionsSize && data[0] == 0x86 && data[1] == 0xA7 && data[2] == 0 && data[3] == 0;
   FUZZ_REQUIRE(r.runtime.options_loaded == good);

@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "core/options.h"
+#include "core/program_end.h"
+#include "files/statements.h"
+#include "fuzz/station.h"
 #include "platform/bytes.h"
+#include "platform/mem_files.h"
 #include "screen/help_file.h"
 #include "tools/help_source.h"
 
@@ -139,6 +143,57 @@ void options_seeds() {
   write("options", "short", Bytes(file.begin(), file.begin() + 600));
 }
 
+// Data files: a byte naming the file (0 NAMES, 1 RET_ADDR, 2 CATEGORY), a byte of
+// switches (bit 0: change records), the data file, then each key file after "KEYFILE:".
+// Made by the file statements on files in memory: empty files, and files with records,
+// deleted ones among them, and a name key two levels deep.
+void data_file_seeds() {
+  platform::MemFileSystem files;
+  auto seed = [&files](const std::string& name, char kind, const std::string& stem, int keys) {
+    std::string in = {kind, 0};
+    in += files.contents(stem + ".DAT");
+    for (int k = 1; k <= keys; ++k) in += "KEYFILE:" + files.contents(stem + ".K0" + std::to_string(k));
+    write("data_files", name, in);
+    in[1] = 1;
+    write("data_files", name + "_change", in);
+  };
+  {
+    fuzz::Station s(&files);
+    try {
+      for (Operand f : {s.names.file, s.ret.file, s.cat.file}) files::CREATE(f);
+      seed("names_empty", 0, "NAMES", 1);
+      seed("categories_empty", 2, "CATEGORY", 2);
+      for (int i = 0; i < 20; ++i) {
+        s.set_text(s.names.name, i % 7 == 6 ? "" : "NAME " + std::to_string(i % 13));
+        put(s.names.cat[0], i % 4);
+        files::ADD(s.names.file);
+      }
+      for (int r : {4, 11}) {
+        files::GET(s.names.file, s.n(r));
+        files::DELETE(s.names.file);
+      }
+      for (int i = 1; i <= 5; ++i) {
+        put(s.cat.cat_no, i);
+        s.set_text(s.cat.category, "CATEGORY " + std::to_string(i));
+        files::ADD(s.cat.file);
+      }
+      files::GET(s.cat.file, s.n(2));
+      files::DELETE(s.cat.file);
+      for (const char* name : {"HOME", "OFFICE", "home"}) {
+        s.set_text(s.ret.name, name);
+        files::ADD(s.ret.file);
+      }
+      for (Operand f : {s.names.file, s.ret.file, s.cat.file}) files::CLOSE(f);
+    } catch (const ProgramEnd&) {
+      std::fprintf(stderr, "fuzz_seeds: the file statements failed\n");
+    }
+  }
+  seed("names", 0, "NAMES", 1);
+  seed("returns", 1, "RET_ADDR", 1);
+  seed("categories", 2, "CATEGORY", 2);
+  seed("names_no_key", 0, "NAMES", 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,5 +205,6 @@ int main(int argc, char** argv) {
   key_decoder_seeds();
   help_seeds(argv[1]);
   options_seeds();
+  data_file_seeds();
   return 0;
 }
