@@ -54,7 +54,7 @@ int ConvertingPrinter::proposed_start() const {
   return positions_.next_cell(stock_->name, stock_->labels_per_sheet());
 }
 
-void ConvertingPrinter::begin_job(JobKind kind, int start_cell) {
+void ConvertingPrinter::state_job(JobKind kind, int start_cell) {
   if (open_) end_job();
   kind_ = kind;
   start_cell_ = start_cell;

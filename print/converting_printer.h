@@ -41,8 +41,8 @@ class ConvertingPrinter final : public platform::Printer {
   const std::string& problem() const { return problem_; }
   const LabelStock* stock() const { return stock_ ? &*stock_ : nullptr; }
   int proposed_start() const;
-  // Starts a job of `kind` (a job still open is ended first).
-  void begin_job(JobKind kind, int start_cell = 1);
+  // The kind of the job that starts now (a job still open is ended first).
+  void state_job(JobKind kind, int start_cell = 1);
   // The reason the last job sent nothing, once; empty when it went out.
   std::string take_message();
   // The status of the last hand-over (a failure is also reported by the next write).

@@ -60,7 +60,7 @@ const std::string kTwoLabels = "\r\r" + std::string("Ann\n\rOne Road\n\r\n\r\n\r
 TEST_F(ConvertingPrinterTest, EachJobReplacesThePdfFileWhole) {
   ConvertingPrinter p(to_file("out.pdf"), nullptr, positions(), {});
   ASSERT_TRUE(p.problem().empty()) << p.problem();
-  p.begin_job(JobKind::kLabels);
+  p.state_job(JobKind::kLabels);
   ASSERT_TRUE(send(p, kTwoLabels).ok);
   // Until the job ends only its temporary file is there.
   EXPECT_FALSE(fs::exists(dir + "/out.pdf"));
@@ -72,7 +72,7 @@ TEST_F(ConvertingPrinterTest, EachJobReplacesThePdfFileWhole) {
     EXPECT_EQ(pages[0].text(), "Ann One Road");
     EXPECT_EQ(pages[1].text(), "Bob Two Road");
   }
-  p.begin_job(JobKind::kDocument);
+  p.state_job(JobKind::kDocument);
   ASSERT_TRUE(send(p, "Page one\r\n\f\rPage two\r\n\f\r").ok);
   p.end_job();
   EXPECT_EQ(files(), std::vector<std::string>{"out.pdf"});
@@ -88,7 +88,7 @@ TEST_F(ConvertingPrinterTest, AJobGoesToTheNextPrinterAsOnePdfJob) {
   OutputSettings s;
   s.pdf = true;
   ConvertingPrinter p(s, &next, positions(), {});
-  p.begin_job(JobKind::kLabels);
+  p.state_job(JobKind::kLabels);
   ASSERT_TRUE(send(p, kTwoLabels.substr(0, 20)).ok);
   ASSERT_TRUE(send(p, kTwoLabels.substr(20)).ok);
   EXPECT_EQ(next.writes(), 0);
@@ -145,7 +145,7 @@ TEST_F(ConvertingPrinterTest, TextThatCannotFitSendsNothingAndLeavesAMessage) {
     </Label-rectangle></Template></Glabels-templates>)";
   ConvertingPrinter p(to_file("out.pdf", xml), nullptr, positions(), {});
   ASSERT_TRUE(p.problem().empty()) << p.problem();
-  p.begin_job(JobKind::kLabels);
+  p.state_job(JobKind::kLabels);
   send(p, kTwoLabels);
   p.end_job();
   // The size it would take depends on the installed font's measures.
@@ -164,11 +164,11 @@ TEST_F(ConvertingPrinterTest, TheNextLabelJobIsProposedTheCellAfterTheLastLabel)
   {
     ConvertingPrinter p(to_file("out.pdf", xml), nullptr, positions(), {});
     EXPECT_EQ(p.proposed_start(), 1);
-    p.begin_job(JobKind::kLabels, 2);
+    p.state_job(JobKind::kLabels, 2);
     send(p, kTwoLabels);  // cells 2 and 3
     p.end_job();
     EXPECT_EQ(p.proposed_start(), 1);  // the sheet is used up
-    p.begin_job(JobKind::kLabels, 1);
+    p.state_job(JobKind::kLabels, 1);
     send(p, kTwoLabels);
     p.end_job();
   }
