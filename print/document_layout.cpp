@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
 
 namespace tagset::print {
 
@@ -19,23 +18,15 @@ std::vector<PdfPage> lay_out_document(const std::vector<PrintedForm>& pages, con
     for (size_t r = 0; r < form.rows.size(); ++r) {
       const size_t sheet = first + r / lines_per_sheet;
       while (out.size() <= sheet) out.push_back(PdfPage{paper.width, paper.height, size, {}});
-      const std::u32string& row = form.rows[r];
+      const std::string& row = form.rows[r];
       const double y = kPageMargin + static_cast<double>(r % lines_per_sheet) * kLinePitch + baseline;
-      size_t c = 0;
-      while (c < row.size()) {
-        if (row[c] == U' ') {
-          ++c;
-          continue;
-        }
-        size_t e = c;
-        while (e < row.size() && row[e] != U' ') ++e;
-        TextRun run;
-        run.x = kPageMargin + static_cast<double>(c) * kColumnPitch;
-        run.y = y;
-        for (size_t i = c; i < e; ++i) platform::cp437::append_utf8(row[i], &run.text);
-        out[sheet].runs.push_back(std::move(run));
-        c = e;
-      }
+      const size_t c = row.find_first_not_of(' ');
+      if (c == std::string::npos) continue;
+      TextRun run;
+      run.x = kPageMargin + static_cast<double>(c) * kColumnPitch;
+      run.y = y;
+      run.text = row.substr(c);
+      out[sheet].runs.push_back(std::move(run));
     }
   }
   return out;

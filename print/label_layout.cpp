@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/cp437.h"
 
 namespace tagset::print {
 
@@ -15,26 +14,12 @@ bool turned(const LabelCell& c) { return c.label.height > c.label.width; }
 double along(const LabelCell& c) { return turned(c) ? c.text.height : c.text.width; }
 double across(const LabelCell& c) { return turned(c) ? c.text.width : c.text.height; }
 
-std::string utf8(const std::u32string& s) {
-  std::string out;
-  for (char32_t c : s) platform::cp437::append_utf8(c, &out);
-  return out;
-}
-
-// The runs of non-blank characters of `row`, with the column each starts at.
+// The row from its first character on, with the column it starts at (rows end in a
+// character: trailing blanks are not kept).
 template <typename F>
-void for_each_run(const std::u32string& row, F f) {
-  size_t c = 0;
-  while (c < row.size()) {
-    if (row[c] == U' ') {
-      ++c;
-      continue;
-    }
-    size_t e = c;
-    while (e < row.size() && row[e] != U' ') ++e;
-    f(static_cast<int>(c), row.substr(c, e - c));
-    c = e;
-  }
+void for_each_run(const std::string& row, F f) {
+  const size_t c = row.find_first_not_of(' ');
+  if (c != std::string::npos) f(static_cast<int>(c), std::string_view(row).substr(c));
 }
 
 }  // namespace
@@ -84,13 +69,13 @@ LabelLayout lay_out_labels(const std::vector<PrintedForm>& bands, const LabelSto
     // The block of text, centred in the cell in the direction of the lines.
     const double left = (along(c) - extent.columns * advance) / 2;
     const double top = (across(c) - extent.rows * pitch) / 2;
-    const std::vector<std::u32string>& rows = bands[b].rows;
+    const std::vector<std::string>& rows = bands[b].rows;
     for (size_t r = 0; r < rows.size(); ++r) {
-      for_each_run(rows[r], [&](int column, const std::u32string& text) {
+      for_each_run(rows[r], [&](int column, std::string_view text) {
         const double u = left + column * advance;  // along the line from its start
         const double v = top + r * pitch + baseline;  // down from the block's top to the baseline
         TextRun run;
-        run.text = utf8(text);
+        run.text = text;
         if (turned(c)) {
           run.turned = true;
           run.x = c.text.x + v;

@@ -10,7 +10,7 @@ struct TextRun {
   double x = 0;        // where the baseline starts
   double y = 0;
   bool turned = false; // a quarter turn counter-clockwise: the line runs up the page
-  std::string text;    // UTF-8, no blanks
+  std::string text;    // code page 437, one character a column; blanks print nothing
 };
 
 struct PdfPage {

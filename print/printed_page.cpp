@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/cp437.h"
 
 namespace tagset::print {
 
@@ -36,7 +35,7 @@ class Head {
       } else if (b < 32 || b == 127) {
         // a printer command: nothing printed
       } else {
-        put(platform::cp437::to_unicode(b));
+        put(b);
         ++column_;
       }
     }
@@ -47,13 +46,13 @@ class Head {
   PrintedForm& current() { return current_; }
 
  private:
-  void put(char32_t c) {
-    if (c == U' ' || c == U'\u00A0') return;  // a blank strikes nothing
+  void put(uint8_t c) {
+    if (c == ' ' || c == 0xFF) return;  // a blank (and the no-break blank) strikes nothing
     auto& rows = current_.rows;
     if (rows.size() <= static_cast<size_t>(row_)) rows.resize(row_ + 1);
-    std::u32string& line = rows[row_];
-    if (line.size() <= static_cast<size_t>(column_)) line.resize(column_ + 1, U' ');
-    line[column_] = c;
+    std::string& line = rows[row_];
+    if (line.size() <= static_cast<size_t>(column_)) line.resize(column_ + 1, ' ');
+    line[column_] = static_cast<char>(c);
   }
 
   int row_ = 0;
@@ -65,7 +64,7 @@ class Head {
 }  // namespace
 
 bool PrintedForm::blank() const {
-  return std::all_of(rows.begin(), rows.end(), [](const std::u32string& r) { return r.empty(); });
+  return std::all_of(rows.begin(), rows.end(), [](const std::string& r) { return r.empty(); });
 }
 
 std::vector<PrintedForm> document_pages(std::string_view bytes) {
@@ -81,7 +80,7 @@ std::vector<PrintedForm> document_pages(std::string_view bytes) {
 std::vector<PrintedForm> label_bands(std::string_view bytes) {
   Head head;
   head.run(bytes, kLabelLines);
-  const std::vector<std::u32string>& rows = head.current().rows;
+  std::vector<std::string>& rows = head.current().rows;
   int last_printed = -1;
   for (size_t r = 0; r < rows.size(); ++r)
     if (!rows[r].empty()) last_printed = static_cast<int>(r);
@@ -92,7 +91,7 @@ std::vector<PrintedForm> label_bands(std::string_view bytes) {
       const size_t row = static_cast<size_t>(b * kLabelLines + r);
       if (row < rows.size()) {
         if (bands[b].rows.size() <= static_cast<size_t>(r)) bands[b].rows.resize(r + 1);
-        bands[b].rows[r] = rows[row];
+        bands[b].rows[r] = std::move(rows[row]);
       }
     }
     while (!bands[b].rows.empty() && bands[b].rows.back().empty()) bands[b].rows.pop_back();

@@ -12,10 +12,11 @@
 
 namespace tagset::print {
 
-// The printed rows of one form: rows[r][c] is what stands at line r + 1, column c + 1
-// (U' ' where nothing was printed). Trailing blanks and rows are not kept.
+// The printed rows of one form: rows[r][c] is the code page 437 character at line
+// r + 1, column c + 1 (a blank where nothing was printed). Trailing blanks and rows
+// are not kept.
 struct PrintedForm {
-  std::vector<std::u32string> rows;
+  std::vector<std::string> rows;
   bool blank() const;
 };
 

@@ -27,7 +27,7 @@ LabelStock grid(int columns, int rows, double w = 100, double h = 50) {
   return s;
 }
 
-PrintedForm label(std::vector<std::u32string> rows) { return PrintedForm{std::move(rows)}; }
+PrintedForm label(std::vector<std::string> rows) { return PrintedForm{std::move(rows)}; }
 
 bool inside(const TextRun& run, const Rect& r) {
   return run.x >= r.x - 1e-9 && run.x <= r.x + r.width + 1e-9 && run.y >= r.y - 1e-9 && run.y <= r.y + r.height + 1e-9;
@@ -36,7 +36,7 @@ bool inside(const TextRun& run, const Rect& r) {
 TEST(LabelLayout, LabelsFillCellsFromTheStartCellOnSheetAfterSheet) {
   const LabelStock s = grid(2, 2);
   std::vector<PrintedForm> bands;
-  for (const char32_t* name : {U"A", U"B", U"C", U"D"}) bands.push_back(label({name}));
+  for (const char* name : {"A", "B", "C", "D"}) bands.push_back(label({name}));
   const LabelLayout l = lay_out_labels(bands, s, 3, kFont);
   ASSERT_TRUE(l.error.empty()) << l.error;
   EXPECT_EQ(l.labels, 4);
@@ -50,7 +50,7 @@ TEST(LabelLayout, LabelsFillCellsFromTheStartCellOnSheetAfterSheet) {
   EXPECT_EQ(l.pages[1].runs[1].text, "D");
   EXPECT_TRUE(inside(l.pages[1].runs[1], s.cells[1].text));
   // A sheet's last cell used: the next job starts a new sheet.
-  EXPECT_EQ(lay_out_labels({label({U"x"})}, s, 4, kFont).next_cell, 1);
+  EXPECT_EQ(lay_out_labels({label({"x"})}, s, 4, kFont).next_cell, 1);
   EXPECT_EQ(lay_out_labels(bands, s, 5, kFont).error, "Start label 5 is not on the sheet (1 to 4)");
 }
 
@@ -61,9 +61,9 @@ TEST(LabelLayout, OneFontSizePerJobFitsTheWidestLineAndAllLinesUpToTwelvePoints)
     std::vector<PrintedForm> bands;
     double size;
   } cases[] = {
-      {"short text keeps the printer's 12 pt", {label({U"Ann"})}, 12},
-      {"the widest line of any label decides", {label({U"Ann"}), label({std::u32string(20, U'x')})}, 80 / (20 * 0.6)},
-      {"so do the lines down to the last printed", {label({U"a", U"", U"", U"", U"b"})}, 30 / 5.0},
+      {"short text keeps the printer's 12 pt", {label({"Ann"})}, 12},
+      {"the widest line of any label decides", {label({"Ann"}), label({std::string(20, 'x')})}, 80 / (20 * 0.6)},
+      {"so do the lines down to the last printed", {label({"a", "", "", "", "b"})}, 30 / 5.0},
   };
   for (const Case& c : cases) {
     const LabelLayout l = lay_out_labels(c.bands, s, 1, kFont);
@@ -72,19 +72,19 @@ TEST(LabelLayout, OneFontSizePerJobFitsTheWidestLineAndAllLinesUpToTwelvePoints)
     EXPECT_NEAR(l.pages[0].font_size, c.size, 1e-9) << c.what;
   }
   // Lines keep their order and columns: line 2 one pitch below line 1, column 3 two advances in.
-  const LabelLayout l = lay_out_labels({label({U"ab", U"  c"})}, s, 1, kFont);
+  const LabelLayout l = lay_out_labels({label({"ab", "  c"})}, s, 1, kFont);
   ASSERT_EQ(l.pages[0].runs.size(), 2u);
   EXPECT_NEAR(l.pages[0].runs[1].y - l.pages[0].runs[0].y, 12 * kFont.height, 1e-9);
   EXPECT_NEAR(l.pages[0].runs[1].x - l.pages[0].runs[0].x, 2 * 12 * kFont.advance, 1e-9);
   // Too much text for 6 pt: refused, with nothing laid out.
-  const LabelLayout crowded = lay_out_labels({label({std::u32string(30, U'x')})}, s, 1, kFont);
+  const LabelLayout crowded = lay_out_labels({label({std::string(30, 'x')})}, s, 1, kFont);
   EXPECT_TRUE(crowded.pages.empty());
   EXPECT_EQ(crowded.error, "The labels do not fit on Test grid: 1 lines of up to 30 characters need 4.4 pt, below 6 pt");
 }
 
 TEST(LabelLayout, LabelsTallerThanWideAreTurnedSoLinesRunAlongTheLongSide) {
   const LabelStock s = grid(1, 1, 50, 200);  // text area 30 x 180
-  const LabelLayout l = lay_out_labels({label({std::u32string(20, U'x'), U"y"})}, s, 1, kFont);
+  const LabelLayout l = lay_out_labels({label({std::string(20, 'x'), "y"})}, s, 1, kFont);
   ASSERT_TRUE(l.error.empty()) << l.error;
   ASSERT_EQ(l.pages[0].runs.size(), 2u);
   const TextRun& first = l.pages[0].runs[0];
@@ -100,21 +100,21 @@ TEST(LabelLayout, LabelsTallerThanWideAreTurnedSoLinesRunAlongTheLongSide) {
 
 TEST(DocumentLayout, LinesStandAtTenCharactersAndSixLinesAnInchFromTheMargin) {
   const Paper letter{"letter", 612, 792};
-  std::vector<PrintedForm> pages = {PrintedForm{{U"Title", U"", U"    x y"}}, PrintedForm{{U"two"}}};
+  std::vector<PrintedForm> pages = {PrintedForm{{"Title", "", "    x y"}}, PrintedForm{{"two"}}};
   const auto out = lay_out_document(pages, letter, kFont);
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].width, 612);
   EXPECT_NEAR(out[0].font_size, 7.2 / 0.6, 1e-9);
-  ASSERT_EQ(out[0].runs.size(), 3u);
+  ASSERT_EQ(out[0].runs.size(), 2u);  // a run is a line from its first character
   const double baseline = out[0].runs[0].y - 18;  // within the first line's 12 pt
   EXPECT_GT(baseline, 0);
   EXPECT_LT(baseline, 12);
   EXPECT_NEAR(out[0].runs[0].x, 18, 1e-9);
   EXPECT_NEAR(out[0].runs[1].x, 18 + 4 * 7.2, 1e-9);       // column 5
   EXPECT_NEAR(out[0].runs[1].y, 18 + 2 * 12 + baseline, 1e-9);  // line 3
-  EXPECT_NEAR(out[0].runs[2].x, 18 + 6 * 7.2, 1e-9);
+  EXPECT_EQ(out[0].runs[1].text, "x y");
   // A page longer than the sheet goes on over the next sheet: 63 lines fit on letter.
-  const auto long_page = lay_out_document({PrintedForm{std::vector<std::u32string>(64, U"x")}}, letter, kFont);
+  const auto long_page = lay_out_document({PrintedForm{std::vector<std::string>(64, "x")}}, letter, kFont);
   ASSERT_EQ(long_page.size(), 2u);
   EXPECT_EQ(long_page[0].runs.size(), 63u);
   EXPECT_NEAR(long_page[1].runs[0].y, 18 + baseline, 1e-9);
