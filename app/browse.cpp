@@ -109,6 +109,10 @@ void Browse::run() {
     for (uint16_t k : alerts) instance_key = instance_key || k == key_read;
     if (when(instance_key && on_alert != nullptr)) {
       on_alert(*this);
+      // Back to the list for a key of its own: going on from the field after it would
+      // run through the placeholders with the key the handler left behind (F10 again,
+      // or an Esc or Ctrl-Esc of the window it called, which would leave the list).
+      screen::select_field_ref(kListField);
       continue;
     }
     if (when(key_read == keys::kCtrlEsc)) break;

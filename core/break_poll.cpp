@@ -19,7 +19,7 @@ std::string_view trimmed(std::string_view s) {
 }  // namespace
 
 void abort_by_break() {
-  set_error(70);
+  set_error(kErrControlBreak);
   end_program(0);
 }
 

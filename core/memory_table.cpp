@@ -98,10 +98,10 @@ void table_add(Operand id, bool at_start) {
 
 void table_get(Operand id, int32_t n) {
   Bound t = bind(id);
-  set_error(0);
+  set_error(kErrNone);
   if (n < 1 || static_cast<size_t>(n) > t.table->rows.size()) {
     put_u32(t.control + 4, 0);
-    set_error(30);
+    set_error(kErrEntryNotFound);
     return;
   }
   std::memcpy(t.buffer, t.table->rows[n - 1].data(), t.length);
@@ -110,10 +110,10 @@ void table_get(Operand id, int32_t n) {
 
 void table_delete(Operand id) {
   Bound t = bind(id);
-  set_error(0);
+  set_error(kErrNone);
   const uint32_t n = get_u32(t.control + 4);
   if (n == 0 || n > t.table->rows.size()) {
-    set_error(31);
+    set_error(kErrEntryNotAvailable);
     return;
   }
   t.table->rows.erase(t.table->rows.begin() + (n - 1));

@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/options.h"
 #include "core/program_end.h"
+#include "core/program_format.h"
 
 namespace tagset {
 
@@ -129,12 +130,12 @@ Ref Runtime::resolve(Operand id, Access access) {
     case kPicture: return constant_ref(Type::kString, a, d, d, 0);
     case kRefParam: {
       // The binding cell: area index (FFFFFFFFh when not passed), descriptor offset.
-      const uint8_t* cell = a->at(get_off24(d + 2));
-      const uint32_t area_index = get_u32(cell);
-      if (area_index == 0xFFFFFFFF) fatal_error("", 25);
+      const uint8_t* cell = a->at(get_off24(d + prog::kRefCell));
+      const uint32_t area_index = get_u32(cell + prog::kCellArea);
+      if (area_index == 0xFFFFFFFF) fatal_error("", kErrExternalParameterNotPassed);
       Area* bound = area_index < bound_areas.size() ? bound_areas[area_index] : nullptr;
       if (bound == nullptr) fatal_error("", kErrMissingOperand);
-      const uint32_t offset = get_u32(cell + 4);
+      const uint32_t offset = get_u32(cell + prog::kCellOffset);
       Operand inner = bound->global ? global_id(offset) : static_cast<Operand>(offset);
       push_context(bound);
       Ref ref = resolve(inner, access);

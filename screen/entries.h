@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/area.h"
+#include "core/descriptor_format.h"
 #include "core/operand.h"
 #include "screen/screen_state.h"
 
@@ -13,7 +14,7 @@ namespace tagset::screen {
 
 inline uint16_t entry_flags(const uint8_t* e) { return static_cast<uint16_t>(e[1] | (e[2] << 8)); }
 inline Operand operand_at(const uint8_t* p) { return static_cast<Operand>(p[0] | (p[1] << 8)); }
-inline bool is_input_kind(uint8_t kind) { return kind >= 50 && kind <= 53; }
+inline bool is_input_kind(uint8_t kind) { return kind >= kEntryField && kind <= kPointField; }
 
 // The descriptor an operand inside a screen of `area` names (local ids: `area`).
 uint8_t* inner_desc(Area* area, Operand id);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <optional>
 
 #include "platform/bytes.h"
@@ -147,7 +148,7 @@ class HelpWindow {
     }
     topic_ = read_help_topic(file_, e->offset, state().help.format);
     if (!topic_) {
-      show_message(kNoTopic);
+      show_message(kNoFile);  // the record is damaged: the file is not usable
       return;
     }
     auto it = state().help.last_spot.find(name);
@@ -228,7 +229,6 @@ class HelpWindow {
     uint16_t k = wait_key();
     if (k == keys::kShiftF1) k = keys::kF1;
     if (k == keys::kPgDn) k = keys::kEnter;
-    Help& h = state().help;
     switch (k) {
       case keys::kEsc:
       case keys::kCtrlEsc:
@@ -241,23 +241,23 @@ class HelpWindow {
           done_ = true;
           return;
         }
-        if (h.history.size() >= kHistory) h.history.pop_front();
-        h.history.push_back(name_);
-        h.last_spot[name_] = spot_;
+        if (history_.size() >= kHistory) history_.pop_front();
+        history_.push_back(name_);
+        state().help.last_spot[name_] = spot_;
         go(topic_name(topic_->spots[topic_->single_link ? 0 : spot_].target));
         return;
       case keys::kPgUp:
-        if (!h.history.empty()) {
-          const std::string back = h.history.back();
-          h.history.pop_back();
+        if (!history_.empty()) {
+          const std::string back = history_.back();
+          history_.pop_back();
           go(back);
         }
         return;
       case keys::kF1:
-        if (h.history.empty() || first_.empty()) {
+        if (history_.empty() || first_.empty()) {
           beep();
         } else {
-          h.history.clear();
+          history_.clear();
           go(first_);
         }
         return;
@@ -328,6 +328,8 @@ class HelpWindow {
   int wr_ = 1, wc_ = 1;
   std::vector<uint8_t> file_;
   std::string first_, name_;
+  // The topics followed in this window, for PgUp and F1; each window starts with none.
+  std::deque<std::string> history_;
   std::optional<HelpTopic> topic_;
   int spot_ = 0;
   bool done_ = false;

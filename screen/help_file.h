@@ -51,7 +51,10 @@ struct HelpTopic {
   std::vector<HotSpot> spots;
 };
 
-// Parses the topic record at `offset`; nullopt when it is cut short or too large.
+// Parses the topic record at `offset`. nullopt when the record is damaged: it lies
+// (partly) outside the file, its window is not 1-25 rows by 1-80 columns, its blocks
+// hold fewer cells than the window, or a hot spot lies outside the window. A pure
+// function of the bytes: any offset and any file content are safe.
 std::optional<HelpTopic> read_help_topic(const std::vector<uint8_t>& file, uint32_t offset, int format);
 
 // Codes one format-2 block: a leading 1 and runs where that is shorter, else a leading 0

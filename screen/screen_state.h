@@ -4,7 +4,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,7 +85,6 @@ struct Help {
   std::vector<HelpTopicEntry> index;
   std::string set_topic;    // topic of the help statement
   std::string field_topic;  // topic of the current field
-  std::deque<std::string> history;
   std::map<std::string, int> last_spot;  // hot spot last chosen, by topic
   std::string messages[3] = {"No help is available", "Help file cannot be found",
                              "No help for this topic can be found"};

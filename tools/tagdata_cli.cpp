@@ -20,9 +20,12 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kExportHelp =
     "usage: tagdata export names|categories|returns [--order key|record] [-o FILE]\n"
     "Writes the live records of NAMES.DAT, CATEGORY.DAT or RET_ADDR.DAT in the current\n"
-    "folder as CSV (UTF-8, header row) to standard output or FILE.\n"
+    "folder as CSV (UTF-8, header row) to standard output (-o - or no -o) or FILE.\n"
+    "FILE may be a symbolic link (its target is written), a device or a FIFO (written\n"
+    "in place); a regular file is replaced only when the export is complete.\n"
     "  --order key     in key order (names by name, categories by number); records the\n"
-    "                  key leaves out (a blank name) follow at the end. The default.\n"
+    "                  key leaves out (a blank name) or does not reach follow at the\n"
+    "                  end. The default.\n"
     "  --order record  in record number order.\n"
     "Columns: names: name,address,address1,city,state,zip,phone,cat1,...,cat6\n"
     "         categories: number,name   returns: name,address,address1,city,state,zip\n";

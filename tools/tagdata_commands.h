@@ -15,7 +15,9 @@ inline constexpr int kExitUsage = 2;
 inline constexpr size_t kProgressFrom = 2000;
 
 // Writes the live records of one file as CSV to `out_path` ("" or "-": io.out), in key
-// order (records the key leaves out follow at the end) or in record order.
+// order (records the key leaves out or does not reach follow at the end) or in record
+// order. A symbolic link is followed, a device or FIFO written in place, a regular
+// file replaced only by a complete export.
 int export_command(Io& io, Which which, bool key_order, const std::string& out_path);
 
 // Checks every row of the CSV file at `path`, then adds them all (or, with `skip_bad`,

@@ -1,5 +1,6 @@
 // accept_field over entry fields: the string editor, the picture editors,
 // placeholders, backward moves, alert keys and field selection.
+#include "core/errors.h"
 #include "screen/fields.h"
 #include "screen/keyboard.h"
 #include "screen/screens.h"
@@ -186,7 +187,7 @@ TEST_F(EntryTest, CompleteRemainingVisitsEachFieldAndEndsAtTheLast) {
 
 TEST_F(EntryTest, AcceptWithoutAScreenIsFatal) {
   expect_end(255, [] { accept_field(); });
-  EXPECT_EQ(r.error, 72);
+  EXPECT_EQ(r.error, kErrRunTimeHalt);
 }
 
 // --- numeric, date and pattern pictures --------------------------------------------------
