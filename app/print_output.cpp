@@ -8,6 +8,7 @@
 #include "core/calls.h"
 #include "core/runtime.h"
 #include "core/sound.h"
+#include "report/print_job.h"
 #include "print/label_positions.h"
 #include "print/output_settings.h"
 #include "print/stock_database.h"
@@ -87,7 +88,7 @@ bool start_print_job(print::JobKind kind) {
 void finish_print_job() {
   print::ConvertingPrinter* out = g_output;
   if (out == nullptr) return;
-  out->end_job();
+  report::end_print_job();  // laid out and handed over now, seen through as at a key wait
   const std::string message = out->take_message();
   if (!message.empty()) show_print_message(message + ". Nothing was printed.");
 }

@@ -22,8 +22,8 @@ platform::Printer* station_printer(platform::Printer& raw);
 // output cannot follow (its message was shown), or START AT LABEL left with Esc.
 bool start_print_job(print::JobKind kind);
 
-// Ends the job the procedure printed and shows why nothing came out when the output
-// could not lay it out.
+// Ends the job the procedure printed (it is handed over and seen through as at a key
+// wait) and shows why nothing came out when the output could not lay it out.
 void finish_print_job();
 
 // A message window in the middle of the screen with `text`, until a key is pressed.

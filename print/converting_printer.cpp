@@ -12,7 +12,7 @@ namespace tagset::print {
 
 namespace {
 
-platform::PrinterStatus not_ready() { return platform::PrinterStatus{false, platform::dos::kDeviceNotReady, 0}; }
+constexpr platform::JobStatus kFailed{platform::JobState::kFailed, platform::dos::kDeviceNotReady};
 
 }  // namespace
 
@@ -55,7 +55,6 @@ int ConvertingPrinter::proposed_start() const {
 }
 
 void ConvertingPrinter::state_job(JobKind kind, int start_cell) {
-  if (open_) end_job();
   kind_ = kind;
   start_cell_ = start_cell;
 }
@@ -66,66 +65,106 @@ std::string ConvertingPrinter::take_message() {
   return m;
 }
 
-platform::PrinterStatus ConvertingPrinter::write(const uint8_t* data, size_t length) {
-  if (report_failure_) {
-    report_failure_ = false;
-    return delivery_;
+void ConvertingPrinter::begin_job() {
+  // One job at a time: the last one is seen through first.
+  while (wait_job(1000).state == platform::JobState::kRunning) {
   }
-  if (length == 0) return platform::PrinterStatus{};
-  if (!problem_.empty()) return platform::PrinterStatus{};  // the application was told; nothing is printed
-  if (!open_ && settings_.pdf_to_file) {
+  drop_job();
+  bytes_.clear();
+  job_open_ = true;
+}
+
+platform::PrinterStatus ConvertingPrinter::write(const uint8_t* data, size_t length) {
+  if (!job_open_) begin_job();
+  if (length == 0 || !problem_.empty()) return platform::PrinterStatus{};  // a problem: the user was told
+  if (settings_.pdf_to_file && temp_fd_ < 0) {
     std::string error;
     temp_fd_ = open_beside(settings_.path, &temp_, &error);
-    if (temp_fd_ < 0) return not_ready();
+    if (temp_fd_ < 0) return platform::PrinterStatus{false, platform::dos::kDeviceNotReady, 0};
   }
-  open_ = true;
   bytes_.append(reinterpret_cast<const char*>(data), length);
   return platform::PrinterStatus{};
 }
 
 void ConvertingPrinter::end_job() {
-  if (!open_) {
-    kind_ = JobKind::kDocument;
-    return;
-  }
-  const std::string bytes = std::move(bytes_);
-  bytes_.clear();
-  open_ = false;
+  if (!job_open_) return;
+  job_open_ = false;
   RenderRequest request;
   request.kind = kind_;
   request.stock = stock();
   request.start_cell = start_cell_;
   request.offset = offset_;
   if (kind_ == JobKind::kDocument) request.paper = system_paper();
+  labels_job_ = kind_ == JobKind::kLabels;
   kind_ = JobKind::kDocument;  // the next job is stated anew
-  const RenderResult r = render_job(bytes, request);
-  delivery_ = platform::PrinterStatus{};
+  start_cell_ = 1;
+  RenderResult r = render_job(bytes_, request);
+  bytes_.clear();
   if (!r.error.empty() || r.pdf.empty()) {
     message_ = r.error;
     discard_temp();
     return;
   }
+  pdf_ = std::move(r.pdf);
+  next_cell_ = r.next_cell;
+  hand_over();
+}
+
+void ConvertingPrinter::hand_over() {
+  status_ = platform::JobStatus{};
   if (settings_.pdf_to_file) {
     std::string error;
+    if (temp_fd_ < 0) temp_fd_ = open_beside(settings_.path, &temp_, &error);  // a retry
     const int fd = temp_fd_;
     temp_fd_ = -1;
-    if (!finish_beside(fd, temp_, settings_.path, r.pdf, &error)) {
-      delivery_ = not_ready();
-      report_failure_ = true;
-      message_ = "The PDF " + error;
+    if (fd < 0 || !finish_beside(fd, temp_, settings_.path, pdf_, &error)) {
+      status_ = kFailed;
       return;
     }
-  } else {
-    delivery_ = next_->write(reinterpret_cast<const uint8_t*>(r.pdf.data()), r.pdf.size());
-    next_->end_job();
-    if (!delivery_.ok) {
-      delivery_.written = 0;
-      report_failure_ = true;
-      return;
-    }
+    delivered();
+    return;
   }
-  if (request.kind == JobKind::kLabels && stock_ && stock_->labels_per_sheet() > 1)
-    positions_.remember(stock_->name, r.next_cell);
+  next_->begin_job();
+  const platform::PrinterStatus st = next_->write(reinterpret_cast<const uint8_t*>(pdf_.data()), pdf_.size());
+  next_->end_job();
+  if (!st.ok) {
+    next_->drop_job();
+    status_ = platform::JobStatus{platform::JobState::kFailed, st.device_error};
+    return;
+  }
+  with_next_ = true;
+}
+
+void ConvertingPrinter::delivered() {
+  if (labels_job_ && stock_ && stock_->labels_per_sheet() > 1) positions_.remember(stock_->name, next_cell_);
+  pdf_.clear();
+  labels_job_ = false;
+}
+
+platform::JobStatus ConvertingPrinter::wait_job(int timeout_ms) {
+  if (!with_next_) return status_;
+  const platform::JobStatus st = next_->wait_job(timeout_ms);
+  if (st.state == platform::JobState::kIdle) {
+    with_next_ = false;
+    delivered();
+  }
+  return st;
+}
+
+void ConvertingPrinter::retry_job() {
+  if (with_next_) {
+    next_->retry_job();
+  } else if (status_.state == platform::JobState::kFailed && !pdf_.empty()) {
+    hand_over();
+  }
+}
+
+void ConvertingPrinter::drop_job() {
+  if (with_next_) next_->drop_job();
+  with_next_ = false;
+  status_ = platform::JobStatus{};
+  pdf_.clear();
+  labels_job_ = false;
 }
 
 }  // namespace tagset::print

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -299,6 +300,25 @@ TEST_F(PrintPdf, EveryLabelJobIsALabelJobOnTheContinuousStock) {
   pages = pdf();
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(pages[1].text(), "Line one Line five");
+}
+
+TEST_F(PrintPdf, AFailingPrinterIsAskedAboutAndRetryPrintsTheWholePdfOnce) {
+  printer.fail_jobs(1);
+  at_this_point([](platform::MemTerminal& t) { EXPECT_NE(find(t, "Printer off-line").first, 0) << t.dump(); });
+  key('R');
+  ASSERT_EQ(run_pdf("", [] {
+              put(G.one_time[0], "Jane Doe");
+              put(G.label_count, 2);
+              invoke_procedure(G.proc.PRNT_1TIM);
+            }, /*pipe=*/true),
+            0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_EQ(printer.runs(), 2);
+  ASSERT_EQ(printer.jobs().size(), 1u);
+  std::ofstream(path("job.pdf"), std::ios::binary) << printer.jobs()[0];
+  const auto pages = tagset::testing::pdf_words(path("job.pdf"));
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[1].text(), "Jane Doe");
 }
 
 TEST_F(PrintPdf, ASettingThatCannotBeFollowedIsShownAndNothingIsPrinted) {

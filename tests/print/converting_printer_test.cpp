@@ -104,6 +104,38 @@ TEST_F(ConvertingPrinterTest, AJobGoesToTheNextPrinterAsOnePdfJob) {
   EXPECT_EQ(next.jobs_ended(), 1);
 }
 
+TEST_F(ConvertingPrinterTest, AFailedHandOverIsRetriedWithTheSamePdf) {
+  platform::MemPrinter next;
+  OutputSettings s;
+  s.pdf = true;
+  ConvertingPrinter p(s, &next, positions(), {});
+  next.fail_jobs(1);
+  p.state_job(JobKind::kLabels);
+  send(p, kTwoLabels);
+  p.end_job();
+  const platform::JobStatus failed = p.wait_job(0);
+  EXPECT_EQ(failed.state, platform::JobState::kFailed);
+  EXPECT_EQ(failed.device_error, 2);
+  p.retry_job();
+  EXPECT_EQ(p.wait_job(0).state, platform::JobState::kIdle);
+  ASSERT_EQ(next.jobs().size(), 1u);  // printed whole once, by the second run
+  EXPECT_EQ(next.runs(), 2);
+  EXPECT_EQ(next.jobs()[0].substr(0, 5), "%PDF-");
+
+  // A file that cannot be written when the job ends: the job fails; once the folder is
+  // there again the retry writes the same PDF.
+  ConvertingPrinter f(to_file("later/out.pdf"), nullptr, positions(), {});
+  fs::create_directory(dir + "/later");
+  ASSERT_TRUE(send(f, kTwoLabels).ok);
+  fs::remove_all(dir + "/later");
+  f.end_job();
+  EXPECT_EQ(f.wait_job(0).state, platform::JobState::kFailed);
+  fs::create_directory(dir + "/later");
+  f.retry_job();
+  EXPECT_EQ(f.wait_job(0).state, platform::JobState::kIdle);
+  EXPECT_EQ(read(dir + "/later/out.pdf").substr(0, 5), "%PDF-");
+}
+
 TEST_F(ConvertingPrinterTest, AnUnwritableFolderFailsTheFirstWriteAndLeavesNoFile) {
   // A folder that does not exist: one without write rights would not stop root.
   ConvertingPrinter p(to_file("missing/out.pdf"), nullptr, positions(), {});
