@@ -2,12 +2,11 @@
 // page, from poppler's `pdftotext -bbox`. Tests that need it skip when poppler-utils
 // is not installed.
 #pragma once
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "tests/deadline.h"
 
 namespace tagset::testing {
 
@@ -29,7 +28,7 @@ struct PdfTextPage {
   }
 };
 
-inline bool have_pdftotext() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
+inline bool have_pdftotext() { return deadline::run_command("command -v pdftotext").status == 0; }
 
 inline std::string unescape_xml(std::string s) {
   const std::pair<const char*, const char*> entities[] = {
@@ -49,13 +48,9 @@ inline double attribute(const std::string& tag, const char* name) {
 // The pages of the PDF file at `path`; empty when it cannot be read.
 inline std::vector<PdfTextPage> pdf_words(const std::string& path) {
   std::vector<PdfTextPage> pages;
-  FILE* p = ::popen(("pdftotext -bbox '" + path + "' - 2>/dev/null").c_str(), "r");
-  if (p == nullptr) return pages;
-  std::string xml;
-  char buf[8192];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) xml.append(buf, n);
-  ::pclose(p);
+  const deadline::CommandResult r = deadline::run_command("pdftotext -bbox '" + path + "' - 2>/dev/null");
+  if (r.status != 0) return pages;
+  const std::string& xml = r.out;
   size_t at = 0;
   while ((at = xml.find('<', at)) != std::string::npos) {
     const size_t end = xml.find('>', at);

@@ -10,7 +10,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,9 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/deadline.h"
 #include "tests/pdf_words.h"
-
-extern char** environ;
 
 namespace tagset::app::testing {
 namespace {
@@ -36,16 +34,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// Runs a shell command within the tests' deadline; its exit status, and what it printed.
 int shell(const std::string& command, std::string* out = nullptr) {
-  FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return -1;
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  const int status = ::pclose(p);
-  if (out) *out = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const deadline::CommandResult r = deadline::run_command(command);
+  if (out) *out = r.out;
+  return r.status;
 }
 
 std::string quoted(const std::string& s) {
@@ -151,13 +144,16 @@ class EndToEndSpooler : public ::testing::Test {
                                             << (dir_ / "printcap").string() << "\n";
     const std::string conf = (dir_ / "cupsd.conf").string(), files = (dir_ / "cups-files.conf").string();
     const char* argv[] = {"cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const int rc = posix_spawn(&cupsd_, "/usr/sbin/cupsd", &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) GTEST_SKIP() << "cupsd cannot be started";
+    // A child of the test, killed should the test die; -f keeps it in the foreground.
+    cupsd_ = deadline::fork_child();
+    if (cupsd_ == 0) {
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      ::dup2(quiet, 1);
+      ::dup2(quiet, 2);
+      ::execv("/usr/sbin/cupsd", const_cast<char* const*>(argv));
+      ::_exit(127);
+    }
+    if (cupsd_ < 0) GTEST_SKIP() << "cupsd cannot be started";
     bool up = false;
     for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
       if (fs::exists(socket_) && shell(cups("lpstat -r") + " >/dev/null 2>&1") == 0) {
@@ -194,18 +190,7 @@ class EndToEndSpooler : public ::testing::Test {
     if (cupsd_ > 0) {
       ::kill(cupsd_, SIGTERM);
       int status = 0;
-      bool gone = false;
-      for (auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;) {
-        if (::waitpid(cupsd_, &status, WNOHANG) == cupsd_) {
-          gone = true;
-          break;
-        }
-        std::this_thread::sleep_for(50ms);
-      }
-      if (!gone) {
-        ::kill(cupsd_, SIGKILL);
-        ::waitpid(cupsd_, &status, 0);
-      }
+      deadline::wait_child(cupsd_, &status, 10s);  // kills it when it will not go
     }
     if (!dir_.empty()) fs::remove_all(dir_);
   }

@@ -154,8 +154,9 @@ TEST_F(PrintPdfOnStock, FortyMailingLabelsOnAvery5160FromLabel8) {
   // The picture of page 1, to look at (see the README).
   const fs::path png = fs::path(TAGSET_BUILD_DIR) / "print-preview" / "avery-5160";
   fs::create_directories(png.parent_path());
-  ASSERT_EQ(std::system(("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + path("out.pdf") + "' '" + png.string() + "'")
-                            .c_str()),
+  ASSERT_EQ(deadline::run_command("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + path("out.pdf") + "' '" +
+                                  png.string() + "'")
+                .status,
             0);
   EXPECT_GT(fs::file_size(png.string() + ".png"), 1000u);
 }
