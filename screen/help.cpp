@@ -5,7 +5,6 @@
 #include <deque>
 #include <optional>
 
-#include "platform/bytes.h"
 #include "core/runtime.h"
 #include "screen/colour.h"
 #include "screen/display.h"
@@ -67,21 +66,16 @@ std::optional<Message> open_file(std::vector<uint8_t>* bytes) {
   Help& h = state().help;
   if (!read_file(bytes)) return h.loaded ? kNoFile : kNoHelp;
   if (h.loaded) return std::nullopt;
-  if (bytes->size() < 6) return kNoHelp;
-  const uint16_t sig = get_u16(bytes->data());
-  const uint32_t index = get_u32(bytes->data() + 2);
-  if ((sig != kHelpFormat1 && sig != kHelpFormat2) || index <= 6) return kNoHelp;
-  h.format = sig == kHelpFormat1 ? 1 : 2;
-  h.index.clear();
-  for (size_t at = index; at + 12 <= bytes->size(); at += 12)
-    h.index.push_back(
-        {std::string(reinterpret_cast<const char*>(bytes->data() + at), 8), get_u32(bytes->data() + at + 8)});
+  std::optional<HelpIndex> index = read_help_index(*bytes);
+  if (!index) return kNoHelp;
+  h.format = index->format;
+  h.index = std::move(index->entries);
   h.loaded = true;
   return std::nullopt;
 }
 
-const HelpTopicEntry* find_topic(const std::string& name) {
-  for (const HelpTopicEntry& e : state().help.index)
+const HelpIndexEntry* find_topic(const std::string& name) {
+  for (const HelpIndexEntry& e : state().help.index)
     if (e.name == name) return &e;
   return nullptr;
 }
@@ -137,7 +131,7 @@ class HelpWindow {
   void go(const std::string& name) {
     topic_.reset();
     name_ = name;
-    const HelpTopicEntry* e = find_topic(name);
+    const HelpIndexEntry* e = find_topic(name);
     if (e == nullptr) {
       if (name == kReturn) {
         done_ = true;

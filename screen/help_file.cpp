@@ -56,6 +56,20 @@ void append_name(std::vector<uint8_t>& out, std::string_view name) {
 
 }  // namespace
 
+std::optional<HelpIndex> read_help_index(const std::vector<uint8_t>& file) {
+  if (file.size() < 6) return std::nullopt;
+  const uint16_t sig = get_u16(file.data());
+  const uint32_t index = get_u32(file.data() + 2);
+  if ((sig != kHelpFormat1 && sig != kHelpFormat2) || index <= 6) return std::nullopt;
+  HelpIndex out;
+  out.format = sig == kHelpFormat1 ? 1 : 2;
+  for (size_t at = index; span_fits(file.size(), at, 12); at += 12) {
+    const uint8_t* e = file.data() + at;
+    out.entries.push_back({std::string(reinterpret_cast<const char*>(e), 8), get_u32(e + 8)});
+  }
+  return out;
+}
+
 std::optional<HelpTopic> read_help_topic(const std::vector<uint8_t>& file, uint32_t offset, int format) {
   if (!span_fits(file.size(), offset, 11)) return std::nullopt;
   const uint8_t* h = file.data() + offset;

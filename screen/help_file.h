@@ -51,6 +51,21 @@ struct HelpTopic {
   std::vector<HotSpot> spots;
 };
 
+struct HelpIndexEntry {
+  std::string name;  // 8 characters, as stored
+  uint32_t offset = 0;
+};
+
+struct HelpIndex {
+  int format = 0;  // 1 or 2
+  std::vector<HelpIndexEntry> entries;
+};
+
+// Reads the header and the topic index; nullopt when the file is no help file (shorter than
+// the header, another signature, an index offset of 6 or less). Entries run from the index
+// offset to the end of the file; an offset past the end gives none.
+std::optional<HelpIndex> read_help_index(const std::vector<uint8_t>& file);
+
 // Parses the topic record at `offset`. nullopt when the record is damaged: it lies
 // (partly) outside the file, its window is not 1-25 rows by 1-80 columns, its blocks
 // hold fewer cells than the window, or a hot spot lies outside the window. A pure

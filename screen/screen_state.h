@@ -12,6 +12,7 @@
 
 #include "core/area.h"
 #include "platform/terminal.h"
+#include "screen/help_file.h"
 
 namespace tagset::screen {
 
@@ -73,16 +74,11 @@ struct Input {
   bool in_help = false;     // the help window is reading keys itself
 };
 
-struct HelpTopicEntry {
-  std::string name;  // 8 characters
-  uint32_t offset = 0;
-};
-
 struct Help {
   std::string file = "";  // help file name as set
   bool loaded = false;
   int format = 0;  // 1 or 2
-  std::vector<HelpTopicEntry> index;
+  std::vector<HelpIndexEntry> index;
   std::string set_topic;    // topic of the help statement
   std::string field_topic;  // topic of the current field
   std::map<std::string, int> last_spot;  // hot spot last chosen, by topic

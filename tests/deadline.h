@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,15 +63,25 @@ inline pid_t fork_child() {
 inline bool wait_child(pid_t pid, int* status, milliseconds limit = kLimit, int options = 0) {
   int st = 0;
   const auto end = Clock::now() + limit;
+  // The end of a process can be waited for on a pidfd, which wakes at once; a stop (or a
+  // kernel without pidfds) is looked for every few milliseconds.
+  const int fd = options & WUNTRACED ? -1 : static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   for (auto step = 1ms;; step = std::min(step * 2, milliseconds(20))) {
     const pid_t r = waitpid(pid, &st, options | WNOHANG);
     if (r == pid || (r < 0 && errno != EINTR)) {
+      if (fd >= 0) close(fd);
       if (status) *status = st;
       return r == pid;
     }
     if (Clock::now() >= end) break;
-    std::this_thread::sleep_for(step);
+    if (fd >= 0) {
+      struct pollfd p {fd, POLLIN, 0};
+      poll(&p, 1, ms_left(end));
+    } else {
+      std::this_thread::sleep_for(step);
+    }
   }
+  if (fd >= 0) close(fd);
   kill(pid, SIGKILL);
   while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
   }

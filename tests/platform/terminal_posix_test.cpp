@@ -233,8 +233,36 @@ TEST_F(PosixTerminalTest, ASmallTerminalShowsAMessageUntilItIsEnlarged) {
   EXPECT_EQ(t.read_key(60, &code), KeyWait::kTimeout);
   const std::string repaint = output("M");
   EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
-  EXPECT_NE(repaint.find("\x1b[3;1H  M"), std::string::npos);
+  EXPECT_NE(repaint.find("\x1b[5;11H  M"), std::string::npos) << "centred in 100 x 30";
   EXPECT_EQ(t.cols(), 100);
+}
+
+// A terminal larger than the display shows it in the middle, and keeps it there when it is
+// resized; the cursor stands where the display has it.
+TEST_F(PosixTerminalTest, ALargerTerminalShowsTheDisplayCentred) {
+  resize(132, 43);
+  PosixTerminal& t = start();
+  output();
+  Screen s;
+  s.cells[0][0].ch = 'A';
+  s.cells[24][79].ch = 'Z';
+  s.cursor_visible = true;
+  s.cursor_row = 25;
+  s.cursor_col = 80;
+  t.present(s);
+  const std::string drawn = output("\x1b[?25h");
+  EXPECT_NE(drawn.find("\x1b[2J\x1b[10;27H\x1b[0;37;40mA "), std::string::npos) << ::testing::PrintToString(drawn);
+  EXPECT_NE(drawn.find("\x1b[34;27H"), std::string::npos) << "the last row";
+  EXPECT_NE(drawn.find("Z\x1b[3 q\x1b[34;106H\x1b[?25h"), std::string::npos) << "the cursor, on cell 25,80";
+
+  resize(90, 26);
+  raise(SIGWINCH);
+  uint16_t code = 0;
+  EXPECT_EQ(t.read_key(20, &code), KeyWait::kTimeout);
+  const std::string again = output("\x1b[?25h");
+  EXPECT_NE(again.find("\x1b[1;6H\x1b[0;37;40mA "), std::string::npos) << ::testing::PrintToString(again);
+  EXPECT_LT(again.find("\x1b[2J"), again.find("\x1b[1;6H")) << "cleared first: the old place is blank";
+  EXPECT_NE(again.find("\x1b[25;85H\x1b[?25h"), std::string::npos);
 }
 
 // A program that dies still leaves the terminal as it found it: on a second termination
