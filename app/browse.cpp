@@ -241,8 +241,20 @@ void Browse::remove() {
   invoke_procedure(form);
   if (when(get_long(G.action) == 0)) {
     refresh();
-    close_if_empty();
+    if (when(table_count(table) == 0)) empty_list_key();
   }
+}
+
+// The last record is gone: the empty list stays on show until a key. Esc (or
+// Ctrl-Esc) leaves the browse; any other key adds, as on an empty list.
+void Browse::empty_list_key() {
+  screen::read_key();
+  const uint16_t key_read = screen::last_key();
+  if (when(key_read == keys::kEsc || key_read == keys::kCtrlEsc)) {
+    leave_ = true;
+    return;
+  }
+  add();
 }
 
 void Browse::down() {

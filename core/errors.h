@@ -21,7 +21,7 @@ void set_dos_error(platform::DosError error, platform::DosError extended = 0);
 // the DOS numbers cannot say: error 999 with the message "DISK FULL - FREE SOME DISK
 // SPACE" (the custom message).
 uint16_t error_for_dos(platform::DosError e);
-inline constexpr uint16_t kErrDiskFull = 999;
+inline constexpr uint16_t kErrDiskFull = kErrCustomMessage;
 
 // Internal fault codes (above 72).
 inline constexpr uint16_t kErrReadOperand = 1000;

@@ -20,6 +20,7 @@
 #include "core/plain_files.h"
 #include "core/program_end.h"
 #include "core/runtime.h"
+#include "format/blanks.h"
 #include "format/error_table.h"
 
 namespace tagset {
@@ -99,7 +100,7 @@ std::string machine_report() {
     std::string s = format("%3d: %02X %4.4s %c%c%c %-.78s", ++n, unsigned(f.handle), f.kind.c_str(), flags[0], flags[1],
                            flags[2], f.path.c_str());
     s[3] = '|';
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    s = trim_trailing_blanks(s);
     line(s);
   }
   line("-------------------");

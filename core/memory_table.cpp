@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "core/value.h"
+#include "format/picture.h"
 
 namespace tagset {
 
@@ -70,7 +71,7 @@ Operand TableBuilder::decimal_field(uint8_t digits, uint8_t places) {
 Operand TableBuilder::string_field(uint8_t length) { return field(kRowString, length, {length}); }
 Operand TableBuilder::picture_field(Operand picture) {
   const uint8_t* pic = b_.desc_at(picture);
-  return field(kRowPicture, pic[1], {static_cast<uint8_t>(picture), static_cast<uint8_t>(picture >> 8)});
+  return field(kRowPicture, static_cast<uint8_t>(picture_width(pic)), {static_cast<uint8_t>(picture), static_cast<uint8_t>(picture >> 8)});
 }
 
 Operand TableBuilder::end() {

@@ -8,6 +8,7 @@
 #include "core/options.h"
 #include "core/program_end.h"
 #include "core/program_format.h"
+#include "format/picture.h"
 
 namespace tagset {
 
@@ -170,22 +171,25 @@ Ref Runtime::resolve(Operand id, Access access) {
     case kSectionPicture: {
       const size_t at = kind == kPictureVar ? 4 : kind == kRowPicture ? 7 : 6;
       const uint8_t* pic = inner_descriptor(*this, a, get_u16(d + at), nullptr);
-      Ref ref = variable_ref(Type::kPicture, a, d, pic[1]);
+      Ref ref = variable_ref(Type::kPicture, a, d, picture_width(pic));
       ref.picture = pic;
       return ref;
     }
-    case 10:  // menu item
-    case 11:  // text entry
-    case 12: {  // display field
+    case kMenuItem:
+    case kTextEntry:
+    case kDisplayField: {
+      // Screen entries (screen/screen_format.h): an item's stored length is at +19, a
+      // text's at +9, a display field's picture operand at +9.
+      constexpr int kItemLength = 19, kTextLength = 9, kDisplayPicture = 9;
       Ref ref;
       ref.type = Type::kEntry;
       ref.desc = d;
       ref.area = a;
-      if (kind == 10) ref.size = d[19];
-      if (kind == 11) ref.size = d[9];
-      if (kind == 12) {
-        ref.picture = inner_descriptor(*this, a, get_u16(d + 9), nullptr);
-        ref.size = ref.picture[1];
+      if (kind == kMenuItem) ref.size = d[kItemLength];
+      if (kind == kTextEntry) ref.size = d[kTextLength];
+      if (kind == kDisplayField) {
+        ref.picture = inner_descriptor(*this, a, get_u16(d + kDisplayPicture), nullptr);
+        ref.size = static_cast<uint16_t>(picture_width(ref.picture));
       }
       return ref;
     }

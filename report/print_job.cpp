@@ -51,6 +51,8 @@ void see_job_through(platform::Printer& printer) {
         break;
       }
       poll_break();
+      // The Program Stop screen, if it came and went, has put the screen back.
+      if (rt().ui.flush_display) rt().ui.flush_display();
       continue;
     }
     if (window) {

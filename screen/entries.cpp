@@ -117,12 +117,6 @@ std::pair<int, int> entry_pos(const ScreenContext& s, const uint8_t* e, int inst
 InScreen::InScreen(const ScreenContext& s) { rt().push_context(s.area); }
 InScreen::~InScreen() { rt().pop_context(); }
 
-std::string trim_blanks(std::string_view text) {
-  const size_t a = text.find_first_not_of(' ');
-  if (a == std::string_view::npos) return "";
-  return std::string(text.substr(a, text.find_last_not_of(' ') - a + 1));
-}
-
 std::string topic_name(std::string_view text) {
   std::string t(text.substr(0, 8));
   for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

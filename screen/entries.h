@@ -8,6 +8,7 @@
 #include "core/area.h"
 #include "core/descriptor_format.h"
 #include "core/operand.h"
+#include "format/blanks.h"  // menu items match their variable without blanks
 #include "screen/screen_state.h"
 
 namespace tagset::screen {
@@ -44,8 +45,6 @@ class InScreen {
   InScreen& operator=(const InScreen&) = delete;
 };
 
-// Without leading and trailing blanks (menu items match their variable so).
-std::string trim_blanks(std::string_view text);
 // Upper-cased, blank-padded to 8: the form in which help topics are used.
 std::string topic_name(std::string_view text);
 // The help topic an operand names ("" for none).

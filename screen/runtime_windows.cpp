@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/options.h"
 #include "core/runtime.h"
+#include "format/blanks.h"
 #include "screen/display.h"
 #include "screen/help.h"
 #include "screen/install.h"
@@ -20,13 +21,6 @@
 namespace tagset::screen {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return "";
-  const size_t b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
 
 // The cells and cursor of a rectangle, kept to be put back.
 struct Kept {
@@ -164,7 +158,7 @@ void program_stop(std::string_view message) {
   const bool alerts_were_on = alert_checking();
   const uint16_t kept_last_key = state().input.last_key;
   set_alert_checking(false);
-  const std::string text = trimmed(message).substr(0, 46);
+  const std::string text = trim_blanks(message).substr(0, 46);
 
   Covered covered(10, 16, 8, 51);
   hide_cursor();

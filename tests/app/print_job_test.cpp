@@ -147,6 +147,11 @@ TEST_F(PrintJob, CtrlBreakDuringTheWaitShowsTheProgramStopScreen) {
     expect_on_screen("Program Stop");
     key(answer);
     if (answer == keys::kEnter) {
+      term.push_idle(200);  // the job still runs
+      at_this_point([](platform::MemTerminal& t) {
+        EXPECT_EQ(find(t, "Program Stop").first, 0) << t.dump();
+        EXPECT_NE(find(t, "PRINTING").first, 0) << t.dump();
+      });
       term.push_idle(5000);
       expect_main_menu();
       key(keys::kCtrlEsc);
