@@ -11,12 +11,13 @@ namespace tagset::screen {
 
 namespace {
 
-// Format 2 block: flag byte, then bytes with 00h b n runs when the flag is not 0.
-std::vector<uint8_t> expand2(const uint8_t* p, size_t n) {
+// Format 2 block: flag byte, then bytes with 00h b n runs when the flag is not 0. Stops
+// once `limit` bytes are out: what a window cannot hold is never needed.
+std::vector<uint8_t> expand2(const uint8_t* p, size_t n, size_t limit) {
   std::vector<uint8_t> out;
   if (n == 0) return out;
   const bool runs = p[0] != 0;
-  for (size_t i = 1; i < n; ++i) {
+  for (size_t i = 1; i < n && out.size() < limit; ++i) {
     if (runs && p[i] == 0 && i + 2 < n) {
       out.insert(out.end(), p[i + 2], p[i + 1]);
       i += 2;
@@ -27,10 +28,10 @@ std::vector<uint8_t> expand2(const uint8_t* p, size_t n) {
   return out;
 }
 
-// Format 1 block: 2-byte units, FFh c a n repeating (c, a).
-std::vector<uint8_t> expand1(const uint8_t* p, size_t n) {
+// Format 1 block: 2-byte units, FFh c a n repeating (c, a); stops once `limit` bytes are out.
+std::vector<uint8_t> expand1(const uint8_t* p, size_t n, size_t limit) {
   std::vector<uint8_t> out;
-  for (size_t i = 0; i + 1 < n;) {
+  for (size_t i = 0; i + 1 < n && out.size() < limit;) {
     if (p[i] == 0xFF && i + 3 < n) {
       for (int k = 0; k < p[i + 3]; ++k) out.insert(out.end(), {p[i + 1], p[i + 2]});
       i += 4;
@@ -111,15 +112,15 @@ std::optional<HelpTopic> read_help_topic(const std::vector<uint8_t>& file, uint3
   // Every cell must be in the blocks: a record shorter than its size says is damaged.
   const size_t n = static_cast<size_t>(cells);
   if (format == 1) {
-    const std::vector<uint8_t> units = expand1(cb, char_len);
+    const std::vector<uint8_t> units = expand1(cb, char_len, 2 * n);
     if (units.size() < 2 * n) return std::nullopt;
     for (size_t i = 0; i < n; ++i) {
       t.chars.push_back(units[2 * i]);
       t.attrs.push_back(units[2 * i + 1]);
     }
   } else {
-    const std::vector<uint8_t> bytes = expand2(cb, char_len);
-    t.flags = expand2(ab, attr_len);
+    const std::vector<uint8_t> bytes = expand2(cb, char_len, 2 * n);
+    t.flags = expand2(ab, attr_len, n);
     if (bytes.size() < 2 * n || t.flags.size() < n) return std::nullopt;
     t.chars.assign(bytes.begin(), bytes.begin() + static_cast<long>(n));
     t.attrs.assign(bytes.begin() + static_cast<long>(n), bytes.begin() + static_cast<long>(2 * n));

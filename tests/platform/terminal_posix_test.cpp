@@ -78,14 +78,15 @@ class PosixTerminalTest : public ::testing::Test {
   // Starts a child process that takes the terminal over, shows "M" at the top left and
   // then runs `body` with it; the child ends with body's exit code. The child has a process
   // group of its own, so that a stop signal is never dropped as it would be in an orphaned
-  // group, and every signal at its default action, whatever the test runner set.
-  pid_t child(int (*body)(PosixTerminal&)) {
+  // group, and every signal at its default action, whatever the test runner set, except
+  // `ignored` (when not 0), which it ignores from the start.
+  pid_t child(int (*body)(PosixTerminal&), int ignored = 0) {
     output();
     const pid_t pid = deadline::fork_child();
     if (pid != 0) return pid;
     setpgid(0, 0);
     prctl(PR_SET_DUMPABLE, 0);  // no core files from the signals that would write one
-    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+    for (int sig = 1; sig < NSIG; ++sig) signal(sig, sig == ignored ? SIG_IGN : SIG_DFL);
     PosixTerminalOptions o;
     o.in_fd = o.out_fd = slave_;
     o.utf8 = true;
@@ -280,19 +281,17 @@ TEST_F(PosixTerminalTest, DyingProcessesPutTheTerminalBack) {
       {SIGVTALRM, false}, {SIGPROF, false}, {SIGIO, false}, {SIGPWR, false},   {SIGSTKFLT, false},
       {SIGRTMIN, false}, {SIGRTMAX, false}, {SIGQUIT, false, SIGPIPE},
   };
-  static int ignored = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.signal == 0 ? std::string("abort") : strsignal(c.signal));
-    ignored = c.ignored;
     deadline::Child pid(child(c.signal == 0 ? +[](PosixTerminal&) -> int { abort(); }
                                             : +[](PosixTerminal&) -> int {
-                                                if (ignored) signal(ignored, SIG_IGN);
                                                 // Waits to be ended from outside (a bounded time).
                                                 for (auto end = deadline::Clock::now() + deadline::kLimit;
                                                      deadline::Clock::now() < end;)
                                                   usleep(10000);
                                                 return 99;
-                                              }));
+                                              },
+                              c.ignored));
     ASSERT_GT(pid.pid(), 0);
     std::string seen = output("M");
     ASSERT_NE(seen.find(PosixTerminal::setup_sequence()), std::string::npos) << seen;
