@@ -8,9 +8,12 @@
 // and by key position and, with bit 0, hold, change, delete and add records; then the
 // data tool's checker reads the files. A fatal error is a sound end for damaged
 // files. Checked beside the sanitizers:
-//   - a walk never meets a record twice and never names one the file does not hold;
-//   - files the checker finds sound are still sound after the statements, unless a
-//     fatal error stopped them.
+//   - a walk names only records the file holds, meets each once in record order, and
+//     ends (in key order within as many steps as the key file has room for entries);
+//   - files the checker finds sound, and whose descriptors are the ones the program
+//     declares, are still sound after the statements, unless a fatal error stopped
+//     them. (The checker keys records by the descriptors in the file, the statements
+//     by the declaration; the open compares only key lengths and flags.)
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +26,7 @@
 #include "core/program_end.h"
 #include "core/runtime.h"
 #include "files/data_format.h"
+#include "files/key_format.h"
 #include "files/statements.h"
 #include "fuzz/require.h"
 #include "fuzz/station.h"
@@ -39,6 +43,33 @@ using fuzz::Station;
 constexpr std::string_view kSeparator = "KEYFILE:";
 const char* const kDataNames[] = {"NAMES.DAT", "RET_ADDR.DAT", "CATEGORY.DAT"};
 
+// The descriptor area (after the header, up to the first record) that CREATE writes
+// for each of the three files.
+const std::string& declared_descriptors(int kind) {
+  static const std::vector<std::string> areas = [] {
+    platform::MemFileSystem fs;
+    Station s(&fs);
+    for (Operand f : {s.names.file, s.ret.file, s.cat.file}) {
+      CREATE(f);
+      CLOSE(f);
+    }
+    std::vector<std::string> out;
+    for (const char* name : kDataNames) {
+      const std::string raw = fs.contents(name);
+      out.push_back(raw.size() < kHeaderSize ? "" : raw.substr(kHeaderSize));  // a new file has no records
+    }
+    return out;
+  }();
+  return areas[static_cast<size_t>(kind)];
+}
+
+bool declared(const platform::MemFileSystem& fs, int kind) {
+  const std::string raw = fs.contents(kDataNames[kind]), &want = declared_descriptors(kind);
+  return raw.size() >= kHeaderSize + want.size() &&
+         get_u32(reinterpret_cast<const uint8_t*>(raw.data()) + 21) == kHeaderSize + want.size() &&
+         raw.compare(kHeaderSize, want.size(), want) == 0;
+}
+
 bool sound(platform::MemFileSystem& fs, const std::string& data_name) {
   tagdata::CheckResult result;
   tagdata::check_data_file("/mem", data_name, "", &result, &fs);
@@ -49,6 +80,7 @@ bool sound(platform::MemFileSystem& fs, const std::string& data_name) {
 struct Target {
   Operand file, text;
   std::vector<Operand> keys;
+  std::string stem;  // the data file's name without ".DAT"
 };
 
 // How many whole records the data file holds, from its header and its size.
@@ -62,21 +94,31 @@ uint32_t records_held(const platform::MemFileSystem& fs, const std::string& name
   return static_cast<uint32_t>((raw.size() - offset) / length);
 }
 
-// Steps through the file with `step` until an error (the end); every record met once.
-void walk(Station& s, const Target& t, Operand order, uint32_t held, void (*step)(Operand)) {
+// Steps through the file with `step` until an error (the end). Every record met is
+// one the file holds; in record order each is met once; in key order (where a damaged
+// key file may name a record twice) the walk ends within `entries` steps, the most
+// the key file can hold.
+void walk(const Target& t, Operand order, uint32_t held, uint64_t entries, void (*step)(Operand)) {
+  const bool by_record = order == t.file;
+  const uint64_t limit = by_record ? held : entries;
   SET(order);
   std::set<int32_t> seen;
-  for (uint32_t i = 0; i <= held + 1; ++i) {
+  for (uint64_t i = 0; i <= limit; ++i) {
     step(t.file);
     if (error_code() != 0) return;
     const int32_t at = POINTER(t.file);
     FUZZ_REQUIRE(at >= 1 && static_cast<uint32_t>(at) <= held);
-    FUZZ_REQUIRE(seen.insert(at).second);
+    if (by_record) FUZZ_REQUIRE(seen.insert(at).second);
   }
-  FUZZ_REQUIRE(false);  // more steps than records without reaching the end
+  FUZZ_REQUIRE(false);  // more steps than there can be records or entries: going round for ever
 }
 
-void exercise(Station& s, const Target& t, uint32_t held, bool change) {
+// The most entries key file `name` can hold: every block a node of the shortest entries.
+uint64_t most_entries(const platform::MemFileSystem& fs, const std::string& name) {
+  return fs.contents(name).size() / kBlockSize * (kNodeRoom / 6) + 1;
+}
+
+void exercise(Station& s, const platform::MemFileSystem& fs, const Target& t, uint32_t held, bool change) {
   STALE_TIMEOUT(s.n(1));
   SHARE(t.file);
   if (error_code() == 46) {  // a key file must be rebuilt: as the program's start does
@@ -86,11 +128,10 @@ void exercise(Station& s, const Target& t, uint32_t held, bool change) {
     SHARE(t.file);
   }
   if (error_code() != 0 && error_code() != 67) return;
-  std::vector<Operand> orders = {t.file};
-  orders.insert(orders.end(), t.keys.begin(), t.keys.end());
-  for (Operand order : orders) {
-    walk(s, t, order, held, NEXT);
-    walk(s, t, order, held, PREVIOUS);
+  for (void (*step)(Operand) : {NEXT, PREVIOUS}) walk(t, t.file, held, 0, step);
+  for (size_t k = 0; k < t.keys.size(); ++k) {
+    const uint64_t entries = most_entries(fs, t.stem + ".K0" + std::to_string(k + 1));
+    for (void (*step)(Operand) : {NEXT, PREVIOUS}) walk(t, t.keys[k], held, entries, step);
   }
   for (Operand key : t.keys)
     for (int32_t n : {1, 2, 15, static_cast<int32_t>(held)}) GET(key, s.n(n));
@@ -130,17 +171,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string stem = data_name.substr(0, data_name.size() - 4);
   fs.put(data_name, std::string(parts[0]));
   for (size_t k = 1; k < parts.size() && k <= 2; ++k) fs.put(stem + ".K0" + std::to_string(k), std::string(parts[k]));
-  const bool was_sound = sound(fs, data_name);
+  const bool was_sound = declared(fs, kind) && sound(fs, data_name);
   const uint32_t held = records_held(fs, data_name);
 
   bool ended = false;
   {
     Station s(&fs);
-    const Target t = kind == 0   ? Target{s.names.file, s.names.name, {s.names.name_key}}
-                     : kind == 1 ? Target{s.ret.file, s.ret.name, {s.ret.name_key}}
-                                 : Target{s.cat.file, s.cat.category, {s.cat.cat_key, s.cat.catname_key}};
+    const Target t = kind == 0   ? Target{s.names.file, s.names.name, {s.names.name_key}, stem}
+                     : kind == 1 ? Target{s.ret.file, s.ret.name, {s.ret.name_key}, stem}
+                                 : Target{s.cat.file, s.cat.category, {s.cat.cat_key, s.cat.catname_key}, stem};
     try {
-      exercise(s, t, held, change);
+      exercise(s, fs, t, held, change);
       s.runtime.run_exit_steps();
     } catch (const ProgramEnd&) {
       ended = true;

@@ -121,6 +121,10 @@ void help_seeds(const fs::path& source_dir) {
   if (screen::write_help_file({one, two, three}, file, why)) write("help_file", "links", file);
   if (screen::write_help_file({topic("X", 1, 1, "x")}, file, why)) write("help_file", "tiny", file);
   write("help_file", "format1", format1_file());
+  // An index entry whose topic offset is just below 4 GB: the reader's bounds check once
+  // wrapped round and read far past the file.
+  write("help_file", "offset_overflow",
+        Bytes{0xE0, 0x49, 7, 0, 0, 0, 0, 'O', 'N', 'E', ' ', ' ', ' ', ' ', ' ', 0xF8, 0xFF, 0xFF, 0xFF});
 }
 
 void options_seeds() {

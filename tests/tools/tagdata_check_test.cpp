@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/mem_files.h"
 #include "tests/files/fixture.h"
 #include "tests/tools/tagdata_fixture.h"
 
@@ -109,6 +110,22 @@ TEST_F(TagdataCheckTest, FindsEachKindOfDamage) {
     for (const char* f : c.findings)
       EXPECT_NE(r.out.find(f), std::string::npos) << c.what << ": " << f << "\n" << r.out;
   }
+}
+
+// The checker reads through the file system it is given: here files held in memory,
+// the same bytes as on the disk, then the key file gone.
+TEST_F(TagdataCheckTest, ReadsThroughTheFileSystemItIsGiven) {
+  platform::MemFileSystem mem;
+  mem.put("NAMES.DAT", read("NAMES.DAT"));
+  mem.put("NAMES.K01", read("NAMES.K01"));
+  CheckResult sound;
+  check_data_file("/mem", "NAMES.DAT", "", &sound, &mem);
+  EXPECT_TRUE(sound.findings.empty()) << sound.findings.front();
+  ASSERT_EQ(mem.remove("NAMES.K01"), 0);
+  CheckResult missing;
+  check_data_file("/mem", "NAMES.DAT", "", &missing, &mem);
+  EXPECT_EQ(missing.findings, std::vector<std::string>{"NAMES.DAT: its key file NAMES.K01 is missing"});
+  EXPECT_TRUE(fs::exists("NAMES.K01"));  // while the disk still has it
 }
 
 // Whatever the bytes, the checker only reads within the files and reports.
