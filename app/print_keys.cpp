@@ -10,7 +10,7 @@ namespace tagset::app {
 
 bool stop_requested() {
   while (when(screen::key_waiting())) {
-    screen::read_key();
+    screen::read_typed_key();
     if (when(screen::last_key() == keys::kCtrlEsc)) return true;
   }
   return false;

@@ -9,7 +9,7 @@ namespace tagset {
 uint16_t error_code() { return rt().error; }
 
 std::string error_text(uint16_t code) {
-  if (code == 999) return rt().custom_message;
+  if (code == kErrCustomMessage) return rt().custom_message;
   return std::string(error_message(code));
 }
 

@@ -40,17 +40,15 @@ bool read_file(const std::string& path, std::vector<uint8_t>* out) {
   return true;
 }
 
+// The whole file through `fs`; false when it cannot be opened or read.
 bool read_file(platform::FileSystem& fs, const std::string& path, std::vector<uint8_t>* out) {
   platform::Handle h = -1;
   if (fs.open(path, platform::Access::kRead, platform::Share::kDenyNone, &h) != 0) return false;
   uint64_t size = 0;
-  size_t got = 0;
   bool ok = fs.size(h, &size) == 0;
-  if (ok) {
-    out->assign(static_cast<size_t>(size), 0);
-    ok = fs.read_at(h, 0, out->data(), out->size(), &got) == 0;
-    out->resize(got);
-  }
+  out->assign(ok ? size : 0, 0);
+  size_t got = 0;
+  ok = ok && fs.read_at(h, 0, out->data(), out->size(), &got) == 0 && got == out->size();
   fs.close(h);
   return ok;
 }
@@ -107,14 +105,10 @@ class HeaderLock {
 }  // namespace
 
 void check_data_file(const std::string& folder, const std::string& name, const std::string& collation,
-                     CheckResult* result) {
-  platform::PosixFileSystem fs;
-  check_data_file(fs, folder, name, collation, result);
-}
-
-void check_data_file(platform::FileSystem& fs, const std::string& folder, const std::string& name,
-                     const std::string& collation, CheckResult* result) {
+                     CheckResult* result, platform::FileSystem* files) {
   auto find = [&](const std::string& what) { result->findings.push_back(name + ": " + what); };
+  platform::PosixFileSystem posix;
+  platform::FileSystem& fs = files ? *files : posix;
   const std::string path = folder + "/" + name;
   const HeaderLock lock(fs, path);
   if (!lock.locked())

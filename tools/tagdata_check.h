@@ -1,5 +1,5 @@
-// The checker of the data tool: reads a data file and its key files straight from
-// disk, read-only, and lists every inconsistency it finds. It knows the file layouts
+// The checker of the data tool: reads a data file and its key files as they are,
+// read-only, and lists every inconsistency it finds. It knows the file layouts
 // but none of the statements' code, so that a fault there shows up here.
 #pragma once
 #include <cstdint>
@@ -37,10 +37,9 @@ struct CheckResult {
 // Checks the data file `name` (for example "NAMES.DAT") in `folder` and its key
 // files, as they are once the journal beside them (NAMES.JNL) is applied.
 // `collation`: the 256-byte collating table the stations use, or empty.
+// `files`: where the files are read (the POSIX files when none is given).
 void check_data_file(const std::string& folder, const std::string& name, const std::string& collation,
-                     CheckResult* result);
-void check_data_file(platform::FileSystem& fs, const std::string& folder, const std::string& name,
-                     const std::string& collation, CheckResult* result);
+                     CheckResult* result, platform::FileSystem* files = nullptr);
 
 // What the journal beside a data file holds: the writes of its whole records of the
 // current generation (those a station that opens the file replays), and what it says
@@ -53,7 +52,7 @@ struct JournalView {
     std::vector<uint8_t> bytes;
   };
   std::vector<Write> writes;
-  bool cut_short = false;        // its last change is not applied (or bytes follow it)
+  bool cut_short = false;          // its last change is not known to be applied
   bool rebuild_cut_short = false;  // a key file's rebuild in place was cut short
   uint32_t recoveries = 0, recovery_date = 0, recovery_time = 0;
   uint8_t recovery_op = 0;

@@ -58,7 +58,7 @@ TEST_F(TagdataTest, AnImportStoppedAtAnyWriteIsWholeOrAbsentAndRunAgainAddsEachR
       const int rows = exported_rows(after);
       EXPECT_TRUE(rows == 1 || rows == 1 + kRows) << what << ": " << rows << " rows";
       CheckResult check;
-      check_data_file(after, "/mem", "NAMES.DAT", "", &check);
+      check_data_file("/mem", "NAMES.DAT", "", &check, &after);
       EXPECT_TRUE(check.findings.empty()) << what << ": " << check.findings.front();
       const Outcome again = run_on(after, {"import", "names", "in.csv"});
       EXPECT_EQ(again.rc, 0) << what << again.err;

@@ -52,7 +52,7 @@ uint16_t depth(const MemFileSystem& fs) {
 
 std::vector<std::string> findings(MemFileSystem& fs) {
   tagdata::CheckResult r;
-  tagdata::check_data_file(fs, "/mem", "NAMES.DAT", "", &r);
+  tagdata::check_data_file("/mem", "NAMES.DAT", "", &r, &fs);
   return r.findings;
 }
 
@@ -203,7 +203,7 @@ TEST_F(PowerLoss, ARecoveryIsShownWhileItRunsAndReportedByTheCheckerAfterwards) 
     run_until_stopped(fs);
     fs.kill();
     tagdata::CheckResult waiting;
-    tagdata::check_data_file(fs, "/mem", "NAMES.DAT", "", &waiting);
+    tagdata::check_data_file("/mem", "NAMES.DAT", "", &waiting, &fs);
     const auto waits = [](const std::string& n) { return n.find("a change cut short by a crash waits") != std::string::npos; };
     if (std::none_of(waiting.notes.begin(), waiting.notes.end(), waits)) continue;
     EXPECT_TRUE(waiting.findings.empty()) << "checked as the recovery will leave it";
@@ -216,7 +216,7 @@ TEST_F(PowerLoss, ARecoveryIsShownWhileItRunsAndReportedByTheCheckerAfterwards) 
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), "RECOVERING NAMES.DAT AFTER A CRASH");
     tagdata::CheckResult after;
-    tagdata::check_data_file(fs, "/mem", "NAMES.DAT", "", &after);
+    tagdata::check_data_file("/mem", "NAMES.DAT", "", &after, &fs);
     EXPECT_TRUE(after.findings.empty());
     ASSERT_EQ(after.notes.size(), 1u);
     EXPECT_NE(after.notes[0].find("NAMES.DAT: needed recovery after a crash 1 time; the last, on "), std::string::npos)
