@@ -12,7 +12,7 @@ namespace tagset::files {
 
 namespace {
 
-constexpr uint64_t kRoom = 256 * 1024;          // made ready beyond the last record
+constexpr uint64_t kRoom = 64 * 1024;               // made ready beyond the last record
 constexpr uint64_t kKeepAtMost = 8 * 1024 * 1024;  // a checkpoint cuts a journal longer than this
 
 platform::Share share_of(const FileControl& fc) {
