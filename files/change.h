@@ -30,6 +30,7 @@ struct Change {
   uint8_t op = 0;
   uint32_t record = 0;          // the record the change is about
   uint32_t statements = 0;      // the statements that joined it
+  uint32_t stamp_before = 0;    // the data file's change stamp when it began
   bool transaction = false;     // begun by START_TRANSACTION: ends at COMMIT or ROLLBACK
   std::map<platform::Handle, PendingWrites> pending;
 };

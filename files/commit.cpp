@@ -200,6 +200,7 @@ void begin_change(FileControl& fc, uint8_t op, bool transaction) {
   auto c = std::make_shared<Change>();
   c->op = op;
   c->transaction = transaction;
+  c->stamp_before = fc.hdr.stamp();
   fc.change = c;
   FileTable& t = table();
   t.changing[fc.handle] = c.get();
@@ -221,6 +222,7 @@ void commit_change(FileControl& fc) {
   JournalRecord r;
   r.op = c->transaction ? static_cast<uint8_t>(kOpTransaction) : c->op;
   r.record = c->transaction ? c->statements : c->record;
+  r.stamp_before = c->stamp_before;
   // The data file's writes first, then each key file's.
   std::vector<std::pair<uint8_t, const PendingWrites*>> files;
   for (const auto& [h, p] : c->pending) files.emplace_back(file_number(fc, h), &p);

@@ -54,7 +54,8 @@ std::vector<uint8_t> encode_record(const JournalRecord& r) {
   std::memcpy(p, kJournalRecordMagic, 4);
   p[4] = r.op;
   put_u32(p + 5, r.record);
-  put_u32(p + 9, static_cast<uint32_t>(r.writes.size()));
+  put_u32(p + 9, r.stamp_before);
+  put_u32(p + 13, static_cast<uint32_t>(r.writes.size()));
   p += kJournalRecordHead;
   for (const JournalWrite& w : r.writes) {
     p[0] = w.file;
@@ -75,7 +76,8 @@ bool decode_record(const uint8_t* p, size_t n, JournalRecord* out) {
   JournalRecord r;
   r.op = p[4];
   r.record = get_u32(p + 5);
-  const uint32_t count = get_u32(p + 9);
+  r.stamp_before = get_u32(p + 9);
+  const uint32_t count = get_u32(p + 13);
   size_t at = kJournalRecordHead;
   for (uint32_t i = 0; i < count; ++i) {
     if (n - at < kJournalWriteHead + kJournalTrailer) return false;
@@ -213,6 +215,17 @@ void append_record(FileControl& fc, JournalRecord& r) {
     raise_dos(j.path, e, j.handle);
   }
   j.head = head;
+}
+
+bool journal_belongs(const std::vector<JournalRecord>& records, uint32_t stamp) {
+  for (const JournalRecord& r : records) {
+    if (r.stamp_before == stamp) return true;
+    for (const JournalWrite& w : r.writes)
+      if (w.file == 0 && w.offset == 0 && w.bytes.size() >= kHeaderSize &&
+          DataHeader::decode(w.bytes.data()).stamp() == stamp)
+        return true;
+  }
+  return records.empty();
 }
 
 void mark_applied(FileControl& fc, const JournalRecord& r) {

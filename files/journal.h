@@ -18,6 +18,7 @@ struct JournalWrite {
 struct JournalRecord {
   uint8_t op = 0;
   uint32_t record = 0;
+  uint32_t stamp_before = 0;  // the data file's change stamp when the change began
   std::vector<JournalWrite> writes;
   uint64_t generation = 0;
   uint32_t sequence = 0;
@@ -48,6 +49,9 @@ void append_record(FileControl& fc, JournalRecord& r);
 void mark_applied(FileControl& fc, const JournalRecord& r);
 // Takes back the last record, which will not be applied.
 void cancel_record(FileControl& fc, const JournalRecord& r);
+// Whether the records can be the changes of the data file whose header now has the
+// change stamp `stamp`: it is one they begin from or leave behind.
+bool journal_belongs(const std::vector<JournalRecord>& records, uint32_t stamp);
 // Empties the journal: its header written with the next generation, synced.
 void reset_journal(FileControl& fc, JournalHeader header);
 

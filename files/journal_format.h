@@ -20,8 +20,9 @@
 //   4  1  operation: 1 ADD, 2 PUT, 3 DELETE, 4 several (a transaction), 5 rebuild of
 //         the key file whose number is the record number, 6 repair of the data file
 //   5  4  record number (for a transaction: the number of statements in it)
-//   9  4  w, the number of writes
-//  13     w writes, each: 1 file (0 the data file, n the key file of key n),
+//   9  4  the data file's change stamp when the change began (as DataHeader::stamp)
+//  13  4  w, the number of writes
+//  17     w writes, each: 1 file (0 the data file, n the key file of key n),
 //         8 offset, 4 length n, n bytes
 // then the trailer (the last 24 bytes of a record):
 //  +0  8  generation (as in the header)
@@ -37,6 +38,11 @@
 // key files and the header's `applied` set to its sequence number (not synced). A
 // checkpoint syncs the data and key files, then writes the header with the next
 // generation and nothing in it, and syncs the journal.
+//
+// A journal belongs to its data file while the data file's change stamp is one that
+// its records begin from or leave behind; one left from an earlier data file of the
+// same name (the file deleted and made anew, or copied back from a backup) is set
+// aside unread.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -48,7 +54,7 @@
 namespace tagset::files {
 
 inline constexpr size_t kJournalHeaderSize = 64;
-inline constexpr size_t kJournalRecordHead = 13;
+inline constexpr size_t kJournalRecordHead = 17;
 inline constexpr size_t kJournalTrailer = 24;
 inline constexpr size_t kJournalWriteHead = 13;
 inline constexpr char kJournalMagic[8] = {'T', 'A', 'G', 'J', 'N', 'L', '0', '1'};

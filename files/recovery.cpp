@@ -86,9 +86,15 @@ void recover(FileControl& fc) {
   JournalHeader header;
   bool cut_short = false;
   std::vector<JournalRecord> records = read_journal(fc, &header, &cut_short);
-  if (cut_short) notice("RECOVERING " + base_name(fc.path) + " AFTER A CRASH");
   // The data file's layout (data offset, record length) is needed to keep hold marks.
   fc.hdr = read_header(fc, false, true);
+  if (!journal_belongs(records, fc.hdr.stamp())) {
+    // Changes of an earlier file of this name: nothing of them may reach this one.
+    notice("SETTING ASIDE " + base_name(fc.journal.path) + ": IT HOLDS CHANGES OF ANOTHER " + base_name(fc.path));
+    records.clear();
+    cut_short = false;
+  }
+  if (cut_short) notice("RECOVERING " + base_name(fc.path) + " AFTER A CRASH");
   const std::vector<platform::Handle> handles = change_handles(fc);
   bool changed = false;
   std::vector<uint8_t> rebuild;  // key numbers whose rebuild was cut short
@@ -128,6 +134,7 @@ void recover(FileControl& fc) {
       JournalRecord r;
       r.op = kOpRebuildKey;
       r.record = k.number;
+      r.stamp_before = fc.hdr.stamp();
       append_record(fc, r);
       rebuild_key_in_place(fc, k);
       fc.hdr = read_header(fc, false, true);

@@ -122,8 +122,17 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   // file; the files are checked as they will be then.
   std::vector<uint8_t> journal;
   const std::string journal_name = name.substr(0, name.rfind('.')) + ".JNL";
-  const JournalView pending = read_file(fs, folder + "/" + journal_name, &journal) ? read_journal_view(journal)
-                                                                                    : JournalView{};
+  JournalView pending = read_file(fs, folder + "/" + journal_name, &journal) ? read_journal_view(journal)
+                                                                              : JournalView{};
+  if (!pending.stamps.empty() && raw.size() >= kHeader) {
+    const uint32_t stamp = (get_u32(raw.data() + 75) & 0xFFFFFF) | ((raw[79] & 0xFFu) << 24);
+    if (std::find(pending.stamps.begin(), pending.stamps.end(), stamp) == pending.stamps.end()) {
+      result->notes.push_back(name + ": " + journal_name + " holds changes of another " + name +
+                              " (an earlier file of that name); the next station to open the file sets them aside");
+      pending.writes.clear();
+      pending.cut_short = pending.rebuild_cut_short = false;
+    }
+  }
   for (const std::string& note : journal_notes(pending, name, journal_name)) result->notes.push_back(note);
   apply_journal(pending, 0, &raw);
   if (raw.size() < kHeader || raw[0] != 'D' || raw[1] != '3') {

@@ -52,6 +52,7 @@ struct JournalView {
     std::vector<uint8_t> bytes;
   };
   std::vector<Write> writes;
+  std::vector<uint32_t> stamps;    // change stamps its records begin from or leave behind
   bool cut_short = false;          // its last change is not known to be applied
   bool rebuild_cut_short = false;  // a key file's rebuild in place was cut short
   uint32_t recoveries = 0, recovery_date = 0, recovery_time = 0;

@@ -8,11 +8,13 @@
 //   u32 that change's record number.
 // Records from +64: +0 "JREC", +4 u8 operation (1 ADD, 2 PUT, 3 DELETE, 4 several,
 //   5 rebuild of key n = the record number, 6 repair), +5 u32 record number, +9 u32
-//   write count w, then w writes (u8 file: 0 data, n key n; u64 offset; u32 length n;
+//   the data file's change stamp when the change began, +13 u32 write count w, then
+//   w writes (u8 file: 0 data, n key n; u64 offset; u32 length n;
 //   n bytes), then the trailer: u64 generation, u32 sequence (1, 2, ... after each
 //   checkpoint), u32 total length, u64 FNV-1a checksum of everything before it.
 //   Whole records of the header's generation, numbered 1, 2, ... from +64, are what a
-//   station replays when it opens the file.
+//   station replays when it opens the file, if the data file's change stamp is one
+//   that they begin from or leave behind (else they are another file's).
 #include <cstdio>
 #include <cstring>
 
@@ -23,7 +25,7 @@ namespace tagset::tagdata {
 
 namespace {
 
-constexpr size_t kHead = 64, kRecordHead = 13, kWriteHead = 13, kTrailer = 24;
+constexpr size_t kHead = 64, kRecordHead = 17, kWriteHead = 13, kTrailer = 24;
 
 uint64_t fnv1a(const uint8_t* p, size_t n) {
   uint64_t h = 0xcbf29ce484222325ULL;
@@ -91,7 +93,8 @@ JournalView read_journal_view(const std::vector<uint8_t>& raw) {
     const size_t left = raw.size() - at;
     if (left < kRecordHead + kTrailer || std::memcmp(p, "JREC", 4) != 0) break;
     std::vector<JournalView::Write> writes;
-    const uint32_t count = get_u32(p + 9);
+    const uint32_t stamp_before = get_u32(p + 9);
+    const uint32_t count = get_u32(p + 13);
     size_t pos = kRecordHead;
     bool whole = true;
     for (uint32_t i = 0; i < count && whole; ++i) {
@@ -114,6 +117,10 @@ JournalView read_journal_view(const std::vector<uint8_t>& raw) {
         get_u64(t + 16) != fnv1a(p, pos + 16))
       break;
     last_op = p[4];
+    j.stamps.push_back(stamp_before);
+    for (const auto& w : writes)
+      if (w.file == 0 && w.offset == 0 && w.bytes.size() >= 83)
+        j.stamps.push_back((get_u32(w.bytes.data() + 75) & 0xFFFFFF) | ((w.bytes[79] & 0xFFu) << 24));
     if (last_op != 5)
       for (auto& w : writes) j.writes.push_back(std::move(w));
     at += pos + kTrailer;
