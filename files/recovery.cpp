@@ -114,15 +114,19 @@ void recover(FileControl& fc) {
     }
   }
   const JournalRecord* last = records.empty() ? nullptr : &records.back();
-  if (changed) {
-    if (!cut_short) notice("RECOVERING " + base_name(fc.path) + " AFTER A POWER CUT");
-    fc.hdr = read_header(fc, false, true);
-    stamp_change(fc);
-    write_header(fc);
-  }
+  if (changed && !cut_short) notice("RECOVERING " + base_name(fc.path) + " AFTER A POWER CUT");
+  // The files hold every change of the journal, on the disk, before it is emptied;
+  // only then does the change stamp move (a stamp the records do not know would
+  // make the next station set an unfinished journal aside).
   sync_all(fc);
   if (cut_short || changed) note_recovery(header, last);
   reset_journal(fc, header);
+  if (changed) {
+    fc.hdr = read_header(fc, false, true);
+    stamp_change(fc);
+    write_header(fc);
+    if (platform::DosError e = fs().sync(fc.handle)) raise_dos(fc.path, e, fc.handle);
+  }
   if (changed || !rebuild.empty()) {
     // A tree the replay could not make whole (or whose rebuild a crash cut short) is
     // built again from the records, in place, journaled as a rebuild first.
@@ -137,12 +141,12 @@ void recover(FileControl& fc) {
       r.stamp_before = fc.hdr.stamp();
       append_record(fc, r);
       rebuild_key_in_place(fc, k);
+      header.generation = fc.journal.head.generation;
+      reset_journal(fc, header);
       fc.hdr = read_header(fc, false, true);
       stamp_change(fc);
       write_header(fc);
       if (platform::DosError e = fs().sync(fc.handle)) raise_dos(fc.path, e, fc.handle);
-      header.generation = fc.journal.head.generation;
-      reset_journal(fc, header);
     }
   }
   reload(fc);

@@ -4,6 +4,7 @@
 // rest), then a fresh station opens the file. The checker of `tagdata check` must find
 // the files sound, and the records must be those of the script up to the last
 // statement that returned, with the one in flight wholly there or wholly absent.
+// TAGSET_SOAK=n runs n times as many random power cuts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +55,12 @@ std::vector<std::string> findings(MemFileSystem& fs) {
   tagdata::CheckResult r;
   tagdata::check_data_file("/mem", "NAMES.DAT", "", &r, &fs);
   return r.findings;
+}
+
+// TAGSET_SOAK=n: n times as many random power cuts at each stop.
+int soak() {
+  const char* v = std::getenv("TAGSET_SOAK");
+  return v && std::atoi(v) > 0 ? std::atoi(v) : 1;
 }
 
 class PowerLoss : public ::testing::Test {
@@ -173,7 +180,7 @@ TEST_F(PowerLoss, EveryWriteOfTheScriptIsACrashPointThatLosesNothingReturned) {
         {"cut, all kept", [](size_t) { return true; }},
         {"cut, first half kept", [pieces](size_t i) { return i < pieces / 2; }},
     };
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; r < 3 * soak(); ++r) {
       std::vector<bool> keep(pieces);
       for (size_t i = 0; i < pieces; ++i) keep[i] = rng() % 2;
       ways.push_back({"cut, random " + std::to_string(r), [keep](size_t i) { return keep[i]; }});
