@@ -2,6 +2,7 @@
 // raising errors, file I/O, the data file's header and records, key values and
 // the key trees. Nothing here is called by layers above files/.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -68,6 +69,17 @@ void create_data_file(FileControl& fc, const std::string& path, std::string_view
 
 // --- key values (key_value.cpp) ------------------------------------------------------------
 std::vector<uint8_t> build_key_value(const KeyControl& k, const uint8_t* record);
+// Builds key values into a caller's buffer (k.length bytes), with the run's case and
+// collating tables looked up once, for loops over many records.
+class KeyEncoder {
+ public:
+  KeyEncoder();
+  void encode(const KeyControl& k, const uint8_t* record, uint8_t* out) const;
+
+ private:
+  const uint8_t* collation_;
+  const std::array<uint8_t, 256>* upper_;
+};
 bool is_blank_key(const KeyControl& k, const uint8_t* value);
 void save_key_values(FileControl& fc);
 

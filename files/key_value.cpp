@@ -59,15 +59,17 @@ bool all_are(const uint8_t* p, size_t n, uint8_t v) {
 
 }  // namespace
 
-std::vector<uint8_t> build_key_value(const KeyControl& k, const uint8_t* record) {
-  std::vector<uint8_t> out(k.length, 0);
-  const uint8_t* table = collation();
-  const std::array<uint8_t, 256>& upper = upper_map();
+KeyEncoder::KeyEncoder() : collation_(collation()), upper_(&upper_map()) {}
+
+void KeyEncoder::encode(const KeyControl& k, const uint8_t* record, uint8_t* out) const {
+  const uint8_t* table = collation_;
+  const std::array<uint8_t, 256>& upper = *upper_;
+  std::memset(out, 0, k.length);
   size_t at = 0;
   for (const Component& c : k.comps) {
     const size_t n = std::min<size_t>(c.length, k.length - at);
     const uint8_t* in = record + c.offset;
-    uint8_t* o = out.data() + at;
+    uint8_t* o = out + at;
     switch (c.type) {
       case kTypeByte:
         o[0] = in[0];
@@ -92,6 +94,11 @@ std::vector<uint8_t> build_key_value(const KeyControl& k, const uint8_t* record)
     }
     at += n;
   }
+}
+
+std::vector<uint8_t> build_key_value(const KeyControl& k, const uint8_t* record) {
+  std::vector<uint8_t> out(k.length);
+  KeyEncoder().encode(k, record, out.data());
   return out;
 }
 
@@ -125,7 +132,11 @@ bool is_blank_key(const KeyControl& k, const uint8_t* value) {
 }
 
 void save_key_values(FileControl& fc) {
-  for (KeyControl& k : fc.keys) k.saved = build_key_value(k, fc.record());
+  const KeyEncoder encoder;
+  for (KeyControl& k : fc.keys) {
+    k.saved.resize(k.length);
+    encoder.encode(k, fc.record(), k.saved.data());
+  }
 }
 
 }  // namespace tagset::files
