@@ -52,6 +52,9 @@ class CountingFs final : public platform::FileSystem {
   bool is_char_device(platform::Handle h) override { return fs.is_char_device(h); }
   std::string full_path(const std::string& p) override { return fs.full_path(p); }
   platform::DosError extended_error() override { return fs.extended_error(); }
+  bool is_local(platform::Handle h) override { return fs.is_local(h); }
+  const uint8_t* map_view(platform::Handle h, size_t n) override { return fs.map_view(h, n); }
+  void unmap_view(const uint8_t* v, size_t n) override { fs.unmap_view(v, n); }
 };
 
 struct Station {

@@ -57,7 +57,11 @@ void refresh_header(FileControl& fc, bool keep);
 void write_header(FileControl& fc);
 void stamp_change(FileControl& fc);
 // Reads record n: true when it is live (then the buffer and saved key values are set).
-bool read_record(FileControl& fc, uint32_t n);
+// A record kept since the file last changed is taken from memory unless `fresh` (a
+// hold mark, set without a change stamp, must be seen as it is in the file).
+bool read_record(FileControl& fc, uint32_t n, bool fresh = false);
+// Reads and keeps the records that the walk will most likely want next.
+void keep_records(FileControl& fc, const uint32_t* numbers, size_t count);
 uint8_t read_status(FileControl& fc, uint32_t n);
 uint32_t write_record(FileControl& fc, uint32_t n);
 // Sets or clears the hold mark of record n under the header lock, from the status on disk.
