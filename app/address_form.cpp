@@ -1,5 +1,6 @@
 // TAGSET05.PRO, procedure ADDR_F: the address entry form, with up to six categories per person.
 #include <string>
+#include <string_view>
 
 #include "app/choose_category.h"
 #include "app/entry_form.h"
@@ -16,6 +17,7 @@
 #include "format/picture_builder.h"
 #include "screen/screen_builder.h"
 #include "screen/fields.h"
+#include "screen/keyboard.h"
 
 namespace tagset::app {
 
@@ -30,11 +32,18 @@ struct {
   Operand category_name[6];  // the name areas beside the six numbers
 } m;
 
+constexpr std::string_view kNoCategories = "NO CATEGORIES: ADD IN CATEGORY FILE";  // fits the 35 columns
+
 // Gets the category numbered `no` into the CATEGORY record buffer; false when there is none.
 bool find_category(int32_t no) {
   put(G.categories.cat_no, no);
   files::GET(G.categories.file, G.categories.cat_key);
   return error_code() == 0;
+}
+
+bool no_categories() {
+  files::SET(G.categories.cat_key);
+  return files::IS_EOF(G.categories.file);
 }
 
 // Shown at the top of every turn: the fields' values, each category's name, the message line.
@@ -64,6 +73,13 @@ void check_field(int field) {
     const Operand number = G.names.cat[field - kFirstCategoryField];
     const int32_t no = get_long(number);
     if (when(no == 0 || find_category(no))) return;
+    if (when(no_categories())) {
+      // The list would have nothing to choose from: say where categories come from.
+      put(G.message, kNoCategories);
+      select_form_field(field);
+      screen::beep();
+      return;
+    }
     // No such category (say 99): choose one from the list.
     if (when(choose_category(m.saved_action))) {
       let(number, G.categories.cat_no);

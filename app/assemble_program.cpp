@@ -42,6 +42,7 @@ void build_program(Program& program) {
       {"PRNT_LAB.PRO", "PRNT_LABELS", PRNT_LABELS, declare_PRNT_LABELS, &p.PRNT_LABELS},
       {"NO_RECS.PRO", "NO_RECS", NO_RECS, declare_NO_RECS, &p.NO_RECS},
       {"BEG_SCN.PRO", "BEG_SCN", BEG_SCN, declare_BEG_SCN, &p.BEG_SCN},
+      {"START_AT.PRO", "START_AT", START_AT, declare_START_AT, &p.START_AT},
   };
   for (const Entry& e : table) {
     pb.module(e.module);

@@ -109,6 +109,10 @@ void Browse::run() {
     for (uint16_t k : alerts) instance_key = instance_key || k == key_read;
     if (when(instance_key && on_alert != nullptr)) {
       on_alert(*this);
+      // Back to the list for a key of its own: going on from the field after it would
+      // run through the placeholders with the key the handler left behind (F10 again,
+      // or an Esc or Ctrl-Esc of the window it called, which would leave the list).
+      screen::select_field_ref(kListField);
       continue;
     }
     if (when(key_read == keys::kCtrlEsc)) break;
@@ -237,8 +241,20 @@ void Browse::remove() {
   invoke_procedure(form);
   if (when(get_long(G.action) == 0)) {
     refresh();
-    close_if_empty();
+    if (when(table_count(table) == 0)) empty_list_key();
   }
+}
+
+// The last record is gone: the empty list stays on show until a key. Esc (or
+// Ctrl-Esc) leaves the browse; any other key adds, as on an empty list.
+void Browse::empty_list_key() {
+  screen::read_key();
+  const uint16_t key_read = screen::last_key();
+  if (when(key_read == keys::kEsc || key_read == keys::kCtrlEsc)) {
+    leave_ = true;
+    return;
+  }
+  add();
 }
 
 void Browse::down() {

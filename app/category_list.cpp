@@ -22,13 +22,18 @@ using screen::colour_of;
 
 namespace {
 
+constexpr uint8_t kRecordLength = 22;  // CAT:CAT_NO and CAT:CATEGORY
+
 struct {
   Browse browse;
+  Operand written;  // the image of the blank category this station wrote for an add
 } m;
 
 // Adds a category numbered one above the highest, retrying with the next number
 // when another station takes that one first, and hands it to the form. Leaving the
-// form without saving deletes it again, so no blank category is left behind.
+// form without saving deletes it again, so no blank category is left behind; but
+// only while it is still the blank this station wrote: another station may have
+// filled it in meanwhile, or deleted it and put a category of its own in its place.
 void add_category(Browse& br) {
   const schema::CategoryFile& c = G.categories;
   clear(c.record);
@@ -46,13 +51,14 @@ void add_category(Browse& br) {
     if (when(error_code() == 0)) break;
     if (when(error_code() != 40)) fatal_error("ERROR IN ADD", error_code());
   }
+  let(m.written, c.record);
   const int32_t position = files::POINTER(c.file);
   put(G.action, 5);
   invoke_procedure(G.proc.CAT_F);
   if (when(get_long(G.action) != 0)) {
     files::HOLD(c.file);
     files::GET(c.file, rt().push_long(position));
-    if (when(error_code() == 0)) {
+    if (when(error_code() == 0 && get_text(c.record) == get_text(m.written))) {
       files::DELETE(c.file);
     } else {
       files::RELEASE(c.file);
@@ -68,6 +74,7 @@ void add_category(Browse& br) {
 void declare_CAT_T(ProcedureBuilder& b) {
   Browse& br = m.browse;
   br.declare_variables(b);
+  m.written = b.string_var(kRecordLength);
   const Operand pic2 = b.picture(app_numeric_picture(2));
   TableBuilder t(b);
   const Operand row_no = t.short_field();

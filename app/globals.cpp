@@ -20,6 +20,7 @@ void declare_globals(AreaBuilder& g) {
   G.label_count = g.short_var();
   for (Operand& line : G.one_time) line = g.string_var(30);
   g.end_group(G.selection);
+  G.start_label = g.short_var();
 }
 
 }  // namespace tagset::app

@@ -1,6 +1,8 @@
 // The program entry: the real platform (system clock, terminal, POSIX files, the
-// standard printer chosen by TRLPRN), the application's procedure table, and the run.
+// standard printer chosen by TRLPRN, as PDF when TRLFORMAT or a .pdf path asks for
+// it), the application's procedure table, and the run.
 #include "app/assemble_program.h"
+#include "app/print_output.h"
 #include "core/program.h"
 #include "core/runtime.h"
 #include "core/startup.h"
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
   platform::PosixTerminal terminal;
   platform::PosixFileSystem files;
   platform::StandardPrinter printer(platform::StandardPrinter::setting_from_environment());
+  platform::Printer* station_printer = app::station_printer(printer);
 
   // The help file is also looked for beside the program and in its ../share/tagset.
   char self[4096];
@@ -40,5 +43,5 @@ int main(int argc, char** argv) {
     rt().add_exit_step([&terminal] { terminal.restore(); });
     screen::install_screen_hooks();
   };
-  return run_program(platform::Platform{&clock, &terminal, &files, &printer}, argc, argv, program);
+  return run_program(platform::Platform{&clock, &terminal, &files, station_printer}, argc, argv, program);
 }

@@ -61,9 +61,13 @@ void run_menu_screen(Operand screen, Operand menu_variable, EscOnFirst esc,
   screen::set_cursor(kOmitted, kOmitted);
   clear(menu_variable);
   while (again()) {
-    const Turn turn = accept_turn();
-    if (turn == Turn::kLeave) return_from();
-    if (turn == Turn::kComplete) continue;
+    // Ctrl-Enter is no alert key here: the menu field takes it as Enter on the item
+    // under the bar. (Completing the remaining fields would choose the first item:
+    // the menu's variable is not stored from the screen.)
+    screen::clear_alerts();
+    screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
+    screen::accept_field();
+    if (when(screen::last_key() == keys::kCtrlEsc)) return_from();
     switch (branch_number(screen::current_field(), kMenuField)) {
       case 1:
         if (when(screen::last_key() == keys::kEsc)) {

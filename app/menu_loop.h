@@ -47,9 +47,9 @@ enum class EscOnFirst {
 screen::ScreenBuilder& begin_menu(screen::ScreenBuilder& s, Operand menu_variable);
 
 // Opens `screen`, hides the cursor, blanks the menu variable and then accepts the
-// fields for ever; `choose` gets the number of each item chosen (and may leave the
-// procedure through return_from or transfer_to). After each choice the menu is
-// accepted again. Never returns.
+// fields for ever; `choose` gets the number of each item chosen, by Enter or
+// Ctrl-Enter (and may leave the procedure through return_from or transfer_to).
+// Ctrl-Esc leaves. After each choice the menu is accepted again. Never returns.
 [[noreturn]] void run_menu_screen(Operand screen, Operand menu_variable, EscOnFirst esc,
                                   const std::function<void(int item)>& choose);
 

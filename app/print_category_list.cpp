@@ -2,6 +2,7 @@
 // dated, numbered pages of 52 lines.
 #include <string>
 
+#include "app/print_output.h"
 #include "app/globals.h"
 #include "app/print_keys.h"
 #include "app/print_reports.h"
@@ -94,6 +95,7 @@ void PRNT_CAT() {
   put(m.end_flag, 0);
   clear(G.categories.record, -1);
 
+  if (!start_print_job(print::JobKind::kDocument)) return;
   print_start_report(m.start);
 
   files::SET(G.categories.cat_key);
@@ -111,6 +113,7 @@ void PRNT_CAT() {
   report::print_section(m.closing);
   stop_report_on_request(m.report);
   report::close_report(m.report);
+  finish_print_job();
 }
 
 }  // namespace tagset::app

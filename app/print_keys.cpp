@@ -35,7 +35,7 @@ bool looked_just_now() {
 bool stop_requested() {
   if (looked_just_now()) return false;
   while (when(screen::key_waiting())) {
-    screen::read_key();
+    screen::read_typed_key();
     if (when(screen::last_key() == keys::kCtrlEsc)) return true;
   }
   return false;

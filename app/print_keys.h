@@ -5,7 +5,8 @@
 
 namespace tagset::app {
 
-// Reads the keys that are waiting, one after another, through the read-key routine.
+// Reads the keys that are waiting, one after another, through the read-key routine
+// (the print job under way goes on).
 // True as soon as one of them is Ctrl-Esc (the keys after it stay waiting); the key
 // is judged as read, because Ctrl-Esc is an alert key that the routine gives back as
 // Enter.

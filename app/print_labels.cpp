@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/label_lines.h"
 #include "app/print_keys.h"
+#include "app/print_output.h"
 #include "app/print_reports.h"
 #include "app/procedures.h"
 #include "core/calls.h"
@@ -138,6 +139,11 @@ void PRNT_LABELS() {
     return;
   }
 
+  if (!start_print_job(print::JobKind::kLabels)) {  // START AT LABEL left with Esc: nothing printed
+    screen::close_screen();
+    put(G.category, 0);
+    return;
+  }
   report::open_report(m.report);
   while (when(get_long(m.end_flag) == 0)) {
     report::print_section(m.label);
@@ -145,6 +151,7 @@ void PRNT_LABELS() {
   }
   report::print_section(m.end_section);
   report::close_report(m.report);
+  finish_print_job();
   screen::close_screen();
   put(G.category, 0);
 }

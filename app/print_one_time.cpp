@@ -2,6 +2,7 @@
 // lines typed in ONE_TIME.
 #include <string>
 
+#include "app/print_output.h"
 #include "app/globals.h"
 #include "app/print_reports.h"
 #include "app/procedures.h"
@@ -57,6 +58,7 @@ void declare_PRNT_1TIM(ProcedureBuilder& b) {
 }
 
 void PRNT_1TIM() {
+  if (!start_print_job(print::JobKind::kLabels)) return;
   print_start_report(m.start);
   report::open_report(m.report);
 
@@ -66,6 +68,7 @@ void PRNT_1TIM() {
 
   report::print_section(m.closing);
   report::close_report(m.report);
+  finish_print_job();
 }
 
 }  // namespace tagset::app

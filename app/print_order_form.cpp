@@ -5,6 +5,7 @@
 //   form report    the 1175-byte form       (page header, 39 lines)
 //                  CR CR                    (two sections of one carriage return)
 //                  CR, CR LF CR FF CR       (the closing footer ejects the page)
+#include "app/print_output.h"
 #include "app/globals.h"
 #include "app/print_reports.h"
 #include "app/procedures.h"
@@ -43,11 +44,13 @@ void declare_PRNT_RGSTR(ProcedureBuilder& b) {
 void PRNT_RGSTR() {
   invoke_procedure(G.proc.RDY_PRN);
   if (when(screen::last_key() == keys::kEsc)) return_from();
+  if (!start_print_job(print::JobKind::kDocument)) return_from();
   print_start_report(m.start);
   report::open_report(m.form);
   report::print_section(m.blank_line);
   report::print_section(m.blank_line);
   report::close_report(m.form);
+  finish_print_job();
   return_from();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/print_output.h"
 #include "app/globals.h"
 #include "app/label_lines.h"
 #include "app/print_keys.h"
@@ -112,6 +113,7 @@ void PRNT_RET() {
   clear(G.returns.record, -1);
   let(G.returns.name, m.name);
 
+  if (!start_print_job(print::JobKind::kLabels)) return;
   print_start_report(m.start);
 
   files::SET(G.returns.name_key, G.returns.name_key);
@@ -129,6 +131,7 @@ void PRNT_RET() {
   report::print_section(m.closing);
   stop_report_on_request(m.report);
   report::close_report(m.report);
+  finish_print_job();
 }
 
 }  // namespace tagset::app

@@ -46,6 +46,8 @@ class CountingFs final : public platform::FileSystem {
     ++syncs;
     return fs.sync(h);
   }
+  platform::DosError truncate(platform::Handle h, uint64_t n) override { return fs.truncate(h, n); }
+  platform::DosError lock_folder(const std::string& f, platform::Handle* h) override { return fs.lock_folder(f, h); }
   platform::DosError remove(const std::string& p) override { return fs.remove(p); }
   platform::DosError rename(const std::string& a, const std::string& b) override { return fs.rename(a, b); }
   bool exists(const std::string& p) override { return fs.exists(p); }

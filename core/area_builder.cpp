@@ -5,6 +5,7 @@
 #include "platform/bytes.h"
 #include "core/descriptor_format.h"
 #include "core/value.h"
+#include "format/picture.h"
 
 namespace tagset {
 
@@ -98,7 +99,7 @@ Operand AreaBuilder::string_var(uint8_t length, std::string_view init) {
 
 Operand AreaBuilder::picture_var(Operand picture, std::string_view init) {
   const uint8_t* pic = area_.global == (picture >= kGlobalBase) ? desc_at(picture) : nullptr;
-  const uint8_t width = pic ? pic[1] : 0;
+  const uint8_t width = pic ? static_cast<uint8_t>(picture_width(pic)) : 0;
   const uint32_t at = data(width, ' ');
   std::memcpy(area_.at(at), init.data(), std::min<size_t>(init.size(), width));
   return picture_at(at, picture);

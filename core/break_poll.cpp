@@ -3,6 +3,7 @@
 #include "core/descriptor_format.h"
 #include "core/errors.h"
 #include "core/runtime.h"
+#include "format/blanks.h"
 #include "platform/platform.h"
 
 namespace tagset {
@@ -10,16 +11,10 @@ namespace tagset {
 namespace {
 constexpr size_t kStopMessageWidth = 46;
 constexpr size_t kNoQuotesFrom = 252;
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 }  // namespace
 
 void abort_by_break() {
-  set_error(70);
+  set_error(kErrControlBreak);
   end_program(0);
 }
 
@@ -39,7 +34,7 @@ void poll_break_while_waiting() {
 void show_stop_screen(std::string_view text) {
   Runtime& r = rt();
   if (r.settings.stop_screen_suppressed) return;
-  const std::string message(trimmed(text.substr(0, kStopMessageWidth)));
+  const std::string message = trim_blanks(text.substr(0, kStopMessageWidth));
   if (!r.ui.program_stop) return;
   platform::break_flag().store(false);
   struct Active {

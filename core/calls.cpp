@@ -44,12 +44,12 @@ uint32_t area_index(Area* area) {
   return static_cast<uint32_t>(areas.size() - 1);
 }
 
-void mark_not_passed(uint8_t* cell) { std::memset(cell, 0xFF, 16); }
+void mark_not_passed(uint8_t* cell) { std::memset(cell, 0xFF, prog::kCellSize); }
 
 void bind_cell(uint8_t* cell, Area* area, uint32_t offset) {
-  std::memset(cell, 0, 16);
-  put_u32(cell, area_index(area));
-  put_u32(cell + 4, offset);
+  std::memset(cell, 0, prog::kCellSize);
+  put_u32(cell + prog::kCellArea, area_index(area));
+  put_u32(cell + prog::kCellOffset, offset);
 }
 
 // A variable of its own holding a constant's or an intermediate's value, for a
@@ -88,8 +88,8 @@ bool is_constant_kind(uint8_t kind) { return kind >= kByteConst && kind <= kPict
 // Binds one argument to a reference parameter (descriptor `param` of the callee).
 void bind_reference(CallFrame& frame, const uint8_t* param, Operand arg, int position) {
   Runtime& r = rt();
-  uint8_t* cell = frame.callee_area->at(get_off24(param + 2));
-  const uint8_t required = param[1];
+  uint8_t* cell = frame.callee_area->at(get_off24(param + prog::kRefCell));
+  const uint8_t required = param[prog::kRefRequiredKind];
   uint8_t kind = 0;
   if (is_intermediate(arg)) {
     Area* saved = r.local_area;
@@ -103,11 +103,11 @@ void bind_reference(CallFrame& frame, const uint8_t* param, Operand arg, int pos
     kind = d[0];
     if (kind == kRefParam) {
       // The caller's own reference parameter: pass on what it stands for.
-      const uint8_t* outer = owner->at(get_off24(d + 2));
-      std::memcpy(cell, outer, 16);
-      const uint32_t index = get_u32(outer);
+      const uint8_t* outer = owner->at(get_off24(d + prog::kRefCell));
+      std::memcpy(cell, outer, prog::kCellSize);
+      const uint32_t index = get_u32(outer + prog::kCellArea);
       if (index != 0xFFFFFFFF && index < r.bound_areas.size() && r.bound_areas[index] != nullptr)
-        kind = r.bound_areas[index]->desc[get_u32(outer + 4)];
+        kind = r.bound_areas[index]->desc[get_u32(outer + prog::kCellOffset)];
     } else if (is_constant_kind(kind)) {
       Area* saved = r.local_area;
       r.local_area = frame.caller_area;
@@ -118,7 +118,8 @@ void bind_reference(CallFrame& frame, const uint8_t* param, Operand arg, int pos
       bind_cell(cell, owner, static_cast<uint32_t>(d - owner->desc.data()));
     }
   }
-  if (required != 0 && kind != required) fatal_error(numbered("PARAMETER %d", position), 57);
+  if (required != 0 && kind != required)
+    fatal_error(numbered("PARAMETER %d", position), kErrExternalParameterTypeMismatch);
 }
 
 // Binds one argument to a value parameter: the argument's value, converted.
@@ -128,7 +129,7 @@ void bind_value(CallFrame& frame, Operand param, Operand arg, int position) {
   if (arg != kOmitted) {
     if (!is_intermediate(arg)) {
       const uint8_t kind = descriptor_in(frame.caller_area, arg, nullptr)[0];
-      if (!is_readable_kind(kind)) fatal_error(numbered("PARAMETER %d", position), 61);
+      if (!is_readable_kind(kind)) fatal_error(numbered("PARAMETER %d", position), kErrExternalParameterExpected);
     }
     r.local_area = frame.caller_area;
     source = r.resolve(arg, Access::kRead);
@@ -144,18 +145,19 @@ void bind_value(CallFrame& frame, Operand param, Operand arg, int position) {
 void bind_arguments(CallFrame& frame, std::span<const Operand> args) {
   Runtime& r = rt();
   const uint8_t* header = frame.callee_area->desc.data();
-  const int declared = header[3];
+  const int declared = header[prog::kProcParamCount];
   const int passed = static_cast<int>(args.size());
-  if (passed > declared) fatal_error(numbered("%d DEFINED - %d PASSED", declared, passed), 22);
-  uint8_t* flags = declared > 0 ? frame.callee_area->at(get_off24(header + 4)) : nullptr;
+  if (passed > declared)
+    fatal_error(numbered("%d DEFINED - %d PASSED", declared, passed), kErrIncorrectNumberOfParameters);
+  uint8_t* flags = declared > 0 ? frame.callee_area->at(get_off24(header + prog::kProcPassedFlags)) : nullptr;
   for (int i = declared - 1; i >= 0; --i) {
-    const Operand param = get_u16(header + 7 + 2 * i);
+    const Operand param = get_u16(header + prog::param_at(i));
     const Operand arg = i < passed ? args[i] : kOmitted;
     const uint8_t* pd = descriptor_in(frame.callee_area, param, nullptr);
     if (pd[0] == kRefParam) {
-      uint8_t* cell = frame.callee_area->at(get_off24(pd + 2));
-      std::array<uint8_t, 16> old;
-      std::memcpy(old.data(), cell, 16);
+      uint8_t* cell = frame.callee_area->at(get_off24(pd + prog::kRefCell));
+      std::array<uint8_t, prog::kCellSize> old;
+      std::memcpy(old.data(), cell, prog::kCellSize);
       frame.saved_cells.emplace_back(cell, old);
       if (arg == kOmitted)
         mark_not_passed(cell);
@@ -206,10 +208,10 @@ void invoke_procedure(Operand entry, uint8_t kind, std::span<const Operand> args
   if (r.program != nullptr && is_global(entry) && static_cast<size_t>(entry - kGlobalBase) < r.global_area->desc.size() &&
       r.global_area->desc[entry - kGlobalBase] == kProcedureEntry) {
     const uint8_t* d = r.global_area->desc.data() + (entry - kGlobalBase);
-    const uint8_t* record = r.global_area->at(get_off24(d + 3));
-    info = r.program->by_code(get_u16(record + 20));
+    const uint8_t* record = r.global_area->at(get_off24(d + prog::kEntryRecord));
+    info = r.program->by_code(get_u16(record + prog::kRecordCode));
   }
-  if (info == nullptr || info->area == nullptr || info->area->desc.empty()) fatal_error("", 20);
+  if (info == nullptr || info->area == nullptr || info->area->desc.empty()) fatal_error("", kErrProcedureNotFound);
 
   auto& frames = call_stack().frames;
   CallFrame& frame = frames.emplace_back();
@@ -239,7 +241,7 @@ void invoke_procedure(Operand entry, uint8_t kind, std::span<const Operand> args
   r.unwind_contexts_to(done.contexts);
   if (r.ui.close_screens_of) r.ui.close_screens_of(done.callee_area);
   for (auto it = done.saved_cells.rbegin(); it != done.saved_cells.rend(); ++it)
-    std::memcpy(it->first, it->second.data(), 16);
+    std::memcpy(it->first, it->second.data(), prog::kCellSize);
   if (r.bound_areas.size() > done.bound_mark) r.bound_areas.resize(done.bound_mark);
   r.trim_intermediates(done.longs, done.reals, done.strings, done.flags);
   r.local_area = done.caller_area;
@@ -250,7 +252,7 @@ void invoke_procedure(Operand entry, uint8_t kind, std::span<const Operand> args
 void return_from(Operand value) {
   auto& frames = call_stack().frames;
   if (frames.empty()) {
-    set_error(69);
+    set_error(kErrNormalEnd);
     end_program(0);
   }
   CallFrame& f = frames.back();
@@ -268,7 +270,7 @@ void return_from(Operand value) {
 void return_from_number(int16_t value) {
   auto& frames = call_stack().frames;
   if (frames.empty()) {
-    set_error(69);
+    set_error(kErrNormalEnd);
     end_program(0);
   }
   CallFrame& f = frames.back();
@@ -281,8 +283,9 @@ void return_from_number(int16_t value) {
 void transfer_to(Operand entry) {
   Runtime& r = rt();
   r.main_entry = entry;
-  if (r.global_area != nullptr && r.global_area->desc.size() >= 5 && r.global_area->desc[0] == kProgramHeader)
-    put_u16(r.global_area->desc.data() + 1, entry);
+  Area* g = r.global_area;
+  if (g != nullptr && g->desc.size() >= prog::kProgramHeaderSize && g->desc[0] == kProgramHeader)
+    put_u16(g->desc.data() + prog::kMainEntry, entry);
   if (r.ui.close_all_screens) r.ui.close_all_screens();
   r.unwind_contexts();
   r.clear_intermediates();
@@ -290,12 +293,12 @@ void transfer_to(Operand entry) {
   if (r.local_area != nullptr && !r.local_area->global && !r.local_area->desc.empty()) {
     const uint8_t* header = r.local_area->desc.data();
     if (header[0] == kProcedureHeader || header[0] == kFunctionHeader) {
-      for (int i = 0; i < header[3]; ++i) {
-        const Operand param = get_u16(header + 7 + 2 * i);
+      for (int i = 0; i < header[prog::kProcParamCount]; ++i) {
+        const Operand param = get_u16(header + prog::param_at(i));
         if (param >= r.local_area->desc.size()) continue;
         const uint8_t* pd = r.local_area->desc.data() + param;
-        if (pd[0] == kRefParam) mark_not_passed(r.local_area->at(get_off24(pd + 2)));
-        r.local_area->at(get_off24(header + 4))[i] = 0;
+        if (pd[0] == kRefParam) mark_not_passed(r.local_area->at(get_off24(pd + prog::kRefCell)));
+        r.local_area->at(get_off24(header + prog::kProcPassedFlags))[i] = 0;
       }
     }
   }
@@ -315,7 +318,7 @@ void run_main_procedure() {
     } catch (const ProcedureTransfer&) {
     }
   }
-  set_error(69);
+  set_error(kErrNormalEnd);
   end_program(0);
 }
 

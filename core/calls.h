@@ -16,6 +16,7 @@
 
 #include "core/area.h"
 #include "core/operand.h"
+#include "core/program_format.h"
 
 namespace tagset {
 
@@ -37,7 +38,7 @@ struct CallFrame {
   size_t contexts = 0;     // module contexts saved before the call
   size_t bound_mark = 0;   // Runtime::bound_areas entries before the call
   // The callee's binding cells as they were, put back on return (a procedure may call itself).
-  std::vector<std::pair<uint8_t*, std::array<uint8_t, 16>>> saved_cells;
+  std::vector<std::pair<uint8_t*, std::array<uint8_t, prog::kCellSize>>> saved_cells;
   // Variables made for constants and intermediates passed to reference parameters.
   std::vector<std::unique_ptr<Area>> scratch;
   // The value given to return_from.

@@ -9,7 +9,7 @@ namespace tagset {
 uint16_t error_code() { return rt().error; }
 
 std::string error_text(uint16_t code) {
-  if (code == 999) return rt().custom_message;
+  if (code == kErrCustomMessage) return rt().custom_message;
   return std::string(error_message(code));
 }
 
@@ -20,6 +20,12 @@ void set_error(uint16_t code) { rt().error = code; }
 void set_dos_error(platform::DosError error, platform::DosError extended) {
   rt().last_dos_error = error;
   rt().extended_error = extended;
+}
+
+uint16_t error_for_dos(platform::DosError e) {
+  if (e != platform::dos::kDiskFull) return e;
+  rt().custom_message = "DISK FULL - FREE SOME DISK SPACE";
+  return kErrDiskFull;
 }
 
 void end_program(int exit_code) {

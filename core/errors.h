@@ -5,16 +5,23 @@
 #include <string>
 #include <string_view>
 
+#include "format/error_codes.h"
 #include "platform/dos_error.h"
 
 namespace tagset {
 
 uint16_t error_code();
 std::string error_text();                 // the message of the current code
-std::string error_text(uint16_t code);    // "" for 0 and 28, the custom message for 999
+std::string error_text(uint16_t code);    // "" for 0 and 28, the custom message for kErrCustomMessage
 void set_error(uint16_t code);
 // Notes a failed (or, with 0, successful) DOS call as the last DOS error.
 void set_dos_error(platform::DosError error, platform::DosError extended = 0);
+
+// The error code a failed DOS call leaves: its own number, except a full disk, which
+// the DOS numbers cannot say: error 999 with the message "DISK FULL - FREE SOME DISK
+// SPACE" (the custom message).
+uint16_t error_for_dos(platform::DosError e);
+inline constexpr uint16_t kErrDiskFull = kErrCustomMessage;
 
 // Internal fault codes (above 72).
 inline constexpr uint16_t kErrReadOperand = 1000;

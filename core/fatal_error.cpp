@@ -20,6 +20,7 @@
 #include "core/plain_files.h"
 #include "core/program_end.h"
 #include "core/runtime.h"
+#include "format/blanks.h"
 #include "format/error_table.h"
 
 namespace tagset {
@@ -38,8 +39,8 @@ std::string format(const char* f, A... args) {
 }
 
 std::string message_for(uint16_t code) {
-  if (code == 999) return rt().custom_message;
-  if (code < 73) return std::string(error_message(code));
+  if (code == kErrCustomMessage) return rt().custom_message;
+  if (code <= kErrRunTimeHalt) return std::string(error_message(code));
   return "** INTERNAL ERROR **";
 }
 
@@ -47,9 +48,12 @@ std::string message_for(uint16_t code) {
 std::pair<unsigned, std::string> dos_part(uint16_t code) {
   const Runtime& r = rt();
   const unsigned d = r.last_dos_error;
-  if (d == 5 && r.dos_version >= 0x0300 && r.extended_error == 32) return {32, "SHARING VIOLATION"};
+  namespace dos = platform::dos;
+  if (d == dos::kAccessDenied && r.dos_version >= 0x0300 && r.extended_error == dos::kSharingViolation)
+    return {dos::kSharingViolation, "SHARING VIOLATION"};
   if (d == code) return {0, ""};
-  if (d < 19) return {d, std::string(error_message(static_cast<uint16_t>(d)))};
+  if (d <= kErrNoMoreFiles) return {d, std::string(error_message(static_cast<uint16_t>(d)))};
+  if (d == dos::kDiskFull) return {d, "INSUFFICIENT DISK SPACE"};
   return {d, "UNKNOWN DOS ERROR"};
 }
 
@@ -96,7 +100,7 @@ std::string machine_report() {
     std::string s = format("%3d: %02X %4.4s %c%c%c %-.78s", ++n, unsigned(f.handle), f.kind.c_str(), flags[0], flags[1],
                            flags[2], f.path.c_str());
     s[3] = '|';
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    s = trim_trailing_blanks(s);
     line(s);
   }
   line("-------------------");
@@ -124,7 +128,7 @@ void fatal_error(std::string_view statement_text, uint16_t code, int handle) {
   const std::string dump = r.dump_directory + kDumpName;
   append_to_file(dump, text);
   append_to_file(dump, machine_report());
-  r.error = 72;
+  r.error = kErrRunTimeHalt;
   // (Unless the program already ended while the window was up: the screen is gone then.)
   if (r.ui.halt_final_wait && !r.exit_steps_done()) shown([&] { r.ui.halt_final_wait(); });
   end_program(255);

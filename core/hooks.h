@@ -1,5 +1,6 @@
 // Hooks: the places where the runtime core calls up into the layers above it.
-// The screen layer installs the windows; the program assembly installs the rest.
+// The screen layer installs the windows, the report layer the print job's end, the
+// program assembly the rest.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,19 @@ struct UiHooks {
   // Shows the display memory on the terminal; call before any wait that is not a
   // key wait (a timed beep, printing, a rebuild) so that what is drawn is seen.
   std::function<void()> flush_display;
+  // While the program waits for something that takes time (a print job): a small
+  // window in the middle of the screen with `text` (lines split at '\n'), shown at
+  // once; empty text takes it away again.
+  std::function<void(std::string_view text)> wait_window;
+  // While the program waits for another station: `text` on the bottom row, shown at
+  // once; empty text puts the row back as it was.
+  std::function<void(std::string_view text)> wait_line;
+};
+
+// The print job's end, installed by the report layer when it first prints. The key
+// wait calls it, so that a job ends when the program next waits for a key.
+struct PrintHooks {
+  std::function<void()> end_job;
 };
 
 }  // namespace tagset

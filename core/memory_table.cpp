@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "core/value.h"
+#include "format/picture.h"
 
 namespace tagset {
 
@@ -70,7 +71,7 @@ Operand TableBuilder::decimal_field(uint8_t digits, uint8_t places) {
 Operand TableBuilder::string_field(uint8_t length) { return field(kRowString, length, {length}); }
 Operand TableBuilder::picture_field(Operand picture) {
   const uint8_t* pic = b_.desc_at(picture);
-  return field(kRowPicture, pic[1], {static_cast<uint8_t>(picture), static_cast<uint8_t>(picture >> 8)});
+  return field(kRowPicture, static_cast<uint8_t>(picture_width(pic)), {static_cast<uint8_t>(picture), static_cast<uint8_t>(picture >> 8)});
 }
 
 Operand TableBuilder::end() {
@@ -98,10 +99,10 @@ void table_add(Operand id, bool at_start) {
 
 void table_get(Operand id, int32_t n) {
   Bound t = bind(id);
-  set_error(0);
+  set_error(kErrNone);
   if (n < 1 || static_cast<size_t>(n) > t.table->rows.size()) {
     put_u32(t.control + 4, 0);
-    set_error(30);
+    set_error(kErrEntryNotFound);
     return;
   }
   std::memcpy(t.buffer, t.table->rows[n - 1].data(), t.length);
@@ -110,10 +111,10 @@ void table_get(Operand id, int32_t n) {
 
 void table_delete(Operand id) {
   Bound t = bind(id);
-  set_error(0);
+  set_error(kErrNone);
   const uint32_t n = get_u32(t.control + 4);
   if (n == 0 || n > t.table->rows.size()) {
-    set_error(31);
+    set_error(kErrEntryNotAvailable);
     return;
   }
   t.table->rows.erase(t.table->rows.begin() + (n - 1));

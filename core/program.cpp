@@ -4,20 +4,15 @@
 
 #include "platform/bytes.h"
 #include "core/descriptor_format.h"
+#include "core/program_format.h"
 
 namespace tagset {
-
-namespace {
-constexpr size_t kModuleNameSize = 17;
-constexpr size_t kProcedureRecordSize = 32;
-constexpr size_t kProcedureNameSize = 20;
-}  // namespace
 
 // --- Program --------------------------------------------------------------------------
 
 Operand Program::main_entry() const {
-  if (global_.desc.size() < 5 || global_.desc[0] != kProgramHeader) return kOmitted;
-  return get_u16(global_.desc.data() + 1);
+  if (global_.desc.size() < prog::kProgramHeaderSize || global_.desc[0] != kProgramHeader) return kOmitted;
+  return get_u16(global_.desc.data() + prog::kMainEntry);
 }
 
 const ProcedureInfo* Program::by_entry(Operand entry) const {
@@ -45,17 +40,17 @@ std::vector<Area*> Program::areas() {
 // --- ProcedureBuilder -------------------------------------------------------------------
 
 ProcedureBuilder::ProcedureBuilder(Area& area, const ProcedureInfo& info) : AreaBuilder(area), count_(info.parameters) {
-  std::vector<uint8_t> header(7 + 2u * count_, 0xFF);
+  std::vector<uint8_t> header(prog::param_at(count_), 0xFF);
   header[0] = info.function ? kFunctionHeader : kProcedureHeader;
-  put_u16(header.data() + 1, info.entry);
-  header[3] = count_;
-  put_off24(header.data() + 4, count_ == 0 ? kNoOffset24 : data(count_, 0));
+  put_u16(header.data() + prog::kProcEntry, info.entry);
+  header[prog::kProcParamCount] = count_;
+  put_off24(header.data() + prog::kProcPassedFlags, count_ == 0 ? kNoOffset24 : data(count_, 0));
   descriptor(header);
 }
 
 void ProcedureBuilder::set_param(Operand id) {
   if (next_ >= count_) return;  // more declared than registered: the extra one is an ordinary variable
-  put_u16(area().desc.data() + 7 + 2 * next_, id);
+  put_u16(area().desc.data() + prog::param_at(next_), id);
   ++next_;
 }
 
@@ -66,9 +61,9 @@ Operand ProcedureBuilder::value_param(Operand var) {
 
 Operand ProcedureBuilder::ref_param(uint8_t required_kind) {
   // The binding cell: all FFh until an argument is bound.
-  const uint32_t cell = data(16, 0xFF);
-  uint8_t d[5] = {kRefParam, required_kind};
-  put_off24(d + 2, cell);
+  const uint32_t cell = data(prog::kCellSize, 0xFF);
+  uint8_t d[prog::kRefParamSize] = {kRefParam, required_kind};
+  put_off24(d + prog::kRefCell, cell);
   Operand id = descriptor(d);
   set_param(id);
   return id;
@@ -77,14 +72,14 @@ Operand ProcedureBuilder::ref_param(uint8_t required_kind) {
 // --- ProgramBuilder -----------------------------------------------------------------------
 
 ProgramBuilder::ProgramBuilder(Program& program) : program_(program), global_(program.global()) {
-  uint8_t header[5] = {kProgramHeader, 0xFF, 0xFF, 0, 0};
+  uint8_t header[prog::kProgramHeaderSize] = {kProgramHeader, 0xFF, 0xFF, 0, 0};
   global_.descriptor(header);
 }
 
 void ProgramBuilder::module(std::string_view file_name) {
-  uint8_t d[8] = {kModule, 0, 0};
-  put_off24(d + 3, global_.data_text(padded(file_name, kModuleNameSize, '\0')));
-  put_u16(d + 6, kOmitted);
+  uint8_t d[prog::kModuleSize] = {kModule, 0, 0};
+  put_off24(d + prog::kModuleName, global_.data_text(padded(file_name, prog::kModuleNameSize, '\0')));
+  put_u16(d + prog::kModuleUnused, kOmitted);
   module_ = global_.descriptor(d);
 }
 
@@ -92,16 +87,16 @@ Operand ProgramBuilder::add(std::string_view name, ProcedureCode code, std::func
                             uint8_t parameters, bool function) {
   if (module_ == kOmitted) module(std::string(name.substr(0, 8)) + ".PRO");
   const uint16_t code_ref = static_cast<uint16_t>(program_.procedures_.size());
-  uint8_t record[kProcedureRecordSize] = {};
-  std::memcpy(record, name.data(), std::min(name.size(), kProcedureNameSize));
-  put_u16(record + kProcedureNameSize, code_ref);
-  uint8_t d[8] = {kProcedureEntry};
-  put_u16(d + 1, kOmitted);
-  put_off24(d + 3, global_.data(record));
-  put_u16(d + 6, module_);
+  uint8_t record[prog::kRecordSize] = {};
+  std::memcpy(record + prog::kRecordName, name.data(), std::min<size_t>(name.size(), prog::kRecordNameSize));
+  put_u16(record + prog::kRecordCode, code_ref);
+  uint8_t d[prog::kEntrySize] = {kProcedureEntry};
+  put_u16(d + prog::kEntryUnused, kOmitted);
+  put_off24(d + prog::kEntryRecord, global_.data(record));
+  put_u16(d + prog::kEntryModule, module_);
   const Operand entry = global_.descriptor(d);
-  ++global_.desc_at(module_)[1];
-  if (program_.main_entry() == kOmitted) put_u16(global_.desc_at(global_id(0)) + 1, entry);
+  ++global_.desc_at(module_)[prog::kModuleCount];
+  if (program_.main_entry() == kOmitted) put_u16(global_.desc_at(global_id(0)) + prog::kMainEntry, entry);
 
   Area& area = program_.areas_.emplace_back();
   area.name = std::string(name);

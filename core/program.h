@@ -11,17 +11,7 @@
 //   ...
 //   pb.build();                      // runs every procedure's declare function
 //
-// Global area, procedure table (kinds and layouts):
-//   kind 0 program header  5 bytes: +1 u16 operand id of the main procedure's entry
-//   kind 1 module          8 bytes: +1 u8 procedure count, +2 0, +3 off24 of the 17-byte
-//                                   file-name record (NUL-padded), +6 u16 FFFFh
-//   kind 7 table entry     8 bytes: +1 u16 FFFFh, +3 off24 of the 32-byte record,
-//                                   +6 u16 operand id of its module
-//   32-byte record (data):  +0 name (20 bytes, NUL-padded), +20 u16 code reference
-//                           (index of the C++ function), +22 10 bytes 0
-// Procedure area, first descriptor:
-//   kind 4 (5 for a function) 7 + 2n bytes: +1 u16 table entry id, +3 u8 n parameters,
-//                           +4 off24 of n passed flags (FFFFFFh when n = 0), +7 n u16 ids
+// The byte layouts of the table and of a procedure's header are in core/program_format.h.
 #pragma once
 #include <cstdint>
 #include <deque>

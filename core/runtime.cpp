@@ -7,6 +7,8 @@
 #include "core/errors.h"
 #include "core/options.h"
 #include "core/program_end.h"
+#include "core/program_format.h"
+#include "format/picture.h"
 
 namespace tagset {
 
@@ -129,12 +131,12 @@ Ref Runtime::resolve(Operand id, Access access) {
     case kPicture: return constant_ref(Type::kString, a, d, d, 0);
     case kRefParam: {
       // The binding cell: area index (FFFFFFFFh when not passed), descriptor offset.
-      const uint8_t* cell = a->at(get_off24(d + 2));
-      const uint32_t area_index = get_u32(cell);
-      if (area_index == 0xFFFFFFFF) fatal_error("", 25);
+      const uint8_t* cell = a->at(get_off24(d + prog::kRefCell));
+      const uint32_t area_index = get_u32(cell + prog::kCellArea);
+      if (area_index == 0xFFFFFFFF) fatal_error("", kErrExternalParameterNotPassed);
       Area* bound = area_index < bound_areas.size() ? bound_areas[area_index] : nullptr;
       if (bound == nullptr) fatal_error("", kErrMissingOperand);
-      const uint32_t offset = get_u32(cell + 4);
+      const uint32_t offset = get_u32(cell + prog::kCellOffset);
       Operand inner = bound->global ? global_id(offset) : static_cast<Operand>(offset);
       push_context(bound);
       Ref ref = resolve(inner, access);
@@ -169,22 +171,25 @@ Ref Runtime::resolve(Operand id, Access access) {
     case kSectionPicture: {
       const size_t at = kind == kPictureVar ? 4 : kind == kRowPicture ? 7 : 6;
       const uint8_t* pic = inner_descriptor(*this, a, get_u16(d + at), nullptr);
-      Ref ref = variable_ref(Type::kPicture, a, d, pic[1]);
+      Ref ref = variable_ref(Type::kPicture, a, d, picture_width(pic));
       ref.picture = pic;
       return ref;
     }
-    case 10:  // menu item
-    case 11:  // text entry
-    case 12: {  // display field
+    case kMenuItem:
+    case kTextEntry:
+    case kDisplayField: {
+      // Screen entries (screen/screen_format.h): an item's stored length is at +19, a
+      // text's at +9, a display field's picture operand at +9.
+      constexpr int kItemLength = 19, kTextLength = 9, kDisplayPicture = 9;
       Ref ref;
       ref.type = Type::kEntry;
       ref.desc = d;
       ref.area = a;
-      if (kind == 10) ref.size = d[19];
-      if (kind == 11) ref.size = d[9];
-      if (kind == 12) {
-        ref.picture = inner_descriptor(*this, a, get_u16(d + 9), nullptr);
-        ref.size = ref.picture[1];
+      if (kind == kMenuItem) ref.size = d[kItemLength];
+      if (kind == kTextEntry) ref.size = d[kTextLength];
+      if (kind == kDisplayField) {
+        ref.picture = inner_descriptor(*this, a, get_u16(d + kDisplayPicture), nullptr);
+        ref.size = static_cast<uint16_t>(picture_width(ref.picture));
       }
       return ref;
     }

@@ -112,6 +112,7 @@ class Runtime {
 
   // --- hooks and layers ----------------------------------------------------------
   UiHooks ui;
+  PrintHooks print;
   // Runs once, in reverse order of registration, when the program ends. A step
   // that ends the program itself (a fatal error while closing) does not keep the
   // remaining steps from running.

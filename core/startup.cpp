@@ -66,14 +66,13 @@ void close_leftover_files() {
   // From here on the screen may be used: the terminal is put back at the end.
   r.add_exit_step([] {
     platform::Platform& p = rt().platform();
-    if (p.printer != nullptr) p.printer->end_job();
     if (p.terminal != nullptr) p.terminal->restore();
   });
   r.settings = settings_from(line);
   // TRLVID=Y: no waiting for the screen retrace, as switch F asks.
   if (const char* video = std::getenv("TRLVID"); video != nullptr && (video[0] == 'Y' || video[0] == 'y'))
     r.settings.fast_screen = true;
-  r.error = 0;
+  r.error = kErrNone;
   r.last_dos_error = 0;
   r.extended_error = 0;
   r.dump_directory.clear();
@@ -92,7 +91,7 @@ int run_program(platform::Platform platform, int argc, const char* const* argv, 
     try {
       start(argc, argv, program, options);
     } catch (const std::bad_alloc&) {
-      fatal_error("", 8);
+      fatal_error("", kErrInsufficientMemory);
     }
   } catch (const ProgramEnd& end) {
     return end.exit_code;

@@ -5,6 +5,7 @@
 
 #include "platform/bytes.h"
 #include "core/value.h"
+#include "format/blanks.h"
 
 namespace tagset {
 
@@ -31,9 +32,6 @@ std::string centre(std::string_view text, int width) {
   return centred;
 }
 
-std::string clip(std::string_view text) {
-  const size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
-}
+std::string clip(std::string_view text) { return trim_trailing_blanks(text); }
 
 }  // namespace tagset

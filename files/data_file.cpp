@@ -235,7 +235,7 @@ void create_data_file(FileControl& fc, const std::string& path, std::string_view
   platform::Handle h = -1;
   if (platform::DosError e = fs().create(path, platform::Share::kDenyWrite, &h)) {
     set_dos_error(e, fs().extended_error());
-    set_error(e);
+    set_error(error_for_dos(e));
     return;
   }
   DataHeader hdr;

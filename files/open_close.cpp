@@ -216,7 +216,7 @@ void CREATE(Operand file) {
   }
   std::string path;
   if (uint16_t e = build_file_name(fc, &path)) {
-    set_error(e);
+    set_error(error_for_dos(e));
     return;
   }
   if (fs().exists(with_extension(path, "LOG"))) raise("ERROR IN CREATE", 59);

@@ -6,6 +6,10 @@
 
 namespace tagset::files {
 
+namespace {
+constexpr const char* kHeldMessage = "RECORD HELD BY ANOTHER STATION - WAITING";
+}
+
 void refresh_for_statement(FileControl& fc, KeyControl* key, bool all_keys) {
   if (!fc.shared()) {
     revalidate_alone(fc);
@@ -61,10 +65,19 @@ bool HoldWait::pass(FileControl& fc, KeyControl* key, uint32_t record, int32_t l
     }
   }
   unlock_header(fc);
+  if (!told_ && rt().ui.wait_line) {
+    told_ = true;
+    rt().ui.wait_line(kHeldMessage);
+  }
   poll_break_while_waiting();
   clock.sleep_ms(table().hold_pause_ms);
   refresh_for_statement(fc, key, false);
   return true;
+}
+
+HoldWait::~HoldWait() {
+  // Not once the program has ended (the terminal is given back by then).
+  if (told_ && rt().ui.wait_line && !rt().exit_steps_done()) rt().ui.wait_line("");
 }
 
 int key_index(const FileControl& fc, const KeyControl* k) {

@@ -17,9 +17,15 @@ void drop_own_hold(FileControl& fc);
 // Takes a pending HOLD: true when one was pending; *limit_tenths -1 for no limit.
 bool take_pending_hold(FileControl& fc, int32_t* limit_tenths);
 
-// One wait for a record another station holds, across passes of a read.
+// One wait for a record another station holds, across passes of a read. While it
+// waits the bottom row says so; the row is put back when the wait ends.
 class HoldWait {
  public:
+  HoldWait() = default;
+  ~HoldWait();
+  HoldWait(const HoldWait&) = delete;
+  HoldWait& operator=(const HoldWait&) = delete;
+
   // Called when the record read carries a hold mark and a HOLD is pending. Returns
   // false when the time limit has passed (error 43); true after pausing and
   // refreshing, when the read should be tried again.
@@ -27,6 +33,7 @@ class HoldWait {
 
  private:
   bool started_ = false;
+  bool told_ = false;  // the bottom row says that the read waits
   uint64_t limit_start_ = 0, stale_start_ = 0;
   uint32_t seen_stamp_ = 0;
   uint8_t seen_status_ = 0;

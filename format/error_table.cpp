@@ -1,84 +1,105 @@
 #include "format/error_table.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace tagset {
 
+namespace {
+
+struct Message {
+  ErrorCode code;
+  std::string_view text;
+};
+
+// In code order: each entry's code is its index.
+constexpr Message kMessages[] = {
+    {kErrNone, ""},
+    {kErrInvalidFunctionNumber, "INVALID FUNCTION NUMBER"},
+    {kErrFileNotFound, "FILE NOT FOUND"},
+    {kErrPathNotFound, "PATH NOT FOUND"},
+    {kErrTooManyOpenFiles, "TOO MANY OPEN FILES"},
+    {kErrAccessDenied, "ACCESS DENIED"},
+    {kErrInvalidHandle, "INVALID HANDLE"},
+    {kErrMemoryCorrupted, "MEMORY CORRUPTED"},
+    {kErrInsufficientMemory, "INSUFFICIENT MEMORY"},
+    {kErrInvalidMemoryBlockAddress, "INVALID MEMORY BLOCK ADDRESS"},
+    {kErrInvalidEnvironment, "INVALID ENVIRONMENT"},
+    {kErrInvalidFormat, "INVALID FORMAT"},
+    {kErrInvalidAccessCode, "INVALID ACCESS CODE"},
+    {kErrInvalidData, "INVALID DATA"},
+    {kErrUnknownDosError, "UNKNOWN DOS ERROR"},
+    {kErrInvalidDrive, "INVALID DRIVE"},
+    {kErrCantDeleteCurrentDirectory, "CAN'T DELETE CURRENT DIRECTORY"},
+    {kErrNotSameDevice, "NOT SAME DEVICE"},
+    {kErrNoMoreFiles, "NO MORE FILES"},
+    {kErrModuleNotFound, "MODULE NOT FOUND"},
+    {kErrProcedureNotFound, "PROCEDURE OR FUNCTION NOT FOUND"},
+    {kErrSubscriptOutOfRange, "SUBSCRIPT OUT OF RANGE"},
+    {kErrIncorrectNumberOfParameters, "INCORRECT NUMBER OF PARAMETERS"},
+    {kErrDefinedAsFunction, "DEFINED AS FUNCTION IN BINARY MODULE"},
+    {kErrDefinedAsProcedure, "DEFINED AS PROCEDURE IN BINARY MODULE"},
+    {kErrExternalParameterNotPassed, "EXTERNAL PARAMETER NOT PASSED"},
+    {kErrFloatingPoint, "FLOATING POINT EXCEPTION ERROR"},
+    {kErrDataFileDoesNotMatchProgram, "DATA FILE DOES NOT MATCH PROGRAM"},
+    {ErrorCode{28}, ""},
+    {kErrReturnLocationOverlaid, "RETURN LOCATION WOULD BE OVERLAID"},
+    {kErrEntryNotFound, "ENTRY NOT FOUND"},
+    {kErrEntryNotAvailable, "ENTRY NOT AVAILABLE"},
+    {kErrFileAlreadyLocked, "FILE IS ALREADY LOCKED"},
+    {kErrRecordNotAvailable, "RECORD NOT AVAILABLE"},
+    {kErrEndOfFile, "END OF FILE"},
+    {kErrRecordNotFound, "RECORD NOT FOUND"},
+    {kErrInvalidDataFile, "INVALID DATA FILE"},
+    {kErrFileNotOpen, "FILE NOT OPEN"},
+    {kErrInvalidKeyFile, "INVALID KEY FILE"},
+    {kErrTooManyKeys, "TOO MANY KEYS"},
+    {kErrDuplicateKey, "CREATES DUPLICATE KEY"},
+    {kErrStaleGlobalData, "MODULE NOT COMPILED WITH CURRENT GLOBAL DATA"},
+    {kErrInvalidKeyDeclaration, "INVALID KEY DECLARATION"},
+    {kErrRecordAlreadyHeld, "RECORD IS ALREADY HELD"},
+    {kErrInvalidProgram, "INVALID TRELVON PROGRAM"},
+    {kErrInvalidFilename, "INVALID FILENAME"},
+    {kErrRebuildKeys, "KEY FILE MUST BE REBUILT"},
+    {kErrInvalidRecordDeclaration, "INVALID RECORD DECLARATION"},
+    {kErrSymbolFileNotFound, ".SYM FILE NOT FOUND"},
+    {kErrUnableToLogTransaction, "UNABLE TO LOG TRANSACTION"},
+    {kErrMissingReturn, "MISSING RETURN"},
+    {kErrFileAlreadyOpen, "FILE ALREADY OPEN"},
+    {kErrHasCompileErrors, " HAS COMPILE ERRORS"},
+    {kErrInvalidFile, "INVALID TRELVON FILE"},
+    {kErrNoCreateAttribute, "NO CREATE ATTRIBUTE"},
+    {kErrFileMustBeShared, "FILE MUST BE SHARED"},
+    {kErrKeyAndFileMismatch, "KEY AND FILE MISMATCH"},
+    {kErrExternalParameterTypeMismatch, "EXTERNAL PARAMETER TYPE MISMATCH"},
+    {kErrNoOpenScreen, "NO OPEN SCREEN"},
+    {kErrLogoutAlreadyActive, "LOGOUT ALREADY ACTIVE"},
+    {kErrInvalidMemoFile, "INVALID MEMO FILE"},
+    {kErrExternalParameterExpected, "EXTERNAL PARAMETER EXPECTED"},
+    {kErrAskAcceptInIdle, "ASK/ACCEPT IN IDLE PROCEDURE"},
+    {kErrExclusiveAccessRequired, "EXCLUSIVE ACCESS REQUIRED"},
+    {kErrSharingViolation, "SHARING VIOLATION"},
+    {kErrUnableToRollback, "UNABLE TO ROLLBACK TRANSACTION"},
+    {kErrInvalidFileExtension, "INVALID FILE EXTENSION"},
+    {kErrFileOpenedReadOnly, "FILE OPENED READ-ONLY"},
+    {kErrVirtualMemory, "VIRTUAL MEMORY ERROR"},
+    {kErrNormalEnd, "NORMAL END OF PROGRAM"},
+    {kErrControlBreak, "USER ABORTED BY CONTROL BREAK"},
+    {kErrCriticalErrorAbort, "CRITICAL ERROR ABORT"},
+    {kErrRunTimeHalt, "RUN TIME HALT"},
+};
+
+constexpr bool in_code_order() {
+  for (size_t i = 0; i < std::size(kMessages); ++i)
+    if (kMessages[i].code != i) return false;
+  return true;
+}
+static_assert(in_code_order() && std::size(kMessages) == kErrRunTimeHalt + 1);
+
+}  // namespace
+
 std::string_view error_message(uint16_t code) {
-  static constexpr std::string_view kMessages[73] = {
-      "",
-      "INVALID FUNCTION NUMBER",
-      "FILE NOT FOUND",
-      "PATH NOT FOUND",
-      "TOO MANY OPEN FILES",
-      "ACCESS DENIED",
-      "INVALID HANDLE",
-      "MEMORY CORRUPTED",
-      "INSUFFICIENT MEMORY",
-      "INVALID MEMORY BLOCK ADDRESS",
-      "INVALID ENVIRONMENT",
-      "INVALID FORMAT",
-      "INVALID ACCESS CODE",
-      "INVALID DATA",
-      "UNKNOWN DOS ERROR",
-      "INVALID DRIVE",
-      "CAN'T DELETE CURRENT DIRECTORY",
-      "NOT SAME DEVICE",
-      "NO MORE FILES",
-      "MODULE NOT FOUND",
-      "PROCEDURE OR FUNCTION NOT FOUND",
-      "SUBSCRIPT OUT OF RANGE",
-      "INCORRECT NUMBER OF PARAMETERS",
-      "DEFINED AS FUNCTION IN BINARY MODULE",
-      "DEFINED AS PROCEDURE IN BINARY MODULE",
-      "EXTERNAL PARAMETER NOT PASSED",
-      "FLOATING POINT EXCEPTION ERROR",
-      "DATA FILE DOES NOT MATCH PROGRAM",
-      "",
-      "RETURN LOCATION WOULD BE OVERLAID",
-      "ENTRY NOT FOUND",
-      "ENTRY NOT AVAILABLE",
-      "FILE IS ALREADY LOCKED",
-      "RECORD NOT AVAILABLE",
-      "END OF FILE",
-      "RECORD NOT FOUND",
-      "INVALID DATA FILE",
-      "FILE NOT OPEN",
-      "INVALID KEY FILE",
-      "TOO MANY KEYS",
-      "CREATES DUPLICATE KEY",
-      "MODULE NOT COMPILED WITH CURRENT GLOBAL DATA",
-      "INVALID KEY DECLARATION",
-      "RECORD IS ALREADY HELD",
-      "INVALID TRELVON PROGRAM",
-      "INVALID FILENAME",
-      "KEY FILE MUST BE REBUILT",
-      "INVALID RECORD DECLARATION",
-      ".SYM FILE NOT FOUND",
-      "UNABLE TO LOG TRANSACTION",
-      "MISSING RETURN",
-      "FILE ALREADY OPEN",
-      " HAS COMPILE ERRORS",
-      "INVALID TRELVON FILE",
-      "NO CREATE ATTRIBUTE",
-      "FILE MUST BE SHARED",
-      "KEY AND FILE MISMATCH",
-      "EXTERNAL PARAMETER TYPE MISMATCH",
-      "NO OPEN SCREEN",
-      "LOGOUT ALREADY ACTIVE",
-      "INVALID MEMO FILE",
-      "EXTERNAL PARAMETER EXPECTED",
-      "ASK/ACCEPT IN IDLE PROCEDURE",
-      "EXCLUSIVE ACCESS REQUIRED",
-      "SHARING VIOLATION",
-      "UNABLE TO ROLLBACK TRANSACTION",
-      "INVALID FILE EXTENSION",
-      "FILE OPENED READ-ONLY",
-      "VIRTUAL MEMORY ERROR",
-      "NORMAL END OF PROGRAM",
-      "USER ABORTED BY CONTROL BREAK",
-      "CRITICAL ERROR ABORT",
-      "RUN TIME HALT",
-  };
-  return code < 73 ? kMessages[code] : std::string_view("UNKNOWN ERROR");
+  return code <= kErrRunTimeHalt ? kMessages[code].text : std::string_view("UNKNOWN ERROR");
 }
 
 }  // namespace tagset

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "format/error_codes.h"
+
 namespace tagset {
 
-// The table text for `code`; "UNKNOWN ERROR" for codes above 72 (999 is the
-// runtime's custom message and is handled by error_text in core/errors.h).
+// The table text for `code`; "UNKNOWN ERROR" for codes above kErrRunTimeHalt
+// (kErrCustomMessage is handled by error_text in core/errors.h).
 std::string_view error_message(uint16_t code);
 
 }  // namespace tagset

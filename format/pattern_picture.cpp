@@ -2,6 +2,7 @@
 // between literals, as in the phone pattern "(312)555-1212".
 #include <string>
 
+#include "format/blanks.h"
 #include "format/picture_kinds.h"
 #include "format/picture_text.h"
 
@@ -77,9 +78,8 @@ std::string unformat_pattern(std::string_view text, const PictureView& pic) {
     if (c != '0') started = true;
     out += !started && pic.blank_zero(j) ? ' ' : c;
   }
-  size_t b = out.find_first_not_of(' ');
-  if (b == std::string::npos) return "0";
-  return out.substr(b, out.find_last_not_of(' ') + 1 - b);
+  std::string digits = trim_blanks(out);
+  return digits.empty() ? "0" : digits;
 }
 
 }  // namespace tagset

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "format/picture_layout.h"
+
 namespace tagset {
 
 // Month names and the AM/PM marks used by date and time pictures
@@ -27,10 +29,12 @@ enum PictureKind : uint8_t {
   kStringPicture = 5,
 };
 
-inline int picture_width(const uint8_t* pic) { return pic[1]; }
-inline int picture_kind(const uint8_t* pic) { return (pic[2] | (pic[3] << 8)) & 7; }
-// Size in bytes of a picture descriptor.
-inline size_t picture_size(const uint8_t* pic) { return picture_kind(pic) <= 4 ? 25 + 2u * pic[1] : 25; }
+inline int picture_width(const uint8_t* p) { return PictureView(p).width(); }
+inline int picture_kind(const uint8_t* p) { return PictureView(p).kind(); }
+// Size in bytes of a picture descriptor: the head, then for kinds 0-4 two bytes a position.
+inline size_t picture_size(const uint8_t* p) {
+  return picture_kind(p) <= kPatternPicture ? pic::kHeadSize + 2u * picture_width(p) : pic::kHeadSize;
+}
 
 std::string format_value(std::string_view value_text, const uint8_t* picture,
                          const Months& months = default_months());

@@ -24,10 +24,11 @@
 namespace tagset {
 
 namespace pic {
-inline constexpr int kKind = 0, kWidth = 1, kFlags = 2, kFirstEdit = 4, kLastEdit = 5, kDigitCount = 6,
-                     kIntegerDigits = 7, kFormat = 7, kDecimals = 8, kSeparator = 8, kDecimalPos = 9, kDecimalKey = 10,
-                     kLeftSign = 11, kMantissaPositions = 11, kLeftSignPos = 12, kRightSign = 13, kRightSignPos = 14,
-                     kFill = 15, kCurrency = 16, kOptions = 23, kPlacement = 24, kPositions = 25;
+// kRightEntryPos is the high byte of the flags word.
+inline constexpr int kKind = 0, kWidth = 1, kFlags = 2, kRightEntryPos = 3, kFirstEdit = 4, kLastEdit = 5,
+                     kDigitCount = 6, kIntegerDigits = 7, kFormat = 7, kDecimals = 8, kSeparator = 8, kDecimalPos = 9,
+                     kDecimalKey = 10, kLeftSign = 11, kMantissaPositions = 11, kLeftSignPos = 12, kRightSign = 13,
+                     kRightSignPos = 14, kFill = 15, kCurrency = 16, kOptions = 23, kPlacement = 24, kPositions = 25;
 inline constexpr int kHeadSize = 25, kCurrencyMax = 7;
 
 // Flags (low byte).

@@ -29,6 +29,12 @@ inline void put_off24(uint8_t* p, uint32_t v) {
 }
 inline constexpr uint32_t kNoOffset24 = 0xFFFFFF;
 
+// True when `length` bytes from `offset` lie inside something of `size` bytes. Written so
+// that no sum can wrap: stored offsets and lengths may hold anything.
+inline bool span_fits(uint64_t size, uint64_t offset, uint64_t length) {
+  return offset <= size && length <= size - offset;
+}
+
 // A fixed-length blank-padded field from a text (cut or padded with blanks).
 inline std::string padded(std::string_view s, size_t n, char fill = ' ') {
   std::string out(s.substr(0, n));

@@ -16,9 +16,9 @@ DosError dos_error_from_errno(int err) {
     case EROFS:
     case EISDIR:
     case ETXTBSY:
-    case ENOSPC:
-    case EDQUOT:
     case EFBIG: return dos::kAccessDenied;
+    case ENOSPC:
+    case EDQUOT: return dos::kDiskFull;
     case EBADF: return dos::kInvalidHandle;
     case ENOMEM: return dos::kInsufficientMemory;
     case EINVAL: return dos::kInvalidAccess;

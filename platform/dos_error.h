@@ -26,6 +26,8 @@ inline constexpr DosError kNoMoreFiles = 18;
 // Extended-error numbers (reported beside a plain error, see FileSystem::extended_error).
 inline constexpr DosError kSharingViolation = 32;
 inline constexpr DosError kLockViolation = 33;
+// The disk (or the user's quota) has no room left: DOS 4's "insufficient disk space".
+inline constexpr DosError kDiskFull = 39;
 // Device errors, as the critical-error handler sees them (0 to 12).
 inline constexpr DosError kDeviceWriteProtect = 0;
 inline constexpr DosError kDeviceNotReady = 2;

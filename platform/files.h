@@ -35,8 +35,15 @@ class FileSystem {
   // Byte-range lock held by this open file description; `wait` blocks until granted.
   virtual DosError lock(Handle h, uint64_t offset, uint64_t length, bool wait) = 0;
   virtual DosError unlock(Handle h, uint64_t offset, uint64_t length) = 0;
-  // Commits the file's data to the disk.
+  // Cuts the file to `size` bytes (or extends it with zeros).
+  virtual DosError truncate(Handle h, uint64_t size) = 0;
+  // Commits the file's data to the disk. On a folder handle (lock_folder): commits the
+  // creations, renames and removals made in the folder.
   virtual DosError sync(Handle h) = 0;
+  // Takes the folder's exclusive lock, waiting for it, and returns a handle on the
+  // folder that holds it until close(). Processes that create or replace files in a
+  // folder take it so that two of them never do so at once.
+  virtual DosError lock_folder(const std::string& folder, Handle* out) = 0;
   virtual DosError remove(const std::string& path) = 0;
   virtual DosError rename(const std::string& from, const std::string& to) = 0;
   virtual bool exists(const std::string& path) = 0;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -173,7 +174,29 @@ DosError PosixFileSystem::unlock(Handle h, uint64_t offset, uint64_t length) {
   return fail(dos_error_from_errno(errno));
 }
 
+DosError PosixFileSystem::truncate(Handle h, uint64_t size) {
+  return ::ftruncate(h, static_cast<off_t>(size)) == 0 ? dos::kOk : fail(dos_error_from_errno(errno));
+}
+
 DosError PosixFileSystem::sync(Handle h) { return ::fdatasync(h) == 0 ? dos::kOk : fail(dos_error_from_errno(errno)); }
+
+// The folder lock is flock() on the folder itself: the data tool takes the same lock.
+DosError PosixFileSystem::lock_folder(const std::string& folder, Handle* out) {
+  *out = -1;
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return fail(open_error(folder, errno));
+  int r;
+  while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (r != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(dos_error_from_errno(err));
+  }
+  *out = fd;
+  extended_ = 0;
+  return dos::kOk;
+}
 
 DosError PosixFileSystem::remove(const std::string& path) {
   return ::unlink(path.c_str()) == 0 ? dos::kOk : fail(dos_error_from_errno(errno));

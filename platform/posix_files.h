@@ -28,7 +28,9 @@ class PosixFileSystem final : public FileSystem {
   DosError size(Handle h, uint64_t* out) override;
   DosError lock(Handle h, uint64_t offset, uint64_t length, bool wait) override;
   DosError unlock(Handle h, uint64_t offset, uint64_t length) override;
+  DosError truncate(Handle h, uint64_t size) override;
   DosError sync(Handle h) override;
+  DosError lock_folder(const std::string& folder, Handle* out) override;
   DosError remove(const std::string& path) override;
   DosError rename(const std::string& from, const std::string& to) override;
   bool exists(const std::string& path) override;

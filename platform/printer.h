@@ -1,4 +1,12 @@
-// Printer: the standard printer device (DOS handle 4).
+// Printer: the standard printer device (DOS handle 4), which takes print jobs.
+//
+// A job begins (begin_job, or the first write outside a job), takes bytes (write)
+// and ends (end_job), which hands it to the destination. A destination may go on
+// working after that (a command still printing): wait_job says how the ended job
+// is getting on; after a failure retry_job hands the same bytes over once more,
+// and drop_job gives the job up (a command still running is ended). One job at a
+// time: a job that begins while the last one still runs first waits for it.
+//
 // A write either succeeds whole or fails with a device error number (0 to 12,
 // as the critical-error dialog shows them: 2 not ready, 9 out of paper, ...).
 // A failed write may have taken the first `written` bytes; a retry sends the rest.
@@ -14,12 +22,30 @@ struct PrinterStatus {
   size_t written = 0;        // when !ok: bytes the device took before it failed
 };
 
+enum class JobState : uint8_t {
+  kIdle,     // nothing under way: the last job was printed, or dropped
+  kRunning,  // the destination still works on the ended job
+  kFailed,   // the ended job failed: retry_job or drop_job
+};
+
+struct JobStatus {
+  JobState state = JobState::kIdle;
+  uint8_t device_error = 0;  // valid when kFailed
+};
+
 class Printer {
  public:
   virtual ~Printer() = default;
+  virtual void begin_job() = 0;
   virtual PrinterStatus write(const uint8_t* data, size_t length) = 0;
-  // Ends the current print job (the program is about to wait for a key, or is ending).
+  // Ends the current job and hands it over; returns at once. No job open: nothing happens.
   virtual void end_job() = 0;
+  // Waits up to `timeout_ms` (0: only looks) for the ended job to finish.
+  virtual JobStatus wait_job(int timeout_ms) = 0;
+  // After kFailed: hands the whole job over again, from the bytes it was given.
+  virtual void retry_job() = 0;
+  // Gives up the ended job: a failed one is forgotten, a running one is stopped.
+  virtual void drop_job() = 0;
 };
 
 }  // namespace tagset::platform

@@ -1,14 +1,16 @@
 #include "platform/printer_std.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/dos_error.h"
 
@@ -19,6 +21,15 @@ namespace tagset::platform {
 namespace {
 
 constexpr const char* kDefaultFile = "PRINTER.OUT";
+constexpr int kSliceMs = 10;           // how often a running command is looked at
+constexpr int kTermGraceMs = 500;      // a dropped command has this long to end on SIGTERM
+constexpr int kEndWithPrinterMs = 5000;
+
+uint64_t now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec) / 1000000;
+}
 
 // Writes with SIGPIPE held back, so that a command that stops reading gives
 // EPIPE (or a short count) here instead of ending the program.
@@ -44,6 +55,16 @@ ssize_t write_quietly(int fd, const uint8_t* data, size_t length) {
   return n;
 }
 
+// Reaps `pid` if it has ended: true then, with its wait status in *status.
+bool reaped(pid_t pid, int* status) {
+  pid_t r;
+  do {
+    r = waitpid(pid, status, WNOHANG);
+  } while (r < 0 && errno == EINTR);
+  if (r < 0) *status = -1;  // not ours any more: taken as a failure
+  return r != 0;
+}
+
 }  // namespace
 
 StandardPrinter::StandardPrinter(std::optional<std::string> setting) {
@@ -57,7 +78,13 @@ StandardPrinter::StandardPrinter(std::optional<std::string> setting) {
   }
 }
 
-StandardPrinter::~StandardPrinter() { stop_job(); }
+StandardPrinter::~StandardPrinter() {
+  end_job();
+  const uint64_t until = now_ms() + kEndWithPrinterMs;
+  while (status_.state == JobState::kRunning && now_ms() < until) wait_job(50);
+  drop_job();
+  if (fd_ >= 0) ::close(fd_);
+}
 
 std::optional<std::string> StandardPrinter::setting_from_environment() {
   const char* v = std::getenv("TRLPRN");
@@ -65,72 +92,190 @@ std::optional<std::string> StandardPrinter::setting_from_environment() {
   return std::string(v);
 }
 
-bool StandardPrinter::start_job() {
-  if (!command_) {
-    // A missing device node is not made into a file.
-    const int create = target_.rfind("/dev/", 0) == 0 ? 0 : O_CREAT;
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | create, 0666);
-    return fd_ >= 0;
+// --- files and devices ------------------------------------------------------------------
+
+bool StandardPrinter::open_file() {
+  // A missing device node is not made into a file.
+  const int create = target_.rfind("/dev/", 0) == 0 ? 0 : O_CREAT;
+  fd_ = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | create, 0666);
+  return fd_ >= 0;
+}
+
+bool StandardPrinter::close_file() {
+  if (fd_ < 0) return true;
+  const bool ok = ::close(fd_) == 0;
+  fd_ = -1;
+  return ok;
+}
+
+void StandardPrinter::run_file_job() {
+  bool ok = open_file();
+  for (size_t done = 0; ok && done < spool_.size();) {
+    const ssize_t n = write_quietly(fd_, spool_.data() + done, spool_.size() - done);
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
   }
+  ok = close_file() && ok;
+  finish(ok);
+}
+
+// --- commands ------------------------------------------------------------------------------
+
+void StandardPrinter::start_command() {
+  fed_ = 0;
+  feed_failed_ = false;
+  status_ = JobStatus{JobState::kRunning, 0};
   int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return finish(false);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
   // The command's output would spoil the screen.
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  // Its own process group, so that it can be ended with everything it started; the
+  // signals start out as a shell expects them.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setpgroup(&attr, 0);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) sigaddset(&defaults, s);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   const char* argv[] = {"sh", "-c", target_.c_str(), nullptr};
   pid_t pid = -1;
-  const int rc = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char* const*>(argv), environ);
+  const int rc = posix_spawn(&pid, "/bin/sh", &actions, &attr, const_cast<char* const*>(argv), environ);
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipe_fds[0]);
   if (rc != 0) {
     ::close(pipe_fds[1]);
-    return false;
+    return finish(false);
   }
   child_ = pid;
   fd_ = pipe_fds[1];
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+}
+
+bool StandardPrinter::feed_command() {
+  while (fed_ < spool_.size()) {
+    const ssize_t n = write_quietly(fd_, spool_.data() + fed_, spool_.size() - fed_);
+    if (n > 0) {
+      fed_ += static_cast<size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      return true;  // the pipe is full: more when the command has read
+    } else {
+      return false;
+    }
+  }
+  close_pipe();  // the whole job is given: the command sees its end
   return true;
 }
 
-void StandardPrinter::stop_job() {
-  if (fd_ >= 0) {
-    if (::close(fd_) != 0 && !command_) job_failed_ = true;
-    fd_ = -1;
-  }
-  if (child_ > 0) {
-    int status = 0;
-    pid_t r;
-    do {
-      r = waitpid(child_, &status, 0);
-    } while (r < 0 && errno == EINTR);
-    if (r != child_ || !WIFEXITED(status) || WEXITSTATUS(status) != 0) job_failed_ = true;
-    child_ = -1;
-  }
+void StandardPrinter::close_pipe() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void StandardPrinter::finish(bool ok) {
+  status_ = ok ? JobStatus{} : JobStatus{JobState::kFailed, dos::kDeviceNotReady};
+}
+
+// --- the job ---------------------------------------------------------------------------------
+
+void StandardPrinter::begin_job() {
+  while (status_.state == JobState::kRunning) wait_job(100);
+  status_ = JobStatus{};
+  spool_.clear();
+  job_open_ = true;
 }
 
 PrinterStatus StandardPrinter::write(const uint8_t* data, size_t length) {
-  if (job_failed_) {
-    job_failed_ = false;
-    return PrinterStatus{false, dos::kDeviceNotReady, 0};
-  }
+  if (!job_open_) begin_job();
   if (length == 0) return PrinterStatus{};
-  if (fd_ < 0 && !start_job()) return PrinterStatus{false, dos::kDeviceNotReady, 0};
+  if (command_) {
+    spool_.insert(spool_.end(), data, data + length);
+    return PrinterStatus{};
+  }
+  if (fd_ < 0 && !open_file()) return PrinterStatus{false, dos::kDeviceNotReady, 0};
   size_t done = 0;
   while (done < length) {
     const ssize_t n = write_quietly(fd_, data + done, length - done);
     if (n <= 0) {
-      // The destination is gone for this job; a retry starts a new one.
-      stop_job();
-      job_failed_ = false;
+      // The destination is gone for now; a retry opens it again for the rest.
+      close_file();
+      spool_.insert(spool_.end(), data, data + done);
       return PrinterStatus{false, dos::kDeviceNotReady, done};
     }
     done += static_cast<size_t>(n);
   }
+  spool_.insert(spool_.end(), data, data + length);
   return PrinterStatus{};
 }
 
-void StandardPrinter::end_job() { stop_job(); }
+void StandardPrinter::end_job() {
+  if (!job_open_) return;
+  job_open_ = false;
+  if (!command_) return finish(close_file());
+  if (spool_.empty()) return;
+  start_command();
+}
+
+JobStatus StandardPrinter::wait_job(int timeout_ms) {
+  const uint64_t until = now_ms() + static_cast<uint64_t>(std::max(timeout_ms, 0));
+  while (status_.state == JobState::kRunning) {
+    if (fd_ >= 0 && !feed_command()) {
+      feed_failed_ = true;  // it stopped reading before it had the whole job
+      close_pipe();
+    }
+    int wait_status = 0;
+    if (reaped(child_, &wait_status)) {
+      child_ = -1;
+      if (fd_ >= 0) feed_failed_ = true;  // ended without reading all of it
+      close_pipe();
+      finish(!feed_failed_ && WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0);
+      break;
+    }
+    const uint64_t now = now_ms();
+    if (now >= until) break;
+    pollfd p{fd_, POLLOUT, 0};
+    ::poll(&p, fd_ >= 0 ? 1 : 0, static_cast<int>(std::min<uint64_t>(until - now, kSliceMs)));
+  }
+  return status_;
+}
+
+void StandardPrinter::retry_job() {
+  if (status_.state != JobState::kFailed) return;
+  if (command_)
+    start_command();
+  else
+    run_file_job();
+}
+
+void StandardPrinter::drop_job() {
+  if (status_.state == JobState::kRunning && child_ > 0) {
+    close_pipe();
+    ::kill(-child_, SIGTERM);
+    ::kill(-child_, SIGCONT);  // a stopped command acts on SIGTERM only once it runs
+    int wait_status = 0;
+    const uint64_t until = now_ms() + kTermGraceMs;
+    bool gone = reaped(child_, &wait_status);
+    while (!gone && now_ms() < until) {
+      ::poll(nullptr, 0, kSliceMs);
+      gone = reaped(child_, &wait_status);
+    }
+    if (!gone) {
+      ::kill(-child_, SIGKILL);
+      const uint64_t last = now_ms() + kTermGraceMs;
+      while (!reaped(child_, &wait_status) && now_ms() < last) ::poll(nullptr, 0, kSliceMs);
+    }
+    child_ = -1;
+  }
+  close_pipe();
+  status_ = JobStatus{};
+}
 
 }  // namespace tagset::platform

@@ -1,18 +1,23 @@
 // StandardPrinter: the real standard printer, a destination chosen by TRLPRN.
 //   unset      the bytes are appended to PRINTER.OUT in the current folder
 //   a path     the bytes are appended to that file or device
-//   |command   the bytes go to the standard input of `/bin/sh -c command`
-// A print job starts at its first byte and ends at end_job(): the file is closed,
-// or the command's input is closed and its exit status collected. Bytes are
-// written as given. Every failure is a printer device error (2, not ready):
-// a destination that cannot be opened, a command that cannot start or stops
-// reading. A command that exits non-zero is only seen when its job ends; that
-// failure is reported by the next write, before it sends anything.
+//   |command   each job goes to the standard input of `/bin/sh -c command`
+// Bytes are written as given. A file or device takes them as they come and is
+// closed when the job ends. A command job is kept whole in memory and handed to
+// the command when it ends; the command then runs on its own (in its own process
+// group, its output thrown away) while wait_job feeds it and waits for its exit.
+// Every failure is a printer device error (2, not ready): a destination that
+// cannot be opened or written, a command that cannot start, stops reading before
+// it has the whole job, or exits with a status other than 0. A retry of a failed
+// job runs the command again with the whole job; dropping a running job ends the
+// command (SIGTERM, then SIGKILL).
 #pragma once
 #include <sys/types.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/printer.h"
 
@@ -22,27 +27,41 @@ class StandardPrinter final : public Printer {
  public:
   // `setting`: the value of TRLPRN, or nullopt when it is not set.
   explicit StandardPrinter(std::optional<std::string> setting);
+  // The last job ends with the printer: it is handed over and given a few seconds.
   ~StandardPrinter() override;
   StandardPrinter(const StandardPrinter&) = delete;
   StandardPrinter& operator=(const StandardPrinter&) = delete;
 
   static std::optional<std::string> setting_from_environment();
 
+  void begin_job() override;
   PrinterStatus write(const uint8_t* data, size_t length) override;
   void end_job() override;
+  JobStatus wait_job(int timeout_ms) override;
+  void retry_job() override;
+  void drop_job() override;
 
   bool is_command() const { return command_; }
   const std::string& target() const { return target_; }  // the path, or the command
 
  private:
-  bool start_job();
-  void stop_job();  // closes the destination; false status kept in job_failed_
+  bool open_file();
+  bool close_file();  // false when the close reported a failure
+  void run_file_job();
+  void start_command();
+  bool feed_command();  // writes what the pipe takes; false when the command stopped reading
+  void close_pipe();
+  void finish(bool ok);
 
   bool command_ = false;
   std::string target_;
-  int fd_ = -1;
-  pid_t child_ = -1;
-  bool job_failed_ = false;
+  bool job_open_ = false;
+  std::vector<uint8_t> spool_;  // the job's bytes, for a command or a retry
+  JobStatus status_;
+  int fd_ = -1;       // the file while a file job is open; the command's input while it is fed
+  pid_t child_ = -1;  // the running command (its own process group)
+  size_t fed_ = 0;    // spooled bytes the command has taken
+  bool feed_failed_ = false;
 };
 
 }  // namespace tagset::platform

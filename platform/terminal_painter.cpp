@@ -6,10 +6,6 @@ namespace tagset::platform {
 
 namespace {
 
-void move_to(int row, int col, std::string* out) {
-  *out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
-}
-
 // DECSCUSR shapes: blinking underline for overwrite, blinking block for insert (the
 // nearest to the PC's half block), steady block for digit fields.
 int decscusr(CursorShape shape) {
@@ -22,6 +18,11 @@ int decscusr(CursorShape shape) {
 }
 
 }  // namespace
+
+// Moves the terminal's cursor to display row `row`, column `col`.
+void TerminalPainter::move_to(int row, int col, std::string* out) const {
+  *out += "\x1b[" + std::to_string(row + top_) + ";" + std::to_string(col + left_) + "H";
+}
 
 void TerminalPainter::put_cell(int row, int col, const Cell& cell, std::string* out) {
   if (at_row_ != row || at_col_ != col) move_to(row, col, out);
@@ -46,8 +47,10 @@ std::string TerminalPainter::paint(const Screen& screen) {
   std::string out;
   const bool full = !valid_;
   if (full) {
+    // Cleared in the terminal's default colours: that is what the margins keep.
     out += "\x1b[0m\x1b[H\x1b[2J";
-    at_row_ = at_col_ = 1;
+    at_row_ = at_col_ = 0;
+    if (top_ == 0 && left_ == 0) at_row_ = at_col_ = 1;
     attr_ = -1;
   }
   std::string cells;

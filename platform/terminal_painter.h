@@ -1,6 +1,8 @@
 // TerminalPainter: turns the 80 x 25 display into the bytes that draw it on a terminal.
-// It remembers what it drew last and sends only the cells that changed, positioned at
-// the top left of the terminal. Characters are code page 437, shown as UTF-8 or, when
+// It remembers what it drew last and sends only the cells that changed, the 80 x 25
+// display standing at an origin in the terminal (the top left, or centred in a larger
+// terminal with the margins blank in the terminal's own colours); rows and columns given
+// to it are the display's. Characters are code page 437, shown as UTF-8 or, when
 // the terminal cannot show UTF-8, as ASCII stand-ins; attributes become SGR sequences.
 #pragma once
 #include <string>
@@ -24,16 +26,29 @@ class TerminalPainter {
     valid_ = false;
     shape_ = -1;
   }
+  // Places the display's top left cell `top` rows and `left` columns in from the terminal's
+  // top left (0 and 0: at the top left); a change draws everything anew.
+  void set_origin(int top, int left) {
+    if (top == top_ && left == left_) return;
+    top_ = top;
+    left_ = left;
+    invalidate();
+  }
+  // The offset that centres `display` rows or columns in a terminal of `size` (0 where the
+  // terminal is not larger).
+  static int centred(int size, int display) { return size > display ? (size - display) / 2 : 0; }
   // The bytes that clear the terminal and show one line of text in place of the display
   // (cut to `cols` columns); the next paint() draws everything again.
   std::string message(const std::string& text, int cols);
 
  private:
   void put_cell(int row, int col, const Cell& cell, std::string* out);
+  void move_to(int row, int col, std::string* out) const;
 
   bool utf8_;
   ColourMode mode_;
   bool valid_ = false;
+  int top_ = 0, left_ = 0;
   Screen shown_{};
   // Where the terminal's cursor is after the last write (1-based), 0 when unknown.
   int at_row_ = 0, at_col_ = 0;

@@ -133,6 +133,7 @@ void PosixTerminal::check_size() {
     cols_ = kCols;
   }
   const bool small = rows_ < kRows || cols_ < kCols;
+  painter_.set_origin(TerminalPainter::centred(rows_, kRows), TerminalPainter::centred(cols_, kCols));
   if (small) {
     keys_.clear();
     write_out(painter_.message("Please make this terminal at least 80 x 25 (it is " + std::to_string(cols_) + " x " +

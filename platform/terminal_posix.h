@@ -7,8 +7,9 @@
 // distinctly. restore() undoes all of it; it is idempotent and is also run at exit, on a
 // second SIGTERM/SIGHUP and on a crash.
 //
-// The 80 x 25 display is drawn at the top left; a smaller terminal shows a one-line
-// message instead until it is made large enough (keys typed meanwhile are dropped).
+// The 80 x 25 display is drawn in the middle of a larger terminal (kept there when it is
+// resized); a smaller terminal shows a one-line message instead until it is made large
+// enough (keys typed meanwhile are dropped).
 // Waits use poll() on the input and on a self-pipe that signal handlers write to, so a
 // break, a termination request or a resize ends them at once.
 #pragma once

@@ -29,10 +29,23 @@ bool g_have_termios = false;
 std::atomic<bool> g_installed{false};
 
 constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGTSTP};
-constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_old_handled[sizeof(kHandled) / sizeof(int)];
-struct sigaction g_old_fatal[sizeof(kFatal) / sizeof(int)];
-bool g_fatal_installed[sizeof(kFatal) / sizeof(int)];
+
+// Every other signal whose default action ends the process: the faults, and those that
+// only arrive from outside (kill -QUIT, a stray alarm or a pipe that is not the printer's;
+// the printer holds SIGPIPE back around its own writes). Real-time signals join them at
+// install time. SIGKILL and SIGSTOP cannot be caught.
+constexpr int kEnding[] = {SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGQUIT, SIGTRAP, SIGSYS,
+                           SIGUSR1, SIGUSR2, SIGALRM,   SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM,
+#ifdef SIGSTKFLT
+                           SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+                           SIGPWR,
+#endif
+                           SIGPROF, SIGIO};
+struct sigaction g_old_ending[NSIG];
+bool g_ending_installed[NSIG];
 
 void emergency_restore() {
   if (g_fd < 0) return;
@@ -90,10 +103,26 @@ void on_signal(int sig) {
   errno = saved_errno;
 }
 
-void on_fatal(int sig) {
+void on_ending(int sig) {
+  // Nothing may interrupt the restore (a SIGPIPE from writing it to a closed pipe, say).
+  sigset_t all;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, nullptr);
   emergency_restore();
-  // SA_RESETHAND has put the default action back: dying of the signal keeps the exit status.
+  // SA_RESETHAND has put the default action back: the signal raised again is delivered as
+  // soon as it is unblocked and ends the process as it would have ended without us, so the
+  // exit status (and a core dump, where one is due) stays what it was.
   raise(sig);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+template <class Each>
+void for_each_ending(Each each) {
+  for (int sig : kEnding) each(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) each(sig);
 }
 
 bool make_pipe() {
@@ -161,16 +190,18 @@ void install(int fd, const std::string& reset, const void* saved_termios) {
     sigaction(sig, &sa, &g_old_handled[i]);
   }
 
-  struct sigaction fatal {};
-  fatal.sa_handler = on_fatal;
-  sigemptyset(&fatal.sa_mask);
-  fatal.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (size_t i = 0; i < sizeof(kFatal) / sizeof(int); ++i) {
+  // Only where the default action is in force: a signal the parent ignores stays ignored
+  // (nohup, a shell's trap), and a handler someone else installed (a sanitizer's) stays.
+  struct sigaction ending {};
+  ending.sa_handler = on_ending;
+  sigemptyset(&ending.sa_mask);
+  ending.sa_flags = SA_RESETHAND;
+  for_each_ending([&](int sig) {
     struct sigaction old {};
-    sigaction(kFatal[i], nullptr, &old);
-    g_fatal_installed[i] = old.sa_handler == SIG_DFL && !(old.sa_flags & SA_SIGINFO);
-    if (g_fatal_installed[i]) sigaction(kFatal[i], &fatal, &g_old_fatal[i]);
-  }
+    sigaction(sig, nullptr, &old);
+    g_ending_installed[sig] = old.sa_handler == SIG_DFL && !(old.sa_flags & SA_SIGINFO);
+    if (g_ending_installed[sig]) sigaction(sig, &ending, &g_old_ending[sig]);
+  });
 }
 
 void uninstall() {
@@ -181,12 +212,13 @@ void uninstall() {
     // Someone who installed a handler after us keeps it.
     if (current.sa_handler == on_signal) sigaction(kHandled[i], &g_old_handled[i], nullptr);
   }
-  for (size_t i = 0; i < sizeof(kFatal) / sizeof(int); ++i) {
-    if (!g_fatal_installed[i]) continue;
+  for_each_ending([](int sig) {
+    if (!g_ending_installed[sig]) return;
+    g_ending_installed[sig] = false;
     struct sigaction current {};
-    sigaction(kFatal[i], nullptr, &current);
-    if (current.sa_handler == on_fatal) sigaction(kFatal[i], &g_old_fatal[i], nullptr);
-  }
+    sigaction(sig, nullptr, &current);
+    if (current.sa_handler == on_ending) sigaction(sig, &g_old_ending[sig], nullptr);
+  });
   g_fd = -1;
 }
 

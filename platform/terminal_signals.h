@@ -6,8 +6,10 @@
 //                   unanswered puts the terminal back at once and ends the process
 //   SIGWINCH        resized: repaint        SIGCONT  continued: raw mode again, repaint
 //   SIGTSTP         put the terminal back, then stop; continued: as SIGCONT
-//   SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT (only where nothing else handles them):
-//                   put the terminal back, then die of the signal as before
+//   every other signal whose default action ends the process (SIGSEGV, SIGABRT,
+//   SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, the real-time signals, ...), where the default
+//   action is in force when the handlers are installed (not where the signal is ignored or
+//   someone else handles it): put the terminal back, then die of the signal as before
 #pragma once
 #include <string>
 

@@ -7,6 +7,7 @@
 #include "core/open_files.h"
 #include "core/runtime.h"
 #include "platform/dos_error.h"
+#include "report/print_job.h"
 #include "report/report_format.h"
 #include "report/report_state.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 void fail_with(platform::DosError e) {
   set_dos_error(e);
-  set_error(e);
+  set_error(error_for_dos(e));
 }
 
 // The printer's device errors are answered by the user: Retry sends what the
@@ -30,34 +31,23 @@ bool write_printer(const uint8_t* bytes, size_t length) {
     fail_with(platform::dos::kInvalidHandle);
     return false;
   }
-  ReportState& s = state();
-  if (!s.printer_exit_step) {
-    s.printer_exit_step = true;
-    rt().add_exit_step([printer] { printer->end_job(); });
-  }
+  begin_print_job(*printer);
   while (true) {
     const platform::PrinterStatus st = printer->write(bytes, length);
     if (st.ok) return true;
     const size_t taken = std::min(st.written, length);
     bytes += taken;
     length -= taken;
-    CriticalError ce;
-    ce.error = st.device_error;
-    ce.device_name = "PRN     ";
-    const CriticalAnswer answer = rt().ui.critical_error ? rt().ui.critical_error(ce) : CriticalAnswer::kFail;
-    switch (answer) {
+    switch (ask_about_printer(st.device_error)) {
       case CriticalAnswer::kRetry:
         continue;
       case CriticalAnswer::kIgnore:
         return true;
-      case CriticalAnswer::kFail:
+      default:
         // The device error becomes the DOS error; error 0 (write protected) would read
         // as success, so it fails as a short write does.
         fail_with(st.device_error != platform::dos::kOk ? st.device_error : platform::dos::kAccessDenied);
         return false;
-      case CriticalAnswer::kAbort:
-        set_error(71);
-        end_program(0);
     }
   }
 }

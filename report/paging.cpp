@@ -5,6 +5,7 @@
 #include "core/descriptor_format.h"
 #include "core/errors.h"
 #include "core/runtime.h"
+#include "format/blanks.h"
 #include "report/output.h"
 #include "report/report_state.h"
 
@@ -20,11 +21,6 @@ void add_to_var(Operand var, int32_t n) {
   if (var == kOmitted) return;
   const Ref ref = rt().resolve(var, Access::kWrite);
   store_long(ref, as_long(ref) + n);
-}
-
-std::string cut_trailing_blanks(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
 }
 
 // Runs `body` with a re-entry guard: an inner call while it runs does nothing.
@@ -80,7 +76,7 @@ bool ensure_open(const ReportView& r) {
   r.set_body_lines(0);
   int16_t handle = kPrinterHandle;
   if (r.device() != kOmitted) {
-    handle = open_file_output(cut_trailing_blanks(get_text(r.device())), r.control());
+    handle = open_file_output(trim_trailing_blanks(get_text(r.device())), r.control());
   }
   // Output to character devices is never translated here, so there is no raw mode to set.
   r.set_handle(handle);

@@ -1,5 +1,6 @@
 // ReportState: the report layer's state for one run (Runtime::layer<ReportState>()):
-// the re-entry guards of page headers and footers and the open file outputs.
+// the re-entry guards of page headers and footers, the print job and the open file
+// outputs.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,7 +24,9 @@ inline constexpr int16_t kFirstFileHandle = 5;
 struct ReportState {
   bool in_header = false;          // print_header is running: an inner call does nothing
   bool in_footer = false;          // likewise for print_footer
-  bool printer_exit_step = false;  // the step that ends the print job at exit is registered
+  bool job_hooks = false;          // print jobs end at key waits and at exit (set up once)
+  bool job_open = false;           // a print job has begun and not yet ended
+  bool seeing_job_through = false; // the ended job is being waited for
   bool files_exit_step = false;    // the step that closes report files at exit is registered
   std::vector<FileOutput> files;
 };

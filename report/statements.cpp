@@ -14,7 +14,7 @@ namespace {
 
 // Every statement starts with a clean error code and fresh re-entry guards.
 void begin_statement() {
-  set_error(0);
+  set_error(kErrNone);
   ReportState& s = state();
   s.in_header = false;
   s.in_footer = false;

@@ -19,7 +19,7 @@ namespace {
 
 ScreenContext& open_screen_or_fail() {
   ScreenContext* s = current_screen();
-  if (s == nullptr) fatal_error("", 58);
+  if (s == nullptr) fatal_error("", kErrNoOpenScreen);
   return *s;
 }
 
@@ -46,7 +46,7 @@ int go_back_target(const ScreenContext& s, const Field& f) {
 
 // A point field whose every row is blank takes no input and is passed over going back.
 bool point_has_rows(const ScreenContext& s, const Field& f) {
-  if (f.d[0] != 53) return true;
+  if (f.d[0] != kPointField) return true;
   for (int i = 1; i <= instance_count(f.group); ++i) {
     auto [r, c] = entry_pos(s, f.d, i);
     if (!area_blank(r, c, f.d[kPtHeight], f.d[kPtWidth])) return true;
@@ -72,14 +72,14 @@ void enter_field(ScreenContext& s, Field& f, FieldEdit& e) {
 
 Move run_field(FieldEdit& e) {
   switch (e.f.d[0]) {
-    case 50: {
+    case kEntryField: {
       const Operand pic = operand_at(e.f.d + kFldPicture);
       if (pic == kOmitted) return Move::kForward;  // placeholder
       return picture_kind(inner_desc(e.s.area, pic)) == kStringPicture ? edit_text(e) : edit_picture(e);
     }
-    case 51:
+    case kMenuField:
       return run_menu(e);
-    case 52:
+    case kPauseField:
       return run_pause(e);
     default:
       return run_point(e);
@@ -112,7 +112,8 @@ int accept_field() {
     if (m == Move::kForward) {
       s.completed = n;
       // The last field of a repeated row continues at the group's first field, one row on.
-      if (f.group && f.d[0] == 50 && n == get_i16(f.group + kGrpLast) && e.instance < instance_count(f.group)) {
+      const bool row_end = f.group && f.d[0] == kEntryField && n == get_i16(f.group + kGrpLast);
+      if (row_end && e.instance < instance_count(f.group)) {
         set_instance(s, f.group, e.instance + 1);
         s.chosen = get_i16(f.group + kGrpFirst);
       }
@@ -120,7 +121,7 @@ int accept_field() {
       return n;
     }
     // Backward.
-    if (f.group && f.d[0] == 50 && n == get_i16(f.group + kGrpFirst) && e.instance > 1) {
+    if (f.group && f.d[0] == kEntryField && n == get_i16(f.group + kGrpFirst) && e.instance > 1) {
       set_instance(s, f.group, e.instance - 1);
       n = get_i16(f.group + kGrpLast);
       continue;

@@ -43,9 +43,9 @@ std::string stored_text(const ScreenContext& s, const uint8_t* e, int length_at,
 
 std::string entry_text(const ScreenContext& s, const uint8_t* e) {
   switch (e[0]) {
-    case 11:
+    case kTextEntry:
       return stored_text(s, e, kTextLength, kTextOffset);
-    case 10:
+    case kMenuItem:
       return stored_text(s, e, kItemLength, kItemText);
     default:
       return std::string(static_cast<size_t>(entry_width(s, e)), ' ');
@@ -54,20 +54,20 @@ std::string entry_text(const ScreenContext& s, const uint8_t* e) {
 
 int entry_width(const ScreenContext& s, const uint8_t* e) {
   switch (e[0]) {
-    case 11:
-    case 10:
+    case kTextEntry:
+    case kMenuItem:
       return static_cast<int>(entry_text(s, e).size());
-    case 12:
+    case kDisplayField:
       return picture_width(inner_desc(s.area, operand_at(e + kDispPicture)));
-    case 54:
+    case kColourArea:
       return e[kAreaWidth];
-    case 53:
+    case kPointField:
       return e[kPtWidth];
-    case 50: {
+    case kEntryField: {
       const Operand pic = operand_at(e + kFldPicture);
       return pic == kOmitted ? 0 : picture_width(inner_desc(s.area, pic));
     }
-    case 52: {
+    case kPauseField: {
       InScreen in(s);
       return rt().resolve(operand_at(e + kFldVar), Access::kRead).size;
     }
@@ -77,11 +77,11 @@ int entry_width(const ScreenContext& s, const uint8_t* e) {
 }
 
 uint8_t* group_of(const ScreenContext& s, const uint8_t* e) {
-  if (e[0] == 9) return nullptr;
+  if (e[0] == kRepeatGroup) return nullptr;
   const Operand g = operand_at(e + kEntGroup);
   if (g == kOmitted) return nullptr;
   uint8_t* d = inner_desc(s.area, g);
-  return d[0] == 9 ? d : nullptr;
+  return d[0] == kRepeatGroup ? d : nullptr;
 }
 
 int instance_count(const uint8_t* group) { return group ? group[kGrpRows] * group[kGrpCols] : 1; }
@@ -116,12 +116,6 @@ std::pair<int, int> entry_pos(const ScreenContext& s, const uint8_t* e, int inst
 
 InScreen::InScreen(const ScreenContext& s) { rt().push_context(s.area); }
 InScreen::~InScreen() { rt().pop_context(); }
-
-std::string trim_blanks(std::string_view text) {
-  const size_t a = text.find_first_not_of(' ');
-  if (a == std::string_view::npos) return "";
-  return std::string(text.substr(a, text.find_last_not_of(' ') - a + 1));
-}
 
 std::string topic_name(std::string_view text) {
   std::string t(text.substr(0, 8));

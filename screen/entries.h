@@ -6,14 +6,16 @@
 #include <utility>
 
 #include "core/area.h"
+#include "core/descriptor_format.h"
 #include "core/operand.h"
+#include "format/blanks.h"  // menu items match their variable without blanks
 #include "screen/screen_state.h"
 
 namespace tagset::screen {
 
 inline uint16_t entry_flags(const uint8_t* e) { return static_cast<uint16_t>(e[1] | (e[2] << 8)); }
 inline Operand operand_at(const uint8_t* p) { return static_cast<Operand>(p[0] | (p[1] << 8)); }
-inline bool is_input_kind(uint8_t kind) { return kind >= 50 && kind <= 53; }
+inline bool is_input_kind(uint8_t kind) { return kind >= kEntryField && kind <= kPointField; }
 
 // The descriptor an operand inside a screen of `area` names (local ids: `area`).
 uint8_t* inner_desc(Area* area, Operand id);
@@ -43,8 +45,6 @@ class InScreen {
   InScreen& operator=(const InScreen&) = delete;
 };
 
-// Without leading and trailing blanks (menu items match their variable so).
-std::string trim_blanks(std::string_view text);
 // Upper-cased, blank-padded to 8: the form in which help topics are used.
 std::string topic_name(std::string_view text);
 // The help topic an operand names ("" for none).

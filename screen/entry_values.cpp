@@ -39,7 +39,7 @@ void write_entry(const Ref& entry, const Ref& source) {
   if (s == nullptr) return;
   const uint8_t* e = entry.desc;
   std::string text;
-  if (e[0] == 12) {
+  if (e[0] == kDisplayField) {
     const uint8_t* pic = inner_desc(s->area, operand_at(e + kDispPicture));
     if (source.type == Type::kPicture && source.picture)
       text = format_value(unformat_value(as_text(source), source.picture), pic);

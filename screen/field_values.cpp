@@ -64,14 +64,14 @@ void show_field_value(const ScreenContext& s, const uint8_t* e, int instance) {
 
 void display_fields(Operand first, Operand last) {
   for_fields(first, last, [](ScreenContext& s, Field& f) {
-    if (f.d[0] == 50) show_field_value(s, f.d, current_instance(s, f.group));
-    if (f.d[0] == 51) show_menu_choice(s, f);
+    if (f.d[0] == kEntryField) show_field_value(s, f.d, current_instance(s, f.group));
+    if (f.d[0] == kMenuField) show_menu_choice(s, f);
   });
 }
 
 void update_fields(Operand first, Operand last) {
   for_fields(first, last, [](ScreenContext& s, Field& f) {
-    if (f.d[0] != 50) return;
+    if (f.d[0] != kEntryField) return;
     const Operand pic_id = operand_at(f.d + kFldPicture);
     if (pic_id == kOmitted) return;
     const uint8_t* pic = inner_desc(s.area, pic_id);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <optional>
 
-#include "platform/bytes.h"
 #include "core/runtime.h"
 #include "screen/colour.h"
 #include "screen/display.h"
@@ -66,21 +66,16 @@ std::optional<Message> open_file(std::vector<uint8_t>* bytes) {
   Help& h = state().help;
   if (!read_file(bytes)) return h.loaded ? kNoFile : kNoHelp;
   if (h.loaded) return std::nullopt;
-  if (bytes->size() < 6) return kNoHelp;
-  const uint16_t sig = get_u16(bytes->data());
-  const uint32_t index = get_u32(bytes->data() + 2);
-  if ((sig != kHelpFormat1 && sig != kHelpFormat2) || index <= 6) return kNoHelp;
-  h.format = sig == kHelpFormat1 ? 1 : 2;
-  h.index.clear();
-  for (size_t at = index; at + 12 <= bytes->size(); at += 12)
-    h.index.push_back(
-        {std::string(reinterpret_cast<const char*>(bytes->data() + at), 8), get_u32(bytes->data() + at + 8)});
+  std::optional<HelpIndex> index = read_help_index(*bytes);
+  if (!index) return kNoHelp;
+  h.format = index->format;
+  h.index = std::move(index->entries);
   h.loaded = true;
   return std::nullopt;
 }
 
-const HelpTopicEntry* find_topic(const std::string& name) {
-  for (const HelpTopicEntry& e : state().help.index)
+const HelpIndexEntry* find_topic(const std::string& name) {
+  for (const HelpIndexEntry& e : state().help.index)
     if (e.name == name) return &e;
   return nullptr;
 }
@@ -136,7 +131,7 @@ class HelpWindow {
   void go(const std::string& name) {
     topic_.reset();
     name_ = name;
-    const HelpTopicEntry* e = find_topic(name);
+    const HelpIndexEntry* e = find_topic(name);
     if (e == nullptr) {
       if (name == kReturn) {
         done_ = true;
@@ -147,7 +142,7 @@ class HelpWindow {
     }
     topic_ = read_help_topic(file_, e->offset, state().help.format);
     if (!topic_) {
-      show_message(kNoTopic);
+      show_message(kNoFile);  // the record is damaged: the file is not usable
       return;
     }
     auto it = state().help.last_spot.find(name);
@@ -228,7 +223,6 @@ class HelpWindow {
     uint16_t k = wait_key();
     if (k == keys::kShiftF1) k = keys::kF1;
     if (k == keys::kPgDn) k = keys::kEnter;
-    Help& h = state().help;
     switch (k) {
       case keys::kEsc:
       case keys::kCtrlEsc:
@@ -241,23 +235,23 @@ class HelpWindow {
           done_ = true;
           return;
         }
-        if (h.history.size() >= kHistory) h.history.pop_front();
-        h.history.push_back(name_);
-        h.last_spot[name_] = spot_;
+        if (history_.size() >= kHistory) history_.pop_front();
+        history_.push_back(name_);
+        state().help.last_spot[name_] = spot_;
         go(topic_name(topic_->spots[topic_->single_link ? 0 : spot_].target));
         return;
       case keys::kPgUp:
-        if (!h.history.empty()) {
-          const std::string back = h.history.back();
-          h.history.pop_back();
+        if (!history_.empty()) {
+          const std::string back = history_.back();
+          history_.pop_back();
           go(back);
         }
         return;
       case keys::kF1:
-        if (h.history.empty() || first_.empty()) {
+        if (history_.empty() || first_.empty()) {
           beep();
         } else {
-          h.history.clear();
+          history_.clear();
           go(first_);
         }
         return;
@@ -328,6 +322,8 @@ class HelpWindow {
   int wr_ = 1, wc_ = 1;
   std::vector<uint8_t> file_;
   std::string first_, name_;
+  // The topics followed in this window, for PgUp and F1; each window starts with none.
+  std::deque<std::string> history_;
   std::optional<HelpTopic> topic_;
   int spot_ = 0;
   bool done_ = false;

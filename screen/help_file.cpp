@@ -11,12 +11,13 @@ namespace tagset::screen {
 
 namespace {
 
-// Format 2 block: flag byte, then bytes with 00h b n runs when the flag is not 0.
-std::vector<uint8_t> expand2(const uint8_t* p, size_t n) {
+// Format 2 block: flag byte, then bytes with 00h b n runs when the flag is not 0. Stops
+// once `limit` bytes are out: what a window cannot hold is never needed.
+std::vector<uint8_t> expand2(const uint8_t* p, size_t n, size_t limit) {
   std::vector<uint8_t> out;
   if (n == 0) return out;
   const bool runs = p[0] != 0;
-  for (size_t i = 1; i < n; ++i) {
+  for (size_t i = 1; i < n && out.size() < limit; ++i) {
     if (runs && p[i] == 0 && i + 2 < n) {
       out.insert(out.end(), p[i + 2], p[i + 1]);
       i += 2;
@@ -27,10 +28,10 @@ std::vector<uint8_t> expand2(const uint8_t* p, size_t n) {
   return out;
 }
 
-// Format 1 block: 2-byte units, FFh c a n repeating (c, a).
-std::vector<uint8_t> expand1(const uint8_t* p, size_t n) {
+// Format 1 block: 2-byte units, FFh c a n repeating (c, a); stops once `limit` bytes are out.
+std::vector<uint8_t> expand1(const uint8_t* p, size_t n, size_t limit) {
   std::vector<uint8_t> out;
-  for (size_t i = 0; i + 1 < n;) {
+  for (size_t i = 0; i + 1 < n && out.size() < limit;) {
     if (p[i] == 0xFF && i + 3 < n) {
       for (int k = 0; k < p[i + 3]; ++k) out.insert(out.end(), {p[i + 1], p[i + 2]});
       i += 4;
@@ -56,8 +57,22 @@ void append_name(std::vector<uint8_t>& out, std::string_view name) {
 
 }  // namespace
 
+std::optional<HelpIndex> read_help_index(const std::vector<uint8_t>& file) {
+  if (file.size() < 6) return std::nullopt;
+  const uint16_t sig = get_u16(file.data());
+  const uint32_t index = get_u32(file.data() + 2);
+  if ((sig != kHelpFormat1 && sig != kHelpFormat2) || index <= 6) return std::nullopt;
+  HelpIndex out;
+  out.format = sig == kHelpFormat1 ? 1 : 2;
+  for (size_t at = index; span_fits(file.size(), at, 12); at += 12) {
+    const uint8_t* e = file.data() + at;
+    out.entries.push_back({std::string(reinterpret_cast<const char*>(e), 8), get_u32(e + 8)});
+  }
+  return out;
+}
+
 std::optional<HelpTopic> read_help_topic(const std::vector<uint8_t>& file, uint32_t offset, int format) {
-  if (offset + 11 > file.size()) return std::nullopt;
+  if (!span_fits(file.size(), offset, 11)) return std::nullopt;
   const uint8_t* h = file.data() + offset;
   HelpTopic t;
   const uint16_t char_len = get_u16(h), attr_len = get_u16(h + 2);
@@ -67,11 +82,13 @@ std::optional<HelpTopic> read_help_topic(const std::vector<uint8_t>& file, uint3
   t.row = h[8] & 0x7F;
   t.col = h[9];
   const int links = h[10];
+  // A window the 25 x 80 screen cannot hold is a damaged record, not something to draw.
+  if (t.height < 1 || t.height > 25 || t.width < 1 || t.width > 80) return std::nullopt;
   const int cells = t.height * t.width;
   if (cells > kMaxHelpCells) return std::nullopt;
-  size_t at = offset + 11;
+  size_t at = size_t{offset} + 11;
   if (links == 1) {
-    if (at + 10 > file.size()) return std::nullopt;
+    if (!span_fits(file.size(), at, 10)) return std::nullopt;
     HotSpot s;
     s.highlight = file[at];
     s.letter = file[at + 1];
@@ -81,31 +98,33 @@ std::optional<HelpTopic> read_help_topic(const std::vector<uint8_t>& file, uint3
     at += 10;
   } else if (links >= 2) {
     for (int i = 0; i < links - 1; ++i, at += 14) {
-      if (at + 14 > file.size()) return std::nullopt;
+      if (!span_fits(file.size(), at, 14)) return std::nullopt;
       const uint8_t* p = &file[at];
-      t.spots.push_back(
-          HotSpot{p[0], p[1], p[2], p[3], p[4], p[5], std::string(reinterpret_cast<const char*>(p + 6), 8)});
+      HotSpot s{p[0], p[1], p[2], p[3], p[4], p[5], std::string(reinterpret_cast<const char*>(p + 6), 8)};
+      if (s.row < 1 || s.row > t.height || s.col < 1 || s.length < 1 || s.col + s.length - 1 > t.width)
+        return std::nullopt;
+      t.spots.push_back(std::move(s));
     }
   }
-  if (at + char_len + attr_len > file.size()) return std::nullopt;
+  if (!span_fits(file.size(), at, size_t{char_len} + attr_len)) return std::nullopt;
   const uint8_t* cb = file.data() + at;
   const uint8_t* ab = cb + char_len;
-  t.chars.assign(cells, ' ');
-  t.attrs.assign(cells, 0x07);
+  // Every cell must be in the blocks: a record shorter than its size says is damaged.
+  const size_t n = static_cast<size_t>(cells);
   if (format == 1) {
-    const std::vector<uint8_t> units = expand1(cb, char_len);
-    for (int i = 0; i < cells && 2 * i + 1 < static_cast<int>(units.size()); ++i) {
-      t.chars[i] = units[2 * i];
-      t.attrs[i] = units[2 * i + 1];
+    const std::vector<uint8_t> units = expand1(cb, char_len, 2 * n);
+    if (units.size() < 2 * n) return std::nullopt;
+    for (size_t i = 0; i < n; ++i) {
+      t.chars.push_back(units[2 * i]);
+      t.attrs.push_back(units[2 * i + 1]);
     }
   } else {
-    const std::vector<uint8_t> bytes = expand2(cb, char_len);
-    for (int i = 0; i < cells; ++i) {
-      if (i < static_cast<int>(bytes.size())) t.chars[i] = bytes[i];
-      if (cells + i < static_cast<int>(bytes.size())) t.attrs[i] = bytes[cells + i];
-    }
-    t.flags = expand2(ab, attr_len);
-    t.flags.resize(cells, 0);
+    const std::vector<uint8_t> bytes = expand2(cb, char_len, 2 * n);
+    t.flags = expand2(ab, attr_len, n);
+    if (bytes.size() < 2 * n || t.flags.size() < n) return std::nullopt;
+    t.chars.assign(bytes.begin(), bytes.begin() + static_cast<long>(n));
+    t.attrs.assign(bytes.begin() + static_cast<long>(n), bytes.begin() + static_cast<long>(2 * n));
+    t.flags.resize(n);
   }
   return t;
 }

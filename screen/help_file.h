@@ -51,7 +51,25 @@ struct HelpTopic {
   std::vector<HotSpot> spots;
 };
 
-// Parses the topic record at `offset`; nullopt when it is cut short or too large.
+struct HelpIndexEntry {
+  std::string name;  // 8 characters, as stored
+  uint32_t offset = 0;
+};
+
+struct HelpIndex {
+  int format = 0;  // 1 or 2
+  std::vector<HelpIndexEntry> entries;
+};
+
+// Reads the header and the topic index; nullopt when the file is no help file (shorter than
+// the header, another signature, an index offset of 6 or less). Entries run from the index
+// offset to the end of the file; an offset past the end gives none.
+std::optional<HelpIndex> read_help_index(const std::vector<uint8_t>& file);
+
+// Parses the topic record at `offset`. nullopt when the record is damaged: it lies
+// (partly) outside the file, its window is not 1-25 rows by 1-80 columns, its blocks
+// hold fewer cells than the window, or a hot spot lies outside the window. A pure
+// function of the bytes: any offset and any file content are safe.
 std::optional<HelpTopic> read_help_topic(const std::vector<uint8_t>& file, uint32_t offset, int format);
 
 // Codes one format-2 block: a leading 1 and runs where that is shorter, else a leading 0

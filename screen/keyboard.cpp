@@ -34,7 +34,7 @@ bool run_blanker(platform::Terminal& t) {
 
 RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
   Runtime& r = rt();
-  if (end_print_job && r.platform().printer) r.platform().printer->end_job();
+  if (end_print_job && r.print.end_job) r.print.end_job();
   platform::Terminal* t = r.platform().terminal;
   if (t == nullptr) return RawWait::kClosed;
   for (;;) {
@@ -61,21 +61,18 @@ RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
   }
 }
 
-uint16_t wait_key() {
+namespace {
+
+uint16_t wait_key(bool end_print_job) {
   uint16_t code = 0;
-  if (wait_key_raw(&code, false) != RawWait::kKey) end_program(0);
+  if (wait_key_raw(&code, false, end_print_job) != RawWait::kKey) end_program(0);
   return code;
 }
 
-bool key_waiting() {
-  platform::Terminal* t = rt().platform().terminal;
-  return t != nullptr && t->key_waiting();
-}
-
-uint16_t read_key() {
+uint16_t read_key(bool end_print_job) {
   Input& in = state().input;
   for (;;) {
-    const uint16_t code = wait_key();
+    const uint16_t code = wait_key(end_print_job);
     in.last_key = code;
     if ((code == keys::kF1 || code == keys::kShiftF1) && !in.in_help && !current_help_topic().empty()) {
       show_help(current_help_topic());
@@ -91,6 +88,19 @@ uint16_t read_key() {
     return code;
   }
 }
+
+}  // namespace
+
+uint16_t wait_key() { return wait_key(true); }
+
+bool key_waiting() {
+  platform::Terminal* t = rt().platform().terminal;
+  return t != nullptr && t->key_waiting();
+}
+
+uint16_t read_key() { return read_key(true); }
+
+uint16_t read_typed_key() { return read_key(false); }
 
 uint16_t last_key() { return state().input.last_key; }
 bool alert_flag() { return state().input.alert_flag; }

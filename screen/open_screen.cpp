@@ -59,17 +59,17 @@ void draw_pass1(ScreenContext& s, std::vector<uint8_t>& work, bool overlay) {
   for (size_t i = 0; i < entries.size(); ++i) {
     uint8_t* e = entries[i];
     const uint8_t kind = e[0];
-    if (kind == 50 || kind == 52 || kind == 53 || kind == 51) {
+    if (is_input_kind(kind)) {
       Field f;
       f.d = e;
       f.number = static_cast<int>(s.fields.size()) + 1;
       f.group = group_of(s, e);
-      if (kind == 51) {
+      if (kind == kMenuField) {
         const int n = e[kFldItems] | (e[kFldItems + 1] << 8);
         for (int k = 1; k <= n && i + k < entries.size(); ++k) f.items.push_back(MenuItem{entries[i + k]});
       }
       s.fields.push_back(std::move(f));
-    } else if (kind == 54) {
+    } else if (kind == kColourArea) {
       const uint16_t fl = entry_flags(e);
       const uint8_t attr = resolve_colour(e[kEntColour], fl);
       const uint8_t* g = group_of(s, e);
@@ -95,7 +95,7 @@ void draw_pass2(ScreenContext& s, const std::vector<uint8_t>& work) {
   const Display& d = state().display;
   for (uint8_t* e : s.entries) {
     const uint8_t kind = e[0];
-    if (kind == 9) continue;
+    if (kind == kRepeatGroup) continue;
     const uint16_t fl = entry_flags(e);
     uint8_t base = e[kEntColour];
     if (fl & kFlagUnder) {
@@ -104,7 +104,7 @@ void draw_pass2(ScreenContext& s, const std::vector<uint8_t>& work) {
     }
     const uint8_t attr = resolve_colour(base, fl & ~kFlagUnder);
     e[kEntAttr] = attr;
-    if (kind == 10 || is_input_kind(kind)) {
+    if (kind == kMenuItem || is_input_kind(kind)) {
       uint8_t sel = (fl & kFlagSelReverse) ? reverse_attr(attr) : e[kEntSelColour];
       if (d.forcing) sel = reverse_attr(d.forced);
       if ((fl & kFlagSelReverse) && sel == attr) sel = reverse_attr(attr);
@@ -116,7 +116,7 @@ void draw_pass2(ScreenContext& s, const std::vector<uint8_t>& work) {
 void draw_pass3(ScreenContext& s) {
   for (uint8_t* e : s.entries) {
     const uint8_t kind = e[0];
-    if (kind != 10 && kind != 11 && kind != 12) continue;
+    if (kind != kMenuItem && kind != kTextEntry && kind != kDisplayField) continue;
     const std::string text = entry_text(s, e);
     const uint8_t* g = group_of(s, e);
     for (int inst = 1; inst <= instance_count(g); ++inst) {
@@ -131,7 +131,7 @@ void draw_pass3(ScreenContext& s) {
 void open_screen(Operand id) {
   Area* area = nullptr;
   uint8_t* h = const_cast<uint8_t*>(rt().descriptor(id, &area));
-  if (h[0] != 49) fatal_error("", kErrReadOperand);
+  if (h[0] != kScreenHeader) fatal_error("", kErrReadOperand);
   const uint16_t hf = entry_flags(h);
   ScreenState& st = state();
   Display& d = st.display;

@@ -2,15 +2,16 @@
 // position by position over the picture's digit positions, in right-entry mode
 // (digits enter at the right-entry position and push left) or cursor mode.
 //
-// Picture bytes read here: +1 width, +2 flags (bits 0-2 kind, bit 3 blank when zero,
-// bits 8-15 right-entry position R), +4 first edit position F, +5 last edit
-// position L, +7 integer digits, +9 decimal-point position, +10 decimal key,
-// +23 numeric options (bit 3 floating), +25 two bytes per position: literal, token
-// (bits 0-3 type: 7 and 10 digits, 2 literal, 3 and 8 sign; bit 5 blank when zero).
+// The picture (format/picture_layout.h) gives the width, the right-entry position R,
+// the first and last edit positions F and L, the decimal point and its key, and per
+// position its literal and type: digits (kDigit, kExpDigit) are edited, signs blank.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/runtime.h"
 #include "format/picture.h"
+#include "format/picture_layout.h"
 #include "screen/display.h"
 #include "screen/editors.h"
 #include "screen/entries.h"
@@ -26,25 +27,32 @@ using platform::CursorShape;
 
 bool digit_char(char c) { return (c >= '0' && c <= '9') || c == ' '; }
 
+// What a key leads to.
+enum class Outcome { kStay, kComplete, kRestart, kBack };
+
 class PictureEdit {
  public:
-  explicit PictureEdit(const uint8_t* pic) : pic_(pic, pic + picture_size(pic)) {
-    pic_[2] &= ~0x08;                                  // zero shows its digits
-    if (kind() == kNumericPicture) pic_[23] &= ~0x08;  // sign and currency do not float
-    width_ = pic_[1];
-    right_ = pic_[3];
-    first_ = pic_[4];
-    last_ = pic_[5];
+  PictureEdit(const uint8_t* pic, uint16_t flags)
+      : pic_(pic, pic + picture_size(pic)), flags_(flags), auto_skip_((flags & kOptAutoSkip) != 0) {
+    pic_[pic::kFlags] &= ~pic::kBlankWhenZero;                              // zero shows its digits
+    if (kind() == kNumericPicture) pic_[pic::kOptions] &= ~pic::kFloating;  // sign and currency do not float
+    width_ = pic_[pic::kWidth];
+    right_ = pic_[pic::kRightEntryPos];
+    first_ = pic_[pic::kFirstEdit];
+    last_ = pic_[pic::kLastEdit];
   }
 
+  // --- the picture ---
   int kind() const { return picture_kind(pic_.data()); }
-  int type(int i) const { return pic_[25 + 2 * i + 1] & 0x0F; }
-  char literal(int i) const { return static_cast<char>(pic_[25 + 2 * i]); }
-  bool blank_zero(int i) const { return (pic_[25 + 2 * i + 1] & 0x20) != 0; }
-  bool is_digit(int i) const { return i >= 0 && i < width_ && (type(i) == 7 || type(i) == 10); }
-  bool is_sign(int i) const { return type(i) == 3 || type(i) == 8; }
-  bool group_start(int i) const { return is_digit(i) && i > 0 && type(i - 1) == 2; }
-  bool no_integer_digits() const { return kind() == kNumericPicture && pic_[7] == 0; }
+  bool numeric() const { return kind() == kNumericPicture || kind() == kScientificPicture; }
+  PictureView view() const { return PictureView(pic_.data()); }
+  int type(int i) const { return view().type(i); }
+  char literal(int i) const { return view().literal(i); }
+  bool blank_zero(int i) const { return view().blank_zero(i); }
+  bool is_digit(int i) const { return i >= 0 && i < width_ && (type(i) == pic::kDigit || type(i) == pic::kExpDigit); }
+  bool is_sign(int i) const { return type(i) == pic::kSign || type(i) == pic::kSign2; }
+  bool group_start(int i) const { return is_digit(i) && i > 0 && type(i - 1) == pic::kLiteral; }
+  bool no_integer_digits() const { return kind() == kNumericPicture && pic_[pic::kIntegerDigits] == 0; }
 
   int next_digit(int from) const {
     for (int i = from + 1; i < width_; ++i)
@@ -57,6 +65,60 @@ class PictureEdit {
     return -1;
   }
 
+  // --- editing ---
+  // (Again) from the variable's value: the mode from the field's option or the global one.
+  void start(const std::string& value_text, bool global_insert) {
+    load(value_text);
+    right_entry = (flags_ & kOptInsert) ? true : (flags_ & kOptOverwrite) ? false : global_insert;
+    typed_ = false;
+    sign_ = 0;
+    home();
+    normalise();
+  }
+
+  void home() {
+    if (no_integer_digits()) right_entry = false;
+    cursor = right_entry ? right_ : first_;
+  }
+
+  // One key: what it does to the text and the cursor, and where it leads.
+  Outcome key(uint16_t k) {
+    const std::string before = text_;
+    Outcome o = Outcome::kStay;
+    if (k <= 255 && digit_char(static_cast<char>(k)) && k >= 32) {
+      o = type_digit(k == ' ' ? '0' : static_cast<char>(k)) ? Outcome::kComplete : Outcome::kStay;
+    } else if (numeric() && (k == '+' || k == keys::kPadPlus || k == '-' || k == keys::kPadMinus)) {
+      sign_ = (k == '+' || k == keys::kPadPlus) ? 1 : -1;
+      o = Outcome::kComplete;
+    } else if (numeric() && pic_[pic::kDecimalKey] != 0 && k == pic_[pic::kDecimalKey]) {
+      to_decimals();
+    } else if (k >= 32 && k <= 255) {
+      type_literal(static_cast<char>(k));
+    } else {
+      o = edit_key(k);
+    }
+    if (o == Outcome::kRestart || o == Outcome::kBack) return o;
+    if (text_ != before) typed_ = true;
+    normalise();
+    return o;
+  }
+
+  // The value to store, signed as the completing key asked; none for a required
+  // date or time left at zero.
+  std::optional<std::string> value(bool required) const {
+    std::string v = unformat_value(text_, pic_.data());
+    if (required && (kind() == kDatePicture || kind() == kTimePicture) && text_to_long(v) == 0) return std::nullopt;
+    if (sign_ < 0 && !v.empty() && v[0] != '-' && text_to_real(v) != 0) v.insert(0, "-");
+    if (sign_ > 0 && !v.empty() && v[0] == '-') v.erase(0, 1);
+    return v;
+  }
+
+  std::string text_;
+  int width_ = 0;
+  int cursor = 0;
+  bool right_entry = false;
+
+ private:
   void load(const std::string& value_text) {
     text_ = format_value(value_text, pic_.data());
     if (text_.find_first_not_of('*') == std::string::npos) text_ = format_value("0", pic_.data());
@@ -79,8 +141,8 @@ class PictureEdit {
     bool significant = false, any = false;
     for (int i = 0; i < width_; ++i) {
       if (!is_digit(i)) {
-        if (type(i) == 2 || type(i) == 9 || type(i) == 11) significant = false;
-        if (type(i) == 1 && kind() == kNumericPicture) text_[i] = any ? literal(i) : ' ';
+        if (type(i) == pic::kLiteral || type(i) == pic::kLiteral2 || type(i) == pic::kLiteral3) significant = false;
+        if (type(i) == pic::kFillPos && kind() == kNumericPicture) text_[i] = any ? literal(i) : ' ';
         continue;
       }
       char& c = text_[i];
@@ -94,10 +156,207 @@ class PictureEdit {
     }
   }
 
+  bool full() const { return is_digit(first_) && text_[first_] >= '1' && text_[first_] <= '9'; }
+
+  // Right: completes with auto-skip on a full right-entry field or on L in cursor mode.
+  bool move_right(bool typed_key) {
+    if (auto_skip_ && ((right_entry && right_ == last_ && full()) || (!right_entry && cursor == last_))) return true;
+    const int next = next_digit(cursor);
+    if (next < 0 || next > last_) {
+      if (!typed_key) beep();
+    } else {
+      cursor = next;
+    }
+    right_entry = false;
+    return false;
+  }
+
+  // A digit typed (a blank types 0). True when the field completes.
+  bool type_digit(char digit) {
+    if (cursor > last_) {
+      beep();
+      return false;
+    }
+    if (!right_entry) {
+      text_[cursor] = digit;
+      return move_right(true);
+    }
+    if (!typed_) clear();
+    typed_ = true;
+    if (!full()) {
+      push_in(digit);
+      return right_ == last_ && auto_skip_ && full();
+    }
+    if (right_ == last_) {
+      beep();
+      return false;
+    }
+    // Full integer part: go on into the decimals, typing there as in cursor mode.
+    right_entry = false;
+    const int next = next_digit(cursor);
+    if (next < 0 || next > last_) {
+      beep();
+      return false;
+    }
+    cursor = next;
+    text_[cursor] = digit;
+    return move_right(true);
+  }
+
+  // Right entry: every digit from F up to the cursor moves one digit position left,
+  // and the digit typed comes in at the cursor.
+  void push_in(char digit) {
+    for (int i = is_digit(first_) ? first_ : next_digit(first_); i >= 0 && i < cursor;) {
+      const int next = next_digit(i);
+      if (next < 0 || next > cursor) break;
+      text_[i] = text_[next];
+      i = next;
+    }
+    text_[cursor] = digit;
+  }
+
+  // The decimal key: to the first decimal, in cursor mode.
+  void to_decimals() {
+    const int first_decimal = next_digit(pic_[pic::kDecimalPos]);
+    if (first_decimal >= 0) cursor = first_decimal, right_entry = false;
+  }
+
+  // Another character typed: the literal that opens a later group closes the current
+  // one there (nothing when the cursor already stands just after it).
+  void type_literal(char c) {
+    if (cursor > 0 && !is_digit(cursor - 1) && literal(cursor - 1) == c) return;
+    int target = -1;
+    for (int i = cursor + 1; i < width_ && target < 0; ++i)
+      if (group_start(i) && literal(i - 1) == c) target = i;
+    if (target < 0) {
+      beep();
+      return;
+    }
+    // Right-justify what was typed in the current group before its closing literal.
+    int gs = cursor;
+    while (is_digit(gs - 1)) --gs;
+    int ge = cursor;
+    while (is_digit(ge + 1)) ++ge;
+    std::string typed_digits;
+    for (int i = gs; i < cursor; ++i)
+      if (is_digit(i)) typed_digits.push_back(text_[i]);
+    const int room = ge - gs + 1;
+    std::string group(static_cast<size_t>(room - static_cast<int>(typed_digits.size())), '0');
+    group += typed_digits;
+    for (int i = 0; i < room; ++i) text_[gs + i] = group[i];
+    cursor = target;
+    right_entry = false;
+  }
+
+  // The editing and moving keys.
+  Outcome edit_key(uint16_t k) {
+    switch (k) {
+      case keys::kBackspace:
+        backspace();
+        break;
+      case keys::kLeft:
+        move_left();
+        break;
+      case keys::kRight:
+        return move_right(false) ? Outcome::kComplete : Outcome::kStay;
+      case keys::kEnd:
+        right_entry = false;
+        cursor = last_;
+        break;
+      case keys::kHome:
+        home();
+        break;
+      case keys::kIns:
+        right_entry = !right_entry;
+        home();
+        break;
+      case keys::kTab:
+      case keys::kShiftTab:
+        to_group(k == keys::kTab);
+        break;
+      case keys::kCtrlHome:
+        clear();
+        typed_ = true;
+        home();
+        break;
+      case keys::kCtrlEnd:
+        for (int i = cursor; i < width_; ++i)
+          if (is_digit(i)) text_[i] = '0';
+        typed_ = true;
+        break;
+      case keys::kEnter:
+      case keys::kDown:
+      case keys::kPadPlus:
+      case keys::kPadMinus:
+        return Outcome::kComplete;
+      case keys::kEsc:
+        return typed_ ? Outcome::kRestart : Outcome::kBack;
+      case keys::kUp:
+        return Outcome::kBack;
+      default:
+        beep();
+        break;
+    }
+    return Outcome::kStay;
+  }
+
+  // Right entry: the digits up to the cursor move one position right, F gets 0.
+  // Cursor mode: back one digit, which becomes 0.
+  void backspace() {
+    if (right_entry) {
+      for (int i = cursor; i >= 0;) {
+        const int prev = prev_digit(i);
+        if (prev < first_ || prev < 0) break;
+        text_[i] = text_[prev];
+        i = prev;
+      }
+      if (is_digit(first_))
+        text_[first_] = '0';
+      else if (int f = next_digit(first_); f >= 0)
+        text_[f] = '0';
+    } else {
+      const int prev = prev_digit(cursor);
+      if (prev < 0 || prev < first_) {
+        beep();
+      } else {
+        cursor = prev;
+        text_[prev] = '0';
+      }
+    }
+    typed_ = true;
+  }
+
+  void move_left() {
+    const int prev = prev_digit(cursor);
+    if (prev < 0 || prev < first_)
+      beep();
+    else
+      cursor = prev;
+    right_entry = false;
+  }
+
+  // Tab and Shift-Tab: to the start of the next or previous group of digits.
+  void to_group(bool forward) {
+    int target = -1;
+    if (forward) {
+      for (int i = cursor + 1; i < width_ && target < 0; ++i)
+        if (group_start(i)) target = i;
+    } else {
+      for (int i = cursor - 1; i >= 0 && target < 0; --i)
+        if (group_start(i)) target = i;
+    }
+    if (target < 0)
+      beep();
+    else
+      cursor = target, right_entry = false;
+  }
+
   std::vector<uint8_t> pic_;
-  std::string text_;
-  int width_ = 0, right_ = 0, first_ = 0, last_ = 0;
-  int cursor = 0;
+  const uint16_t flags_;
+  const bool auto_skip_;
+  int right_ = 0, first_ = 0, last_ = 0;
+  bool typed_ = false;
+  int sign_ = 0;  // asked by the completing key: 0 none, +1 plus, -1 minus
 };
 
 }  // namespace
@@ -108,239 +367,47 @@ Move edit_picture(FieldEdit& e) {
   const uint16_t fl = entry_flags(d);
   InScreen in(s);
   const Ref var = rt().resolve(operand_at(d + kFldVar), Access::kWrite);
-  PictureEdit p(inner_desc(s.area, operand_at(d + kFldPicture)));
-  const bool numeric = p.kind() == kNumericPicture || p.kind() == kScientificPicture;
-  const bool auto_skip = fl & kOptAutoSkip;
+  PictureEdit p(inner_desc(s.area, operand_at(d + kFldPicture)), fl);
   Input& input = state().input;
-
-  bool right_entry = false, typed = false;
-  int sign = 0;  // 0 none, +1 plus, -1 minus
-  auto home = [&] {
-    if (p.no_integer_digits()) right_entry = false;
-    p.cursor = right_entry ? p.right_ : p.first_;
-  };
-  auto start = [&] {
-    p.load(as_text(var));
-    right_entry = (fl & kOptInsert) ? true : (fl & kOptOverwrite) ? false : input.insert;
-    typed = false;
-    sign = 0;
-    home();
-    p.normalise();
-  };
   auto leave = [&](Move m) {
     hide_cursor();
-    if (!(fl & (kOptInsert | kOptOverwrite))) set_insert(right_entry);
+    if (!(fl & (kOptInsert | kOptOverwrite))) set_insert(p.right_entry);
     return m;
   };
-  auto full = [&] { return p.is_digit(p.first_) && p.text_[p.first_] >= '1' && p.text_[p.first_] <= '9'; };
-  // Right: completes with auto-skip on a full right-entry field or on L in cursor mode.
-  auto move_right = [&](bool typed_key) -> bool {
-    if (auto_skip && ((right_entry && p.right_ == p.last_ && full()) || (!right_entry && p.cursor == p.last_)))
-      return true;
-    const int next = p.next_digit(p.cursor);
-    if (next < 0 || next > p.last_) {
-      if (!typed_key) beep();
-    } else {
-      p.cursor = next;
-    }
-    right_entry = false;
-    return false;
-  };
 
-  start();
+  p.start(as_text(var), input.insert);
   for (;;) {
     write_text(p.text_, e.row, e.col, p.width_, d[kEntSelAttr]);
     if (s.complete_remaining)
       hide_cursor();
     else
-      show_cursor(e.row, e.col + p.cursor, right_entry ? CursorShape::kHalfBlock : CursorShape::kUnderline);
-    const uint16_t k = field_key(s);
-    bool complete = false;
-    const std::string before = p.text_;
-
-    if (k <= 255 && digit_char(static_cast<char>(k)) && k >= 32) {
-      const char digit = k == ' ' ? '0' : static_cast<char>(k);
-      if (p.cursor > p.last_) {
-        beep();
-      } else if (!right_entry) {
-        p.text_[p.cursor] = digit;
-        complete = move_right(true);
-      } else {
-        if (!typed) p.clear();
-        typed = true;
-        if (full()) {
-          if (p.right_ != p.last_) {
-            // Full integer part: go on into the decimals, typing there as in cursor mode.
-            right_entry = false;
-            const int next = p.next_digit(p.cursor);
-            if (next >= 0 && next <= p.last_) {
-              p.cursor = next;
-              p.text_[p.cursor] = digit;
-              complete = move_right(true);
-            } else {
-              beep();
-            }
-          } else {
-            beep();
-          }
-        } else {
-          // Every digit from F up to the cursor moves one digit position left.
-          for (int i = p.is_digit(p.first_) ? p.first_ : p.next_digit(p.first_); i >= 0 && i < p.cursor;) {
-            const int next = p.next_digit(i);
-            if (next < 0 || next > p.cursor) break;
-            p.text_[i] = p.text_[next];
-            i = next;
-          }
-          p.text_[p.cursor] = digit;
-          if (p.right_ == p.last_ && auto_skip && full()) complete = true;
-        }
-      }
-    } else if (numeric && (k == '+' || k == keys::kPadPlus || k == '-' || k == keys::kPadMinus)) {
-      sign = (k == '+' || k == keys::kPadPlus) ? 1 : -1;
-      complete = true;
-    } else if (numeric && p.pic_[10] != 0 && k == p.pic_[10]) {
-      const int first_decimal = p.next_digit(p.pic_[9]);
-      if (first_decimal >= 0) p.cursor = first_decimal, right_entry = false;
-    } else if (k >= 32 && k <= 255) {
-      const char c = static_cast<char>(k);
-      if (!(p.cursor > 0 && !p.is_digit(p.cursor - 1) && p.literal(p.cursor - 1) == c)) {
-        int target = -1;
-        for (int i = p.cursor + 1; i < p.width_ && target < 0; ++i)
-          if (p.group_start(i) && p.literal(i - 1) == c) target = i;
-        if (target < 0) {
-          beep();
-        } else {
-          // Right-justify what was typed in the current group before its closing literal.
-          int gs = p.cursor;
-          while (p.is_digit(gs - 1)) --gs;
-          int ge = p.cursor;
-          while (p.is_digit(ge + 1)) ++ge;
-          std::string typed_digits;
-          for (int i = gs; i < p.cursor; ++i)
-            if (p.is_digit(i)) typed_digits.push_back(p.text_[i]);
-          const int room = ge - gs + 1;
-          std::string group(static_cast<size_t>(room - static_cast<int>(typed_digits.size())), '0');
-          group += typed_digits;
-          for (int i = 0; i < room; ++i) p.text_[gs + i] = group[i];
-          p.cursor = target;
-          right_entry = false;
-        }
-      }
-    } else {
-      switch (k) {
-        case keys::kBackspace:
-          if (right_entry) {
-            for (int i = p.cursor; i >= 0;) {
-              const int prev = p.prev_digit(i);
-              if (prev < p.first_ || prev < 0) break;
-              p.text_[i] = p.text_[prev];
-              i = prev;
-            }
-            if (p.is_digit(p.first_))
-              p.text_[p.first_] = '0';
-            else if (int f = p.next_digit(p.first_); f >= 0)
-              p.text_[f] = '0';
-          } else {
-            const int prev = p.prev_digit(p.cursor);
-            if (prev < 0 || prev < p.first_) {
-              beep();
-            } else {
-              p.cursor = prev;
-              p.text_[prev] = '0';
-            }
-          }
-          typed = true;
-          break;
-        case keys::kLeft: {
-          const int prev = p.prev_digit(p.cursor);
-          if (prev < 0 || prev < p.first_)
-            beep();
-          else
-            p.cursor = prev;
-          right_entry = false;
-          break;
-        }
-        case keys::kRight:
-          complete = move_right(false);
-          break;
-        case keys::kEnd:
-          right_entry = false;
-          p.cursor = p.last_;
-          break;
-        case keys::kHome:
-          home();
-          break;
-        case keys::kIns:
-          right_entry = !right_entry;
-          home();
-          break;
-        case keys::kTab:
-        case keys::kShiftTab: {
-          int target = -1;
-          if (k == keys::kTab) {
-            for (int i = p.cursor + 1; i < p.width_ && target < 0; ++i)
-              if (p.group_start(i)) target = i;
-          } else {
-            for (int i = p.cursor - 1; i >= 0 && target < 0; --i)
-              if (p.group_start(i)) target = i;
-          }
-          if (target < 0)
-            beep();
-          else
-            p.cursor = target, right_entry = false;
-          break;
-        }
-        case keys::kCtrlHome:
-          p.clear();
-          typed = true;
-          home();
-          break;
-        case keys::kCtrlEnd:
-          for (int i = p.cursor; i < p.width_; ++i)
-            if (p.is_digit(i)) p.text_[i] = '0';
-          typed = true;
-          break;
-        case keys::kEnter:
-        case keys::kDown:
-        case keys::kPadPlus:
-        case keys::kPadMinus:
-          complete = true;
-          break;
-        case keys::kEsc:
-          if (typed) {
-            start();
-            continue;
-          }
-          show_field_value(s, d, e.instance);
-          return leave(Move::kBackward);
-        case keys::kUp:
-          show_field_value(s, d, e.instance);
-          return leave(Move::kBackward);
-        default:
-          beep();
-          break;
-      }
+      show_cursor(e.row, e.col + p.cursor, p.right_entry ? CursorShape::kHalfBlock : CursorShape::kUnderline);
+    switch (p.key(field_key(s))) {
+      case Outcome::kStay:
+        continue;
+      case Outcome::kRestart:
+        p.start(as_text(var), input.insert);
+        continue;
+      case Outcome::kBack:
+        show_field_value(s, d, e.instance);
+        return leave(Move::kBackward);
+      case Outcome::kComplete:
+        break;
     }
-    if (p.text_ != before) typed = true;
-    p.normalise();
-    if (!complete) continue;
-
     // Forward completion. An alert key leaves the typed text shown and stores nothing.
     if (input.alert_flag) {
       write_text(p.text_, e.row, e.col, p.width_, d[kEntAttr]);
       return leave(Move::kForward);
     }
-    std::string value = unformat_value(p.text_, p.pic_.data());
-    if ((fl & kOptRequired) && (p.kind() == kDatePicture || p.kind() == kTimePicture) && text_to_long(value) == 0) {
+    const std::optional<std::string> value = p.value((fl & kOptRequired) != 0);
+    if (!value) {
       s.complete_remaining = false;
-      home();
+      p.home();
       beep();
       continue;
     }
-    if (sign < 0 && !value.empty() && value[0] != '-' && text_to_real(value) != 0) value.insert(0, "-");
-    if (sign > 0 && !value.empty() && value[0] == '-') value.erase(0, 1);
     // A picture variable keeps display text: it gets the value formatted through its own picture.
-    store_text(var, var.type == Type::kPicture && var.picture ? format_value(value, var.picture) : value);
+    store_text(var, var.type == Type::kPicture && var.picture ? format_value(*value, var.picture) : *value);
     show_field_value(s, d, e.instance);
     return leave(Move::kForward);
   }

@@ -1,5 +1,6 @@
 #include "screen/runtime_windows.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/errors.h"
 #include "core/options.h"
 #include "core/runtime.h"
+#include "format/blanks.h"
 #include "screen/display.h"
 #include "screen/help.h"
 #include "screen/install.h"
@@ -20,31 +22,38 @@ namespace tagset::screen {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return "";
-  const size_t b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
+// The cells and cursor of a rectangle, kept to be put back.
+struct Kept {
+  bool active = false;
+  int row = 0, col = 0, rows = 0, cols = 0;
+  std::vector<Cell> cells;
+  platform::Screen cursor;
+  void keep(int r, int c, int nr, int nc) {
+    active = true;
+    row = r, col = c, rows = nr, cols = nc;
+    cells = save_area(r, c, nr, nc);
+    cursor = display();
+  }
+  void put_back() {
+    if (!active) return;
+    active = false;
+    restore_area(cells, row, col, rows, cols);
+    display().cursor_visible = cursor.cursor_visible;
+    display().cursor_row = cursor.cursor_row;
+    display().cursor_col = cursor.cursor_col;
+    display().cursor_shape = cursor.cursor_shape;
+  }
+};
 
-// Keeps the cells and cursor of a rectangle and puts them back when it goes.
+// Keeps a rectangle while it is in scope.
 class Covered {
  public:
-  Covered(int row, int col, int rows, int cols)
-      : row_(row), col_(col), rows_(rows), cols_(cols), cells_(save_area(row, col, rows, cols)), cursor_(display()) {}
+  Covered(int row, int col, int rows, int cols) { kept_.keep(row, col, rows, cols); }
   ~Covered() { put_back(); }
-  void put_back() {
-    restore_area(cells_, row_, col_, rows_, cols_);
-    display().cursor_visible = cursor_.cursor_visible;
-    display().cursor_row = cursor_.cursor_row;
-    display().cursor_col = cursor_.cursor_col;
-    display().cursor_shape = cursor_.cursor_shape;
-  }
+  void put_back() { kept_.put_back(); }
 
  private:
-  int row_, col_, rows_, cols_;
-  std::vector<Cell> cells_;
-  platform::Screen cursor_;
+  Kept kept_;
 };
 
 // --- Program Halt ---------------------------------------------------------------------
@@ -95,9 +104,52 @@ void halt_line(const std::string& line) {
   }
 }
 
-// --- critical error ----------------------------------------------------------------------
+// --- waits ---------------------------------------------------------------------------
+
+constexpr uint8_t kWaitColour = 0x70;  // black on light grey: news, not an error
+
+struct WaitNotices {
+  Kept window, line;
+};
+
+WaitNotices& notices() { return rt().layer<WaitNotices>(); }
 
 }  // namespace
+
+void wait_window(std::string_view text) {
+  Kept& kept = notices().window;
+  kept.put_back();
+  if (!text.empty()) {
+    std::vector<std::string> lines;
+    size_t width = 0;
+    for (size_t from = 0; from <= text.size();) {
+      const size_t end = std::min(text.find('\n', from), text.size());
+      lines.emplace_back(text.substr(from, end - from));
+      width = std::max(width, lines.back().size());
+      from = end + 1;
+    }
+    const int cols = std::min(static_cast<int>(width) + 6, 78);
+    const int rows = static_cast<int>(lines.size()) + 2;
+    const int row = (25 - rows) / 2 + 1, col = (80 - cols) / 2 + 1;
+    kept.keep(row, col, rows + 1, cols + 1);  // with its shadow
+    hide_cursor();
+    draw_box(row, col, rows, cols, kWaitColour, true, true);
+    for (size_t i = 0; i < lines.size(); ++i)
+      write_centred(lines[i], row + 1 + static_cast<int>(i), col + 1, cols - 2, kWaitColour);
+  }
+  flush_display();
+}
+
+void wait_line(std::string_view text) {
+  Kept& kept = notices().line;
+  kept.put_back();
+  if (!text.empty()) {
+    kept.keep(25, 1, 1, 80);
+    fill_area(25, 1, 1, 80, ' ', kWaitColour);
+    write_centred(text, 25, 1, 80, kWaitColour);
+  }
+  flush_display();
+}
 
 void program_stop(std::string_view message) {
   Runtime& r = rt();
@@ -106,7 +158,7 @@ void program_stop(std::string_view message) {
   const bool alerts_were_on = alert_checking();
   const uint16_t kept_last_key = state().input.last_key;
   set_alert_checking(false);
-  const std::string text = trimmed(message).substr(0, 46);
+  const std::string text = trim_blanks(message).substr(0, 46);
 
   Covered covered(10, 16, 8, 51);
   hide_cursor();
@@ -116,7 +168,8 @@ void program_stop(std::string_view message) {
   write_centred("Press Esc to quit program, Enter to continue", 15, 18, 46, kMessageColour);
   for (;;) {
     uint16_t k = 0;
-    const RawWait w = wait_key_raw(&k, true);
+    // A print job under way goes on after Enter: the stop does not end it.
+    const RawWait w = wait_key_raw(&k, true, false);
     if (w == RawWait::kBreak) {
       covered.put_back();
       abort_by_break();
@@ -232,7 +285,7 @@ CriticalAnswer critical_error(const CriticalError& e) {
     case 3:
       return CriticalAnswer::kIgnore;
     default:
-      set_error(71);
+      set_error(kErrCriticalErrorAbort);
       end_program(0);
   }
 }
@@ -247,6 +300,8 @@ void install_screen_hooks() {
   ui.close_screens_of = [](Area* area) { close_screens_of(area); };
   ui.close_all_screens = [] { close_all_screens(); };
   ui.flush_display = [] { flush_display(); };
+  ui.wait_window = wait_window;
+  ui.wait_line = wait_line;
   set_help_messages(no_help_text(), no_help_file_text(), no_help_topic_text());
 }
 

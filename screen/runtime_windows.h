@@ -1,5 +1,6 @@
-// The runtime's own windows: the Program Stop screen, the Program Halt window and
-// the critical-error dialog (installed as the runtime's UI hooks).
+// The runtime's own windows: the Program Stop screen, the Program Halt window, the
+// critical-error dialog and the notices shown while the program waits (installed
+// as the runtime's UI hooks).
 #pragma once
 #include <string_view>
 
@@ -14,5 +15,9 @@ void program_stop(std::string_view message);
 void halt_message(std::string_view text);
 void halt_final_wait();
 CriticalAnswer critical_error(const CriticalError& e);
+// A small framed window in the middle of the screen with the lines of `text`; the
+// bottom row with `text` centred. Each shows at once; empty text puts back what it covered.
+void wait_window(std::string_view text);
+void wait_line(std::string_view text);
 
 }  // namespace tagset::screen

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/descriptor_format.h"
 #include "platform/bytes.h"
 
 namespace tagset::screen {
@@ -25,7 +26,7 @@ std::vector<uint8_t> encode_runs(std::string_view text) {
 
 ScreenBuilder::ScreenBuilder(AreaBuilder& b) : b_(b) {
   std::vector<uint8_t> h(kHeaderSize, 0);
-  h[0] = 49;
+  h[0] = kScreenHeader;
   put_u16(&h[kHdrFlags], kScrStandard);
   h[kHdrColour] = 0x07;
   put_u16(&h[kHdrRow], kOmitted);
@@ -114,7 +115,7 @@ uint32_t ScreenBuilder::text_offset(const std::vector<uint8_t>& stored) { return
 
 Operand ScreenBuilder::stored_text(int row, int col, std::vector<uint8_t> bytes, bool rle, Style s) {
   std::vector<uint8_t> e =
-      prefix(11, row, col, static_cast<uint16_t>(s.flags | kFlagText | (rle ? kFlagRle : 0)), s.colour, 13);
+      prefix(kTextEntry, row, col, static_cast<uint16_t>(s.flags | kFlagText | (rle ? kFlagRle : 0)), s.colour, 13);
   e[kTextLength] = static_cast<uint8_t>(bytes.size());
   put_off24(&e[kTextOffset], text_offset(bytes));
   ++entries_;
@@ -129,7 +130,8 @@ Operand ScreenBuilder::text(int row, int col, std::string_view text, Style s) {
 }
 
 Operand ScreenBuilder::blank(int row, int col, int length, Style s) {
-  std::vector<uint8_t> e = prefix(11, row, col, static_cast<uint16_t>(s.flags & ~(kFlagText | kFlagRle)), s.colour, 10);
+  const uint16_t flags = static_cast<uint16_t>(s.flags & ~(kFlagText | kFlagRle));
+  std::vector<uint8_t> e = prefix(kTextEntry, row, col, flags, s.colour, 10);
   e[kTextLength] = static_cast<uint8_t>(length);
   ++entries_;
   menu_ = 0;
@@ -137,7 +139,7 @@ Operand ScreenBuilder::blank(int row, int col, int length, Style s) {
 }
 
 Operand ScreenBuilder::display(int row, int col, Operand picture, Style s) {
-  std::vector<uint8_t> e = prefix(12, row, col, s.flags, s.colour, 11);
+  std::vector<uint8_t> e = prefix(kDisplayField, row, col, s.flags, s.colour, 11);
   put_u16(&e[kDispPicture], picture);
   ++entries_;
   menu_ = 0;
@@ -145,7 +147,7 @@ Operand ScreenBuilder::display(int row, int col, Operand picture, Style s) {
 }
 
 Operand ScreenBuilder::colour_area(int row, int col, int rows, int cols, uint8_t attr, uint16_t flags) {
-  std::vector<uint8_t> e = prefix(54, row, col, flags, attr, 11);
+  std::vector<uint8_t> e = prefix(kColourArea, row, col, flags, attr, 11);
   e[kAreaHeight] = static_cast<uint8_t>(rows);
   e[kAreaWidth] = static_cast<uint8_t>(cols);
   ++entries_;
@@ -168,7 +170,7 @@ void ScreenBuilder::box(int row, int col, int rows, int cols, bool double_line, 
 
 Operand ScreenBuilder::repeat(int rows_down, int cols_across, int row_step, int col_step, Operand index) {
   std::vector<uint8_t> e(19, 0);
-  e[0] = 9;
+  e[0] = kRepeatGroup;
   e[kGrpRows] = static_cast<uint8_t>(rows_down);
   e[kGrpCols] = static_cast<uint8_t>(cols_across);
   e[kGrpRowStep] = static_cast<uint8_t>(row_step);
@@ -212,19 +214,19 @@ Operand ScreenBuilder::input_field(uint8_t kind, size_t size, int row, int col, 
 Operand ScreenBuilder::placeholder(FieldOpts o) { return placeholder(1, 1, o); }
 
 Operand ScreenBuilder::placeholder(int row, int col, FieldOpts o) {
-  return input_field(50, 19, row, col, kOmitted, kOmitted, o);
+  return input_field(kEntryField, 19, row, col, kOmitted, kOmitted, o);
 }
 
 Operand ScreenBuilder::entry(int row, int col, Operand variable, Operand picture, FieldOpts o) {
-  return input_field(50, 19, row, col, variable, picture, o);
+  return input_field(kEntryField, 19, row, col, variable, picture, o);
 }
 
 Operand ScreenBuilder::pause(int row, int col, Operand text_variable, FieldOpts o) {
-  return input_field(52, 19, row, col, text_variable, kOmitted, o);
+  return input_field(kPauseField, 19, row, col, text_variable, kOmitted, o);
 }
 
 Operand ScreenBuilder::point(int row, int col, int bar_rows, int bar_cols, Operand variable, FieldOpts o) {
-  Operand id = input_field(53, 21, row, col, variable, kOmitted, o);
+  Operand id = input_field(kPointField, 21, row, col, variable, kOmitted, o);
   uint8_t* e = b_.desc_at(id);
   e[kPtHeight] = static_cast<uint8_t>(bar_rows);
   e[kPtWidth] = static_cast<uint8_t>(bar_cols);
@@ -232,7 +234,7 @@ Operand ScreenBuilder::point(int row, int col, int bar_rows, int bar_cols, Opera
 }
 
 ScreenBuilder& ScreenBuilder::menu(Operand variable, FieldOpts o) {
-  const Operand id = input_field(51, 21, 1, 1, variable, kOmitted, o);
+  const Operand id = input_field(kMenuField, 21, 1, 1, variable, kOmitted, o);
   menu_ = b_.offset(id);
   return *this;
 }
@@ -240,7 +242,7 @@ ScreenBuilder& ScreenBuilder::menu(Operand variable, FieldOpts o) {
 ScreenBuilder& ScreenBuilder::item(int row, int col, std::string_view text, FieldOpts o) {
   const uint32_t menu = menu_;
   const uint16_t base = o.designed ? 0 : static_cast<uint16_t>(kFlagUnder | kFlagSelReverse);
-  std::vector<uint8_t> e = prefix(10, row, col, static_cast<uint16_t>(base | o.flags | kFlagText), o.colour, 23);
+  std::vector<uint8_t> e = prefix(kMenuItem, row, col, static_cast<uint16_t>(base | o.flags | kFlagText), o.colour, 23);
   e[kEntSelColour] = o.selected;
   put_u16(&e[kEntHelp], kOmitted);
   put_u16(&e[13], kOmitted);

@@ -54,8 +54,12 @@ inline constexpr int kGrpRows = 7, kGrpCols = 8, kGrpRowStep = 9, kGrpColStep = 
 // Entry flags.
 inline constexpr uint16_t kFlagUnder = 0x01, kFlagBlink = 0x02, kFlagReverse = 0x04, kFlagBright = 0x08,
                           kFlagText = 0x20, kFlagSelReverse = 0x40, kFlagRle = 0x80;
-inline constexpr uint16_t kOptRequired = 0x0100, kOptWrap = 0x0100, kOptUpper = 0x0200, kOptLeftJustify = 0x0400,
-                          kOptNumLock = 0x0800, kOptAutoSkip = 0x1000, kOptChooseAtOnce = 0x1000,
+// Field options. Two bits mean one thing on an entry field and another on a point or
+// menu field, so two names share each value:
+//   0x0100  kOptRequired on an entry field, kOptWrap on a point or menu field;
+//   0x1000  kOptAutoSkip on an entry field, kOptChooseAtOnce on a menu field.
+inline constexpr uint16_t kOptRequired = 0x0100, kOptWrap = kOptRequired, kOptUpper = 0x0200, kOptLeftJustify = 0x0400,
+                          kOptNumLock = 0x0800, kOptAutoSkip = 0x1000, kOptChooseAtOnce = kOptAutoSkip,
                           kOptOverwrite = 0x2000, kOptInsert = 0x4000;
 
 }  // namespace tagset::screen

@@ -4,7 +4,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "core/area.h"
 #include "platform/terminal.h"
+#include "screen/help_file.h"
 
 namespace tagset::screen {
 
@@ -74,19 +74,13 @@ struct Input {
   bool in_help = false;     // the help window is reading keys itself
 };
 
-struct HelpTopicEntry {
-  std::string name;  // 8 characters
-  uint32_t offset = 0;
-};
-
 struct Help {
   std::string file = "";  // help file name as set
   bool loaded = false;
   int format = 0;  // 1 or 2
-  std::vector<HelpTopicEntry> index;
+  std::vector<HelpIndexEntry> index;
   std::string set_topic;    // topic of the help statement
   std::string field_topic;  // topic of the current field
-  std::deque<std::string> history;
   std::map<std::string, int> last_spot;  // hot spot last chosen, by topic
   std::string messages[3] = {"No help is available", "Help file cannot be found",
                              "No help for this topic can be found"};

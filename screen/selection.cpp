@@ -1,5 +1,8 @@
 // Pause fields, point fields (a bar over the rows of a repeat group) and menu fields.
 #include <cctype>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/runtime.h"
 #include "screen/display.h"
@@ -162,143 +165,196 @@ Move run_point(FieldEdit& e) {
   }
 }
 
-Move run_menu(FieldEdit& e) {
-  ScreenContext& s = e.s;
-  Field& f = e.f;
-  auto& items = f.items;
-  Input& in = state().input;
-  in.selected = 0;
-  if (items.empty()) return Move::kForward;
-  const int count = static_cast<int>(items.size());
-  const bool wrap = entry_flags(f.d) & kOptWrap;
-  const bool at_once = entry_flags(f.d) & kOptChooseAtOnce;
-  const Operand var = operand_at(f.d + kFldVar);
-  auto blank = [&](int i) {
-    auto [r, c] = entry_pos(s, items[i].d, 1);
-    return area_blank(r, c, 1, entry_width(s, items[i].d));
-  };
-  auto choice_key = [&](int i) -> uint8_t {
-    const Operand key = operand_at(items[i].d + kItemKey);
-    if (key != kOmitted) {
-      InScreen in_screen(s);
-      const std::string k = get_text(key);
-      return k.empty() ? 0 : upper(static_cast<uint8_t>(k[0]));
+namespace {
+
+// One run of a menu field: its items, the bar, and what each key does with the bar.
+class MenuRun {
+ public:
+  MenuRun(ScreenContext& s, Field& f)
+      : s_(s),
+        items_(f.items),
+        count_(static_cast<int>(f.items.size())),
+        wrap_(entry_flags(f.d) & kOptWrap),
+        at_once_(entry_flags(f.d) & kOptChooseAtOnce),
+        var_(operand_at(f.d + kFldVar)),
+        field_topic_(state().help.field_topic) {}
+
+  // The item the bar starts on: the one whose text is the variable's value (else the
+  // first), passing on over blank items.
+  int first_item() const {
+    int cur = 0;
+    if (var_ != kOmitted) {
+      InScreen in_screen(s_);
+      const std::string value = trim_blanks(get_text(var_));
+      for (int i = 0; i < count_; ++i)
+        if (trim_blanks(entry_text(s_, items_[i].d)) == value) {
+          cur = i;
+          break;
+        }
     }
-    const std::string text = entry_text(s, items[i].d);
-    const size_t p = text.find_first_not_of(' ');
-    return p == std::string::npos ? 0 : upper(static_cast<uint8_t>(text[p]));
-  };
-  auto draw = [&](int i, bool bar) {
-    auto [r, c] = entry_pos(s, items[i].d, 1);
-    write_text(entry_text(s, items[i].d), r, c, -1, bar ? items[i].d[kEntSelAttr] : items[i].d[kEntAttr]);
-  };
-
-  // An item with a help topic of its own shows that one while the bar is on it.
-  const std::string field_topic = state().help.field_topic;
-  auto item_topic = [&](int i) {
-    const std::string t = topic_of(s, operand_at(items[i].d + kEntHelp));
-    state().help.field_topic = t.empty() ? field_topic : t;
-  };
-
-  int cur = 0;
-  if (var != kOmitted) {
-    InScreen in_screen(s);
-    const std::string value = trim_blanks(get_text(var));
-    for (int i = 0; i < count; ++i)
-      if (trim_blanks(entry_text(s, items[i].d)) == value) {
-        cur = i;
-        break;
-      }
+    for (int guard = 0; blank(cur) && guard < count_; ++guard) cur = (cur + 1) % count_;
+    return cur;
   }
-  for (int guard = 0; blank(cur) && guard < count; ++guard) cur = (cur + 1) % count;
-  for (int i = 0; i < count; ++i) draw(i, false);
 
-  auto choose = [&](int i) {
-    if (!in.alert_flag) {
-      if (var != kOmitted) {
-        InScreen in_screen(s);
-        put(var, entry_text(s, items[i].d));
-      }
-      in.selected = i + 1;
-    }
-    return Move::kForward;
-  };
+  void draw_all() const {
+    for (int i = 0; i < count_; ++i) draw(i, false);
+  }
+  void draw(int i, bool bar) const {
+    auto [r, c] = entry_pos(s_, items_[i].d, 1);
+    write_text(entry_text(s_, items_[i].d), r, c, -1, bar ? items_[i].d[kEntSelAttr] : items_[i].d[kEntAttr]);
+  }
 
-  for (;;) {
-    auto [r, c] = entry_pos(s, items[cur].d, 1);
+  // The bar on item `i`: the current area, the help topic, and the bar drawn. An item
+  // with a help topic of its own shows that one while the bar is on it.
+  void focus(int i) const {
+    auto [r, c] = entry_pos(s_, items_[i].d, 1);
     Display& disp = state().display;
-    disp.row = r, disp.col = c, disp.rows = 1, disp.cols = entry_width(s, items[cur].d);
-    item_topic(cur);
-    if (!s.complete_remaining) draw(cur, true);
-    const uint16_t k = field_key(s);
-    draw(cur, false);
-    int next = cur;
-    // Steps through table order, passing over blank items; -1 / count: ran off an end.
-    auto step = [&](int from, int dir) {
-      int i = from;
-      do i += dir;
-      while (i >= 0 && i < count && blank(i));
-      return i;
-    };
+    disp.row = r, disp.col = c, disp.rows = 1, disp.cols = entry_width(s_, items_[i].d);
+    const std::string t = topic_of(s_, operand_at(items_[i].d + kEntHelp));
+    state().help.field_topic = t.empty() ? field_topic_ : t;
+    if (!s_.complete_remaining) draw(i, true);
+  }
+
+  // True when item `i` may take the bar.
+  bool usable(int i) const { return i >= 0 && i < count_ && !blank(i); }
+
+  // One key with the bar on `cur`: the way out it takes, or none and in `next` the
+  // item the bar goes to (it stays when that one is not usable).
+  std::optional<Move> key(uint16_t k, int cur, int* next) {
+    const MenuItem& item = items_[cur];
     switch (k) {
       case keys::kEnter:
+      case keys::kCtrlEnter:  // when it is no alert key: the whole "form" is this one choice
         return choose(cur);
       case keys::kEsc:
         return Move::kBackward;
       case keys::kTab:
-        next = step(cur, 1);
-        if (next >= count) {
-          if (!wrap) return Move::kForward;
-          next = step(-1, 1);
-        }
-        break;
+        return tab(cur, next);
       case keys::kShiftTab:
-        next = step(cur, -1);
-        if (next < 0) {
-          if (!wrap) return Move::kBackward;
-          next = step(count, -1);
-        }
-        break;
+        return shift_tab(cur, next);
       case keys::kHome:
-        next = step(-1, 1);
-        break;
+        *next = step(-1, 1);
+        return std::nullopt;
       case keys::kEnd:
-        next = step(count, -1);
-        break;
+        *next = step(count_, -1);
+        return std::nullopt;
       case keys::kUp:
-        if (items[cur].up < 0) return Move::kBackward;
-        next = items[cur].up;
-        break;
+        if (item.up < 0) return Move::kBackward;
+        *next = item.up;
+        return std::nullopt;
       case keys::kDown:
-        if (items[cur].down < 0) return wrap ? choose(cur) : Move::kForward;
-        next = items[cur].down;
-        break;
+        if (item.down < 0) return wrap_ ? choose(cur) : Move::kForward;
+        *next = item.down;
+        return std::nullopt;
       case keys::kLeft:
-        next = items[cur].left;
-        break;
+        *next = item.left;
+        return std::nullopt;
       case keys::kRight:
-        next = items[cur].right;
-        break;
+        *next = item.right;
+        return std::nullopt;
       default:
-        if (k >= 32 && k <= 255) {
-          const uint8_t want = upper(k);
-          int found = -1;
-          for (int j = 1; j <= count && found < 0; ++j) {
-            const int i = (cur + j) % count;
-            if (!blank(i) && choice_key(i) == want) found = i;
-          }
-          if (found < 0) {
-            beep();
-          } else {
-            next = found;
-            if (at_once) return choose(next);
-          }
-        } else {
-          beep();
-        }
-        break;
+        return letter(k, cur, next);
     }
-    if (next >= 0 && next < count && !blank(next)) cur = next;
+  }
+
+ private:
+  bool blank(int i) const {
+    auto [r, c] = entry_pos(s_, items_[i].d, 1);
+    return area_blank(r, c, 1, entry_width(s_, items_[i].d));
+  }
+
+  // The item's own choice key, else the first non-blank character of its text.
+  uint8_t choice_key(int i) const {
+    const Operand key = operand_at(items_[i].d + kItemKey);
+    if (key != kOmitted) {
+      InScreen in_screen(s_);
+      const std::string k = get_text(key);
+      return k.empty() ? 0 : upper(static_cast<uint8_t>(k[0]));
+    }
+    const std::string text = entry_text(s_, items_[i].d);
+    const size_t p = text.find_first_not_of(' ');
+    return p == std::string::npos ? 0 : upper(static_cast<uint8_t>(text[p]));
+  }
+
+  // Item `i` chosen: its text to the variable and its number to selected_entry
+  // (neither for an alert key).
+  Move choose(int i) {
+    Input& in = state().input;
+    if (!in.alert_flag) {
+      if (var_ != kOmitted) {
+        InScreen in_screen(s_);
+        put(var_, entry_text(s_, items_[i].d));
+      }
+      in.selected = i + 1;
+    }
+    return Move::kForward;
+  }
+
+  // Steps through table order, passing over blank items; -1 / count: ran off an end.
+  int step(int from, int dir) const {
+    int i = from;
+    do i += dir;
+    while (i >= 0 && i < count_ && blank(i));
+    return i;
+  }
+
+  // Tab past the last item leaves forward, or with wrap goes round to the first.
+  std::optional<Move> tab(int cur, int* next) const {
+    *next = step(cur, 1);
+    if (*next < count_) return std::nullopt;
+    if (!wrap_) return Move::kForward;
+    *next = step(-1, 1);
+    return std::nullopt;
+  }
+  // Shift-Tab before the first leaves backward, or with wrap goes round to the last.
+  std::optional<Move> shift_tab(int cur, int* next) const {
+    *next = step(cur, -1);
+    if (*next >= 0) return std::nullopt;
+    if (!wrap_) return Move::kBackward;
+    *next = step(count_, -1);
+    return std::nullopt;
+  }
+
+  // A character: the next item round from the bar with it as its choice key, chosen at
+  // once with that option. Any other key rings.
+  std::optional<Move> letter(uint16_t k, int cur, int* next) {
+    if (k >= 32 && k <= 255) {
+      const uint8_t want = upper(k);
+      for (int j = 1; j <= count_; ++j) {
+        const int i = (cur + j) % count_;
+        if (blank(i) || choice_key(i) != want) continue;
+        *next = i;
+        if (at_once_) return choose(i);
+        return std::nullopt;
+      }
+    }
+    beep();
+    return std::nullopt;
+  }
+
+  ScreenContext& s_;
+  const std::vector<MenuItem>& items_;
+  const int count_;
+  const bool wrap_, at_once_;
+  const Operand var_;
+  const std::string field_topic_;  // the field's topic, shown on items without one
+};
+
+}  // namespace
+
+Move run_menu(FieldEdit& e) {
+  state().input.selected = 0;
+  if (e.f.items.empty()) return Move::kForward;
+  MenuRun menu(e.s, e.f);
+  int cur = menu.first_item();
+  menu.draw_all();
+  for (;;) {
+    menu.focus(cur);
+    const uint16_t k = field_key(e.s);
+    menu.draw(cur, false);
+    int next = cur;
+    if (const std::optional<Move> out = menu.key(k, cur, &next)) return *out;
+    if (menu.usable(next)) cur = next;
   }
 }
 

@@ -107,7 +107,7 @@ int geometry(Operand field, Geo g) {
   ScreenContext* s = current_screen();
   if (field == kOmitted || s == nullptr) return fallback[static_cast<int>(g)];
   const uint8_t* desc = rt().descriptor(field);
-  if (desc[0] == 49) {
+  if (desc[0] == kScreenHeader) {
     // The screen itself: its origin and its size.
     for (auto it = state().stack.rbegin(); it != state().stack.rend(); ++it)
       if ((*it)->header == desc) s = it->get();
@@ -115,7 +115,7 @@ int geometry(Operand field, Geo g) {
     return v[static_cast<int>(g)];
   }
   const uint8_t* e = nullptr;
-  if (desc[0] >= 50 && desc[0] <= 53) {
+  if (is_input_kind(desc[0])) {
     e = desc;
   } else {
     const int n = get_long(field);

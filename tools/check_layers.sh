@@ -2,12 +2,13 @@
 # Fails when a source includes a header of a layer it may not depend on. Each layer
 # may include itself and the layers listed for it:
 #   platform       -
+#   print          platform
 #   format         platform
 #   core           format platform
 #   files, screen, report
 #                  core format platform
 #   schema         files core format platform
-#   app            schema files screen report core format platform
+#   app            schema files screen report print core format platform
 #   tools, bench, fuzz
 #                  everything
 # Tests in tests/<layer>/ may include what their layer may, tests/ and the schema
@@ -18,12 +19,13 @@ cd "${1:-$(dirname "$0")/..}" || exit 2
 allowed() {
   case "$1" in
     platform) echo "platform" ;;
+    print) echo "print platform" ;;
     format) echo "format platform" ;;
     core) echo "core format platform" ;;
     files | screen | report) echo "$1 core format platform" ;;
     schema) echo "schema files core format platform" ;;
-    app) echo "app schema files screen report core format platform" ;;
-    tools | bench | fuzz) echo "$1 tools app schema files screen report core format platform" ;;
+    app) echo "app schema files screen report print core format platform" ;;
+    tools | bench | fuzz) echo "$1 tools app schema files screen report print core format platform" ;;
   esac
 }
 

@@ -4,7 +4,8 @@
 //
 // Run without arguments it prints the source syntax (tools/help_source.h,
 // kHelpSourceSyntax; the same summary heads help/TAGHELP.txt). Faults are reported as
-// SOURCE:LINE: message, and the exit code is 1; the output file is then left untouched.
+// SOURCE:LINE: message (SOURCE: message when no one line is at fault, as in a file
+// without topics), and the exit code is 1; the output file is then left untouched.
 // The file format and its writer are the runtime's own (screen/help_file.h).
 #include <cstdio>
 #include <fstream>
@@ -36,13 +37,14 @@ int main(int argc, char** argv) {
   std::vector<tagset::screen::HelpTopic> topics;
   HelpSourceError err;
   if (!parse_help_source(source, topics, err)) {
-    std::cerr << src_name << ":" << err.line << ": " << err.message << "\n";
+    std::cerr << src_name << (err.line > 0 ? ":" + std::to_string(err.line) : std::string()) << ": " << err.message
+              << "\n";
     return 1;
   }
   std::vector<std::uint8_t> bytes;
   std::string why;
   if (!tagset::screen::write_help_file(topics, bytes, why)) {
-    std::cerr << src_name << ":1: " << why << "\n";
+    std::cerr << src_name << ": " << why << "\n";
     return 1;
   }
   // Written under a temporary name first so a failed write never leaves half a file.

@@ -3,6 +3,7 @@
 // The syntax is kHelpSourceSyntax in help_source.h.
 #include "tools/help_source.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <map>
@@ -44,6 +45,7 @@ struct Pending {
   int row = 0, col = 0;
   Colours colours;
   std::string title, footer;
+  int title_line = 0, footer_line = 0;
   std::vector<Row> rows;
   std::vector<PendingHotSpot> hot_spots;
   std::optional<PendingHotSpot> link;
@@ -191,13 +193,15 @@ bool finish(const Pending& p, HelpTopic& t, HelpSourceError& err) {
   t.fixed = p.fixed;
   t.row = p.row;
   t.col = p.col;
-  if (t.height < 3 || t.height > 25) {
-    err = {p.line, "window height must be 3 to 25 rows"};
+  // Too many rows: the first row that does not fit is the one at fault.
+  const int room = std::min(t.height, 25) - 2;
+  if (text_rows > room && room >= 0) {
+    err = {p.rows[static_cast<std::size_t>(room)].line, "topic " + p.name + " has " + std::to_string(text_rows) +
+                                                            " text rows; the window holds " + std::to_string(room)};
     return false;
   }
-  if (text_rows > t.height - 2) {
-    err = {p.line, "topic " + p.name + " has " + std::to_string(text_rows) + " text rows; the window holds " +
-                       std::to_string(t.height - 2)};
+  if (t.height < 3) {
+    err = {p.line, "topic " + p.name + " has no text rows; give it a height or some text"};
     return false;
   }
   if (t.fixed && (t.row + t.height - 1 > 25 || t.col + t.width - 1 > 80)) {
@@ -205,9 +209,11 @@ bool finish(const Pending& p, HelpTopic& t, HelpSourceError& err) {
     return false;
   }
   const int limit = t.width - 4;
-  if (static_cast<int>(p.title.size()) + 2 > t.width - 2 || static_cast<int>(p.footer.size()) + 2 > t.width - 2) {
-    err = {p.line, "title or footer is wider than the frame"};
-    return false;
+  for (const auto& [text, line] : {std::pair{&p.title, p.title_line}, std::pair{&p.footer, p.footer_line}}) {
+    if (static_cast<int>(text->size()) + 2 > t.width - 2) {
+      err = {line, "title or footer is wider than the frame"};
+      return false;
+    }
   }
 
   const std::size_t cells = static_cast<std::size_t>(t.height) * t.width;
@@ -295,7 +301,8 @@ bool parse_help_source(std::string_view source, std::vector<HelpTopic>& topics, 
   std::vector<PendingHotSpot> targets;  // every link and hot spot, checked at the end
 
   int line_no = 0;
-  std::size_t pos = 0;
+  // A UTF-8 byte-order mark, as some editors write, is no part of the text.
+  std::size_t pos = source.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   while (pos < source.size()) {
     std::size_t nl = source.find('\n', pos);
     if (nl == std::string_view::npos) nl = source.size();
@@ -394,6 +401,7 @@ bool parse_help_source(std::string_view source, std::vector<HelpTopic>& topics, 
         return false;
       }
       (cmd == "@title" ? cur->title : cur->footer) = text;
+      (cmd == "@title" ? cur->title_line : cur->footer_line) = line_no;
     } else if (cmd == "@rule") {
       if (w.size() != 1) {
         err = {line_no, "@rule takes nothing after it"};
@@ -446,7 +454,7 @@ bool parse_help_source(std::string_view source, std::vector<HelpTopic>& topics, 
     return false;
   }
   if (topics.empty()) {
-    err = {line_no, "no topics"};
+    err = {0, "no topics"};  // the whole file is at fault, no one line
     return false;
   }
   for (const auto& h : targets) {

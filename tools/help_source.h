@@ -11,7 +11,8 @@
 namespace tagset::tools {
 
 // The source syntax, as the compiler prints it.
-inline constexpr std::string_view kHelpSourceSyntax = R"(The source is plain ASCII text, read line by line:
+inline constexpr std::string_view kHelpSourceSyntax = R"(The source is plain ASCII text, read line by line (a UTF-8 byte-order mark
+at the start is skipped):
 
   # text            a comment (only between topics)
   @colours T F H S  attributes as two hex digits: text, frame, hot spot, selected hot
@@ -44,7 +45,7 @@ blanks are ignored. The target RETURN closes the help window.
 )";
 
 struct HelpSourceError {
-  int line = 0;  // 1-based line of the source
+  int line = 0;  // 1-based line of the source; 0 when the fault is the whole file's
   std::string message;
 };
 

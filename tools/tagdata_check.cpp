@@ -40,6 +40,19 @@ bool read_file(const std::string& path, std::vector<uint8_t>* out) {
   return true;
 }
 
+// The whole file through `fs`; false when it cannot be opened or read.
+bool read_file(platform::FileSystem& fs, const std::string& path, std::vector<uint8_t>* out) {
+  platform::Handle h = -1;
+  if (fs.open(path, platform::Access::kRead, platform::Share::kDenyNone, &h) != 0) return false;
+  uint64_t size = 0;
+  bool ok = fs.size(h, &size) == 0;
+  out->assign(ok ? size : 0, 0);
+  size_t got = 0;
+  ok = ok && fs.read_at(h, 0, out->data(), out->size(), &got) == 0 && got == out->size();
+  fs.close(h);
+  return ok;
+}
+
 // The collating table of OPTIONS.CTL, looked for where the stations look: beside
 // the files, then along PATH.
 std::string load_collation(const std::string& folder) {
@@ -68,7 +81,7 @@ std::string load_collation(const std::string& folder) {
 // file open for writing; nothing is ever written through this handle.
 class HeaderLock {
  public:
-  explicit HeaderLock(const std::string& path) {
+  HeaderLock(platform::FileSystem& fs, const std::string& path) : fs_(fs) {
     if (fs_.open(path, platform::Access::kReadWrite, platform::Share::kDenyNone, &h_) != 0) {
       h_ = -1;
       return;
@@ -84,7 +97,7 @@ class HeaderLock {
   bool locked() const { return locked_; }
 
  private:
-  platform::PosixFileSystem fs_;
+  platform::FileSystem& fs_;
   platform::Handle h_ = -1;
   bool locked_ = false;
 };
@@ -92,14 +105,16 @@ class HeaderLock {
 }  // namespace
 
 void check_data_file(const std::string& folder, const std::string& name, const std::string& collation,
-                     CheckResult* result) {
+                     CheckResult* result, platform::FileSystem* files) {
   auto find = [&](const std::string& what) { result->findings.push_back(name + ": " + what); };
+  platform::PosixFileSystem posix;
+  platform::FileSystem& fs = files ? *files : posix;
   const std::string path = folder + "/" + name;
-  const HeaderLock lock(path);
+  const HeaderLock lock(fs, path);
   if (!lock.locked())
     result->notes.push_back(name + ": read without its header lock; a change made meanwhile may show as a finding");
   std::vector<uint8_t> raw;
-  if (!read_file(path, &raw)) {
+  if (!read_file(fs, path, &raw)) {
     find("cannot be read");
     return;
   }
@@ -224,7 +239,7 @@ void check_data_file(const std::string& folder, const std::string& name, const s
     const bool index = (key.flags & 0x0F) == 1;
     const std::string key_name = key_file_name(name, static_cast<int>(k + 1), index);
     std::vector<uint8_t> kraw;
-    if (!read_file(folder + "/" + key_name, &kraw)) {
+    if (!read_file(fs, folder + "/" + key_name, &kraw)) {
       if (!index) find("its key file " + key_name + " is missing");
       continue;
     }

@@ -1,10 +1,12 @@
-// The checker of the data tool: reads a data file and its key files straight from
-// disk, read-only, and lists every inconsistency it finds. It knows the file layouts
+// The checker of the data tool: reads a data file and its key files as they are,
+// read-only, and lists every inconsistency it finds. It knows the file layouts
 // but none of the statements' code, so that a fault there shows up here.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace tagset::tagdata {
 
@@ -34,8 +36,9 @@ struct CheckResult {
 
 // Checks the data file `name` (for example "NAMES.DAT") in `folder` and its key
 // files. `collation`: the 256-byte collating table the stations use, or empty.
+// `files`: where the files are read (the POSIX files when none is given).
 void check_data_file(const std::string& folder, const std::string& name, const std::string& collation,
-                     CheckResult* result);
+                     CheckResult* result, platform::FileSystem* files = nullptr);
 
 // Checks one key file's header and tree against its layout and returns the leaf
 // entries in tree order. Findings are prefixed with `file`.

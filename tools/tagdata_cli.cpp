@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "tools/tagdata_commands.h"
+#include "tools/tagdata_encoding.h"
 
 namespace tagset::tagdata {
 
@@ -12,7 +13,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: tagdata export names|categories|returns [--order key|record] [-o FILE]\n"
-    "       tagdata import names|categories|returns FILE [--skip-bad]\n"
+    "       tagdata import names|categories|returns FILE [--skip-bad] [--strict]\n"
+    "              [--create-categories] [--encoding cp1252|latin1|utf-8]\n"
     "       tagdata check [FOLDER]\n"
     "       tagdata rebuild [FOLDER]\n"
     "Each subcommand explains itself with --help.\n";
@@ -20,21 +22,37 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kExportHelp =
     "usage: tagdata export names|categories|returns [--order key|record] [-o FILE]\n"
     "Writes the live records of NAMES.DAT, CATEGORY.DAT or RET_ADDR.DAT in the current\n"
-    "folder as CSV (UTF-8, header row) to standard output or FILE.\n"
+    "folder as CSV (UTF-8, header row) to standard output (-o - or no -o) or FILE.\n"
+    "FILE may be a symbolic link (its target is written), a device or a FIFO (written\n"
+    "in place); a regular file is replaced only when the export is complete.\n"
     "  --order key     in key order (names by name, categories by number); records the\n"
-    "                  key leaves out (a blank name) follow at the end. The default.\n"
+    "                  key leaves out (a blank name) or does not reach follow at the\n"
+    "                  end. The default.\n"
     "  --order record  in record number order.\n"
     "Columns: names: name,address,address1,city,state,zip,phone,cat1,...,cat6\n"
     "         categories: number,name   returns: name,address,address1,city,state,zip\n";
 
 constexpr std::string_view kImportHelp =
-    "usage: tagdata import names|categories|returns FILE [--skip-bad]\n"
-    "Adds every row of the CSV file FILE to the file in the current folder, through the\n"
-    "same shared access as the program, so stations may go on working meanwhile.\n"
-    "The first row names the columns (as export writes them; missing optional ones are\n"
-    "blank). Every row is checked first: with any problem nothing is written and each\n"
-    "problem is listed as FILE:LINE: column: message (exit code 1).\n"
-    "  --skip-bad  import the good rows and list the others (exit code 1 if any).\n";
+    "usage: tagdata import names|categories|returns FILE [--skip-bad] [--strict]\n"
+    "              [--create-categories] [--encoding cp1252|latin1|utf-8]\n"
+    "Adds every row of the CSV file or every card of the vCard file (.vcf: versions\n"
+    "2.1, 3.0, 4.0) FILE to the file in the current folder, through the same shared\n"
+    "access as the program, so stations may go on working meanwhile.\n"
+    "A CSV file's first row names the columns: as export writes them, or as address\n"
+    "books export contacts (First Name, Last Name, Home Street, Address 1 - City,\n"
+    "Phone 1 - Value, Labels, Categories, ...); other columns are left out and listed.\n"
+    "Fields are separated by commas, semicolons or tabs (as the header line shows).\n"
+    "A UTF-16 file (with its byte order mark) is read as such; others are UTF-8.\n"
+    "Every row is checked first: with any problem nothing is written and each problem\n"
+    "is listed as FILE:LINE: column: message (exit code 1). Cards without an address\n"
+    "are listed and skipped. Category names (vCard CATEGORIES, CSV Labels or\n"
+    "Categories) are matched to the names in CATEGORY.DAT regardless of case.\n"
+    "  --skip-bad           import the good rows and list the others (exit code 1 if any).\n"
+    "  --strict             refuse a CSV file with a column that is not known.\n"
+    "  --create-categories  add the category names that no category has, with the next\n"
+    "                       free numbers (otherwise they are listed and left out).\n"
+    "  --encoding NAME      the file is cp1252 (Windows-1252), latin1 (ISO 8859-1) or\n"
+    "                       utf-8 (the default).\n";
 
 constexpr std::string_view kCheckHelp =
     "usage: tagdata check [FOLDER]\n"
@@ -96,19 +114,26 @@ int import_main(const std::vector<std::string>& a, Io& io) {
   Which which;
   if (a.empty() || !parse_which(a[0], &which))
     return usage(io, kImportHelp, "which file: names, categories or returns?");
-  bool skip_bad = false;
+  ImportOptions options;
   std::string path;
   for (size_t i = 1; i < a.size(); ++i) {
     if (a[i] == "--skip-bad") {
-      skip_bad = true;
+      options.skip_bad = true;
+    } else if (a[i] == "--strict") {
+      options.strict = true;
+    } else if (a[i] == "--create-categories") {
+      options.create_categories = true;
+    } else if (a[i] == "--encoding" && i + 1 < a.size()) {
+      options.encoding = encoding_named(a[++i]);
+      if (options.encoding.empty()) return usage(io, kImportHelp, "unknown encoding " + a[i]);
     } else if (path.empty() && a[i].substr(0, 1) != "-") {
       path = a[i];
     } else {
       return usage(io, kImportHelp, "unexpected argument " + a[i]);
     }
   }
-  if (path.empty()) return usage(io, kImportHelp, "which CSV file?");
-  return import_command(io, which, path, skip_bad);
+  if (path.empty()) return usage(io, kImportHelp, "which CSV or vCard file?");
+  return import_command(io, which, path, options);
 }
 
 }  // namespace

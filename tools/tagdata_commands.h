@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/tagdata_columns.h"
+#include "tools/tagdata_import_file.h"
 #include "tools/tagdata_session.h"
 
 namespace tagset::tagdata {
@@ -15,12 +16,14 @@ inline constexpr int kExitUsage = 2;
 inline constexpr size_t kProgressFrom = 2000;
 
 // Writes the live records of one file as CSV to `out_path` ("" or "-": io.out), in key
-// order (records the key leaves out follow at the end) or in record order.
+// order (records the key leaves out or does not reach follow at the end) or in record
+// order. A symbolic link is followed, a device or FIFO written in place, a regular
+// file replaced only by a complete export.
 int export_command(Io& io, Which which, bool key_order, const std::string& out_path);
 
-// Checks every row of the CSV file at `path`, then adds them all (or, with `skip_bad`,
-// the good ones) through SHARE and ADD.
-int import_command(Io& io, Which which, const std::string& path, bool skip_bad);
+// Checks every row of the CSV or vCard file at `path`, then adds them all (or, with
+// `options.skip_bad`, the good ones) through SHARE and ADD.
+int import_command(Io& io, Which which, const std::string& path, const ImportOptions& options);
 
 // BUILD of every key file of the three files.
 int rebuild_command(Io& io);

@@ -1,6 +1,7 @@
-// CSV as spreadsheets write it (RFC 4180): fields separated by commas, a field in
-// double quotes may hold commas, line breaks and doubled quotes. Lines end with CR LF
-// or LF when read; written rows end with CR LF.
+// CSV as spreadsheets write it (RFC 4180): fields separated by commas (or, as many
+// locales save it, semicolons or tabs), a field in double quotes may hold separators,
+// line breaks and doubled quotes. Lines end with CR LF or LF when read; written rows
+// use commas and end with CR LF.
 #pragma once
 #include <string>
 #include <string_view>
@@ -18,10 +19,16 @@ struct CsvProblem {
   std::string message;
 };
 
-// Splits `text` into rows. A leading UTF-8 byte order mark is dropped and lines that
-// are completely empty are skipped. A quote left open at the end, or text right after
-// a closing quote, is a problem of the row's line; such a row is still returned.
-std::vector<CsvRow> read_csv(std::string_view text, std::vector<CsvProblem>* problems);
+// The separator the header line (the first line) uses: whichever of comma, semicolon
+// and tab occurs most often outside quotes there; a comma when none does.
+char detect_separator(std::string_view text);
+
+// Splits `text` into rows of fields separated by `separator`. A leading UTF-8 byte
+// order mark is dropped and lines that are completely empty are skipped. A quote left
+// open at the end, text right after a closing quote, or a carriage return after one
+// that no line feed follows, is a problem of its line; such a row is still returned
+// with every byte of it kept.
+std::vector<CsvRow> read_csv(std::string_view text, std::vector<CsvProblem>* problems, char separator = ',');
 
 // One row with the line end; fields holding a comma, quote, CR, LF or a leading or
 // trailing blank are quoted.

@@ -1,7 +1,5 @@
 // tagdata export: the live records of one file as CSV.
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 #include "core/errors.h"
 #include "core/runtime.h"
@@ -9,6 +7,7 @@
 #include "platform/cp437.h"
 #include "tools/tagdata_commands.h"
 #include "tools/tagdata_csv.h"
+#include "tools/tagdata_output.h"
 #include "tools/tagdata_text.h"
 
 namespace tagset::tagdata {
@@ -43,19 +42,16 @@ bool key_is_blank(const Table& t) {
 }  // namespace
 
 int export_command(Io& io, Which which, bool key_order, const std::string& out_path) {
-  // A file is written beside its final name and takes that name only when complete,
-  // so a failed export never leaves half a list behind (nor spoils an older one).
-  std::ofstream file;
+  OutputFile file;
   std::ostream* out = &io.out;
   const bool to_file = !out_path.empty() && out_path != "-";
-  const std::string partial = out_path + ".partial";
   if (to_file) {
-    file.open(partial, std::ios::binary | std::ios::trunc);
-    if (!file) {
-      io.err << "tagdata: cannot write " << out_path << "\n";
+    std::string why;
+    if (!file.open(out_path, &why)) {
+      io.err << "tagdata: cannot write " << out_path << ": " << why << "\n";
       return 1;
     }
-    out = &file;
+    out = &file.stream();
   }
   const int rc = run_with_files(io, [&](const Files& f) {
     const Table t = table_of(which, f);
@@ -71,13 +67,26 @@ int export_command(Io& io, Which which, bool key_order, const std::string& out_p
       for (const Column& c : t.columns) row.push_back(column_text(c));
       *out << csv_line(row);
     };
-    auto pass = [&](Operand order, bool only_blank_keys) {
+    // Each record is written once. After the key walk, a pass in record order writes
+    // the records the key left out: those whose key is blank, and any that a damaged
+    // key does not reach (an export is the user's backup).
+    std::vector<bool> written;  // by record number
+    size_t unreached = 0, repeated = 0;
+    auto pass = [&](Operand order, bool after_key) {
       files::SET(order);
       for (;;) {
         poll_interrupt();
         files::NEXT(t.file);
         if (error_code() != 0) break;
-        if (!only_blank_keys || key_is_blank(t)) emit();
+        const auto n = static_cast<size_t>(files::POINTER(t.file));
+        if (written.size() <= n) written.resize(n + 1);
+        if (written[n]) {
+          if (!after_key) ++repeated;
+          continue;
+        }
+        written[n] = true;
+        if (after_key && !key_is_blank(t)) ++unreached;
+        emit();
       }
     };
     if (key_order) {
@@ -86,6 +95,13 @@ int export_command(Io& io, Which which, bool key_order, const std::string& out_p
     } else {
       pass(t.file, false);
     }
+    if (unreached != 0)
+      io.err << "tagdata: " << unreached << (unreached == 1 ? " record" : " records") << " of " << t.data_file
+             << " that the key does not reach " << (unreached == 1 ? "was" : "were")
+             << " found in record order and written at the end (tagdata check tells more)\n";
+    if (repeated != 0)
+      io.err << "tagdata: " << repeated << (repeated == 1 ? " key entry leads" : " key entries lead")
+             << " to a record already written; written once\n";
     out->flush();
     if (!*out) {
       io.err << "tagdata: writing the CSV failed\n";
@@ -95,12 +111,11 @@ int export_command(Io& io, Which which, bool key_order, const std::string& out_p
     return 0;
   });
   if (to_file) {
-    file.close();
-    std::error_code ec, ignored;
-    if (rc == 0) std::filesystem::rename(partial, out_path, ec);
-    if (rc != 0 || ec) std::filesystem::remove(partial, ignored);
-    if (rc == 0 && ec) {
-      io.err << "tagdata: cannot write " << out_path << "\n";
+    std::string why;
+    if (rc != 0) {
+      file.abandon();
+    } else if (!file.commit(&why)) {
+      io.err << "tagdata: cannot write " << out_path << ": " << why << "\n";
       return 1;
     }
   }

@@ -73,7 +73,7 @@ class AppFixture : public ::testing::Test {
   platform::ManualClock clock{platform::DateTime{2026, 12, 22, 10, 30, 0, 0}};
   platform::MemTerminal term{&clock};
   platform::PosixFileSystem files;
-  platform::MemPrinter printer;
+  platform::MemPrinter printer{&clock};
 
  private:
   std::string folder_;

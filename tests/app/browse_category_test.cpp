@@ -84,7 +84,7 @@ TEST_F(BrowseTest, AChangedNumberMovesTheBarToTheRecordsNewPlace) {
   EXPECT_EQ(after.bar, 13);
 }
 
-TEST_F(BrowseTest, DeleteRefreshesInPlaceAndTheEmptiedListLeaves) {
+TEST_F(BrowseTest, DeleteRefreshesInPlaceAndTheEmptiedListLeavesOnEsc) {
   {
     Seed seed;
     for (int n = 1; n <= 3; ++n) seed.category(n, "CATEGORY " + std::to_string(n));
@@ -95,6 +95,8 @@ TEST_F(BrowseTest, DeleteRefreshesInPlaceAndTheEmptiedListLeaves) {
   keys_({keys::kDel, keys::kEnter});  // the bar stayed on row 2: deletes 3
   ListShot& two = shot(kCategoryFile);
   keys_({keys::kDel, keys::kEnter});  // the last one
+  ListShot& none = shot(kCategoryFile);
+  key(keys::kEsc);
   bool& list = showing(kCategoryFile.title);
   bool& menu = showing("TAGSET MAIN MENU");
   key(keys::kCtrlEsc);  // the main menu's
@@ -104,9 +106,44 @@ TEST_F(BrowseTest, DeleteRefreshesInPlaceAndTheEmptiedListLeaves) {
   EXPECT_EQ(one.bar, 2);
   EXPECT_EQ(filled(two), (Names{"1   CATEGORY 1"}));
   EXPECT_EQ(two.bar, 1);
+  EXPECT_TRUE(none.open);
+  EXPECT_TRUE(filled(none).empty());
   EXPECT_FALSE(list);
   EXPECT_TRUE(menu);
   EXPECT_TRUE(Seed().categories().empty());
+}
+
+// After deleting the only record the empty list waits: a key other than Esc adds,
+// through the list's form, as on an empty list.
+TEST_F(BrowseTest, AKeyOnTheListEmptiedByADeleteAddsARecord) {
+  struct Case {
+    int menu_item;  // 1 category file, 2 return labels
+    uint16_t key;
+    const char* form;
+  };
+  for (const Case& c : {Case{1, keys::kIns, "CATEGORY ENTRY FORM"}, Case{2, 'x', "RETURN ADDRESS FORM"}}) {
+    SCOPED_TRACE(c.form);
+    {
+      Seed seed;
+      seed.category(1, "FRIENDS");
+      seed.return_address("HOME");
+    }
+    if (c.menu_item == 1) open_categories();
+    if (c.menu_item == 2) open_returns();
+    keys_({keys::kDel, keys::kEnter});
+    bool& early = showing(c.form);
+    key(c.key);
+    bool& form = showing(c.form);
+    key(keys::kCtrlEsc);  // out of the form: the list is still empty and leaves
+    bool& menu = showing("TAGSET MAIN MENU");
+    key(keys::kCtrlEsc);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(term.script_left(), 0u);
+    EXPECT_FALSE(early);
+    EXPECT_TRUE(form);
+    EXPECT_TRUE(menu);
+    remove_files();
+  }
 }
 
 TEST_F(BrowseTest, EscLeavesTheListAndF1ShowsItsHelp) {

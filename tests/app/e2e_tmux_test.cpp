@@ -14,23 +14,20 @@
 #include <thread>
 #include <vector>
 
+#include "tests/deadline.h"
+
 namespace tagset::app::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Runs a shell command; returns its exit status and, in `out`, what it printed.
+// Runs a shell command for at most 10 seconds; returns its exit status (-1 when it had to be
+// ended) and, in `out`, what it printed.
 int shell(const std::string& command, std::string* out = nullptr) {
-  FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return -1;
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  const int status = ::pclose(p);
-  if (out) *out = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const deadline::CommandResult r = deadline::run_command(command, 10s);
+  if (out) *out = r.out;
+  return r.status;
 }
 
 std::string quoted(const std::string& s) {

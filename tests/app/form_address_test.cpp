@@ -112,5 +112,28 @@ TEST_F(AddressForm, ChangeAndDelete) {
   EXPECT_TRUE(people().empty());
 }
 
+// With no categories on file the list would have nothing to offer: the message line
+// says where to add them and the number is asked for again.
+TEST_F(AddressForm, AnUnknownCategoryWithNoCategoriesOnFileSaysWhereToAddThem) {
+  remove_files();
+  stand_ins["CAT_LIST"] = [this] { ++lists; };
+  fields({"Jones, Ann", "1 MAIN ST", "", "TOWN", "", "", ""});
+  fields({"99"});
+  at_this_point([](platform::MemTerminal& t) {
+    const auto [r, c] = find(t, "ADDRESS ENTRY FORM");
+    ASSERT_GT(r, 0) << t.dump();
+    EXPECT_EQ(t.text(r + 1, c - 8, 35), centre("NO CATEGORIES: ADD IN CATEGORY FILE", 35)) << t.dump();
+    EXPECT_EQ(t.bells(), 1);
+  });
+  key(keys::kCtrlHome);  // the number again: cleared, and the person saved without a category
+  key(keys::kCtrlEnter);
+  EXPECT_EQ(add(), 0);
+  EXPECT_EQ(lists, 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  const auto all = people();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].cat[0], 0);
+}
+
 }  // namespace
 }  // namespace tagset::app::testing

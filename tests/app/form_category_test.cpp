@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "app/globals.h"
 #include "core/calls.h"
 #include "core/runtime.h"
@@ -208,6 +210,65 @@ TEST_F(CategoryForm, DeletingARecordAlreadyDeletedElsewhereJustLeaves) {
   EXPECT_EQ(action_after, 0);
   EXPECT_TRUE(categories().empty());
   EXPECT_EQ(term.script_left(), 1u);  // nothing more was read
+}
+
+// Station A adds (the form shows the blank 15 it wrote), station B fills that slot in
+// meanwhile; A leaves with Esc. A deletes its blank only while the record there is
+// still that blank: B's category stays.
+TEST_F(CategoryForm, LeavingANewCategoryKeepsWhatAnotherStationPutInItsPlace) {
+  struct Case {
+    const char* what;
+    std::function<void()> elsewhere;
+  };
+  const Case cases[] = {
+      {"B named the blank 15", [] { rename_elsewhere(15, "BCAT"); }},
+      {"B deleted the blank 15 and added its own 15 in the freed slot",
+       [] {
+         delete_elsewhere(15);
+         other_station([](Station& s) { s.add_category(15, "BCAT"); });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seed_category(14, "FRIENDS");
+    key(keys::kIns);
+    expect_message("Record will be Added");
+    at_this_point([&](platform::MemTerminal&) { c.elsewhere(); });
+    key(keys::kEsc);
+    at_this_point([](platform::MemTerminal& t) {
+      EXPECT_EQ(find(t, "CATEGORY ENTRY FORM").first, 0) << t.dump();
+      EXPECT_NE(find(t, "15   BCAT").first, 0) << t.dump();
+    });
+    key(keys::kCtrlEsc);
+    EXPECT_EQ(drive([] { invoke_procedure(G.proc.CAT_T); }), 0);
+    EXPECT_EQ(term.script_left(), 0u);
+    EXPECT_EQ(categories(), (Categories{{14, "FRIENDS"}, {15, "BCAT"}}));
+    remove_files();
+  }
+}
+
+// Another station holds category 3 (its save is under way): saving here waits, says
+// so on the bottom row, and goes on once the hold is given up.
+TEST_F(CategoryForm, SavingARecordHeldElsewhereSaysOnTheBottomRowThatItWaits) {
+  seed_category(3, "FRIENDS");
+  Station holder;
+  holder.set(holder.cat.cat_no, int16_t{3});
+  ASSERT_EQ(holder.run([&] {
+    files::SHARE(holder.cat.file);
+    files::HOLD(holder.cat.file);
+    files::GET(holder.cat.file, holder.cat.cat_key);
+  }),
+            0);
+  keys_({keys::kEnter, keys::kEnter});  // saves unchanged
+  at_this_point([&](platform::MemTerminal& t) {
+    EXPECT_EQ(t.row_text(25), centre("RECORD HELD BY ANOTHER STATION - WAITING", 80));
+    EXPECT_EQ(holder.run([&] { files::RELEASE(holder.cat.file); }), 0);
+  });
+  EXPECT_EQ(open_on(3, 2), 0);
+  EXPECT_EQ(action_after, 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_EQ(term.row_text(25), std::string(80, ' '));
+  EXPECT_EQ(categories(), (Categories{{3, "FRIENDS"}}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // help each one shows.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app_fixture.h"
 
@@ -63,12 +64,35 @@ TEST_F(MenuFlow, StartProgramReplacesTheStartScreenWithTheMainMenu) {
   EXPECT_EQ(term.script_left(), 0u);
 }
 
-TEST_F(MenuFlow, CtrlEnterOnTheStartScreenChoosesTheItemUnderTheBar) {
-  key(keys::kCtrlEnter);
-  expect_main_menu();
-  key(keys::kCtrlEsc);
-  EXPECT_EQ(run(), 0);
-  EXPECT_EQ(term.script_left(), 0u);
+// Ctrl-Enter (Ctrl-J) on a menu carries out the item under the bar, as Enter does.
+TEST_F(MenuFlow, CtrlEnterOnAMenuChoosesTheItemUnderTheBar) {
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> to_the_bar;  // from the start screen
+    const char* shown;                 // what the choice opens ("" when the program ends)
+    int ctrl_escs;                     // that end the program from there
+  };
+  const std::vector<Case> cases = {
+      {"start screen, START PROGRAM", {}, "TAGSET MAIN MENU", 1},
+      {"start screen, PRINT REGISTRATION FORM", {keys::kDown}, "Printer Ready?", 2},
+      {"start screen, QUIT", {keys::kEnd}, "", 0},
+      {"main menu, PRINT LABELS", {keys::kEnter, keys::kDown, keys::kDown}, "SELECT CATEGORY FOR LABELS", 2},
+      {"program information, PRINT REGISTRATION FORM",
+       {keys::kEnter, keys::kEnd, keys::kShiftTab, keys::kEnter, keys::kDown},
+       "Printer Ready?",
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (uint16_t k : c.to_the_bar) key(k);
+    key(keys::kCtrlEnter);
+    if (*c.shown != 0) expect_on_screen(c.shown);
+    for (int i = 0; i <= c.ctrl_escs; ++i) key(keys::kCtrlEsc);  // the last one is not read
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(term.script_left(), 1u);
+    for (uint16_t unread = 0; term.script_left() > 0;) term.read_key(0, &unread);
+    remove_files();
+  }
 }
 
 TEST_F(MenuFlow, BothMenusWrapFromTheLastItemToTheFirst) {

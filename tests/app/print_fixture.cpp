@@ -10,7 +10,7 @@
 namespace tagset::app::testing {
 
 int PrintFixture::run_in_program(const std::function<void()>& body) {
-  return run_whole_program(platform::Platform{&clock, &term, &files, &slow_printer}, {}, [&body](Program& program) {
+  return run_whole_program(platform::Platform{&clock, &term, &files, &printer}, {}, [&body](Program& program) {
     program.on_start = [&body] {
       screen::install_screen_hooks();
       share_or_create_files();

@@ -21,25 +21,12 @@ struct ReturnAddress {
   std::string name, address, address1, city, state, zip;
 };
 
-// A printer that takes time: every write moves the clock on by `ms_per_write`, so that
-// a key scripted after an idle time arrives while printing is under way.
-class SlowPrinter final : public platform::Printer {
- public:
-  SlowPrinter(platform::Printer& inner, platform::ManualClock& clock) : inner_(inner), clock_(clock) {}
-  platform::PrinterStatus write(const uint8_t* data, size_t length) override {
-    clock_.advance_ms(ms_per_write);
-    return inner_.write(data, length);
-  }
-  void end_job() override { inner_.end_job(); }
-  uint32_t ms_per_write = 10;
-
- private:
-  platform::Printer& inner_;
-  platform::ManualClock& clock_;
-};
-
 class PrintFixture : public AppFixture {
  protected:
+  // Every write takes 10 ms, so that a key scripted after an idle time arrives while
+  // printing is under way.
+  PrintFixture() { printer.take_time(10, 0); }
+
   // Runs the program's start-up, shares (or creates) the three files, runs `body` in
   // place of the main procedure and ends the program. Returns the exit code.
   int run_in_program(const std::function<void()>& body);
@@ -53,8 +40,6 @@ class PrintFixture : public AppFixture {
 
   // Printer bytes as readable text ("\r" -> "<CR>" ...), for failure messages.
   static std::string visible(const std::string& bytes);
-
-  SlowPrinter slow_printer{printer, clock};
 };
 
 // The 143 bytes of one mailing label; the 133 of one return-address label; the 164 of

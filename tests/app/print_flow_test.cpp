@@ -1,7 +1,9 @@
-// The print paths as users reach them from the main menu, the whole program running:
-// the screens they leave behind, and what reaches the printer.
+// The print paths as users reach them from the menus, the whole program running:
+// the screens they leave behind, and the print jobs the printer gets (one per
+// action, each with exactly its bytes).
 #include <filesystem>
 
+#include "app/texts.h"
 #include "tests/app/print_fixture.h"
 
 namespace tagset::app::testing {
@@ -36,6 +38,11 @@ class PrintFlow : public PrintFixture {
   // ahead would be read, and dropped, by the print loop).
   void later() { term.push_idle(1000); }
   void expect_main_menu() { expect_text(kMenuTitleRow, kMenuTitleCol, "TAGSET MAIN MENU"); }
+  // The printer got exactly these jobs.
+  void expect_jobs(const std::vector<std::string>& jobs) {
+    EXPECT_EQ(printer.jobs(), jobs) << visible(printer.text());
+  }
+  static std::string order_form() { return "\r" + texts::order_form_image() + "\r\r" + "\r" + "\r\n\r\f\r"; }
 };
 
 TEST_F(PrintFlow, MailingLabelsFromThePrintLabelsChoiceThenBackToTheMainMenu) {
@@ -50,8 +57,7 @@ TEST_F(PrintFlow, MailingLabelsFromThePrintLabelsChoiceThenBackToTheMainMenu) {
   key(keys::kCtrlEsc);
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(term.script_left(), 0u);
-  EXPECT_EQ(printer.text(), "\r" + mailing_label("", "John Smith", "1 Main St", "Springfield, IL 62701") + "\r\r\r")
-      << visible(printer.text());
+  expect_jobs({"\r" + mailing_label("", "John Smith", "1 Main St", "Springfield, IL 62701") + "\r\r\r"});
 }
 
 TEST_F(PrintFlow, CategoryWithoutMembersShowsTheMessageForThreeSecondsAndPrintsNothing) {
@@ -86,7 +92,53 @@ TEST_F(PrintFlow, ReturnLabelsFromTheListWithF10ForTheHighlightedName) {
   EXPECT_EQ(term.script_left(), 0u);
   const std::string caps = return_label("SMITH, JANE", "PO Box 9", "Troy, NY 12180", "");
   const std::string plain = return_label("Smith, Jane", "1 Main St", "Troy, NY 12180", "");
-  EXPECT_EQ(printer.text(), "\r\r" + caps + caps + plain + plain + "  \r\r\r\r") << visible(printer.text());
+  expect_jobs({"\r\r" + caps + caps + plain + plain + "  \r\r\r\r"});
+}
+
+// Ctrl-Enter at the count prints at once; Esc at the count or Ctrl-Esc there, and
+// Ctrl-Esc while printing, go back to the list (never out of it).
+TEST_F(PrintFlow, TheCountWindowGoesBackToTheListWhicheverWayItIsLeft) {
+  start_program();
+  menu_choice(2);
+  key(keys::kF10);
+  type("3");
+  key(keys::kCtrlEnter);
+  later();
+  expect_on_screen("RETURN ADDRESS FILE");
+  key(keys::kF10);
+  key(keys::kEsc);
+  expect_on_screen("RETURN ADDRESS FILE");
+  key(keys::kF10);
+  key(keys::kCtrlEsc);
+  expect_on_screen("RETURN ADDRESS FILE");
+  at_this_point([](platform::MemTerminal& t) { EXPECT_EQ(find(t, "Select Number").first, 0) << t.dump(); });
+  key(keys::kCtrlEsc);
+  expect_main_menu();
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  const std::string brown = return_label("Brown, Ann", "4 Elm St", "Ames, IA 50010", "");
+  expect_jobs({"\r\r" + brown + brown + brown + "  \r\r\r\r"});
+}
+
+TEST_F(PrintFlow, CtrlEscWhileReturnLabelsPrintStopsThemAndStaysOnTheList) {
+  start_program();
+  menu_choice(2);
+  key(keys::kDown);
+  key(keys::kF10);
+  type("2");
+  key(keys::kEnter);
+  key(keys::kCtrlEsc);  // read by the check after the first address
+  later();
+  expect_on_screen("RETURN ADDRESS FILE");
+  at_this_point([](platform::MemTerminal& t) { EXPECT_EQ(find(t, "TAGSET MAIN MENU").first, 0) << t.dump(); });
+  key(keys::kCtrlEsc);
+  expect_main_menu();
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  const std::string caps = return_label("SMITH, JANE", "PO Box 9", "Troy, NY 12180", "");
+  expect_jobs({"\r\r" + caps + caps + "\r\r"});
 }
 
 TEST_F(PrintFlow, OneTimeLabelsFromTheMainMenu) {
@@ -109,7 +161,7 @@ TEST_F(PrintFlow, OneTimeLabelsFromTheMainMenu) {
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(term.script_left(), 0u);
   const std::string label = one_time_label({"Jane Doe", "12 Oak Lane", "", "", ""});
-  EXPECT_EQ(printer.text(), "\r\r" + label + label + "\r\r\r") << visible(printer.text());
+  expect_jobs({"\r\r" + label + label + "\r\r\r"});
 }
 
 TEST_F(PrintFlow, F1OnTheOneTimeFormShowsItsHelpAndEscPutsTheFormBack) {
@@ -141,10 +193,28 @@ TEST_F(PrintFlow, CategoryListFromTheCategoryFileWithF10) {
   key(keys::kCtrlEsc);
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(term.script_left(), 0u);
-  const std::string text = printer.text();
-  EXPECT_NE(text.find("           3       Friends             \r\n\r           4       Empty"), std::string::npos)
-      << visible(text);
-  EXPECT_EQ(text.substr(text.size() - 5), "\r\n\r\f\r");
+  // The fixture's clock stands at 22 December 2026; 50 of the page's 52 lines are left.
+  const std::string header = std::string(30, ' ') + "Current Category List         Date: 12/22/26\n\n\r" +
+                             std::string(6, ' ') + "Category No  Category\r\n\n\r";
+  const std::string details = std::string(10, ' ') + " 3" + std::string(7, ' ') + padded_to("Friends", 20) + "\r\n\r" +
+                              std::string(10, ' ') + " 4" + std::string(7, ' ') + padded_to("Empty", 20) + "\r\n\r";
+  const std::string footer = "\r" + std::string(50, '\n') + "\n\r" + std::string(36, ' ') + "PAGE   1\r\n\r\f\r";
+  expect_jobs({"\r" + header + details + "\r" + footer});
+}
+
+TEST_F(PrintFlow, OrderFormFromTheStartScreenAndFromProgramInformation) {
+  keys_({keys::kDown, keys::kEnter});  // PRINT REGISTRATION FORM
+  key(keys::kEnter);                   // Printer Ready?
+  keys_({keys::kHome, keys::kEnter});  // START PROGRAM
+  menu_choice(6);  // PROGRAM INFORMATION
+  keys_({keys::kDown, keys::kEnter, keys::kEnter});
+  expect_on_screen("RETURN TO MAIN MENU");
+  key(keys::kCtrlEsc);
+  expect_main_menu();
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  expect_jobs({order_form(), order_form()});
 }
 
 }  // namespace

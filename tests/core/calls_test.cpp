@@ -21,7 +21,7 @@ TEST(Calls, TooManyArgumentsStopWithError22) {
   EXPECT_NE(f.last_halt().find("0 DEFINED - 1 PASSED\r\nERROR CODE:22 INCORRECT NUMBER OF PARAMETERS"),
             std::string::npos)
       << f.last_halt();
-  EXPECT_EQ(error_code(), 72);
+  EXPECT_EQ(error_code(), kErrRunTimeHalt);
 }
 
 TEST(Calls, LocalVariablesKeepTheirValuesBetweenCalls) {
@@ -191,7 +191,7 @@ TEST(Calls, TransferMakesTheNewProcedureOutermost) {
   ASSERT_EQ(rt().main_entry, main);
   EXPECT_EQ(f.run([] { run_main_procedure(); }), 0);
   EXPECT_EQ(trace, (std::vector<std::string>{"main", "start screen", "menu 1 0"}));
-  EXPECT_EQ(error_code(), 69);
+  EXPECT_EQ(error_code(), kErrNormalEnd);
   EXPECT_EQ(rt().main_entry, menu);
 }
 

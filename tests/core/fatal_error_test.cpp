@@ -69,7 +69,7 @@ TEST_F(FatalError, ReportIsShownAndAppendedWithTheMachineReport) {
       "  3\\| 07 OTHR     /data/OTHER.TXT\r\n"
       "-------------------\r\n");
   EXPECT_TRUE(std::regex_match(d.substr(report.size()), machine)) << d;
-  EXPECT_EQ(error_code(), 72);
+  EXPECT_EQ(error_code(), kErrRunTimeHalt);
   EXPECT_EQ(final_waits, 1);
   EXPECT_EQ(exits, 1);
 }
@@ -136,7 +136,7 @@ TEST_F(FatalError, AFaultInAnExitStepStillRunsTheOtherSteps) {
   rt().add_exit_step([&] { fatal_error("ERROR IN CLOSE", 6); });
   rt().add_exit_step([&] { order.push_back(3); });
   EXPECT_EQ(run([] {
-              set_error(69);
+              set_error(kErrNormalEnd);
               end_program(0);
             }),
             255);

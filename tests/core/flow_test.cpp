@@ -135,7 +135,7 @@ TEST_F(Control, CtrlBreakDuringTheStopScreenAborts) {
     poll_break();
   };
   EXPECT_EQ(run([] { stop_statement(); }), 0);
-  EXPECT_EQ(error_code(), 70);
+  EXPECT_EQ(error_code(), kErrControlBreak);
   EXPECT_EQ(exits, 1);
 }
 

@@ -48,10 +48,10 @@ TEST_F(PageTable, GetOutsideTheRowsChangesNothingAndDeleteThenFindsNoRow) {
   for (int n : {0, 3, -1}) {
     SCOPED_TRACE(n);
     table_get(page, n);
-    EXPECT_EQ(error_code(), 30);
+    EXPECT_EQ(error_code(), kErrEntryNotFound);
     EXPECT_EQ(get_text(name), "BROWN ");
     table_delete(page);
-    EXPECT_EQ(error_code(), 31);
+    EXPECT_EQ(error_code(), kErrEntryNotAvailable);
     EXPECT_EQ(table_count(page), 2);
   }
 }
@@ -63,11 +63,11 @@ TEST_F(PageTable, DeleteRemovesTheRowLastGot) {
   table_get(page, 2);
   add("Z", 0, true);  // the row got moves down to 3 with it
   table_delete(page);
-  EXPECT_EQ(error_code(), 0);
+  EXPECT_EQ(error_code(), kErrNone);
   EXPECT_EQ(row(1) + row(2) + row(3), "Z     0A     1C     3");
   table_delete(page);  // deletes row 3, got just now
   table_delete(page);  // nothing got since
-  EXPECT_EQ(error_code(), 31);
+  EXPECT_EQ(error_code(), kErrEntryNotAvailable);
   EXPECT_EQ(table_count(page), 2);
   table_free(page);
   EXPECT_EQ(table_count(page), 0);

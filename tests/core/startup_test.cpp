@@ -123,9 +123,9 @@ TEST_F(Startup, EveryEndRunsTheExitStepsOnce) {
     uint16_t error;
   };
   const Case cases[] = {
-      {"main returns", [] {}, 0, 69},
-      {"return_from in main", [] { return_from(); }, 0, 69},
-      {"Esc on the stop screen", [] { stop_statement(); }, 0, 0},
+      {"main returns", [] {}, 0, kErrNormalEnd},
+      {"return_from in main", [] { return_from(); }, 0, kErrNormalEnd},
+      {"Esc on the stop screen", [] { stop_statement(); }, 0, kErrNone},
       {"Ctrl-Break on the stop screen",
        [] {
          rt().ui.program_stop = [](std::string_view) {
@@ -134,14 +134,14 @@ TEST_F(Startup, EveryEndRunsTheExitStepsOnce) {
          };
          stop_statement();
        },
-       0, 70},
-      {"fatal error", [] { fatal_error("", 1011); }, 255, 72},
+       0, kErrControlBreak},
+      {"fatal error", [] { fatal_error("", 1011); }, 255, kErrRunTimeHalt},
       {"termination request",
        [] {
          platform::termination_request() = SIGTERM;
          when(true);
        },
-       255, 0},
+       255, kErrNone},
   };
   const std::string dir = ::testing::TempDir();
   for (const Case& c : cases) {

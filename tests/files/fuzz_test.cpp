@@ -11,6 +11,7 @@
 #include "files/data_format.h"
 #include "files/key_format.h"
 #include "fixture.h"
+#include "tests/deadline.h"
 
 namespace tagset::files::testing {
 namespace {
@@ -91,7 +92,7 @@ TEST_F(FilesTest, DamagedBytesNeverCrashHangOrMisread) {
           .write(reinterpret_cast<const char*>(k.data()), static_cast<std::streamsize>(k.size()));
     }
     fflush(nullptr);
-    const pid_t pid = fork();
+    const pid_t pid = deadline::fork_child();
     if (pid == 0) {
       alarm(5);
       Station st(true);
@@ -99,7 +100,7 @@ TEST_F(FilesTest, DamagedBytesNeverCrashHangOrMisread) {
       _exit(exercise(st) ? 0 : 1);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    deadline::wait_child(pid, &status);
     const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!ok) ++crashes;
     EXPECT_TRUE(ok) << "round " << round << (in_key ? " key file " : " data file ") << what << "status " << status;

@@ -60,6 +60,12 @@ TEST_F(FilesTest, FileErrorsAreDosNumbers) {
   EXPECT_EQ(fs.open("NO/SUCH/DIR.DAT", Access::kRead, Share::kDenyNone, &h), platform::dos::kPathNotFound);
   EXPECT_EQ(fs.create("NOFOLDER/X.DAT", Share::kDenyNone, &h), platform::dos::kPathNotFound);
   EXPECT_EQ(fs.full_path("a/../b/./C.DAT"), std::filesystem::current_path().string() + "/b/C.DAT");
+  // A full disk is its own error, not access denied.
+  if (fs.open("/dev/full", Access::kWrite, Share::kDenyNone, &h) == 0) {
+    size_t put = 0;
+    EXPECT_EQ(fs.write_at(h, 0, "x", 1, &put), platform::dos::kDiskFull);
+    fs.close(h);
+  }
 }
 
 }  // namespace

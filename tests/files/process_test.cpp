@@ -9,6 +9,7 @@
 #include "files/data_format.h"
 #include "files/internal.h"
 #include "fixture.h"
+#include "tests/deadline.h"
 #include "tree_check.h"
 
 namespace tagset::files::testing {
@@ -17,7 +18,7 @@ namespace {
 // Runs `body` in a child process; the child's exit code is 0 when body returns true.
 pid_t spawn(const std::function<bool()>& body) {
   fflush(nullptr);
-  const pid_t pid = fork();
+  const pid_t pid = deadline::fork_child();
   if (pid == 0) {
     bool ok = false;
     try {
@@ -32,7 +33,7 @@ pid_t spawn(const std::function<bool()>& body) {
 
 int wait_for(pid_t pid) {
   int status = 0;
-  waitpid(pid, &status, 0);
+  deadline::wait_child(pid, &status);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -145,7 +146,7 @@ TEST_F(FilesTest, AHoldLeftByAKilledStationIsClearedAfterTheStaleTimeOut) {
     return true;
   });
   char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_TRUE(deadline::read_exactly(ready[0], &c, 1));
   kill(holder, SIGKILL);
   EXPECT_EQ(wait_for(holder), 128 + SIGKILL);
 
@@ -219,7 +220,7 @@ TEST_F(FilesTest, AWalkWaitingOnAHeldRecordThatGoesAwayStaysInKeyOrder) {
       return st.run([&] { PUT(st.names.file); }) == 0;
     });
     char ch = 0;
-    ASSERT_EQ(read(ready[0], &ch, 1), 1);
+    ASSERT_TRUE(deadline::read_exactly(ready[0], &ch, 1));
     auto step = [&] { return a.run([&] { c.forward ? NEXT(a.names.file) : PREVIOUS(a.names.file); }); };
     // Up to the record before the held one, then one step with HOLD, then on to the end.
     a.set(a.names.name, c.walk[0]);
@@ -269,7 +270,7 @@ TEST_F(FilesTest, AHeaderLockDiesWithItsStation) {
     return true;
   });
   char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_TRUE(deadline::read_exactly(ready[0], &c, 1));
   // While it lives, another station's ADD waits for it.
   auto adder = [] {
     return spawn([] {
@@ -362,7 +363,7 @@ TEST_F(FilesTest, ShareAndCreateBesideAnotherProcessesBuild) {
     return true;
   });
   char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_TRUE(deadline::read_exactly(ready[0], &c, 1));
   const auto data = bytes("NAMES.DAT"), key = bytes("NAMES.K01");
   Station& s = station();
   EXPECT_EQ(s.run([&] { SHARE(s.names.file); }), 67);

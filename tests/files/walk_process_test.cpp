@@ -9,6 +9,7 @@
 #include <set>
 
 #include "fixture.h"
+#include "tests/deadline.h"
 
 namespace tagset::files::testing {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(FilesTest, KeyWalksBesideAnotherStationsChangesStayInOrderAndMissNothing)
     ASSERT_EQ(pipe(to_child), 0);
     ASSERT_EQ(pipe(from_child), 0);
     fflush(nullptr);
-    const pid_t pid = fork();
+    const pid_t pid = deadline::fork_child();
     if (pid == 0) changer(to_child[0], from_child[1]);
     // Records live at the start; those the other station touches drop out.
     std::set<uint32_t> untouched;
@@ -90,9 +91,9 @@ TEST_F(FilesTest, KeyWalksBesideAnotherStationsChangesStayInOrderAndMissNothing)
         ASSERT_EQ(a.run([&] { SKIP(a.names.file, a.n(step % 4 == 1 ? 3 : -1)); }), 0);
         ASSERT_EQ(write(to_child[1], "g", 1), 1);
         uint32_t count = 0;
-        ASSERT_EQ(read(from_child[0], &count, 4), 4);
+        ASSERT_TRUE(deadline::read_exactly(from_child[0], &count, 4));
         std::vector<uint32_t> touched(count);
-        ASSERT_EQ(read(from_child[0], touched.data(), 4 * count), static_cast<ssize_t>(4 * count));
+        ASSERT_TRUE(deadline::read_exactly(from_child[0], touched.data(), 4 * count));
         continue;
       }
       const uint16_t e = a.run([&] { forward ? NEXT(a.names.file) : PREVIOUS(a.names.file); });
@@ -113,14 +114,14 @@ TEST_F(FilesTest, KeyWalksBesideAnotherStationsChangesStayInOrderAndMissNothing)
       walk.push_back(got);
       ASSERT_EQ(write(to_child[1], "g", 1), 1);
       uint32_t count = 0;
-      ASSERT_EQ(read(from_child[0], &count, 4), 4);
+      ASSERT_TRUE(deadline::read_exactly(from_child[0], &count, 4));
       std::vector<uint32_t> touched(count);
-      ASSERT_EQ(read(from_child[0], touched.data(), 4 * count), static_cast<ssize_t>(4 * count));
+      ASSERT_TRUE(deadline::read_exactly(from_child[0], touched.data(), 4 * count));
       for (uint32_t r : touched) untouched.erase(r);
     }
     ASSERT_EQ(write(to_child[1], "q", 1), 1);
     int status = 0;
-    waitpid(pid, &status, 0);
+    deadline::wait_child(pid, &status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) close(fd);
     std::set<uint32_t> seen;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/deadline.h"
+
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -16,16 +18,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+// Runs a command (a tmux client: each returns at once) and gives what it printed; one that
+// hangs is ended after 10 seconds.
+std::string run(const std::string& command) { return deadline::run_command(command, 10s).out; }
 
 class TmuxKeyCodes : public ::testing::Test {
  protected:

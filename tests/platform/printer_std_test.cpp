@@ -1,10 +1,14 @@
 // The standard printer destinations chosen by TRLPRN: a file, the default file,
-// and a command that receives each print job on its standard input.
+// and a command that receives each print job on its standard input and runs on its
+// own after the job has ended.
 #include "platform/printer_std.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -33,6 +37,17 @@ class StandardPrinterTest : public ::testing::Test {
   }
   static PrinterStatus send(Printer& p, const std::string& bytes) {
     return p.write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  }
+  // Waits for the ended job to finish, for at most `deadline_ms`.
+  static JobStatus finished(Printer& p, int deadline_ms = 10000) {
+    JobStatus st = p.wait_job(0);
+    for (int waited = 0; st.state == JobState::kRunning && waited < deadline_ms; waited += 50) st = p.wait_job(50);
+    return st;
+  }
+  static void job(Printer& p, const std::string& bytes) {
+    p.begin_job();
+    EXPECT_TRUE(send(p, bytes).ok);
+    p.end_job();
   }
 
   std::string dir;
@@ -63,39 +78,79 @@ TEST_F(StandardPrinterTest, UnsetAppendsToPrinterOutInTheCurrentFolder) {
   EXPECT_EQ(read("PRINTER.OUT"), "ab");
 }
 
-TEST_F(StandardPrinterTest, CommandRunsOncePerJob) {
+TEST_F(StandardPrinterTest, CommandRunsOncePerJobWithTheWholeJob) {
   StandardPrinter p("|cat >> '" + dir + "/out'; echo run >> '" + dir + "/runs'");
+  p.begin_job();
   EXPECT_TRUE(send(p, "one\r\n").ok);
   EXPECT_TRUE(send(p, "two\f").ok);
   p.end_job();
-  EXPECT_TRUE(send(p, "three").ok);
-  p.end_job();
+  EXPECT_EQ(finished(p).state, JobState::kIdle);
+  job(p, "three");
+  EXPECT_EQ(finished(p).state, JobState::kIdle);
   p.end_job();  // no job open: nothing runs
+  EXPECT_EQ(p.wait_job(0).state, JobState::kIdle);
   EXPECT_EQ(read("out"), "one\r\ntwo\fthree");
   EXPECT_EQ(read("runs"), "run\nrun\n");
 }
 
-TEST_F(StandardPrinterTest, FailuresAreDeviceErrors) {
+TEST_F(StandardPrinterTest, JobBiggerThanThePipeIsFedWhileTheCommandReads) {
+  StandardPrinter p("|sleep 0.2; cat > '" + dir + "/out'");
+  std::string big;
+  for (int i = 0; i < 200000; ++i) big += static_cast<char>('a' + i % 26);
+  job(p, big);
+  EXPECT_EQ(finished(p).state, JobState::kIdle);
+  EXPECT_EQ(read("out"), big);
+}
+
+TEST_F(StandardPrinterTest, FailedCommandJobIsToldAtItsEndAndRetriedWhole) {
+  // The first run reads the job and fails; the second prints it.
+  const std::string flag = dir + "/ran";
+  StandardPrinter p("|if [ -e '" + flag + "' ]; then cat >> '" + dir + "/out'; else touch '" + flag +
+                    "'; cat > /dev/null; exit 3; fi");
+  job(p, "label one\r\n");
+  const JobStatus st = finished(p);
+  EXPECT_EQ(st.state, JobState::kFailed);
+  EXPECT_EQ(st.device_error, dos::kDeviceNotReady);
+  EXPECT_EQ(read("out"), "");
+  p.retry_job();
+  EXPECT_EQ(finished(p).state, JobState::kIdle);
+  EXPECT_EQ(read("out"), "label one\r\n");
+  // The next job is a job of its own: nothing of the failed one comes with it.
+  job(p, "two");
+  EXPECT_EQ(finished(p).state, JobState::kIdle);
+  EXPECT_EQ(read("out"), "label one\r\ntwo");
+}
+
+TEST_F(StandardPrinterTest, CommandThatStopsReadingOrExitsNonZeroFails) {
+  for (const char* command : {"|exit 3", "|exit 0", "|head -c 10 > /dev/null"}) {
+    SCOPED_TRACE(command);
+    StandardPrinter p(command);
+    job(p, std::string(1 << 20, 'z'));
+    EXPECT_EQ(finished(p).state, JobState::kFailed);
+    p.drop_job();
+    EXPECT_EQ(p.wait_job(0).state, JobState::kIdle);
+  }
+}
+
+TEST_F(StandardPrinterTest, DroppingARunningCommandEndsItAndWhatItStarted) {
+  StandardPrinter p("|echo $$ > '" + dir + "/pid'; sleep 40; echo late > '" + dir + "/late'");
+  job(p, "x");
+  EXPECT_EQ(p.wait_job(300).state, JobState::kRunning);
+  const auto start = std::chrono::steady_clock::now();
+  p.drop_job();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(p.wait_job(0).state, JobState::kIdle);
+  const pid_t shell = static_cast<pid_t>(std::stol(read("pid")));
+  EXPECT_NE(::kill(shell, 0), 0);
+  EXPECT_EQ(read("late"), "");
+}
+
+TEST_F(StandardPrinterTest, FileDestinationFailuresAreDeviceErrorsOfTheWrite) {
   StandardPrinter missing(dir + "/no/such/folder/lp");
-  PrinterStatus s = send(missing, "x");
+  const PrinterStatus s = send(missing, "x");
   EXPECT_FALSE(s.ok);
   EXPECT_EQ(s.device_error, dos::kDeviceNotReady);
-
-  // A command that exits non-zero: seen when its job ends, told by the next write.
-  StandardPrinter failing("|cat > /dev/null; exit 3");
-  EXPECT_TRUE(send(failing, "x").ok);
-  failing.end_job();
-  s = send(failing, "y");
-  EXPECT_FALSE(s.ok);
   EXPECT_EQ(s.written, 0u);
-  EXPECT_TRUE(send(failing, "y").ok);  // a retry starts a new run
-
-  // A command that never reads: its input closes early.
-  StandardPrinter deaf("|exit 0");
-  const std::string big(1 << 20, 'z');
-  s = send(deaf, big);
-  EXPECT_FALSE(s.ok);
-  EXPECT_LT(s.written, big.size());
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <utility>
+#include <vector>
+
 namespace tagset::platform {
 namespace {
 
@@ -67,6 +71,50 @@ TEST(TerminalPainter, AsciiFallbackAndMonochrome) {
   const std::string out = p.paint(s);
   // The hidden character is drawn as a blank.
   EXPECT_NE(out.find("\x1b[0;1m+\x1b[0;7m-\x1b[0m \x1b[0m"), std::string::npos) << ::testing::PrintToString(out);
+}
+
+// Every cursor move in `out` ("ESC [ row ; col H"), as (row, col).
+std::vector<std::pair<int, int>> moves(const std::string& out) {
+  std::vector<std::pair<int, int>> at;
+  for (size_t i = out.find("\x1b["); i != std::string::npos; i = out.find("\x1b[", i + 1)) {
+    int r = 0, c = 0, n = 0;
+    if (std::sscanf(out.c_str() + i, "\x1b[%d;%dH%n", &r, &c, &n) == 2 && n > 0) at.emplace_back(r, c);
+  }
+  return at;
+}
+
+// In a larger terminal the display is drawn in the middle: every cell and the cursor at
+// the origin's offset, the margins left as the clear made them (the terminal's colours).
+TEST(TerminalPainter, AnOriginMovesEveryCellAndTheCursor) {
+  EXPECT_EQ(TerminalPainter::centred(43, 25), 9);
+  EXPECT_EQ(TerminalPainter::centred(132, 80), 26);
+  EXPECT_EQ(TerminalPainter::centred(81, 80), 0);
+  EXPECT_EQ(TerminalPainter::centred(25, 25), 0);
+  TerminalPainter p(true, ColourMode::kColour);
+  p.set_origin(9, 26);
+  Screen s;
+  s.cells[0][0] = Cell{'A', 0x1F};
+  s.cells[24][79] = Cell{'Z', 0x1F};
+  s.cursor_visible = true;
+  s.cursor_row = 5;
+  s.cursor_col = 12;
+  const std::string first = p.paint(s);
+  EXPECT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[2J\x1b[10;27H\x1b[0;97;44mA", 0), 0u) << ::testing::PrintToString(first);
+  const auto at = moves(first);
+  ASSERT_EQ(at.size(), 25u + 1u) << "one move per row, then the cursor";
+  for (size_t r = 0; r < 25; ++r) EXPECT_EQ(at[r], std::make_pair(10 + static_cast<int>(r), 27));
+  EXPECT_EQ(at.back(), std::make_pair(14, 38));
+  EXPECT_NE(first.find("\x1b[0;97;44mZ"), std::string::npos);
+
+  s.cells[9][4].ch = 'x';
+  EXPECT_EQ(p.paint(s), "\x1b[?25l\x1b[19;31H\x1b[0;37;40mx\x1b[14;38H\x1b[?25h");
+  p.set_origin(9, 26);
+  EXPECT_EQ(p.paint(s), "") << "the same origin changes nothing";
+  p.set_origin(2, 10);  // resized: drawn anew at the new place
+  const std::string moved = p.paint(s);
+  EXPECT_EQ(moved.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+  EXPECT_EQ(moves(moved).front(), std::make_pair(3, 11));
+  EXPECT_EQ(moves(moved).back(), std::make_pair(7, 22));
 }
 
 TEST(TerminalPainter, MessageReplacesTheDisplayUntilTheNextPaint) {

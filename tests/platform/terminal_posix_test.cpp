@@ -2,9 +2,9 @@
 #include "platform/terminal_posix.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,10 +13,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "platform/key_codes.h"
 #include "platform/platform.h"
+#include "tests/deadline.h"
 
 namespace tagset::platform {
 namespace {
@@ -67,24 +69,42 @@ class PosixTerminalTest : public ::testing::Test {
     ioctl(master_, TIOCSWINSZ, &ws);
   }
   void type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-  // What the program wrote to the terminal, read until `until` shows up (or 2 seconds passed),
-  // or, with no `until`, until nothing more comes for 50 ms.
+  // What the program wrote to the terminal, read until `until` shows up (or the deadline
+  // passed), or, with no `until`, until nothing more comes for 50 ms.
   std::string output(const std::string& until = "") {
-    std::string got;
-    const auto end = std::chrono::steady_clock::now() + 2s;
-    while (std::chrono::steady_clock::now() < end) {
-      if (!until.empty() && got.find(until) != std::string::npos) break;
-      struct pollfd p {master_, POLLIN, 0};
-      if (poll(&p, 1, until.empty() ? 50 : 100) <= 0) {
-        if (until.empty()) break;
-        continue;
-      }
-      char buf[8192];
-      const ssize_t n = read(master_, buf, sizeof buf);
-      if (n <= 0) break;
-      got.append(buf, static_cast<size_t>(n));
-    }
-    return got;
+    return deadline::read_until(master_, until, until.empty() ? 2s : deadline::kLimit);
+  }
+
+  // Starts a child process that takes the terminal over, shows "M" at the top left and
+  // then runs `body` with it; the child ends with body's exit code. The child has a process
+  // group of its own, so that a stop signal is never dropped as it would be in an orphaned
+  // group, and every signal at its default action, whatever the test runner set, except
+  // `ignored` (when not 0), which it ignores from the start.
+  pid_t child(int (*body)(PosixTerminal&), int ignored = 0) {
+    output();
+    const pid_t pid = deadline::fork_child();
+    if (pid != 0) return pid;
+    setpgid(0, 0);
+    prctl(PR_SET_DUMPABLE, 0);  // no core files from the signals that would write one
+    for (int sig = 1; sig < NSIG; ++sig) signal(sig, sig == ignored ? SIG_IGN : SIG_DFL);
+    PosixTerminalOptions o;
+    o.in_fd = o.out_fd = slave_;
+    o.utf8 = true;
+    PosixTerminal t(o);
+    t.start();
+    Screen s;
+    s.cells[0][0].ch = 'M';
+    t.present(s);
+    _exit(body(t));
+  }
+  // In a child: reads keys until `stop` comes (0), or the input ends, a termination is
+  // asked for or the deadline passes (3): a child never waits for ever.
+  static int keys_until(PosixTerminal& t, uint16_t stop) {
+    const auto end = deadline::Clock::now() + deadline::kLimit;
+    uint16_t code = 0;
+    while (t.read_key(std::max(deadline::ms_left(end), 1), &code) == KeyWait::kKey)
+      if (code == stop) return 0;
+    return 3;
   }
   uint16_t key(int timeout = 1000) {
     uint16_t code = 0;
@@ -177,7 +197,7 @@ TEST_F(PosixTerminalTest, ATerminationSignalEndsAWaitAtOnce) {
   });
   const auto began = std::chrono::steady_clock::now();
   uint16_t code = 0;
-  const KeyWait w = t.read_key(-1, &code);
+  const KeyWait w = t.read_key(10000, &code);
   sender.join();
   EXPECT_EQ(w, KeyWait::kInterrupted);
   EXPECT_EQ(termination_request(), SIGTERM);
@@ -194,7 +214,7 @@ TEST_F(PosixTerminalTest, EndOfInputClosesAfterTheQueuedKeys) {
   EXPECT_EQ(key(), 'q');
   EXPECT_EQ(key(), keys::kEsc);
   uint16_t code = 0;
-  EXPECT_EQ(t.read_key(-1, &code), KeyWait::kClosed);
+  EXPECT_EQ(t.read_key(10000, &code), KeyWait::kClosed);
 }
 
 TEST_F(PosixTerminalTest, ASmallTerminalShowsAMessageUntilItIsEnlarged) {
@@ -214,38 +234,83 @@ TEST_F(PosixTerminalTest, ASmallTerminalShowsAMessageUntilItIsEnlarged) {
   EXPECT_EQ(t.read_key(60, &code), KeyWait::kTimeout);
   const std::string repaint = output("M");
   EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
-  EXPECT_NE(repaint.find("\x1b[3;1H  M"), std::string::npos);
+  EXPECT_NE(repaint.find("\x1b[5;11H  M"), std::string::npos) << "centred in 100 x 30";
   EXPECT_EQ(t.cols(), 100);
 }
 
+// A terminal larger than the display shows it in the middle, and keeps it there when it is
+// resized; the cursor stands where the display has it.
+TEST_F(PosixTerminalTest, ALargerTerminalShowsTheDisplayCentred) {
+  resize(132, 43);
+  PosixTerminal& t = start();
+  output();
+  Screen s;
+  s.cells[0][0].ch = 'A';
+  s.cells[24][79].ch = 'Z';
+  s.cursor_visible = true;
+  s.cursor_row = 25;
+  s.cursor_col = 80;
+  t.present(s);
+  const std::string drawn = output("\x1b[?25h");
+  EXPECT_NE(drawn.find("\x1b[2J\x1b[10;27H\x1b[0;37;40mA "), std::string::npos) << ::testing::PrintToString(drawn);
+  EXPECT_NE(drawn.find("\x1b[34;27H"), std::string::npos) << "the last row";
+  EXPECT_NE(drawn.find("Z\x1b[3 q\x1b[34;106H\x1b[?25h"), std::string::npos) << "the cursor, on cell 25,80";
+
+  resize(90, 26);
+  raise(SIGWINCH);
+  uint16_t code = 0;
+  EXPECT_EQ(t.read_key(20, &code), KeyWait::kTimeout);
+  const std::string again = output("\x1b[?25h");
+  EXPECT_NE(again.find("\x1b[1;6H\x1b[0;37;40mA "), std::string::npos) << ::testing::PrintToString(again);
+  EXPECT_LT(again.find("\x1b[2J"), again.find("\x1b[1;6H")) << "cleared first: the old place is blank";
+  EXPECT_NE(again.find("\x1b[25;85H\x1b[?25h"), std::string::npos);
+}
+
 // A program that dies still leaves the terminal as it found it: on a second termination
-// signal (the first one is only a request) and on a crash.
+// signal (the first one is only a request), on a crash, and on every other signal whose
+// default action ends the process, which then still ends it that way.
 TEST_F(PosixTerminalTest, DyingProcessesPutTheTerminalBack) {
-  for (const bool crash : {false, true}) {
-    SCOPED_TRACE(crash ? "abort" : "second SIGTERM");
-    output();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      PosixTerminalOptions o;
-      o.in_fd = o.out_fd = slave_;
-      PosixTerminal t(o);
-      t.start();
-      if (crash) abort();
-      for (;;) pause();
-    }
-    std::string seen = output(PosixTerminal::setup_sequence());
-    if (!crash) {
-      kill(child, SIGTERM);
+  struct Case {
+    int signal;       // sent from outside; 0: the child aborts itself
+    bool exits;       // ends with exit code 128 + signal instead of dying of it
+    int ignored = 0;  // a signal the child ignores, sent first: it changes nothing
+  } cases[] = {
+      {SIGTERM, true}, {0, false},        {SIGQUIT, false}, {SIGUSR1, false},  {SIGUSR2, false},
+      {SIGALRM, false}, {SIGPIPE, false}, {SIGSEGV, false}, {SIGBUS, false},   {SIGFPE, false},
+      {SIGILL, false},  {SIGTRAP, false}, {SIGSYS, false},  {SIGXCPU, false},  {SIGXFSZ, false},
+      {SIGVTALRM, false}, {SIGPROF, false}, {SIGIO, false}, {SIGPWR, false},   {SIGSTKFLT, false},
+      {SIGRTMIN, false}, {SIGRTMAX, false}, {SIGQUIT, false, SIGPIPE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signal == 0 ? std::string("abort") : strsignal(c.signal));
+    deadline::Child pid(child(c.signal == 0 ? +[](PosixTerminal&) -> int { abort(); }
+                                            : +[](PosixTerminal&) -> int {
+                                                // Waits to be ended from outside (a bounded time).
+                                                for (auto end = deadline::Clock::now() + deadline::kLimit;
+                                                     deadline::Clock::now() < end;)
+                                                  usleep(10000);
+                                                return 99;
+                                              },
+                              c.ignored));
+    ASSERT_GT(pid.pid(), 0);
+    std::string seen = output("M");
+    ASSERT_NE(seen.find(PosixTerminal::setup_sequence()), std::string::npos) << seen;
+    if (c.ignored) {
+      kill(pid.pid(), c.ignored);
       std::this_thread::sleep_for(20ms);
-      kill(child, SIGTERM);
+    }
+    if (c.signal != 0) kill(pid.pid(), c.signal);
+    if (c.exits) {
+      std::this_thread::sleep_for(20ms);
+      kill(pid.pid(), c.signal);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (crash) {
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+    ASSERT_TRUE(pid.wait(&status)) << "the child did not end; it wrote: " << seen + output();
+    if (c.exits) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + c.signal) << status;
     } else {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+      const int expected = c.signal == 0 ? SIGABRT : c.signal;
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == expected) << status;
     }
     seen += output();
     const size_t setup_at = seen.find(PosixTerminal::setup_sequence());
@@ -254,51 +319,45 @@ TEST_F(PosixTerminalTest, DyingProcessesPutTheTerminalBack) {
     struct termios after {};
     tcgetattr(slave_, &after);
     EXPECT_TRUE(after.c_lflag & ECHO) << "cooked mode again";
+    EXPECT_TRUE(after.c_lflag & ICANON) << "cooked mode again";
   }
 }
 
 // A stop from outside (SIGTSTP: Ctrl-Z is a key here) hands the terminal back to the shell
-// as it was found; on SIGCONT the program takes it again and draws everything anew.
+// as it was found; on SIGCONT the program takes it again and draws everything anew. Keys are
+// typed only once the child has shown that it has the terminal again.
 TEST_F(PosixTerminalTest, AStopHandsTheTerminalBackAndContinueTakesItAgain) {
-  output();
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    PosixTerminalOptions o;
-    o.in_fd = o.out_fd = slave_;
-    o.utf8 = true;
-    PosixTerminal t(o);
-    t.start();
-    Screen s;
-    s.cells[0][0].ch = 'M';
-    t.present(s);
-    uint16_t code = 0;
-    while (t.read_key(-1, &code) != KeyWait::kKey || code != 'q') {
-    }
+  deadline::Child pid(child([](PosixTerminal& t) {
+    const int rc = keys_until(t, 'q');
     t.restore();
-    _exit(0);
-  }
+    return rc;
+  }));
+  ASSERT_GT(pid.pid(), 0);
   std::string all = output("M");
-  kill(child, SIGTSTP);
+  ASSERT_NE(all.find('M'), std::string::npos) << all;
+  kill(pid.pid(), SIGTSTP);
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(pid.wait(&status, deadline::kLimit, WUNTRACED)) << "no stop; it wrote: " << all + output();
   ASSERT_TRUE(WIFSTOPPED(status)) << status;
-  all += output();
+  all += output(PosixTerminal::reset_sequence());
   EXPECT_NE(all.find(PosixTerminal::reset_sequence()), std::string::npos);
   struct termios stopped {};
   tcgetattr(slave_, &stopped);
   EXPECT_TRUE(stopped.c_lflag & ECHO) << "cooked mode while stopped";
 
-  kill(child, SIGCONT);
+  kill(pid.pid(), SIGCONT);
+  // Taken again: raw mode first, then the set-up and the screen drawn anew.
   const std::string again = output("M");
   all += again;
-  EXPECT_NE(again.find(PosixTerminal::setup_sequence()), std::string::npos);
-  EXPECT_NE(again.find("\x1b[2J"), std::string::npos) << "drawn anew";
+  const size_t setup_at = again.find(PosixTerminal::setup_sequence());
+  ASSERT_NE(setup_at, std::string::npos) << "not taken again; it wrote: " << again;
+  EXPECT_NE(again.find("\x1b[2J", setup_at), std::string::npos) << "drawn anew";
+  ASSERT_NE(again.find('M', setup_at), std::string::npos) << again;
   struct termios raw {};
   tcgetattr(slave_, &raw);
   EXPECT_FALSE(raw.c_lflag & ECHO);
   type("q");
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(pid.wait(&status)) << "'q' was not taken; it wrote: " << all + output();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   all += output();
   EXPECT_EQ(count(all, "\x1b[>1u"), count(all, "\x1b[<u")) << "keyboard protocol pushes and pops";

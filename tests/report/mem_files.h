@@ -49,6 +49,10 @@ class MemFiles final : public platform::FileSystem {
   platform::DosError lock(platform::Handle, uint64_t, uint64_t, bool) override { return platform::dos::kOk; }
   platform::DosError unlock(platform::Handle, uint64_t, uint64_t) override { return platform::dos::kOk; }
   platform::DosError sync(platform::Handle) override { return platform::dos::kOk; }
+  platform::DosError truncate(platform::Handle, uint64_t) override { return platform::dos::kAccessDenied; }
+  platform::DosError lock_folder(const std::string&, platform::Handle*) override {
+    return platform::dos::kAccessDenied;
+  }
   platform::DosError remove(const std::string& path) override {
     return files.erase(path) ? platform::dos::kOk : platform::dos::kFileNotFound;
   }

@@ -1,5 +1,6 @@
 // accept_field over entry fields: the string editor, the picture editors,
 // placeholders, backward moves, alert keys and field selection.
+#include "core/errors.h"
 #include "screen/fields.h"
 #include "screen/keyboard.h"
 #include "screen/screens.h"
@@ -67,7 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"pad_star_inserts_blank", "ABCD", 0, {kPadStar}, " ABCD   ", 0},
         TypingCase{"switch_case", "abcd", kOptOverwrite, {kCtrlBackslash, kCtrlBackslash}, "ABcd    ", 0},
         TypingCase{"left_justify", "   XY", kOptLeftJustify, {}, "XY      ", 0},
-        TypingCase{"unknown_key_rings", "AB", 0, {kF5}, "AB      ", 1}),
+        TypingCase{"unknown_key_rings", "AB", 0, {kF5}, "AB      ", 1},
+        TypingCase{"tab_to_the_last_position", "ABCD", kOptOverwrite, {kTab, 'Z'}, "ABCD   Z", 0},
+        TypingCase{"tab_at_the_last_position_rings", "ABCD", 0, {kTab, kTab}, "ABCD    ", 1},
+        TypingCase{"shift_tab_to_the_stop_before", "ABCD", kOptOverwrite, {kEnd, kShiftTab, 'Z'}, "ZBCD    ", 0},
+        TypingCase{"end_of_a_full_field", "ABCDEFGH", kOptOverwrite, {kEnd, 'Z'}, "ABCDEFGZ", 0},
+        TypingCase{"ctrl_right_and_left_by_words", "AB CD EF", kOptOverwrite, {kCtrlRight, kCtrlRight, kCtrlLeft, 'x'},
+                   "AB xD EF", 0},
+        TypingCase{"auto_skip_off_the_end", "", kOptOverwrite | kOptAutoSkip, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'},
+                   "ABCDEFGH", 0}),
     [](const auto& test_info) { return std::string(test_info.param.name); });
 
 TEST_F(EntryTest, DigitsOnlyForNumberVariables) {
@@ -186,7 +195,7 @@ TEST_F(EntryTest, CompleteRemainingVisitsEachFieldAndEndsAtTheLast) {
 
 TEST_F(EntryTest, AcceptWithoutAScreenIsFatal) {
   expect_end(255, [] { accept_field(); });
-  EXPECT_EQ(r.error, 72);
+  EXPECT_EQ(r.error, kErrRunTimeHalt);
 }
 
 // --- numeric, date and pattern pictures --------------------------------------------------

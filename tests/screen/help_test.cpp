@@ -174,14 +174,95 @@ TEST_F(HelpTest, HotSpotsLinksAndHistory) {
 }
 
 TEST_F(HelpTest, HistoryKeepsTheLastHundredTopics) {
-  HelpTopic loop = topic("LOOP", 3, 20, "LOOP");
-  loop.single_link = true;
-  loop.spots = {spot(0, 0, 0, 0, "LOOP")};
-  write({loop});
+  // A and B lead to each other: after 105 links the window shows B (the 105th), and the
+  // history holds the topics 5 to 104. 100 PgUps reach topic 5 (B); one more does nothing.
+  HelpTopic a = topic("A", 3, 20, "TOPIC A"), bt = topic("B", 3, 20, "TOPIC B");
+  a.single_link = bt.single_link = true;
+  a.spots = {spot(0, 0, 0, 0, "B")};
+  bt.spots = {spot(0, 0, 0, 0, "A")};
+  write({a, bt});
+  state().display.row = 1, state().display.col = 1, state().display.cols = 1;
+  std::string seen;
   for (int i = 0; i < 105; ++i) term.push_key(kEnter);
+  for (int i = 0; i < 101; ++i) term.push_key(kPgUp);
+  term.push_hook([&](platform::MemTerminal& t) { seen = t.text(2, 2, 7); });
   term.push_key(kEsc);
-  show_help("LOOP");
-  EXPECT_EQ(state().help.history.size(), 100u);
+  show_help("A");
+  EXPECT_EQ(seen, "TOPIC B");
+  EXPECT_EQ(term.bells(), 0);
+}
+
+// What was followed in one help window is not there for the next one: PgUp does
+// nothing and F1 only rings, as in a window where nothing was followed yet.
+TEST_F(HelpTest, EachWindowStartsWithAnEmptyHistory) {
+  HelpTopic a = topic("A", 3, 20, "TOPIC A"), bt = topic("B", 3, 20, "TOPIC B"), c = topic("C", 3, 20, "TOPIC C");
+  a.single_link = true;
+  a.spots = {spot(0, 0, 0, 0, "B")};
+  write({a, bt, c});
+  state().display.row = 1, state().display.col = 1, state().display.cols = 1;
+  term.push_keys({kEnter, kEsc});  // A, follow to B, close
+  show_help("A");
+  std::vector<std::string> seen;
+  auto look = [&] { term.push_hook([&](platform::MemTerminal& t) { seen.push_back(t.text(2, 2, 7)); }); };
+  term.push_key(kPgUp);
+  look();
+  term.push_key(kF1);
+  look();
+  term.push_key(kEsc);
+  show_help("C");
+  EXPECT_EQ(seen, (std::vector<std::string>{"TOPIC C", "TOPIC C"}));
+  EXPECT_EQ(term.bells(), 1);
+  EXPECT_EQ(term.script_left(), 0u);
+}
+
+// A topic record that cannot be shown as it is stored makes the help file unusable: the
+// "cannot be found" message, and the screen is left as it was.
+TEST_F(HelpTest, DamagedTopicsGiveTheUnusableFileMessage) {
+  std::vector<uint8_t> good;
+  {
+    HelpTopic t = topic("T", 3, 10, "TEXT");
+    t.spots = {spot(2, 2, 3, 'X', "T")};
+    std::string error;
+    ASSERT_TRUE(write_help_file({t}, good, error)) << error;
+  }
+  // The topic header starts at 6: +6 height, +7 width; its one hot spot at 17: row, column, length.
+  auto patched = [&](std::initializer_list<std::pair<size_t, uint8_t>> bytes) {
+    std::vector<uint8_t> f = good;
+    for (auto [at, v] : bytes) f[at] = v;
+    return f;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+  } cases[] = {
+      {"100 x 20 (2000 cells, wider than the screen)", patched({{12, 20}, {13, 100}})},
+      {"0 x 0", patched({{12, 0}, {13, 0}})},
+      {"26 rows", patched({{12, 26}, {13, 5}})},
+      {"text shorter than the size", patched({{12, 4}})},
+      {"hot spot outside the window", patched({{17, 4}})},
+      {"record cut short", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
+      // Index at 7, topic ONE at FFFFFFF8h: the offset plus the header's size wraps.
+      {"offset near 4 GB",
+       {0xE0, 0x49, 0x07, 0, 0, 0, 0, 'O', 'N', 'E', ' ', ' ', ' ', ' ', ' ', 0xF8, 0xFF, 0xFF, 0xFF}},
+  };
+  cases[5].file.insert(cases[5].file.end(), good.end() - 12, good.end());  // keep the index entry
+  put_u32(cases[5].file.data() + 2, 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files.files["TAGHELP.HLP"] = c.file;
+    set_help_file("TAGHELP");
+    const std::string name = c.file.size() == 19 ? "ONE" : "T";
+    std::string seen, around;
+    term.push_hook([&](platform::MemTerminal& t) {
+      seen = trim_blanks(t.text(10, 21, 38));
+      for (int y = 1; y <= 25; ++y)
+        if (y < 9 || y > 11) around += t.text(y, 1, 80);
+    });
+    term.push_key(kEsc);
+    show_help(name);
+    EXPECT_EQ(seen, "Help file cannot be found");
+    EXPECT_EQ(trim_blanks(around), "") << "nothing but the message is drawn";
+  }
 }
 
 TEST_F(HelpTest, FormatOneFilesAndUnderlyingCells) {

@@ -46,6 +46,8 @@ class MemFiles final : public platform::FileSystem {
   platform::DosError lock(platform::Handle, uint64_t, uint64_t, bool) override { return 0; }
   platform::DosError unlock(platform::Handle, uint64_t, uint64_t) override { return 0; }
   platform::DosError sync(platform::Handle) override { return 0; }
+  platform::DosError truncate(platform::Handle, uint64_t) override { return 5; }
+  platform::DosError lock_folder(const std::string&, platform::Handle*) override { return 5; }
   platform::DosError remove(const std::string&) override { return 5; }
   platform::DosError rename(const std::string&, const std::string&) override { return 5; }
   bool exists(const std::string& path) override { return files.count(path) != 0; }

@@ -130,6 +130,8 @@ TEST_F(MenuTest, NeighboursAndWrapRound) {
       {{kDown, kEnter}, 4},  // the item below overlapping " ADD " is nearest: LIST
       {{kRight, kDown, kUp, kEnter}, 2},
       {{kEnd, kEnter}, 4},
+      {{kEnd, kShiftTab, kEnter}, 3},  // Tab and Shift-Tab go in table order
+      {{kEnd, kHome, kEnter}, 1},
       {{'c', kEnter}, 2},  // letters by the first non-blank character
       {{'x', kEnter}, 3},  // or the item's own choice key
   };
@@ -151,12 +153,16 @@ TEST_F(MenuTest, LeavingTheMenuWithAndWithoutWrap) {
   EXPECT_EQ(selected_entry(), 0);
   EXPECT_EQ(run({kEnd, kTab}), 2);
   EXPECT_EQ(selected_entry(), 0);
+  EXPECT_EQ(run({kShiftTab}), 1);
+  EXPECT_EQ(selected_entry(), 0);
 }
 
 TEST_F(MenuTest, WrapOptionAndChooseAtOnce) {
   build(kOptWrap | kOptChooseAtOnce);
   run({kEnd, kTab, kEnter});  // Tab past the last wraps to the first
   EXPECT_EQ(selected_entry(), 1);
+  run({kShiftTab, kEnter});  // and Shift-Tab before the first to the last
+  EXPECT_EQ(selected_entry(), 4);
   run({'l'});
   EXPECT_EQ(selected_entry(), 4);
   run({kEnd, kDown});  // with wrap, Down off the bottom chooses

@@ -56,7 +56,7 @@ TEST_F(WindowsTest, ProgramStopScreen) {
 TEST_F(WindowsTest, CtrlBreakOnTheStopScreenAborts) {
   term.push_break();
   expect_end(0, [] { show_stop_screen("STOP"); });
-  EXPECT_EQ(r.error, 70);
+  EXPECT_EQ(r.error, kErrControlBreak);
 }
 
 TEST_F(WindowsTest, HaltWindowScrollsAndPauses) {
@@ -142,7 +142,7 @@ TEST_F(WindowsTest, CriticalErrorForADisk) {
   EXPECT_EQ(term.bells(), 1);  // only 'z'; F and I are ignored silently
   term.push_key('a');
   expect_end(0, [&] { r.ui.critical_error(e); });
-  EXPECT_EQ(r.error, 71);
+  EXPECT_EQ(r.error, kErrCriticalErrorAbort);
 }
 
 }  // namespace

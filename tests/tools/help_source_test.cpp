@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "screen/entries.h"
+#include "tests/deadline.h"
 #include "tests/screen/help_file_reader.h"
 
 namespace tagset::tools {
@@ -80,7 +81,20 @@ TEST(HelpSource, DrawsFrameTextAndHotSpots) {
   EXPECT_EQ(k.spots[0].normal, 0x0F);
 }
 
+// Editors that write UTF-8 may put a byte-order mark first; the line numbers stay right.
+TEST(HelpSource, SkipsAByteOrderMark) {
+  const auto topics = compile("\xEF\xBB\xBF@topic A 3 10\nHello\n@end\n");
+  ASSERT_EQ(topics.count("A       "), 1u);
+  EXPECT_EQ(topics.at("A       ").text(2), "\xBA Hello  \xBA");
+  std::vector<screen::HelpTopic> t;
+  HelpSourceError err;
+  EXPECT_FALSE(parse_help_source("\xEF\xBB\xBF@topic A 3 10\n\xEF\xBB\xBF\n@end\n", t, err));
+  EXPECT_EQ(err.line, 2) << "only at the start of the file";
+}
+
 TEST(HelpSource, ReportsFaultsWithTheirLine) {
+  std::string rows24;  // lines 2 to 25: one row more than a window of fitted height holds
+  for (int i = 1; i <= 24; ++i) rows24 += "row " + std::to_string(i) + "\n";
   struct Case {
     std::string source;
     int line;
@@ -88,7 +102,11 @@ TEST(HelpSource, ReportsFaultsWithTheirLine) {
   } cases[] = {
       {"stray text\n", 1, "outside a topic"},
       {"@topic A 5 20\nok\n", 1, "no @end"},
-      {"@topic A 3 10\n123456\n123457\n@end\n", 1, "2 text rows"},
+      // Faults of a topic's parts name the line of that part, not the @topic line.
+      {"@topic A 3 10\n123456\n123457\n@end\n", 3, "topic A has 2 text rows; the window holds 1"},
+      {"@topic A * 10\n" + rows24 + "@end\n", 25, "24 text rows; the window holds 23"},
+      {"@topic A 5 10\nok\n@title much too wide\n@end\n", 3, "title or footer is wider than the frame"},
+      {"@topic A 5 10\n@title ok\n@footer much too wide\n@end\n", 3, "title or footer is wider than the frame"},
       {"@topic A 5 10\n1234567\n@end\n", 2, "7 characters"},
       {"@topic A 5 10\n\tx\n@end\n", 2, "tab"},
       {"@topic A 5 20\n[[x|NOWHERE]]\n@end\n", 2, "no topic named NOWHERE"},
@@ -101,7 +119,8 @@ TEST(HelpSource, ReportsFaultsWithTheirLine) {
       {"@topic A 5 20\n@frobnicate\n@end\n", 2, "unknown directive"},
       {"@colours 1F 1B\n", 1, "four hex"},
       {"@topic A 5 20\nbad \\q escape\n@end\n", 2, "escape"},
-      {"# only comments\n", 1, "no topics"},
+      {"# only comments\n", 0, "no topics"},  // the whole file's fault: no line
+      {"", 0, "no topics"},
   };
   for (const auto& c : cases) {
     std::vector<screen::HelpTopic> topics;
@@ -119,23 +138,28 @@ std::string read_file(const std::string& path) {
 
 TEST(HelpCompiler, WritesTheFileOrNamesTheFaultingLine) {
   const std::string dir = ::testing::TempDir() + "helpc_" + std::to_string(getpid()) + "_";
-  const std::string good = dir + "good_help.txt", bad = dir + "bad_help.txt", out = dir + "OUT.HLP";
+  const std::string good = dir + "good_help.txt", bad = dir + "bad_help.txt", empty = dir + "empty.txt",
+                    out = dir + "OUT.HLP";
   std::ofstream(good) << "@topic T 4 20\nHello\n@end\n";
   std::ofstream(bad) << "@topic T 4 20\nHello\n[[x|NONE]]\n@end\n";
+  std::ofstream{empty};
   std::remove(out.c_str());
   const std::string tool = std::string(TAGSET_BUILD_DIR) + "/tagset_helpc";
 
-  ASSERT_EQ(std::system((tool + " " + good + " " + out).c_str()), 0);
+  const deadline::CommandResult made_run = deadline::run_command(tool + " " + good + " " + out);
+  ASSERT_EQ(made_run.status, 0) << made_run.out;
   const std::string made = read_file(out);
   ASSERT_GE(made.size(), 6u);
   EXPECT_EQ(made.substr(0, 2), "\xE0\x49");
 
-  const std::string errors = dir + "errors.txt";
-  const int rc = std::system((tool + " " + bad + " " + out + " 2>" + errors).c_str());
-  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1);
-  EXPECT_EQ(read_file(errors), bad + ":3: no topic named NONE\n");
+  const deadline::CommandResult failed = deadline::run_command(tool + " " + bad + " " + out);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, bad + ":3: no topic named NONE\n");
   EXPECT_EQ(read_file(out), made);  // a failed run leaves the old file alone
-  for (const std::string& f : {good, bad, out, errors}) std::remove(f.c_str());
+  const deadline::CommandResult nothing = deadline::run_command(tool + " " + empty + " " + out);
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_EQ(nothing.out, empty + ": no topics\n");
+  for (const std::string& f : {good, bad, empty, out}) std::remove(f.c_str());
 }
 
 TEST(ProgramHelp, HasEveryTopicTheProgramNamesAndFitsTheScreen) {

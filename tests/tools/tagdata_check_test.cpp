@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/mem_files.h"
 #include "tests/files/fixture.h"
 #include "tests/tools/tagdata_fixture.h"
 
@@ -47,30 +48,6 @@ class TagdataCheckTest : public TagdataTest {
     ASSERT_LE(offset + bytes.size(), data.size());
     data.replace(offset, bytes.size(), bytes);
     write(file, data);
-  }
-  static std::string u32(uint32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
-    return s;
-  }
-  // Takes the leaf entry of record `rec` (whose name is `name`) out of NAMES.K01.
-  static void drop_name_entry(uint32_t rec, const std::string& name) {
-    std::string k = read("NAMES.K01");
-    const size_t es = 34;
-    const std::string value = padded(name, 30);
-    for (size_t node = 512; node + 512 <= k.size(); node += 512) {
-      const size_t n = static_cast<uint8_t>(k[node]);
-      for (size_t e = 0; e < n; ++e) {
-        const size_t at = node + 13 + e * es;
-        if (k.compare(at, 4, u32(rec)) != 0 || k.compare(at + 4, 30, value) != 0) continue;
-        k.erase(at, es);
-        k.insert(node + 13 + (n - 1) * es, es, '\0');
-        k[node] = static_cast<char>(n - 1);
-        write("NAMES.K01", k);
-        return;
-      }
-    }
-    FAIL() << "no entry for record " << rec;
   }
 };
 
@@ -133,6 +110,22 @@ TEST_F(TagdataCheckTest, FindsEachKindOfDamage) {
     for (const char* f : c.findings)
       EXPECT_NE(r.out.find(f), std::string::npos) << c.what << ": " << f << "\n" << r.out;
   }
+}
+
+// The checker reads through the file system it is given: here files held in memory,
+// the same bytes as on the disk, then the key file gone.
+TEST_F(TagdataCheckTest, ReadsThroughTheFileSystemItIsGiven) {
+  platform::MemFileSystem mem;
+  mem.put("NAMES.DAT", read("NAMES.DAT"));
+  mem.put("NAMES.K01", read("NAMES.K01"));
+  CheckResult sound;
+  check_data_file("/mem", "NAMES.DAT", "", &sound, &mem);
+  EXPECT_TRUE(sound.findings.empty()) << sound.findings.front();
+  ASSERT_EQ(mem.remove("NAMES.K01"), 0);
+  CheckResult missing;
+  check_data_file("/mem", "NAMES.DAT", "", &missing, &mem);
+  EXPECT_EQ(missing.findings, std::vector<std::string>{"NAMES.DAT: its key file NAMES.K01 is missing"});
+  EXPECT_TRUE(fs::exists("NAMES.K01"));  // while the disk still has it
 }
 
 // Whatever the bytes, the checker only reads within the files and reports.

@@ -34,6 +34,27 @@ TEST(TagdataCsv, ReadsQuotedFieldsAndLineEnds) {
   }
 }
 
+TEST(TagdataCsv, ReadsSemicolonAndTabSeparatedRows) {
+  std::vector<CsvProblem> problems;
+  std::vector<CsvRow> rows = read_csv("a;\"b;c\";d,e\r\n1;;2\n", &problems, ';');
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].fields, (Fields{"a", "b;c", "d,e"}));
+  EXPECT_EQ(rows[1].fields, (Fields{"1", "", "2"}));
+  rows = read_csv("a\t\"b\"\tc d\n", &problems, '\t');
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].fields, (Fields{"a", "b", "c d"}));
+  EXPECT_TRUE(problems.empty());
+}
+
+TEST(TagdataCsv, TheHeaderLineShowsTheSeparator) {
+  const std::pair<const char*, char> cases[] = {
+      {"name,address,city\n", ','},     {"name;address;city;cat1\r\n", ';'},
+      {"name\taddress\tcity\n", '\t'}, {"\"Last, First, Middle\";city\n", ';'},
+      {"name\nx;y;z\n", ','},           {"\xEF\xBB\xBFname;city\n", ';'},
+  };
+  for (const auto& [text, separator] : cases) EXPECT_EQ(detect_separator(text), separator) << text;
+}
+
 TEST(TagdataCsv, ReportsUnclosedQuoteAndTextAfterQuote) {
   std::vector<CsvProblem> problems;
   read_csv("a,b\n\"open,x\ny\n", &problems);
@@ -43,6 +64,23 @@ TEST(TagdataCsv, ReportsUnclosedQuoteAndTextAfterQuote) {
   read_csv("a\n\"q\"tail,b\n", &problems);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].line, 2);
+}
+
+TEST(TagdataCsv, ACarriageReturnAfterAClosingQuoteEndsTheLineOnlyWithItsLineFeed) {
+  std::vector<CsvProblem> problems;
+  std::vector<CsvRow> rows = read_csv("x\n\"a\"\rbc,d\n", &problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].line, 2);
+  EXPECT_EQ(problems[0].message, "a carriage return after a closing quote without a line feed");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].fields, (Fields{"a\rbc", "d"}));  // nothing lost
+  problems.clear();
+  rows = read_csv("\"a\"\r\nb\n\"c\"\r", &problems);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].fields, (Fields{"b"}));
+  EXPECT_EQ(rows[1].line, 2);
+  ASSERT_EQ(problems.size(), 1u);  // the lone CR at the very end
+  EXPECT_EQ(problems[0].line, 3);
 }
 
 TEST(TagdataCsv, WrittenRowsReadBackUnchanged) {

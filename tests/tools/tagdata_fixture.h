@@ -11,9 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/bytes.h"
 #include "tools/tagdata_commands.h"
 
 namespace tagset::tagdata::testing {
+
+inline std::string u32(uint32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
+  return s;
+}
 
 struct Outcome {
   int rc;
@@ -57,6 +64,27 @@ class TagdataTest : public ::testing::Test {
     const Outcome r = tool({"export", which, "--order", order});
     EXPECT_EQ(r.rc, 0) << r.err;
     return r.out;
+  }
+
+  // Takes the leaf entry of record `rec` (whose name is `name`) out of NAMES.K01, as
+  // a key file that missed an entry would be.
+  static void drop_name_entry(uint32_t rec, const std::string& name) {
+    std::string k = read("NAMES.K01");
+    const size_t es = 34;
+    const std::string value = padded(name, 30);
+    for (size_t node = 512; node + 512 <= k.size(); node += 512) {
+      const size_t n = static_cast<uint8_t>(k[node]);
+      for (size_t e = 0; e < n; ++e) {
+        const size_t at = node + 13 + e * es;
+        if (k.compare(at, 4, u32(rec)) != 0 || k.compare(at + 4, 30, value) != 0) continue;
+        k.erase(at, es);
+        k.insert(node + 13 + (n - 1) * es, es, '\0');
+        k[node] = static_cast<char>(n - 1);
+        write("NAMES.K01", k);
+        return;
+      }
+    }
+    FAIL() << "no entry for record " << rec;
   }
 
   std::string dir_;

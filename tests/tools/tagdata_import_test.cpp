@@ -10,6 +10,7 @@ namespace tagset::tagdata::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 // The record area of a data file (after its header and descriptors).
 std::string records_of(const std::string& data) {
@@ -67,22 +68,28 @@ TEST_F(TagdataTest, EachKindOfBadRowIsReportedWithItsLineAndNothingIsWritten) {
   import_ok("names", "name\n\"First, Person\"\n");
   struct Case {
     const char* which;
-    const char* csv;
+    std::string csv;
     const char* report;  // expected in standard error
+    std::vector<std::string> options = {};
   } cases[] = {
       {"names", "name\ngood\nAn Extraordinarily Long Name Indeed\n",
        "in.csv:3: name: too long: 35 characters, at most 30"},
       {"names", "name,city\nx,\xE6\x97\xA5\x62\n", "in.csv:2: city: character U+65E5 has no code page 437 form"},
       {"names", "name,city\nx,\"a\nb\"\n", "in.csv:2: city: a line break cannot be stored"},
-      {"names", "name,city\nx,\xC3\n", "in.csv:2: city: not valid UTF-8"},
-      {"names", "name,phone\nx,555-1234\n", "in.csv:2: phone: a phone number is 0 to 11 digits"},
-      {"names", "name,phone\nx,123456789012\n", "in.csv:2: phone: a phone number is 0 to 11 digits"},
+      {"names", "name,city\nx,K\xF6ln\n", "in.csv:2: city: not valid UTF-8; a file saved as Windows-1252 or Latin-1 "
+                                           "imports with --encoding cp1252 or --encoding latin1"},
+      {"names", "name\nx\x81\n", "in.csv:2: file: the byte 0x81 is no character of CP1252", {"--encoding", "cp1252"}},
+      {"names", "\xFF\xFEn\0a\0m\0e\0\n\0\0\xD8x\0"s, "in.csv:2: file: half of a UTF-16 character pair"},
+      {"names", "name,phone\nx,555-CALL\n", "in.csv:2: phone: a phone number is digits; letters are not taken"},
+      {"names", "name,phone\nx,+44 20 7946 0958\n", "in.csv:2: phone: a phone number is at most 11 digits"},
       {"names", "name,cat2\nx,99\n", "in.csv:2: cat2: a category number is 0 to 98"},
       {"names", "name,cat6\nx,5\n", "in.csv:2: cat6: there is no category 5"},
       {"names", "name,state\nx,NY,extra\n", "in.csv:2: row: 3 fields where the header has 2"},
-      {"names", "name,adress\nx,y\n", "in.csv:1: adress: not a column of names"},
+      {"names", "name,adress\nx,y\n", "in.csv:1: adress: not a column of names", {"--strict"}},
       {"names", "address\ny\n", "in.csv:1: name: the header lacks this column"},
       {"names", "name\n\"open\n", "in.csv:2: row: a quoted field is not closed"},
+      {"names", "name,city\n\"a\"\rbc,d\n",
+       "in.csv:2: row: a carriage return after a closing quote without a line feed"},
       {"categories", "number,name\n0,Zero\n", "in.csv:2: number: a category number is 1 to 98"},
       {"categories", "number,name\n7,New\n", "in.csv:2: number: category 7 already exists in the file"},
       {"categories", "number,name\n8,friends\n", "in.csv:2: name: the name FRIENDS is already used in the file"},
@@ -93,7 +100,9 @@ TEST_F(TagdataTest, EachKindOfBadRowIsReportedWithItsLineAndNothingIsWritten) {
   const std::string names = read("NAMES.DAT"), cats = read("CATEGORY.DAT"), keys = read("NAMES.K01");
   for (const Case& c : cases) {
     write("in.csv", c.csv);
-    const Outcome r = tool({"import", c.which, "in.csv"});
+    std::vector<std::string> args = {"import", c.which, "in.csv"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Outcome r = tool(args);
     EXPECT_EQ(r.rc, 1) << c.csv;
     EXPECT_NE(r.err.find(c.report), std::string::npos) << c.csv << "\n" << r.err;
     EXPECT_NE(r.err.find("nothing was imported"), std::string::npos) << r.err;
@@ -102,6 +111,61 @@ TEST_F(TagdataTest, EachKindOfBadRowIsReportedWithItsLineAndNothingIsWritten) {
   EXPECT_EQ(read("NAMES.K01"), keys);
   EXPECT_EQ(read("CATEGORY.DAT"), cats);
   EXPECT_FALSE(fs::exists("RET_ADDR.DAT"));  // not even created
+}
+
+// `utf8` (characters below U+0800) as UTF-16 with its byte order mark.
+std::string utf16(const std::string& utf8, bool big) {
+  std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    auto c = static_cast<unsigned char>(utf8[i]);
+    unsigned u = c;
+    if (c >= 0xC0) u = (c & 0x1F) << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out += big ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return out;
+}
+
+TEST_F(TagdataTest, TheAwkwardFilesThatSpreadsheetsWriteImportTheRightValues) {
+  import_ok("categories", kCategoriesCsv);
+  const std::string header = "name,address,address1,city,state,zip,phone,cat1,cat2,cat3,cat4,cat5,cat6\r\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<std::string> options;
+    std::string records;     // as exported after the header
+    std::string err = "";    // expected in standard error
+  } cases[] = {
+      {"unknown columns", "Name,E-mail,City,Notes\nAdams,a@example.org,Town,\"hi, there\"\n", {},
+       "Adams,,,Town,,,,,,,,,\r\n", "tagdata: in.csv: columns left out: E-mail, Notes\n"},
+      {"semicolons", "name;address;city;cat1\r\n\"Smith, John\";12 Main St, Apt 3;Springfield;1\r\n", {},
+       "\"Smith, John\",\"12 Main St, Apt 3\",,Springfield,,,,1,,,,,\r\n"},
+      {"tabs", "\xEF\xBB\xBFname\tcity\tzip\nAdams\tTown\t01234\n", {}, "Adams,,,Town,,01234,,,,,,,\r\n"},
+      {"phones",
+       "name,phone\nA,(217) 555-1234\nB,217.555.1234\nC,+1 217 555 1234\nD,2175551234.0\nE,12175551234\nF,1-555-0100\n",
+       {},
+       "A,,,,,,2175551234,,,,,,\r\nB,,,,,,2175551234,,,,,,\r\nC,,,,,,2175551234,,,,,,\r\n"
+       "D,,,,,,2175551234,,,,,,\r\nE,,,,,,12175551234,,,,,,\r\nF,,,,,,15550100,,,,,,\r\n"},
+      {"Windows-1252", "name,city\nM\xFCller,Caf\xE9 \x83\n", {"--encoding", "cp1252"},
+       "M\xC3\xBCller,,,Caf\xC3\xA9 \xC6\x92,,,,,,,,,\r\n"},
+      {"Latin-1", "name;city\nM\xFCller;K\xF6ln\n", {"--encoding", "latin1"},
+       "M\xC3\xBCller,,,K\xC3\xB6ln,,,,,,,,,\r\n"},
+      {"UTF-16 LE", utf16("name,city\r\nM\xC3\xBCller,K\xC3\xB6ln\r\n", false), {},
+       "M\xC3\xBCller,,,K\xC3\xB6ln,,,,,,,,,\r\n"},
+      {"UTF-16 BE", utf16("name\tcity\nM\xC3\xBCller\tK\xC3\xB6ln\n", true), {},
+       "M\xC3\xBCller,,,K\xC3\xB6ln,,,,,,,,,\r\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove("NAMES.DAT");
+    fs::remove("NAMES.K01");
+    write("in.csv", c.file);
+    std::vector<std::string> args = {"import", "names", "in.csv"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Outcome r = tool(args);
+    EXPECT_EQ(r.rc, 0) << c.what << "\n" << r.err;
+    EXPECT_EQ(exported("names"), header + c.records) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+  }
 }
 
 TEST_F(TagdataTest, SkipBadImportsTheGoodRowsAndListsTheOthers) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "tests/deadline.h"
 #include "tests/files/fixture.h"
 #include "tests/tools/tagdata_fixture.h"
 
@@ -26,7 +27,7 @@ TEST_F(TagdataTest, EightImportsAtOnceAddEveryRowExactlyOnce) {
   }
   std::vector<pid_t> children;
   for (int p = 0; p < kImports; ++p) {
-    const pid_t pid = fork();
+    const pid_t pid = deadline::fork_child();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       const Outcome r = tool({"import", "names", "in" + std::to_string(p) + ".csv"});
@@ -36,7 +37,7 @@ TEST_F(TagdataTest, EightImportsAtOnceAddEveryRowExactlyOnce) {
   }
   for (pid_t pid : children) {
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(deadline::wait_child(pid, &status)) << "an import did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
   std::map<std::string, int> seen;
@@ -81,7 +82,7 @@ TEST_F(TagdataTest, AnImportEndedBySigtermStopsBetweenRowsAndLeavesSoundFiles) {
   std::string csv = "name\n";
   for (int i = 0; i < kRows; ++i) csv += "Person " + std::to_string(i) + "\n";
   write("in.csv", csv);
-  const pid_t pid = fork();
+  const pid_t pid = deadline::fork_child();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     std::ostringstream out, err;
@@ -89,10 +90,11 @@ TEST_F(TagdataTest, AnImportEndedBySigtermStopsBetweenRowsAndLeavesSoundFiles) {
     _exit(tagdata_main({"import", "names", "in.csv"}, io));
   }
   // Once some rows are in, ask it to end.
-  while (!fs::exists("NAMES.DAT") || fs::file_size("NAMES.DAT") < 461 + 143 * 50) usleep(1000);
+  const auto started = [] { return fs::exists("NAMES.DAT") && fs::file_size("NAMES.DAT") >= 461 + 143 * 50; };
+  ASSERT_TRUE(deadline::wait_until(started)) << "the import did not get going";
   kill(pid, SIGTERM);
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(deadline::wait_child(pid, &status)) << "the import did not end on SIGTERM";
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), kExitAbandoned);
   const size_t records = (fs::file_size("NAMES.DAT") - 461) / 143;

@@ -1,0 +1,88 @@
+// ConvertingPrinter: the standard printer when a station prints PDF. It keeps each
+// print job's bytes and, when the job ends, lays the whole job out (a label job on
+// the label stock, from the start cell on; a document job on the system paper) and
+// hands the PDF on: into a file that each job replaces (written beside it and renamed,
+// so no viewer ever opens half a file), or to the wrapped printer (a command's input,
+// a device) as one job of its own. A job nothing is printed in sends nothing.
+//
+// The application states each job's kind (and, for labels, the start cell) when the
+// print starts; a job that was not stated is taken as a document. While a setting
+// cannot be followed (an unknown stock, a malformed offset) problem() says so and
+// nothing is printed. A job that cannot be laid out (its text does not fit at 6 pt)
+// sends nothing either; take_message() then has the reason for the screen.
+//
+// Failures of the destination are the printer's device errors, as for raw output:
+// a file destination that cannot be written fails the job's first write, or its end
+// (wait_job reports it); the wrapped printer's failures are its own. A retry hands the
+// same PDF over again.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/printer.h"
+#include "print/job_kind.h"
+#include "print/label_positions.h"
+#include "print/label_stock.h"
+#include "print/length.h"
+#include "print/output_settings.h"
+
+namespace tagset::print {
+
+class ConvertingPrinter final : public platform::Printer {
+ public:
+  // `next`: where PDF jobs go unless they go to a file (may be nullptr for a file).
+  // `positions`: where the start proposals are kept.
+  ConvertingPrinter(const OutputSettings& settings, platform::Printer* next, LabelPositions positions,
+                    const std::vector<std::string>& template_folders);
+  ~ConvertingPrinter() override;
+  ConvertingPrinter(const ConvertingPrinter&) = delete;
+  ConvertingPrinter& operator=(const ConvertingPrinter&) = delete;
+
+  void begin_job() override;
+  // At a job's first byte a file destination is opened; failing that, the write fails
+  // with "not ready", as the raw printer's does, and nothing of it is kept.
+  platform::PrinterStatus write(const uint8_t* data, size_t length) override;
+  void end_job() override;
+  platform::JobStatus wait_job(int timeout_ms) override;
+  void retry_job() override;
+  void drop_job() override;
+
+  // The application's side.
+  const std::string& problem() const { return problem_; }
+  const LabelStock* stock() const { return stock_ ? &*stock_ : nullptr; }
+  int proposed_start() const;
+  // The kind of the job that starts next (and its start cell).
+  void state_job(JobKind kind, int start_cell = 1);
+  // The reason the last job sent nothing, once; empty when it went out.
+  std::string take_message();
+
+ private:
+  void hand_over();     // the PDF of the ended job to its destination
+  void delivered();     // the destination has it: the next start cell is remembered
+  void discard_temp();
+
+  OutputSettings settings_;
+  platform::Printer* next_;
+  LabelPositions positions_;
+  std::optional<LabelStock> stock_;
+  Offset offset_;
+  std::string problem_;
+
+  JobKind kind_ = JobKind::kDocument;
+  int start_cell_ = 1;
+  bool job_open_ = false;
+  std::string bytes_;        // the open job's report bytes
+  int temp_fd_ = -1;         // a file destination's temporary file, while a job is open
+  std::string temp_;
+  std::string message_;
+
+  // The ended job, while it is handed over.
+  std::string pdf_;
+  bool labels_job_ = false;
+  int next_cell_ = 1;
+  platform::JobStatus status_;  // for a file; for the wrapped printer, its failure to take the PDF
+  bool with_next_ = false;      // the wrapped printer has the job
+};
+
+}  // namespace tagset::print

@@ -1,0 +1,27 @@
+// Where the next label job starts on each stock: the cell after the last label this
+// user printed on it, so that consecutive small jobs use a sheet up. Kept in
+// $XDG_STATE_HOME/tagset/label-positions (default ~/.local/state/tagset/), one line
+// per stock: the cell number, a tab, the stock's name. A missing or unreadable file
+// proposes cell 1; the file is written whole (temporary file and rename).
+#pragma once
+#include <string>
+
+namespace tagset::print {
+
+class LabelPositions {
+ public:
+  explicit LabelPositions(std::string path) : path_(std::move(path)) {}
+  // The file for this user; empty when neither XDG_STATE_HOME nor HOME is set.
+  static std::string default_path();
+
+  const std::string& path() const { return path_; }
+  // From 1; 1 when nothing is known or the cell is not below `labels_per_sheet` + 1.
+  int next_cell(const std::string& stock, int labels_per_sheet) const;
+  // False when the file cannot be written (the proposal is then only lost).
+  bool remember(const std::string& stock, int next_cell);
+
+ private:
+  std::string path_;
+};
+
+}  // namespace tagset::print

@@ -1,0 +1,46 @@
+// LabelStock: a sheet or roll of labels as the renderer fills it: the page size and
+// every label cell, in the order cells are filled (left to right, then top to bottom,
+// layout after layout as the template lists them). Lengths in points from the page's
+// top-left corner.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace tagset::print {
+
+struct Rect {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+};
+
+struct LabelCell {
+  Rect label;  // the label itself
+  Rect text;   // where text may go: inside the label's markup margin
+  // The cell's place in the sheet map (START AT LABEL): column and row from 0.
+  int column = 0;
+  int row = 0;
+};
+
+struct LabelStock {
+  std::string name;         // as the database spells it: "Avery 5160"
+  std::string description;  // "Address Labels"
+  double page_width = 0;
+  double page_height = 0;
+  std::vector<LabelCell> cells;
+  int map_columns = 1;  // the sheet map's size
+  int map_rows = 1;
+
+  int labels_per_sheet() const { return static_cast<int>(cells.size()); }
+};
+
+// The labels of the original continuous-feed printer: 1 x 3-1/2 inch, one per page.
+inline constexpr const char* kContinuousStockName = "continuous 1 x 3-1/2";
+LabelStock continuous_stock();
+
+// Gives every cell its place in the sheet map: cells whose tops (lefts) lie within half
+// a label of each other share a row (column).
+void place_cells_on_map(LabelStock& stock);
+
+}  // namespace tagset::print

@@ -1,0 +1,29 @@
+// How one station prints, from its environment:
+//   TRLPRN     the destination (unset: PRINTER.OUT; a path; "|command")
+//   TRLFORMAT  raw (the report bytes as they are) or pdf; unset: pdf when TRLPRN is a
+//              path ending in .pdf (any case), raw otherwise
+//   TRLSTOCK   the label stock of label jobs (unset: the continuous 1 x 3-1/2 labels)
+//   TRLOFFSET  "x y": everything on the page moved right and down ("1.5mm -0.5mm")
+// PDF to a path makes each job a file that replaces the one before (TRLPRN unset:
+// PRINTER.PDF); PDF to a command or a device (/dev/...) sends each job as one PDF.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace tagset::print {
+
+struct OutputSettings {
+  bool pdf = false;
+  bool pdf_to_file = false;   // pdf: each job replaces the file at `path`
+  std::string path;           // pdf_to_file
+  std::string stock;          // TRLSTOCK
+  std::string offset = "0 0"; // TRLOFFSET
+  std::string problem;        // a setting that cannot be followed: nothing is printed
+};
+
+// `trlprn` as the platform's printer reads it; the others nullptr when unset.
+OutputSettings output_settings(const std::optional<std::string>& trlprn, const char* trlformat, const char* trlstock,
+                               const char* trloffset);
+OutputSettings output_settings_from_environment();
+
+}  // namespace tagset::print

@@ -1,0 +1,121 @@
+#include "print/pdf_writer.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace tagset::print {
+
+namespace {
+
+cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// The glyph the font shows `cp` with (0, its missing-glyph box, when it has none).
+unsigned long glyph_index(cairo_scaled_font_t* font, char32_t cp) {
+  std::string utf8;
+  platform::cp437::append_utf8(cp, &utf8);
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  unsigned long index = 0;
+  if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.c_str(), static_cast<int>(utf8.size()), &glyphs, &count,
+                                       nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+      count > 0)
+    index = glyphs[0].index;
+  cairo_glyph_free(glyphs);
+  return index;
+}
+
+}  // namespace
+
+PdfDocument write_pdf(const std::vector<PdfPage>& pages, const Offset& offset, const Font& font) {
+  PdfDocument out;
+  if (pages.empty()) {
+    out.error = "nothing to print";
+    return out;
+  }
+  if (font.face == nullptr) {
+    out.error = "no font to print with";
+    return out;
+  }
+  std::string bytes;
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(append, &bytes, pages.front().width, pages.front().height);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "TAGSET");
+  cairo_t* cr = cairo_create(surface);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  // Every glyph of a page goes out in one call (two when a page has turned text): far
+  // faster than a call per word, and monospaced text needs no shaping.
+  constexpr unsigned long kUnknown = ~0ul;
+  unsigned long glyph_of[256];  // by code page 437 byte
+  std::fill(std::begin(glyph_of), std::end(glyph_of), kUnknown);
+  std::vector<cairo_glyph_t> flat, turned;
+  // The drawing state outlasts show_page; it is set again only where a page differs.
+  cairo_translate(cr, offset.x, offset.y);
+  cairo_set_font_face(cr, font.face);
+  cairo_set_font_options(cr, options);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  double width = pages.front().width, height = pages.front().height, size = -1;
+  for (const PdfPage& page : pages) {
+    if (page.width != width || page.height != height) {
+      width = page.width;
+      height = page.height;
+      cairo_pdf_surface_set_size(surface, width, height);
+    }
+    if (page.font_size != size) {
+      size = page.font_size;
+      cairo_set_font_size(cr, size);
+    }
+    cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
+    const double advance = font.metrics.advance * page.font_size;
+    flat.clear();
+    turned.clear();
+    for (const TextRun& run : page.runs) {
+      double along = 0;
+      for (const char ch : run.text) {
+        const auto b = static_cast<uint8_t>(ch);
+        if (glyph_of[b] == kUnknown) glyph_of[b] = glyph_index(scaled, platform::cp437::to_unicode(b));
+        const unsigned long glyph = glyph_of[b];
+        if (run.turned) {
+          turned.push_back(cairo_glyph_t{glyph, run.x, run.y - along});
+        } else {
+          flat.push_back(cairo_glyph_t{glyph, run.x + along, run.y});
+        }
+        along += advance;
+      }
+    }
+    if (!flat.empty()) cairo_show_glyphs(cr, flat.data(), static_cast<int>(flat.size()));
+    if (!turned.empty()) {
+      cairo_matrix_t m;
+      cairo_matrix_init_scale(&m, page.font_size, page.font_size);
+      cairo_matrix_rotate(&m, -M_PI / 2);
+      cairo_set_font_matrix(cr, &m);
+      cairo_show_glyphs(cr, turned.data(), static_cast<int>(turned.size()));
+      size = -1;  // the upright size is set again on the next page
+    }
+    cairo_show_page(cr);
+  }
+  cairo_font_options_destroy(options);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    out.error = std::string("the PDF cannot be made: ") + cairo_status_to_string(status);
+    return out;
+  }
+  out.bytes = std::move(bytes);
+  return out;
+}
+
+}  // namespace tagset::print

@@ -1,0 +1,43 @@
+// The report byte stream as a printer prints it. The reports stay exact bytes; this
+// reads them as the printer would: characters of code page 437 at 10 an inch, lines at
+// 6 an inch, carriage return back to column 1, line feed one line down (the column
+// stays), form feed to the top of the next form. Other control bytes (below 32, and
+// 127) are printer commands, not characters: they take no place and print nothing.
+// A character printed where one stands already is struck over it (the later one is
+// kept); a blank never erases.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tagset::print {
+
+// The printed rows of one form: rows[r][c] is the code page 437 character at line
+// r + 1, column c + 1 (a blank where nothing was printed). Trailing blanks and rows
+// are not kept.
+struct PrintedForm {
+  std::vector<std::string> rows;
+  bool blank() const;
+};
+
+// A document job: pages end at form feeds. The page a last form feed starts is
+// dropped when nothing is printed on it (the report's final carriage return), so a
+// job that prints nothing and feeds no form has no page.
+std::vector<PrintedForm> document_pages(std::string_view bytes);
+
+// A label job on continuous labels: every label is a band of kLabelLines lines, the
+// 1-inch form the label sections print; a form feed moves to the next label. A label
+// counts when something is printed on it or the stream has gone past it, so blank
+// labels the user asked for keep their place.
+inline constexpr int kLabelLines = 6;
+std::vector<PrintedForm> label_bands(std::string_view bytes);
+
+// The number of columns of the widest row and the number of rows up to the last one
+// that holds a character, over all `forms`: the text every label must find room for.
+struct TextExtent {
+  int columns = 0;
+  int rows = 0;
+};
+TextExtent text_extent(const std::vector<PrintedForm>& forms);
+
+}  // namespace tagset::print

@@ -1,0 +1,32 @@
+// One print job's bytes made into a PDF: a label job on a label stock, a document job
+// on the paper. Nothing is made when the job prints nothing.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "print/job_kind.h"
+#include "print/label_stock.h"
+#include "print/length.h"
+#include "print/paper.h"
+
+namespace tagset::print {
+
+struct RenderRequest {
+  JobKind kind = JobKind::kDocument;
+  const LabelStock* stock = nullptr;  // label jobs
+  int start_cell = 1;                 // label jobs: the cell of the first label
+  Paper paper;                        // document jobs
+  Offset offset;
+};
+
+struct RenderResult {
+  std::string pdf;    // empty when the job printed nothing, or on an error
+  std::string error;  // a message for the user: the text does not fit, no font, ...
+  int pages = 0;
+  int labels = 0;     // label jobs: the labels printed
+  int next_cell = 1;  // label jobs: the cell after the last label
+};
+
+RenderResult render_job(std::string_view bytes, const RenderRequest& request);
+
+}  // namespace tagset::print

@@ -1,0 +1,310 @@
+#include "print/stock_database.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+
+#include "print/length.h"
+
+namespace tagset::print {
+
+namespace {
+
+constexpr int kMaxCells = 10000;  // no real sheet comes near; guards against a broken template
+
+std::string lower(std::string_view s) {
+  std::string out;
+  for (char c : s) out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  return out;
+}
+
+// The form names are compared in: lower case, blanks trimmed, runs of blanks as one.
+std::string normalise(std::string_view s) {
+  std::string out;
+  bool blank = false;
+  for (char c : s) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out.push_back(' ');
+    blank = false;
+    out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  return out;
+}
+
+bool is_dir(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> xml_files(const std::string& folder) {
+  std::vector<std::string> out;
+  DIR* d = ::opendir(folder.c_str());
+  if (d == nullptr) return out;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string n = e->d_name;
+    if (n.size() > 4 && lower(n.substr(n.size() - 4)) == ".xml") out.push_back(folder + "/" + n);
+  }
+  ::closedir(d);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+struct Size {
+  double width = 0;
+  double height = 0;
+};
+
+// The templates and paper sizes of the folders (or of one custom file), in file-name
+// order, then in the order each file lists them.
+struct Database {
+  std::vector<std::unique_ptr<pugi::xml_document>> documents;
+  std::vector<pugi::xml_node> templates;
+  std::map<std::string, Size> papers;  // by lower-case id
+
+  void add_paper(pugi::xml_node p) {
+    const auto w = parse_length(p.attribute("width").value());
+    const auto h = parse_length(p.attribute("height").value());
+    const std::string id = lower(p.attribute("id").value());
+    if (w && h && !id.empty() && !papers.count(id)) papers[id] = Size{*w, *h};
+  }
+
+  // False when the file cannot be read as XML; *error then says why.
+  bool load(const std::string& path, std::string* error) {
+    auto doc = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result r = doc->load_file(path.c_str());
+    if (!r) {
+      if (error) *error = "not readable as a label template file (" + std::string(r.description()) + ")";
+      return false;
+    }
+    const pugi::xml_node root = doc->document_element();
+    const std::string kind = root.name();
+    if (kind == "Glabels-paper-sizes") {
+      for (pugi::xml_node p : root.children("Paper-size")) add_paper(p);
+    } else if (kind == "Glabels-templates") {
+      for (pugi::xml_node t : root.children("Template")) templates.push_back(t);
+    } else if (kind == "Template") {
+      templates.push_back(root);
+    }
+    documents.push_back(std::move(doc));
+    return true;
+  }
+
+  void load_folders(const std::vector<std::string>& folders) {
+    for (const std::string& f : folders)
+      for (const std::string& file : xml_files(f)) load(file, nullptr);
+  }
+
+  pugi::xml_node find(std::string_view brand_and_part) const {
+    const std::string want = normalise(brand_and_part);
+    for (pugi::xml_node t : templates) {
+      const std::string have =
+          normalise(std::string(t.attribute("brand").value()) + " " + t.attribute("part").value());
+      if (have == want) return t;
+    }
+    return {};
+  }
+};
+
+std::string name_of(pugi::xml_node t) {
+  return std::string(t.attribute("brand").value()) + " " + t.attribute("part").value();
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// A length attribute that must be there and make sense (not negative); `fallback` for
+// an attribute that may be left out.
+bool length_of(pugi::xml_node n, const char* attr, double* out, std::optional<double> fallback = std::nullopt) {
+  const pugi::xml_attribute a = n.attribute(attr);
+  if (!a) {
+    if (!fallback) return false;
+    *out = *fallback;
+    return true;
+  }
+  const auto v = parse_length(a.value());
+  if (!v || !std::isfinite(*v)) return false;
+  *out = *v;
+  return true;
+}
+
+// The template's own geometry: `t` is the one named, `g` the one its equiv led to.
+StockLookup build(pugi::xml_node t, pugi::xml_node g, const Database& db) {
+  StockLookup out;
+  const std::string name = name_of(t);
+  auto fail = [&](const std::string& why) {
+    out.error = "Label stock " + quoted(name) + ": " + why;
+    return out;
+  };
+  LabelStock s;
+  s.name = name;
+  s.description = g.attribute("_description") ? g.attribute("_description").value() : g.attribute("description").value();
+
+  const std::string size = g.attribute("size").value();
+  if (size.empty() || lower(size) == "other") {
+    if (!length_of(g, "width", &s.page_width) || !length_of(g, "height", &s.page_height))
+      return fail("the template gives no page size");
+  } else {
+    const auto p = db.papers.find(lower(size));
+    if (p == db.papers.end()) return fail("unknown paper size " + quoted(size));
+    s.page_width = p->second.width;
+    s.page_height = p->second.height;
+  }
+  if (s.page_width <= 0 || s.page_height <= 0) return fail("the template gives no page size");
+
+  bool any_label = false;
+  for (pugi::xml_node label : g.children()) {
+    const std::string kind = label.name();
+    if (kind.rfind("Label-", 0) != 0) continue;
+    any_label = true;
+    if (kind != "Label-rectangle") return fail("the labels are not rectangular; only rectangular labels can be printed");
+    double w = 0, h = 0;
+    if (!length_of(label, "width", &w) || !length_of(label, "height", &h) || w <= 0 || h <= 0)
+      return fail("the template's label size cannot be read");
+    Rect text{0, 0, w, h};
+    if (pugi::xml_node m = label.child("Markup-margin")) {
+      double margin = 0;
+      if (!length_of(m, "size", &margin) || margin < 0 || 2 * margin >= std::min(w, h))
+        return fail("the template's markup margin cannot be used");
+      text = Rect{margin, margin, w - 2 * margin, h - 2 * margin};
+    } else if (pugi::xml_node r = label.child("Markup-rect")) {
+      Rect area;
+      if (!length_of(r, "x1", &area.x) || !length_of(r, "y1", &area.y) || !length_of(r, "w", &area.width) ||
+          !length_of(r, "h", &area.height) || area.width <= 0 || area.height <= 0)
+        return fail("the template's markup area cannot be used");
+      text = area;
+    }
+    for (pugi::xml_node layout : label.children("Layout")) {
+      const long nx = std::strtol(layout.attribute("nx").value(), nullptr, 0);
+      const long ny = std::strtol(layout.attribute("ny").value(), nullptr, 0);
+      double x0 = 0, y0 = 0, dx = 0, dy = 0;
+      if (nx < 1 || ny < 1 || nx * ny > kMaxCells || !length_of(layout, "x0", &x0, 0.0) ||
+          !length_of(layout, "y0", &y0, 0.0) || !length_of(layout, "dx", &dx, 0.0) || !length_of(layout, "dy", &dy, 0.0))
+        return fail("the template's layout cannot be read");
+      for (long iy = 0; iy < ny; ++iy) {
+        for (long ix = 0; ix < nx; ++ix) {
+          LabelCell c;
+          c.label = Rect{x0 + ix * dx, y0 + iy * dy, w, h};
+          c.text = Rect{c.label.x + text.x, c.label.y + text.y, text.width, text.height};
+          s.cells.push_back(c);
+          if (s.cells.size() > static_cast<size_t>(kMaxCells)) return fail("the template's layout cannot be read");
+        }
+      }
+    }
+  }
+  if (!any_label || s.cells.empty()) return fail("the template has no labels");
+  place_cells_on_map(s);
+  out.stock = std::move(s);
+  return out;
+}
+
+// Follows `equiv` to the template that has the geometry (same brand).
+pugi::xml_node resolve(pugi::xml_node t, const Database& db) {
+  for (int hops = 0; hops < 16 && t && t.attribute("equiv"); ++hops)
+    t = db.find(std::string(t.attribute("brand").value()) + " " + t.attribute("equiv").value());
+  return t && !t.attribute("equiv") ? t : pugi::xml_node();
+}
+
+bool is_path(const std::string& name) {
+  return name.find('/') != std::string::npos || (name.size() > 4 && lower(name.substr(name.size() - 4)) == ".xml");
+}
+
+}  // namespace
+
+std::vector<std::string> template_folders() {
+  const char* env = std::getenv("XDG_DATA_DIRS");
+  const std::string dirs = env != nullptr && *env != '\0' ? env : "/usr/local/share:/usr/share";
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string d = dirs.substr(start, end - start);
+    if (!d.empty() && is_dir(d + "/libglabels-3.0/templates")) out.push_back(d + "/libglabels-3.0/templates");
+    start = end + 1;
+  }
+  return out;
+}
+
+StockLookup find_stock(const std::string& name, const std::vector<std::string>& folders) {
+  StockLookup out;
+  if (normalise(name).empty() || normalise(name) == normalise(kContinuousStockName)) {
+    out.stock = continuous_stock();
+    return out;
+  }
+  Database db;
+  if (is_path(name)) {
+    std::string why;
+    if (!db.load(name, &why)) {
+      FILE* f = std::fopen(name.c_str(), "rb");
+      if (f == nullptr) {
+        out.error = "Label stock file " + quoted(name) + " cannot be opened";
+        return out;
+      }
+      std::fclose(f);
+      out.error = "Label stock file " + quoted(name) + " is " + why;
+      return out;
+    }
+    std::vector<pugi::xml_node> own = db.templates;
+    db.load_folders(folders);  // paper sizes, and equivalents the file names
+    if (db.papers.empty()) {
+      db.papers["a4"] = Size{210 * kPointsPerMm, 297 * kPointsPerMm};
+      db.papers["us-letter"] = Size{8.5 * kPointsPerInch, 11 * kPointsPerInch};
+    }
+    for (pugi::xml_node t : own) {
+      const pugi::xml_node g = resolve(t, db);
+      if (g) return build(t, g, db);
+    }
+    out.error = "Label stock file " + quoted(name) + " holds no label template";
+    return out;
+  }
+  if (folders.empty()) {
+    out.error = "Label stock " + quoted(name) + " is unknown: the label stock database (package glabels-data) is not installed";
+    return out;
+  }
+  db.load_folders(folders);
+  const pugi::xml_node t = db.find(name);
+  if (!t) {
+    out.error = "Label stock " + quoted(name) + " is unknown (the name is brand and part, as \"Avery 5160\")";
+    return out;
+  }
+  const pugi::xml_node g = resolve(t, db);
+  if (!g) {
+    out.error = "Label stock " + quoted(name_of(t)) + ": its equivalent " + quoted(t.attribute("equiv").value()) +
+                " is not in the database";
+    return out;
+  }
+  return build(t, g, db);
+}
+
+std::vector<std::string> list_stocks(const std::string& word, const std::vector<std::string>& folders) {
+  Database db;
+  db.load_folders(folders);
+  std::vector<std::string> out;
+  const std::string want = normalise(word);
+  for (pugi::xml_node t : db.templates) {
+    const std::string name = name_of(t);
+    if (normalise(name).find(want) == std::string::npos) continue;
+    const pugi::xml_node g = resolve(t, db);
+    if (!g) continue;
+    const StockLookup s = build(t, g, db);
+    if (!s.stock) continue;
+    const LabelCell& c = s.stock->cells.front();
+    char line[512];
+    std::snprintf(line, sizeof line, "%-28s %3d labels  %.1f x %.1f mm  %s", name.c_str(), s.stock->labels_per_sheet(),
+                  c.label.width / kPointsPerMm, c.label.height / kPointsPerMm, s.stock->description.c_str());
+    out.push_back(line);
+  }
+  return out;
+}
+
+}  // namespace tagset::print

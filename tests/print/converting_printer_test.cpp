@@ -1,0 +1,213 @@
+// The PDF destinations: a file each job replaces, a printer that gets each job as one
+// PDF, and what happens when a setting or the destination cannot be used.
+#include "print/converting_printer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/printer_mem.h"
+#include "tests/pdf_words.h"
+
+namespace tagset::print {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConvertingPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tagset-convert-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  static platform::PrinterStatus send(platform::Printer& p, const std::string& bytes) {
+    return p.write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  }
+  std::string read(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::vector<std::string> files() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  OutputSettings to_file(const std::string& name, const std::string& stock = "") const {
+    OutputSettings s;
+    s.pdf = s.pdf_to_file = true;
+    s.path = dir + "/" + name;
+    s.stock = stock;
+    return s;
+  }
+  LabelPositions positions() const { return LabelPositions(dir + "/state/label-positions"); }
+
+  std::string dir;
+};
+
+// Two continuous labels as the one-time label section prints them.
+const std::string kTwoLabels = "\r\r" + std::string("Ann\n\rOne Road\n\r\n\r\n\r\n\r \r\n\r") +
+                               "Bob\n\rTwo Road\n\r\n\r\n\r\n\r \r\n\r" + "\r\r\r";
+
+TEST_F(ConvertingPrinterTest, EachJobReplacesThePdfFileWhole) {
+  ConvertingPrinter p(to_file("out.pdf"), nullptr, positions(), {});
+  ASSERT_TRUE(p.problem().empty()) << p.problem();
+  p.state_job(JobKind::kLabels);
+  ASSERT_TRUE(send(p, kTwoLabels).ok);
+  // Until the job ends only its temporary file is there.
+  EXPECT_FALSE(fs::exists(dir + "/out.pdf"));
+  p.end_job();
+  EXPECT_EQ(files(), std::vector<std::string>{"out.pdf"});
+  if (tagset::testing::have_pdftotext()) {
+    const auto pages = tagset::testing::pdf_words(dir + "/out.pdf");
+    ASSERT_EQ(pages.size(), 2u);  // one continuous label per page
+    EXPECT_EQ(pages[0].text(), "Ann One Road");
+    EXPECT_EQ(pages[1].text(), "Bob Two Road");
+  }
+  p.state_job(JobKind::kDocument);
+  ASSERT_TRUE(send(p, "Page one\r\n\f\rPage two\r\n\f\r").ok);
+  p.end_job();
+  EXPECT_EQ(files(), std::vector<std::string>{"out.pdf"});
+  if (tagset::testing::have_pdftotext()) {
+    const auto pages = tagset::testing::pdf_words(dir + "/out.pdf");
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].text(), "Page two");
+  }
+}
+
+TEST_F(ConvertingPrinterTest, AJobGoesToTheNextPrinterAsOnePdfJob) {
+  platform::MemPrinter next;
+  OutputSettings s;
+  s.pdf = true;
+  ConvertingPrinter p(s, &next, positions(), {});
+  p.state_job(JobKind::kLabels);
+  ASSERT_TRUE(send(p, kTwoLabels.substr(0, 20)).ok);
+  ASSERT_TRUE(send(p, kTwoLabels.substr(20)).ok);
+  EXPECT_EQ(next.writes(), 0);
+  p.end_job();
+  EXPECT_EQ(next.writes(), 1);
+  EXPECT_EQ(next.jobs_ended(), 1);
+  EXPECT_EQ(next.text().substr(0, 5), "%PDF-");
+  EXPECT_NE(next.text().find("%%EOF"), std::string::npos);
+  // A job that prints nothing sends nothing; a key wait with no job sends nothing either.
+  send(p, "\r\r\r");
+  p.end_job();
+  p.end_job();
+  EXPECT_EQ(next.jobs_ended(), 1);
+}
+
+TEST_F(ConvertingPrinterTest, AFailedHandOverIsRetriedWithTheSamePdf) {
+  platform::MemPrinter next;
+  OutputSettings s;
+  s.pdf = true;
+  ConvertingPrinter p(s, &next, positions(), {});
+  next.fail_jobs(1);
+  p.state_job(JobKind::kLabels);
+  send(p, kTwoLabels);
+  p.end_job();
+  const platform::JobStatus failed = p.wait_job(0);
+  EXPECT_EQ(failed.state, platform::JobState::kFailed);
+  EXPECT_EQ(failed.device_error, 2);
+  p.retry_job();
+  EXPECT_EQ(p.wait_job(0).state, platform::JobState::kIdle);
+  ASSERT_EQ(next.jobs().size(), 1u);  // printed whole once, by the second run
+  EXPECT_EQ(next.runs(), 2);
+  EXPECT_EQ(next.jobs()[0].substr(0, 5), "%PDF-");
+
+  // A file that cannot be written when the job ends: the job fails; once the folder is
+  // there again the retry writes the same PDF.
+  ConvertingPrinter f(to_file("later/out.pdf"), nullptr, positions(), {});
+  fs::create_directory(dir + "/later");
+  ASSERT_TRUE(send(f, kTwoLabels).ok);
+  fs::remove_all(dir + "/later");
+  f.end_job();
+  EXPECT_EQ(f.wait_job(0).state, platform::JobState::kFailed);
+  fs::create_directory(dir + "/later");
+  f.retry_job();
+  EXPECT_EQ(f.wait_job(0).state, platform::JobState::kIdle);
+  EXPECT_EQ(read(dir + "/later/out.pdf").substr(0, 5), "%PDF-");
+}
+
+TEST_F(ConvertingPrinterTest, AnUnwritableFolderFailsTheFirstWriteAndLeavesNoFile) {
+  // A folder that does not exist: one without write rights would not stop root.
+  ConvertingPrinter p(to_file("missing/out.pdf"), nullptr, positions(), {});
+  const platform::PrinterStatus st = send(p, kTwoLabels);
+  EXPECT_FALSE(st.ok);
+  EXPECT_EQ(st.device_error, 2);  // not ready: the critical-error dialog's "Printer off-line"
+  p.end_job();
+  EXPECT_TRUE(files().empty());
+}
+
+TEST_F(ConvertingPrinterTest, SettingsThatCannotBeFollowedPrintNothingAndSayWhy) {
+  struct Case {
+    OutputSettings settings;
+    std::string problem;
+  };
+  OutputSettings bad_offset = to_file("out.pdf");
+  bad_offset.offset = "1.5 2";
+  OutputSettings bad_format = to_file("out.pdf");
+  bad_format.problem = "TRLFORMAT=ps is neither raw nor pdf";
+  const Case cases[] = {
+      {bad_offset, "TRLOFFSET=\"1.5 2\" is not two lengths with units, as \"1.5mm -0.5mm\""},
+      {bad_format, "TRLFORMAT=ps is neither raw nor pdf"},
+      {to_file("out.pdf", "Avery 5160"),
+       "Label stock \"Avery 5160\" is unknown: the label stock database (package glabels-data) is not installed"},
+  };
+  for (const Case& c : cases) {
+    ConvertingPrinter p(c.settings, nullptr, positions(), {});
+    EXPECT_EQ(p.problem(), c.problem);
+    EXPECT_TRUE(send(p, kTwoLabels).ok);
+    p.end_job();
+    EXPECT_TRUE(files().empty()) << c.problem;
+  }
+}
+
+TEST_F(ConvertingPrinterTest, TextThatCannotFitSendsNothingAndLeavesAMessage) {
+  const std::string xml = dir + "/tiny.xml";
+  std::ofstream(xml) << R"(<Glabels-templates><Template brand="Tiny" part="1" size="Other" width="1in" height="1in">
+    <Label-rectangle id="0" width="0.3in" height="0.25in"><Layout nx="2" ny="1" x0="0" y0="0" dx="0.5in" dy="0"/>
+    </Label-rectangle></Template></Glabels-templates>)";
+  ConvertingPrinter p(to_file("out.pdf", xml), nullptr, positions(), {});
+  ASSERT_TRUE(p.problem().empty()) << p.problem();
+  p.state_job(JobKind::kLabels);
+  send(p, kTwoLabels);
+  p.end_job();
+  // The size it would take depends on the installed font's measures.
+  const std::string message = p.take_message();
+  EXPECT_EQ(message.substr(0, 68), "The labels do not fit on Tiny 1: 2 lines of up to 8 characters need ") << message;
+  EXPECT_EQ(message.substr(message.size() - 15), " pt, below 6 pt") << message;
+  EXPECT_EQ(p.take_message(), "");
+  EXPECT_EQ(files(), std::vector<std::string>{"tiny.xml"});
+}
+
+TEST_F(ConvertingPrinterTest, TheNextLabelJobIsProposedTheCellAfterTheLastLabel) {
+  const std::string xml = dir + "/sheet.xml";
+  std::ofstream(xml) << R"(<Glabels-templates><Template brand="Acme" part="Sheet3" size="Other" width="8in" height="2in">
+    <Label-rectangle id="0" width="2.5in" height="1in"><Layout nx="3" ny="1" x0="0" y0="0" dx="2.5in" dy="0"/>
+    </Label-rectangle></Template></Glabels-templates>)";
+  {
+    ConvertingPrinter p(to_file("out.pdf", xml), nullptr, positions(), {});
+    EXPECT_EQ(p.proposed_start(), 1);
+    p.state_job(JobKind::kLabels, 2);
+    send(p, kTwoLabels);  // cells 2 and 3
+    p.end_job();
+    EXPECT_EQ(p.proposed_start(), 1);  // the sheet is used up
+    p.state_job(JobKind::kLabels, 1);
+    send(p, kTwoLabels);
+    p.end_job();
+  }
+  ConvertingPrinter later(to_file("out.pdf", xml), nullptr, positions(), {});
+  EXPECT_EQ(later.proposed_start(), 3);
+  EXPECT_EQ(read(dir + "/state/label-positions"), "3\tAcme Sheet3\n");
+}
+
+}  // namespace
+}  // namespace tagset::print

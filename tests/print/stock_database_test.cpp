@@ -1,0 +1,123 @@
+// Label stocks found in the installed template database, checked against what the
+// template files themselves say; custom template files; the built-in stock.
+#include "print/stock_database.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/label_templates.h"
+
+namespace tagset::print {
+namespace {
+
+using tagset::testing::template_geometry;
+
+std::vector<std::string> installed() { return {tagset::testing::kInstalledTemplates}; }
+
+class StockDatabase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!tagset::testing::have_label_templates()) GTEST_SKIP() << "glabels-data is not installed";
+  }
+};
+
+TEST_F(StockDatabase, StocksHaveTheirTemplatesGeometryInFillOrder) {
+  const struct {
+    const char* asked;  // as a user might type it
+    const char* brand;
+    const char* part;   // the template that holds the geometry
+    const char* name;
+  } cases[] = {
+      {"Avery 5160", "Avery", "5160", "Avery 5160"},
+      {"avery  l7160 ", "Avery", "7160", "Avery L7160"},  // case, blanks, an equivalent part
+      {"DYMO 99010", "Dymo", "99010", "Dymo 99010"},
+      {"Brother DK-1201", "Brother", "DK-1201", "Brother DK-1201"},  // a markup area instead of a margin
+  };
+  for (const auto& c : cases) {
+    const StockLookup found = find_stock(c.asked, installed());
+    ASSERT_TRUE(found.stock) << c.asked << ": " << found.error;
+    const auto want = template_geometry(c.brand, c.part);
+    ASSERT_FALSE(want.labels.empty()) << c.part;
+    const LabelStock& s = *found.stock;
+    EXPECT_EQ(s.name, c.name);
+    EXPECT_NEAR(s.page_width, want.page_w, 1e-6) << c.asked;
+    EXPECT_NEAR(s.page_height, want.page_h, 1e-6) << c.asked;
+    ASSERT_EQ(s.cells.size(), want.labels.size()) << c.asked;
+    for (size_t i = 0; i < s.cells.size(); ++i) {
+      EXPECT_NEAR(s.cells[i].label.x, want.labels[i].x, 1e-6) << c.asked << " cell " << i + 1;
+      EXPECT_NEAR(s.cells[i].label.y, want.labels[i].y, 1e-6) << c.asked << " cell " << i + 1;
+      EXPECT_NEAR(s.cells[i].text.x, want.text[i].x, 1e-6) << c.asked << " cell " << i + 1;
+      EXPECT_NEAR(s.cells[i].text.y, want.text[i].y, 1e-6) << c.asked << " cell " << i + 1;
+      EXPECT_NEAR(s.cells[i].text.width, want.text[i].w, 1e-6) << c.asked << " cell " << i + 1;
+      EXPECT_NEAR(s.cells[i].text.height, want.text[i].h, 1e-6) << c.asked << " cell " << i + 1;
+    }
+  }
+  // The sheet map: Avery 5160 is 3 across and 10 down, cell 8 in row 3, column 2.
+  const LabelStock s = *find_stock("Avery 5160", installed()).stock;
+  EXPECT_EQ(s.map_columns, 3);
+  EXPECT_EQ(s.map_rows, 10);
+  EXPECT_EQ(s.cells[7].column, 1);
+  EXPECT_EQ(s.cells[7].row, 2);
+}
+
+TEST_F(StockDatabase, UnknownAndNonRectangularStocksAreRefusedWithAReason) {
+  const StockLookup unknown = find_stock("Avery 99999", installed());
+  EXPECT_FALSE(unknown.stock);
+  EXPECT_EQ(unknown.error, "Label stock \"Avery 99999\" is unknown (the name is brand and part, as \"Avery 5160\")");
+  const StockLookup cd = find_stock("Avery 5824", installed());  // CD labels
+  EXPECT_FALSE(cd.stock);
+  EXPECT_EQ(cd.error, "Label stock \"Avery 5824\": the labels are not rectangular; only rectangular labels can be printed");
+  const StockLookup none = find_stock("Avery 5160", {});
+  EXPECT_FALSE(none.stock);
+  EXPECT_EQ(none.error,
+            "Label stock \"Avery 5160\" is unknown: the label stock database (package glabels-data) is not installed");
+}
+
+TEST(Stock, TheBuiltInContinuousStockNeedsNoDatabase) {
+  for (const char* name : {"", "continuous 1 x 3-1/2", "Continuous  1 X 3-1/2"}) {
+    const StockLookup s = find_stock(name, {});
+    ASSERT_TRUE(s.stock) << name;
+    EXPECT_EQ(s.stock->labels_per_sheet(), 1);
+    EXPECT_DOUBLE_EQ(s.stock->page_width, 3.5 * 72);
+    EXPECT_DOUBLE_EQ(s.stock->page_height, 72);
+  }
+}
+
+TEST(Stock, ACustomTemplateFileIsReadWithItsLayoutsInOrder) {
+  const std::string dir = ::testing::TempDir();
+  const std::string path = dir + "/my-labels.xml";
+  std::ofstream(path) << R"(<?xml version="1.0"?>
+<Glabels-templates>
+  <Template brand="Acme" part="L2" size="Other" width="100mm" height="60mm" _description="Test">
+    <Label-rectangle id="0" width="40mm" height="20mm" round="1mm">
+      <Markup-margin size="2mm"/>
+      <Layout nx="2" ny="1" x0="5mm" y0="5mm" dx="50mm" dy="0"/>
+      <Layout nx="1" ny="1" x0="5mm" y0="30mm"/>
+    </Label-rectangle>
+  </Template>
+</Glabels-templates>)";
+  const StockLookup s = find_stock(path, {});
+  ASSERT_TRUE(s.stock) << s.error;
+  EXPECT_EQ(s.stock->name, "Acme L2");
+  ASSERT_EQ(s.stock->labels_per_sheet(), 3);
+  const double mm = 72 / 25.4;
+  EXPECT_NEAR(s.stock->cells[1].label.x, 55 * mm, 1e-9);  // the first layout's second label
+  EXPECT_NEAR(s.stock->cells[2].label.y, 30 * mm, 1e-9);  // then the second layout
+  EXPECT_NEAR(s.stock->cells[2].text.x, 7 * mm, 1e-9);
+  EXPECT_EQ(s.stock->map_columns, 2);
+  EXPECT_EQ(s.stock->map_rows, 2);
+
+  std::ofstream(dir + "/broken.xml") << "<Glabels-templates><Template";
+  const StockLookup broken = find_stock(dir + "/broken.xml", {});
+  EXPECT_FALSE(broken.stock);
+  EXPECT_NE(broken.error.find("is not readable as a label template file"), std::string::npos) << broken.error;
+  EXPECT_EQ(find_stock(dir + "/none.xml", {}).error, "Label stock file \"" + dir + "/none.xml\" cannot be opened");
+}
+
+}  // namespace
+}  // namespace tagset::print

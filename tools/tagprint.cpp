@@ -1,0 +1,146 @@
+// tagprint: lays out a raw printer stream (a PRINTER.OUT, or standard input) as PDF on
+// a label stock or on paper, as the program does with TRLPRN=file.pdf. The stock and
+// the offset default to TRLSTOCK and TRLOFFSET, as for the program.
+//
+//   tagprint [--stock NAME|FILE.xml] [--labels|--document] [--start N] [--offset "X Y"]
+//            [-o OUT.pdf] [INPUT]
+//   tagprint --list [WORD]          stocks of the database whose name holds WORD
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "print/file_replace.h"
+#include "print/length.h"
+#include "print/paper.h"
+#include "print/render.h"
+#include "print/stock_database.h"
+
+namespace {
+
+using namespace tagset::print;
+
+int usage(const char* why) {
+  if (why != nullptr) std::fprintf(stderr, "tagprint: %s\n", why);
+  std::fprintf(stderr,
+               "usage: tagprint [--stock NAME|FILE.xml] [--labels|--document] [--start N] [--offset \"X Y\"]\n"
+               "                [-o OUT.pdf] [INPUT]\n"
+               "       tagprint --list [WORD]\n"
+               "INPUT is a raw printer stream (PRINTER.OUT); standard input when left out or \"-\".\n"
+               "The PDF goes to OUT.pdf, or to standard output when that is not a terminal.\n");
+  return 2;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "tagprint: %s\n", message.c_str());
+  return 1;
+}
+
+const char* env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0' ? v : nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string stock_name = env("TRLSTOCK") ? env("TRLSTOCK") : "";
+  std::string offset_text = env("TRLOFFSET") ? env("TRLOFFSET") : "0 0";
+  std::string output, input = "-";
+  bool labels = false, document = false, list = false, have_input = false;
+  long start = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= argc) return false;
+      *out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--stock") {
+      if (!value(&stock_name)) return usage("--stock needs a name");
+    } else if (a == "--labels") {
+      labels = true;
+    } else if (a == "--document") {
+      document = true;
+    } else if (a == "--start") {
+      if (!value(&v)) return usage("--start needs a number");
+      char* end = nullptr;
+      start = std::strtol(v.c_str(), &end, 10);
+      if (end == v.c_str() || *end != '\0') return usage("--start needs a number");
+    } else if (a == "--offset") {
+      if (!value(&offset_text)) return usage("--offset needs \"X Y\"");
+    } else if (a == "-o") {
+      if (!value(&output)) return usage("-o needs a file name");
+    } else if (a == "--list") {
+      list = true;
+    } else if (a == "-h" || a == "--help") {
+      usage(nullptr);
+      return 0;
+    } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+      return usage(("unknown option " + a).c_str());
+    } else if (!have_input) {
+      input = a;
+      have_input = true;
+    } else {
+      return usage("one input only");
+    }
+  }
+
+  if (list) {
+    const auto folders = template_folders();
+    if (folders.empty()) return fail("the label stock database (package glabels-data) is not installed");
+    for (const std::string& line : list_stocks(have_input ? input : "", folders)) std::printf("%s\n", line.c_str());
+    return 0;
+  }
+  if (labels && document) return usage("--labels or --document, not both");
+
+  const auto offset = parse_offset(offset_text);
+  if (!offset) return fail("the offset \"" + offset_text + "\" is not two lengths with units, as \"1.5mm -0.5mm\"");
+
+  RenderRequest request;
+  request.kind = document ? JobKind::kDocument : JobKind::kLabels;
+  request.offset = *offset;
+  StockLookup stock;
+  if (request.kind == JobKind::kLabels) {
+    stock = find_stock(stock_name, template_folders());
+    if (!stock.stock) return fail(stock.error);
+    if (start < 1 || start > stock.stock->labels_per_sheet())
+      return fail("--start must be 1 to " + std::to_string(stock.stock->labels_per_sheet()) + " on " +
+                  stock.stock->name);
+    request.stock = &*stock.stock;
+    request.start_cell = static_cast<int>(start);
+  } else {
+    request.paper = system_paper();
+  }
+
+  std::string bytes;
+  if (input == "-") {
+    std::ostringstream s;
+    s << std::cin.rdbuf();
+    bytes = s.str();
+  } else {
+    std::ifstream in(input, std::ios::binary);
+    if (!in) return fail("cannot read " + input + ": " + std::strerror(errno));
+    std::ostringstream s;
+    s << in.rdbuf();
+    bytes = s.str();
+  }
+
+  if (output.empty() && isatty(1)) return usage("give -o OUT.pdf: the PDF would go to the terminal");
+  const RenderResult r = render_job(bytes, request);
+  if (!r.error.empty()) return fail(r.error);
+  if (r.pdf.empty()) return fail("the input prints nothing");
+  if (output.empty()) {
+    std::fwrite(r.pdf.data(), 1, r.pdf.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : fail("cannot write the PDF to standard output");
+  }
+  std::string error;
+  if (!replace_file(output, r.pdf, &error)) return fail(error);
+  return 0;
+}
