@@ -116,10 +116,13 @@ bool read_record(FileControl& fc, uint32_t n, bool fresh) {
     if (got == size) keep_record(fc, n, buf.data());
     bytes = buf.data();
   }
-  if (got < kPrefixSize) raise(fc.path, 36, fc.handle);
+  if (got < kPrefixSize || (got < size && !(bytes[0] & kStatusDeleted))) raise(fc.path, 36, fc.handle);
+  return take_record(fc, bytes);
+}
+
+bool take_record(FileControl& fc, const uint8_t* bytes) {
   std::memcpy(fc.prefix, bytes, kPrefixSize);
   if (fc.prefix[0] & kStatusDeleted) return false;
-  if (got < size) raise(fc.path, 36, fc.handle);
   std::memcpy(fc.record(), bytes + kPrefixSize, fc.data_length);
   save_key_values(fc);
   return true;

@@ -67,6 +67,8 @@ struct KeyControl {
   uint8_t per_node() const { return static_cast<uint8_t>(kNodeRoom / entry_size()); }
 };
 
+struct FileTable;
+
 struct FileControl {
   // Declaration.
   Area* area = nullptr;
@@ -100,6 +102,7 @@ struct FileControl {
   uint32_t node = 0;  // key-order position: node and index
   unsigned index = 0;
   StationCache cache;  // what is kept of the file between statements
+  FileTable* table = nullptr;  // the run's table this record belongs to
 
   uint8_t* record() { return area->at(record_offset); }
   uint16_t record_length() const { return static_cast<uint16_t>(data_length + kPrefixSize); }

@@ -79,6 +79,7 @@ FileControl& file_of(Operand id, std::string_view text, KeyControl** key, bool k
   auto& slot = table().files[{area, static_cast<uint32_t>(d - area->desc.data())}];
   if (!slot) {
     slot = parse_file(area, d, file_id);
+    slot->table = &table();
     slot->cache.station_writes = &table().writes;
   }
   if (key) {

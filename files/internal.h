@@ -60,6 +60,8 @@ void stamp_change(FileControl& fc);
 // A record kept since the file last changed is taken from memory unless `fresh` (a
 // hold mark, set without a change stamp, must be seen as it is in the file).
 bool read_record(FileControl& fc, uint32_t n, bool fresh = false);
+// Takes a record's prefix and data as read (record_length bytes): true when it is live.
+bool take_record(FileControl& fc, const uint8_t* bytes);
 // Reads and keeps the records that the walk will most likely want next.
 void keep_records(FileControl& fc, const uint32_t* numbers, size_t count);
 uint8_t read_status(FileControl& fc, uint32_t n);
@@ -78,6 +80,7 @@ std::vector<uint8_t> build_key_value(const KeyControl& k, const uint8_t* record)
 class KeyEncoder {
  public:
   KeyEncoder();
+  explicit KeyEncoder(FileTable& t);
   void encode(const KeyControl& k, const uint8_t* record, uint8_t* out) const;
 
  private:

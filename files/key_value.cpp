@@ -13,8 +13,7 @@ const uint8_t* collation() { return rt().options_loaded ? rt().options.data() : 
 
 // Upper case by the options block's case alphabets (lower-case letter i becomes
 // upper-case letter i), worked out once per run; plain a-z without a loaded block.
-const std::array<uint8_t, 256>& upper_map() {
-  FileTable& t = table();
+const std::array<uint8_t, 256>& upper_map(FileTable& t) {
   if (t.upper_ready) return t.upper;
   for (int c = 0; c < 256; ++c) t.upper[c] = static_cast<uint8_t>(c >= 'a' && c <= 'z' ? c - 32 : c);
   if (rt().options_loaded) {
@@ -59,7 +58,8 @@ bool all_are(const uint8_t* p, size_t n, uint8_t v) {
 
 }  // namespace
 
-KeyEncoder::KeyEncoder() : collation_(collation()), upper_(&upper_map()) {}
+KeyEncoder::KeyEncoder() : KeyEncoder(table()) {}
+KeyEncoder::KeyEncoder(FileTable& t) : collation_(collation()), upper_(&upper_map(t)) {}
 
 void KeyEncoder::encode(const KeyControl& k, const uint8_t* record, uint8_t* out) const {
   const uint8_t* table = collation_;
@@ -132,7 +132,7 @@ bool is_blank_key(const KeyControl& k, const uint8_t* value) {
 }
 
 void save_key_values(FileControl& fc) {
-  const KeyEncoder encoder;
+  const KeyEncoder encoder(*fc.table);
   for (KeyControl& k : fc.keys) {
     k.saved.resize(k.length);
     encoder.encode(k, fc.record(), k.saved.data());

@@ -99,7 +99,7 @@ bool step_kept(FileControl& fc, KeyControl* k, bool forward) {
   k->entry_value.assign(entry + 4, entry + 4 + k->length);
   k->entry_record = rec;
   fc.position_record = rec;
-  read_record(fc, rec);
+  take_record(fc, kept);
   if (rec == (forward ? k->hdr.last_record : k->hdr.first_record)) fc.position |= forward ? kAtEnd : kAtStart;
   fc.position |= kCurrent;
   fc.current_record = rec;
