@@ -212,6 +212,7 @@ void drop_change(FileControl& fc) {
   if (!fc.change) return;
   stop_holding(fc);
   fc.change.reset();
+  drop_kept(fc);  // what the station kept may hold bytes of the change
 }
 
 void commit_change(FileControl& fc) {

@@ -14,6 +14,7 @@
 #include "files/data_format.h"
 #include "files/journal_format.h"
 #include "files/key_format.h"
+#include "files/station_cache.h"
 #include "platform/files.h"
 
 namespace tagset::files {
@@ -56,6 +57,9 @@ struct KeyControl {
   std::vector<uint8_t> saved;        // key value of the record last read or written
   std::vector<uint8_t> entry_value;  // entry buffer: value and record of the entry last reached
   uint32_t entry_record = 0;
+  FileControl* file = nullptr;  // the key's file
+  BlockRing nodes;              // nodes kept (files/station_cache.h)
+  bool header_kept = false;     // hdr is the key file's header as it stands
 
   bool is_index() const { return (flags & kKeyKindMask) == kKeyIndex; }
   bool dups() const { return flags & kKeyDuplicates; }
@@ -75,6 +79,7 @@ struct JournalState {
   uint32_t checked_stamp = 0;    // the change stamp at which its last change was found finished
   bool abandoned = false;        // a change of this station's was cut short: leave it to the next
 };
+struct FileTable;
 
 struct FileControl {
   // Declaration.
@@ -110,6 +115,8 @@ struct FileControl {
   unsigned index = 0;
   JournalState journal;
   std::shared_ptr<Change> change;  // the change being made, until it is committed or dropped
+  StationCache cache;  // what is kept of the file between statements
+  FileTable* table = nullptr;  // the run's table this record belongs to
 
   uint8_t* record() { return area->at(record_offset); }
   uint16_t record_length() const { return static_cast<uint16_t>(data_length + kPrefixSize); }
@@ -136,6 +143,7 @@ struct FileTable {
   uint32_t checkpoint_every = 1024;
   uint64_t checkpoint_bytes = 4u << 20;
   uint32_t share_wait_ms = 10000;                 // how long SHARE waits for a file held alone
+  uint64_t writes = 0;  // this station's writes to any file, counted
 };
 
 }  // namespace tagset::files

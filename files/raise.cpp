@@ -30,6 +30,7 @@ size_t read_raw(const std::string& path, platform::Handle h, uint64_t at, void* 
 }
 
 void write_raw(const std::string& path, platform::Handle h, uint64_t at, const void* buf, size_t n) {
+  note_write();  // whatever this station kept of its files is checked again
   if (PendingWrites* p = pending_for(h)) {
     p->write(at, static_cast<const uint8_t*>(buf), n);
     return;

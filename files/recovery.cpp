@@ -149,6 +149,7 @@ void recover(FileControl& fc) {
       if (platform::DosError e = fs().sync(fc.handle)) raise_dos(fc.path, e, fc.handle);
     }
   }
+  drop_kept(fc);
   reload(fc);
   fc.journal.checked_stamp = fc.hdr.stamp();
 }

@@ -352,6 +352,7 @@ TEST_F(PowerLoss, AStationBesideOneThatDiesFinishesItsChangeAtItsNextStatement) 
     if (HasFailure()) return;
   }
   EXPECT_GT(points, 50u);
+  RecordProperty("station_deaths", static_cast<int>(points));
 }
 
 // The recovery itself stopped at each of its writes, followed by a power cut: the
@@ -394,6 +395,7 @@ TEST_F(PowerLoss, ARecoveryCutShortIsFinishedByTheNextStation) {
     }
   }
   EXPECT_GT(points, 50u);
+  RecordProperty("recovery_stops", static_cast<int>(points));
 }
 
 }  // namespace
