@@ -255,7 +255,7 @@ void commit_change(FileControl& fc) {
   mark_applied(fc, r);
   fc.journal.abandoned = false;
   fc.journal.checked_stamp = fc.hdr.stamp();
-  if (r.sequence >= table().checkpoint_every || fc.journal.head.end >= table().checkpoint_bytes) checkpoint(fc);
+  if (r.sequence >= table().checkpoint_every || fc.journal.end >= table().checkpoint_bytes) checkpoint(fc);
 }
 
 ChangeScope::ChangeScope(FileControl& fc, uint8_t op) : fc_(fc) {

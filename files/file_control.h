@@ -75,7 +75,12 @@ struct JournalState {
   std::string path;
   platform::Handle handle = -1;  // -1: no journal (a file opened read-only, or none could be made)
   uint64_t size = 0;             // the journal file's length: room for records up to there
-  JournalHeader head;            // its header as this station last read or wrote it
+  uint64_t generation = 0;       // of the records in it
+  uint64_t end = 0;              // where the next record goes, as far as this station knows
+  uint32_t sequence = 0;         // of the last record before `end`; 0 when it holds none
+  bool last_applied = true;      // that record's change is in the data and key files
+  const uint8_t* view = nullptr;  // the journal, mapped where the system allows (else read)
+  uint64_t view_size = 0;
   uint32_t checked_stamp = 0;    // the change stamp at which its last change was found finished
   bool abandoned = false;        // a change of this station's was cut short: leave it to the next
 };

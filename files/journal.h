@@ -22,6 +22,7 @@ struct JournalRecord {
   std::vector<JournalWrite> writes;
   uint64_t generation = 0;
   uint32_t sequence = 0;
+  bool applied = false;
   uint64_t at = 0, length = 0;  // where it lies in the journal
 };
 
@@ -37,15 +38,17 @@ void open_journal(FileControl& fc);
 void close_journal(FileControl& fc);
 bool has_journal(const FileControl& fc);
 
-// Reads the journal's header: true when its last change is finished (or it holds
-// none), and notes where the next record goes.
+// Follows the journal from where this station last saw its end (from the start after
+// a checkpoint): true when its last change is finished (or it holds none). Notes
+// where the next record goes.
 bool journal_tail_finished(FileControl& fc);
 // The journal's whole records of its generation, in order, and its header (a fresh
-// one when it has none). *cut_short: its last change is not known to be finished.
+// one when it has none). *cut_short: its last change is not finished.
 std::vector<JournalRecord> read_journal(FileControl& fc, JournalHeader* header, bool* cut_short);
+JournalHeader read_journal_header(FileControl& fc);
 // Appends the record and syncs the journal; a failure is raised (nothing appended).
 void append_record(FileControl& fc, JournalRecord& r);
-// Notes in the header (not synced) that the record's change is in the files.
+// Marks the record (not synced): its change is in the files.
 void mark_applied(FileControl& fc, const JournalRecord& r);
 // Takes back the last record, which will not be applied.
 void cancel_record(FileControl& fc, const JournalRecord& r);

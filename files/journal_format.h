@@ -2,42 +2,39 @@
 // change before they reach the data and key files, so that a change cut short by a
 // crash or a power cut can be finished by the next station. Little-endian.
 //
-// Header (64 bytes at offset 0):
+// Header (64 bytes at offset 0), written when the journal is made and at checkpoints:
 //   0  8  magic "TAGJNL01"
 //   8  8  generation: moved on at every checkpoint; records of another one are stale
-//  16  8  end: where the next record goes (64 when the journal holds none)
-//  24  4  sequence number of the last record (0: none since the checkpoint)
-//  28  4  applied: the sequence number of the last record whose change is in the
-//         data and key files; a change is finished when applied = sequence
-//  32  4  recoveries: how often a station finished a change cut short (kept for ever)
-//  36  4  date of the last recovery (day number, as a data file's change_date)
-//  40  4  time of the last recovery (as change_time)
-//  44  1  operation of the change it finished (below)
-//  45  4  record number of that change
-//  49 15  zero
-// Records, one after another from offset 64:
+//  16  4  recoveries: how often a station finished a change cut short (kept for ever)
+//  20  4  date of the last recovery (day number, as a data file's change_date)
+//  24  4  time of the last recovery (as change_time)
+//  28  1  operation of the change it finished (below)
+//  29  4  record number of that change
+//  33 31  zero
+// Records, one after another from offset 64, numbered 1, 2, ... in each generation:
 //   0  4  "JREC"
-//   4  1  operation: 1 ADD, 2 PUT, 3 DELETE, 4 several (a transaction), 5 rebuild of
+//   4  4  total length of the record, trailer included
+//   8  1  operation: 1 ADD, 2 PUT, 3 DELETE, 4 several (a transaction), 5 rebuild of
 //         the key file whose number is the record number, 6 repair of the data file
-//   5  4  record number (for a transaction: the number of statements in it)
-//   9  4  the data file's change stamp when the change began (as DataHeader::stamp)
-//  13  4  w, the number of writes
-//  17     w writes, each: 1 file (0 the data file, n the key file of key n),
+//   9  4  record number (for a transaction: the number of statements in it)
+//  13  4  the data file's change stamp when the change began (as DataHeader::stamp)
+//  17  4  w, the number of writes
+//  21     w writes, each: 1 file (0 the data file, n the key file of key n),
 //         8 offset, 4 length n, n bytes
-// then the trailer (the last 24 bytes of a record):
+// then the trailer (the last 21 bytes of a record):
 //  +0  8  generation (as in the header)
 //  +8  4  sequence number: 1 for the first record after a checkpoint
-// +12  4  total length of the record, trailer included
-// +16  8  checksum (64-bit FNV-1a) of the record's bytes before this field
-// Past `end` the file holds zeros or stale records of earlier generations: the space
-// is kept from one checkpoint to the next, so that appending a record changes no
-// file size (a sync without one is much cheaper).
+// +12  8  checksum (64-bit FNV-1a) of the record's bytes before this field
+// +20  1  applied: 0 as written; 1 once the data and key files hold the change
+// The end of the records is where the next one would go and none stands: past it the
+// file holds zeros or stale records (of another generation, or made no record). The
+// space is kept from one checkpoint to the next, so that appending changes no file
+// size (a sync without one is much cheaper).
 //
-// A change: its record is written at `end`, the header moved on (sequence + 1, end
-// past the record), the journal synced; then the change is written into the data and
-// key files and the header's `applied` set to its sequence number (not synced). A
+// A change: its record is written at the end and the journal synced; then the change
+// is written into the data and key files and its `applied` byte set (not synced). A
 // checkpoint syncs the data and key files, then writes the header with the next
-// generation and nothing in it, and syncs the journal.
+// generation, and syncs the journal.
 //
 // A journal belongs to its data file while the data file's change stamp is one that
 // its records begin from or leave behind; one left from an earlier data file of the
@@ -54,8 +51,8 @@
 namespace tagset::files {
 
 inline constexpr size_t kJournalHeaderSize = 64;
-inline constexpr size_t kJournalRecordHead = 17;
-inline constexpr size_t kJournalTrailer = 24;
+inline constexpr size_t kJournalRecordHead = 21;
+inline constexpr size_t kJournalTrailer = 21;
 inline constexpr size_t kJournalWriteHead = 13;
 inline constexpr char kJournalMagic[8] = {'T', 'A', 'G', 'J', 'N', 'L', '0', '1'};
 inline constexpr char kJournalRecordMagic[4] = {'J', 'R', 'E', 'C'};
@@ -77,39 +74,30 @@ inline uint64_t journal_checksum(const uint8_t* p, size_t n) {
 
 struct JournalHeader {
   uint64_t generation = 1;
-  uint64_t end = kJournalHeaderSize;
-  uint32_t sequence = 0, applied = 0;
   uint32_t recoveries = 0, recovery_date = 0, recovery_time = 0;
   uint8_t recovery_op = 0;
   uint32_t recovery_record = 0;
 
-  bool finished() const { return applied == sequence; }
   std::array<uint8_t, kJournalHeaderSize> encode() const {
     std::array<uint8_t, kJournalHeaderSize> b{};
     std::memcpy(b.data(), kJournalMagic, 8);
     put_u64(&b[8], generation);
-    put_u64(&b[16], end);
-    put_u32(&b[24], sequence);
-    put_u32(&b[28], applied);
-    put_u32(&b[32], recoveries);
-    put_u32(&b[36], recovery_date);
-    put_u32(&b[40], recovery_time);
-    b[44] = recovery_op;
-    put_u32(&b[45], recovery_record);
+    put_u32(&b[16], recoveries);
+    put_u32(&b[20], recovery_date);
+    put_u32(&b[24], recovery_time);
+    b[28] = recovery_op;
+    put_u32(&b[29], recovery_record);
     return b;
   }
   // False when the bytes are no journal header.
   static bool decode(const uint8_t* b, JournalHeader* out) {
     if (std::memcmp(b, kJournalMagic, 8) != 0) return false;
     out->generation = get_u64(b + 8);
-    out->end = get_u64(b + 16);
-    out->sequence = get_u32(b + 24);
-    out->applied = get_u32(b + 28);
-    out->recoveries = get_u32(b + 32);
-    out->recovery_date = get_u32(b + 36);
-    out->recovery_time = get_u32(b + 40);
-    out->recovery_op = b[44];
-    out->recovery_record = get_u32(b + 45);
+    out->recoveries = get_u32(b + 16);
+    out->recovery_date = get_u32(b + 20);
+    out->recovery_time = get_u32(b + 24);
+    out->recovery_op = b[28];
+    out->recovery_record = get_u32(b + 29);
     return true;
   }
 };

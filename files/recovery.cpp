@@ -141,7 +141,7 @@ void recover(FileControl& fc) {
       r.stamp_before = fc.hdr.stamp();
       append_record(fc, r);
       rebuild_key_in_place(fc, k);
-      header.generation = fc.journal.head.generation;
+      header.generation = fc.journal.generation;
       reset_journal(fc, header);
       fc.hdr = read_header(fc, false, true);
       stamp_change(fc);
@@ -172,20 +172,18 @@ void recover_at_open(FileControl& fc) {
   if (!has_journal(fc)) return;
   JournalHeader header;
   bool cut_short = false;
-  if (!read_journal(fc, &header, &cut_short).empty() || cut_short) {
-    recover(fc);
-  } else {
-    fc.journal.head = header;
-  }
+  if (!read_journal(fc, &header, &cut_short).empty() || cut_short) recover(fc);
   fc.journal.checked_stamp = fc.hdr.stamp();
 }
 
 void checkpoint(FileControl& fc) {
   if (!has_journal(fc) || fc.journal.abandoned || fc.change) return;
   finish_journal_tail(fc);
-  if (fc.journal.head.sequence == 0) return;
+  if (fc.journal.sequence == 0) return;
   sync_all(fc);
-  reset_journal(fc, fc.journal.head);
+  JournalHeader header = read_journal_header(fc);
+  header.generation = fc.journal.generation;
+  reset_journal(fc, header);
 }
 
 }  // namespace tagset::files

@@ -1,17 +1,16 @@
 // The journal half of the checker: what NAMES.JNL holds, read with none of the
 // engine's code.
 //
-// Header (64 bytes): +0 "TAGJNL01", +8 u64 generation, +16 u64 end of the last
-//   record, +24 u32 its sequence number, +28 u32 the sequence number of the last
-//   change applied to the files, +32 u32 recoveries, +36 u32 date of the last
-//   recovery (day number), +40 u32 its time, +44 u8 the operation it finished, +45
-//   u32 that change's record number.
-// Records from +64: +0 "JREC", +4 u8 operation (1 ADD, 2 PUT, 3 DELETE, 4 several,
-//   5 rebuild of key n = the record number, 6 repair), +5 u32 record number, +9 u32
-//   the data file's change stamp when the change began, +13 u32 write count w, then
-//   w writes (u8 file: 0 data, n key n; u64 offset; u32 length n;
+// Header (64 bytes): +0 "TAGJNL01", +8 u64 generation, +16 u32 recoveries, +20 u32
+//   date of the last recovery (day number), +24 u32 its time, +28 u8 the operation it
+//   finished, +29 u32 that change's record number.
+// Records from +64: +0 "JREC", +4 u32 total length, +8 u8 operation (1 ADD, 2 PUT,
+//   3 DELETE, 4 several, 5 rebuild of key n = the record number, 6 repair), +9 u32
+//   record number, +13 u32 the data file's change stamp when the change began, +17 u32
+//   write count w, then w writes (u8 file: 0 data, n key n; u64 offset; u32 length n;
 //   n bytes), then the trailer: u64 generation, u32 sequence (1, 2, ... after each
-//   checkpoint), u32 total length, u64 FNV-1a checksum of everything before it.
+//   checkpoint), u64 FNV-1a checksum of everything before it, u8 applied (1 once the
+//   change is in the files).
 //   Whole records of the header's generation, numbered 1, 2, ... from +64, are what a
 //   station replays when it opens the file, if the data file's change stamp is one
 //   that they begin from or leave behind (else they are another file's).
@@ -25,7 +24,7 @@ namespace tagset::tagdata {
 
 namespace {
 
-constexpr size_t kHead = 64, kRecordHead = 17, kWriteHead = 13, kTrailer = 24;
+constexpr size_t kHead = 64, kRecordHead = 21, kWriteHead = 13, kTrailer = 21;
 
 uint64_t fnv1a(const uint8_t* p, size_t n) {
   uint64_t h = 0xcbf29ce484222325ULL;
@@ -79,31 +78,32 @@ JournalView read_journal_view(const std::vector<uint8_t>& raw) {
   if (raw.size() < kHead || std::memcmp(raw.data(), "TAGJNL01", 8) != 0) return j;
   j.present = true;
   const uint64_t generation = get_u64(raw.data() + 8);
-  const uint32_t last = get_u32(raw.data() + 24), applied = get_u32(raw.data() + 28);
-  j.recoveries = get_u32(raw.data() + 32);
-  j.recovery_date = get_u32(raw.data() + 36);
-  j.recovery_time = get_u32(raw.data() + 40);
-  j.recovery_op = raw[44];
-  j.recovery_record = get_u32(raw.data() + 45);
+  j.recoveries = get_u32(raw.data() + 16);
+  j.recovery_date = get_u32(raw.data() + 20);
+  j.recovery_time = get_u32(raw.data() + 24);
+  j.recovery_op = raw[28];
+  j.recovery_record = get_u32(raw.data() + 29);
   size_t at = kHead;
   uint32_t sequence = 1;
   uint8_t last_op = 0;
-  while (at < raw.size()) {
+  bool last_applied = true;
+  while (at + kRecordHead + kTrailer <= raw.size()) {
     const uint8_t* p = raw.data() + at;
-    const size_t left = raw.size() - at;
-    if (left < kRecordHead + kTrailer || std::memcmp(p, "JREC", 4) != 0) break;
+    const uint32_t total = get_u32(p + 4);
+    if (std::memcmp(p, "JREC", 4) != 0 || total < kRecordHead + kTrailer || total > raw.size() - at) break;
+    const uint8_t* t = p + total - kTrailer;
+    if (get_u64(t) != generation || get_u32(t + 8) != sequence || get_u64(t + 12) != fnv1a(p, total - 9)) break;
     std::vector<JournalView::Write> writes;
-    const uint32_t stamp_before = get_u32(p + 9);
-    const uint32_t count = get_u32(p + 13);
+    const uint32_t count = get_u32(p + 17);
     size_t pos = kRecordHead;
     bool whole = true;
     for (uint32_t i = 0; i < count && whole; ++i) {
-      if (left - pos < kWriteHead + kTrailer) {
+      if (total - kTrailer - pos < kWriteHead) {
         whole = false;
         break;
       }
       const uint32_t n = get_u32(p + pos + 9);
-      if (left - pos - kWriteHead < static_cast<uint64_t>(n) + kTrailer) {
+      if (total - kTrailer - pos - kWriteHead < n) {
         whole = false;
         break;
       }
@@ -112,21 +112,18 @@ JournalView read_journal_view(const std::vector<uint8_t>& raw) {
       pos += kWriteHead + n;
     }
     if (!whole) break;
-    const uint8_t* t = p + pos;
-    if (get_u64(t) != generation || get_u32(t + 8) != sequence || get_u32(t + 12) != pos + kTrailer ||
-        get_u64(t + 16) != fnv1a(p, pos + 16))
-      break;
-    last_op = p[4];
-    j.stamps.push_back(stamp_before);
+    last_op = p[8];
+    last_applied = t[20] == 1;
+    j.stamps.push_back(get_u32(p + 13));
     for (const auto& w : writes)
       if (w.file == 0 && w.offset == 0 && w.bytes.size() >= 83)
         j.stamps.push_back((get_u32(w.bytes.data() + 75) & 0xFFFFFF) | ((w.bytes[79] & 0xFFu) << 24));
     if (last_op != 5)
       for (auto& w : writes) j.writes.push_back(std::move(w));
-    at += pos + kTrailer;
+    at += total;
     ++sequence;
   }
-  j.cut_short = applied != last || sequence - 1 != last;
+  j.cut_short = !last_applied;
   j.rebuild_cut_short = j.cut_short && last_op == 5;
   return j;
 }

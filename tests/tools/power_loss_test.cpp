@@ -141,8 +141,8 @@ class PowerLoss : public ::testing::Test {
       ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0) << what;
     }
     const std::string journal = fs.contents("NAMES.JNL");
-    EXPECT_TRUE(journal.size() >= 64 && get_u32(reinterpret_cast<const uint8_t*>(journal.data()) + 24) == 0)
-        << what << ": the journal is emptied";
+    const auto view = tagdata::read_journal_view(std::vector<uint8_t>(journal.begin(), journal.end()));
+    EXPECT_TRUE(view.present && view.stamps.empty()) << what << ": the journal is emptied";
     const std::vector<std::string> f = findings(fs);
     EXPECT_TRUE(f.empty()) << what << ": " << (f.empty() ? "" : f.front());
     const auto live = live_records(fs);
