@@ -304,8 +304,9 @@ void reset_journal(FileControl& fc, JournalHeader header) {
   JournalState& j = fc.journal;
   ++header.generation;
   if (platform::DosError e = fs().size(j.handle, &j.size)) raise_dos(j.path, e, j.handle);
-  if (j.size > kKeepAtMost) {
-    // After a large transaction: the room beyond the usual is given back.
+  if (j.size > kKeepAtMost && !fc.shared()) {
+    // After a large transaction, the room beyond the usual is given back, by a station
+    // that has the file alone (another might have the journal mapped).
     if (platform::DosError e = fs().truncate(j.handle, kRoom)) raise_dos(j.path, e, j.handle);
     j.size = kRoom;
   }
