@@ -1,5 +1,6 @@
 #include "app/print_keys.h"
 
+#include "app/print_output.h"
 #include "core/calls.h"
 #include "core/flow.h"
 #include "report/report.h"
@@ -19,6 +20,7 @@ bool stop_requested() {
 void stop_report_on_request(Operand report) {
   if (stop_requested()) {
     report::close_report(report);
+    finish_print_job();
     return_from();
   }
 }

@@ -136,13 +136,18 @@ TEST_F(ConvertingPrinterTest, AFailedHandOverIsRetriedWithTheSamePdf) {
   EXPECT_EQ(read(dir + "/later/out.pdf").substr(0, 5), "%PDF-");
 }
 
-TEST_F(ConvertingPrinterTest, AnUnwritableFolderFailsTheFirstWriteAndLeavesNoFile) {
-  // A folder that does not exist: one without write rights would not stop root.
+TEST_F(ConvertingPrinterTest, AnUnwritableFolderFailsTheJobAtItsEndAndLeavesNoFile) {
+  // A folder that does not exist: one without write rights would not stop root. Every
+  // write of the job is taken; the job fails once, when it ends.
   ConvertingPrinter p(to_file("missing/out.pdf"), nullptr, positions(), {});
-  const platform::PrinterStatus st = send(p, kTwoLabels);
-  EXPECT_FALSE(st.ok);
-  EXPECT_EQ(st.device_error, 2);  // not ready: the critical-error dialog's "Printer off-line"
+  EXPECT_TRUE(send(p, kTwoLabels).ok);
+  EXPECT_TRUE(send(p, kTwoLabels).ok);
   p.end_job();
+  const platform::JobStatus st = p.wait_job(0);
+  EXPECT_EQ(st.state, platform::JobState::kFailed);
+  EXPECT_EQ(st.device_error, 2);  // not ready: the critical-error dialog's "Printer off-line"
+  p.drop_job();
+  EXPECT_EQ(p.wait_job(0).state, platform::JobState::kIdle);
   EXPECT_TRUE(files().empty());
 }
 
