@@ -1,6 +1,6 @@
 // BUILD: rebuilds key files from the data file in one sequential pass. Entries are
-// sorted in memory up to the budget; beyond it sorted runs go to the .KTP file and
-// are merged. The tree is written bottom-up into a file under a temporary name and
+// sorted in memory up to the budget (files/build_sort.h); beyond it sorted runs go to
+// the .KTP file and are merged. The tree is written bottom-up into a file under a temporary name and
 // renamed into place, so an interrupted BUILD never leaves a half-built key file.
 //
 // Node numbering of a built tree: the root is node 1, then each level below from
@@ -10,12 +10,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <numeric>
 #include <queue>
 
 #include "platform/bytes.h"
 #include "core/errors.h"
 #include "core/runtime.h"
+#include "platform/system_memory.h"
+#include "files/build_sort.h"
 #include "files/internal.h"
 #include "files/open.h"
 #include "files/statements.h"
@@ -26,28 +27,8 @@ namespace {
 
 const char* kText = "ERROR IN BUILD";
 
-// Sort entries are laid out as key value, then the record number big-endian, so
-// that one memcmp orders them by value and then by record number.
-struct Entries {
-  size_t size;  // bytes per entry
-  std::vector<uint8_t> bytes;
-  size_t count() const { return bytes.size() / size; }
-  const uint8_t* at(size_t i) const { return bytes.data() + i * size; }
-};
-
 uint32_t record_of(const uint8_t* e, size_t len) {
   return (uint32_t{e[len]} << 24) | (uint32_t{e[len + 1]} << 16) | (uint32_t{e[len + 2]} << 8) | e[len + 3];
-}
-
-// Sorts in place (through an index) and returns the sorted bytes.
-std::vector<uint8_t> sorted(const Entries& in) {
-  std::vector<uint32_t> order(in.count());
-  std::iota(order.begin(), order.end(), 0u);
-  const size_t n = in.size;
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return std::memcmp(in.at(a), in.at(b), n) < 0; });
-  std::vector<uint8_t> out(in.bytes.size());
-  for (size_t i = 0; i < order.size(); ++i) std::memcpy(out.data() + i * n, in.at(order[i]), n);
-  return out;
 }
 
 // A run of sorted entries on disk, read through a buffer.
@@ -189,6 +170,49 @@ void read_run(const std::string& path, platform::Handle h, Run& r) {
   r.pos = 0;
 }
 
+// The entries collected in memory: the key values and record numbers of up to
+// `capacity` records, and the items that sort them. The memory comes straight from
+// the system and goes back to it when BUILD ends.
+class Collection {
+ public:
+  Collection(size_t entry_size, size_t capacity)
+      : size_(entry_size),
+        capacity_(capacity),
+        entries_(capacity * entry_size),
+        items_(capacity * sizeof(SortItem)) {
+    if (entries_.data() == nullptr || items_.data() == nullptr) raise(kText, 8);
+  }
+  bool full() const { return count_ == capacity_; }
+  size_t count() const { return count_; }
+  // Room for the next entry; add() takes it.
+  uint8_t* next() { return entries_.data() + count_ * size_; }
+  void add() { ++count_; }
+  void sort() { sort_entries(entries_.data(), size_, count_, items()); }
+  // The i-th entry in sort order, after sort().
+  const uint8_t* sorted(size_t i) const { return entries_.data() + static_cast<size_t>(items()[i].entry) * size_; }
+  void clear() { count_ = 0; }
+
+ private:
+  SortItem* items() const { return reinterpret_cast<SortItem*>(items_.data()); }
+  size_t size_, capacity_, count_ = 0;
+  platform::SystemMemory entries_, items_;
+};
+
+// Writes the collection in sort order at the end of the runs file.
+void write_run(const std::string& path, platform::Handle h, const Collection& c, size_t esize, uint64_t at) {
+  std::vector<uint8_t> chunk;
+  chunk.reserve(std::max<size_t>(esize, (256u << 10) / esize * esize));
+  for (size_t i = 0; i < c.count(); ++i) {
+    const uint8_t* e = c.sorted(i);
+    chunk.insert(chunk.end(), e, e + esize);
+    if (chunk.size() + esize > chunk.capacity() || i + 1 == c.count()) {
+      write_raw(path, h, at, chunk.data(), chunk.size());
+      at += chunk.size();
+      chunk.clear();
+    }
+  }
+}
+
 void build_key(FileControl& fc, KeyControl& k, BuildDuplicateLog& duplicates) {
   if (k.handle >= 0) {
     unregister_open(k.handle);
@@ -199,20 +223,22 @@ void build_key(FileControl& fc, KeyControl& k, BuildDuplicateLog& duplicates) {
   const std::string tmp_path = final_path + "~";
   const std::string runs_path = with_extension(final_path, "KTP");
   const size_t len = k.length, esize = len + 4;
-  const size_t budget = std::max<size_t>(table().build_budget, 64 * 1024);
-  const size_t per_collection = std::max<size_t>(16, budget / (esize * 2 + 4));
+  const size_t budget = table().build_budget;
 
   // One sequential pass over the records.
   const DataHeader hdr = read_header(fc, false, false);
   fc.hdr = hdr;
-  Entries collected{esize, {}};
+  const size_t capacity = std::clamp<size_t>(budget / (esize + sizeof(SortItem)), 16, std::max<size_t>(16, hdr.record_slots));
+  Collection collected(esize, capacity);
   std::vector<std::pair<uint64_t, uint64_t>> runs;  // offset, bytes
   platform::Handle runs_h = -1;
   uint64_t runs_size = 0;
   uint32_t total = 0;
+  const KeyEncoder encoder;
   const size_t rlen = fc.record_length();
   const size_t batch = std::max<size_t>(1, (1u << 20) / rlen);
-  std::vector<uint8_t> buf(batch * rlen);
+  platform::SystemMemory buf(batch * rlen);
+  if (buf.data() == nullptr) raise(kText, 8);
   for (uint32_t first = 1; first <= hdr.record_slots; first += static_cast<uint32_t>(batch)) {
     const size_t n = std::min<size_t>(batch, hdr.record_slots - first + 1);
     const size_t got = read_raw(fc.path, fc.handle, fc.record_pos(first), buf.data(), n * rlen);
@@ -220,36 +246,37 @@ void build_key(FileControl& fc, KeyControl& k, BuildDuplicateLog& duplicates) {
     for (size_t i = 0; i < n; ++i) {
       const uint8_t* r = buf.data() + i * rlen;
       if (r[0] & kStatusDeleted) continue;
-      const auto value = build_key_value(k, r + kPrefixSize);
-      if (!k.keeps_blank() && is_blank_key(k, value.data())) continue;
+      uint8_t* e = collected.next();
+      encoder.encode(k, r + kPrefixSize, e);
+      if (!k.keeps_blank() && is_blank_key(k, e)) continue;
       const uint32_t rec = first + static_cast<uint32_t>(i);
-      collected.bytes.insert(collected.bytes.end(), value.begin(), value.end());
-      const uint8_t be[4] = {static_cast<uint8_t>(rec >> 24), static_cast<uint8_t>(rec >> 16),
-                             static_cast<uint8_t>(rec >> 8), static_cast<uint8_t>(rec)};
-      collected.bytes.insert(collected.bytes.end(), be, be + 4);
+      e[len] = static_cast<uint8_t>(rec >> 24);
+      e[len + 1] = static_cast<uint8_t>(rec >> 16);
+      e[len + 2] = static_cast<uint8_t>(rec >> 8);
+      e[len + 3] = static_cast<uint8_t>(rec);
+      collected.add();
       ++total;
-      if (collected.count() >= per_collection) {
+      if (collected.full()) {
         if (runs_h < 0 && fs().create(runs_path, platform::Share::kDenyWrite, &runs_h)) raise(kText, 45);
-        const auto run = sorted(collected);
-        write_raw(runs_path, runs_h, runs_size, run.data(), run.size());
-        runs.emplace_back(runs_size, run.size());
-        runs_size += run.size();
-        collected.bytes.clear();
-        collected.bytes.shrink_to_fit();
+        collected.sort();
+        write_run(runs_path, runs_h, collected, esize, runs_size);
+        runs.emplace_back(runs_size, collected.count() * esize);
+        runs_size += collected.count() * esize;
+        collected.clear();
       }
     }
   }
-  buf.clear();
-  buf.shrink_to_fit();
-  const std::vector<uint8_t> last = sorted(collected);
-  collected.bytes.clear();
-  collected.bytes.shrink_to_fit();
+  buf.release();
+  collected.sort();
 
   platform::Handle out_h = -1;
   if (platform::DosError e = fs().create(tmp_path, platform::Share::kDenyWrite, &out_h)) raise_dos(final_path, e, -1);
   BuildOutput out(k, tmp_path, out_h, total, duplicates);
   if (runs.empty()) {
-    for (size_t i = 0; i < last.size(); i += esize) out.add(last.data() + i);
+    for (size_t i = 0; i < collected.count(); ++i) {
+      if (i + 16 < collected.count()) __builtin_prefetch(collected.sorted(i + 16));
+      out.add(collected.sorted(i));
+    }
   } else {
     // Merge the runs on disk with the last collection, smallest head first.
     const size_t per_run = std::max<size_t>(esize, (budget / 2 / (runs.size() + 1)) / esize * esize);
@@ -262,21 +289,20 @@ void build_key(FileControl& fc, KeyControl& k, BuildDuplicateLog& duplicates) {
     }
     size_t last_pos = 0;
     auto head = [&](size_t i) -> const uint8_t* {
-      return i < rs.size() ? rs[i].buf.data() + rs[i].pos : last.data() + last_pos;
+      return i < rs.size() ? rs[i].buf.data() + rs[i].pos : collected.sorted(last_pos);
     };
     auto greater = [&](size_t a, size_t b) { return std::memcmp(head(a), head(b), esize) > 0; };
     std::priority_queue<size_t, std::vector<size_t>, decltype(greater)> heap(greater);
     for (size_t i = 0; i < rs.size(); ++i)
       if (rs[i].filled) heap.push(i);
-    if (!last.empty()) heap.push(rs.size());
+    if (collected.count() > 0) heap.push(rs.size());
     while (!heap.empty()) {
       const size_t i = heap.top();
       heap.pop();
       out.add(head(i));
       bool more = false;
       if (i == rs.size()) {
-        last_pos += esize;
-        more = last_pos < last.size();
+        more = ++last_pos < collected.count();
       } else {
         Run& r = rs[i];
         r.pos += esize;

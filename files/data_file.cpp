@@ -55,6 +55,7 @@ DataHeader read_header(FileControl& fc, bool lock, bool keep) {
     DataHeader h = read_header_once(fc, raw);
     const bool marked = (h.attributes & kAttrLocked) || h.transaction_mark != 0;
     if (!marked || !fc.shared()) {
+      if (fc.shared()) note_header_read(fc, raw.data());
       if (!keep) unlock_header(fc);
       return h;
     }
@@ -104,16 +105,39 @@ void stamp_change(FileControl& fc) {
   fc.hdr.change_date = s.date;
 }
 
-bool read_record(FileControl& fc, uint32_t n) {
-  std::vector<uint8_t> buf(fc.record_length());
-  const size_t got = read_raw(fc.path, fc.handle, fc.record_pos(n), buf.data(), buf.size());
-  if (got < kPrefixSize) raise(fc.path, 36, fc.handle);
-  std::memcpy(fc.prefix, buf.data(), kPrefixSize);
+bool read_record(FileControl& fc, uint32_t n, bool fresh) {
+  const size_t size = fc.record_length();
+  const uint8_t* bytes = fresh ? nullptr : kept_record(fc, n);
+  size_t got = size;
+  if (bytes == nullptr) {
+    std::vector<uint8_t>& buf = fc.cache.scratch;
+    buf.resize(size);
+    got = read_raw(fc.path, fc.handle, fc.record_pos(n), buf.data(), size);
+    if (got == size) keep_record(fc, n, buf.data());
+    bytes = buf.data();
+  }
+  if (got < kPrefixSize || (got < size && !(bytes[0] & kStatusDeleted))) raise(fc.path, 36, fc.handle);
+  return take_record(fc, bytes);
+}
+
+bool take_record(FileControl& fc, const uint8_t* bytes) {
+  std::memcpy(fc.prefix, bytes, kPrefixSize);
   if (fc.prefix[0] & kStatusDeleted) return false;
-  if (got < buf.size()) raise(fc.path, 36, fc.handle);
-  std::memcpy(fc.record(), buf.data() + kPrefixSize, fc.data_length);
+  std::memcpy(fc.record(), bytes + kPrefixSize, fc.data_length);
   save_key_values(fc);
   return true;
+}
+
+void keep_records(FileControl& fc, const uint32_t* numbers, size_t count) {
+  if (!kept_usable(fc)) return;
+  const size_t size = fc.record_length();
+  std::vector<uint8_t>& buf = fc.cache.scratch;
+  buf.resize(size);
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t n = numbers[i];
+    if (n < 1 || n > fc.hdr.record_slots || kept_record(fc, n)) continue;
+    if (read_raw(fc.path, fc.handle, fc.record_pos(n), buf.data(), size) == size) keep_record(fc, n, buf.data());
+  }
 }
 
 uint8_t read_status(FileControl& fc, uint32_t n) {

@@ -13,6 +13,7 @@
 #include "core/operand.h"
 #include "files/data_format.h"
 #include "files/key_format.h"
+#include "files/station_cache.h"
 #include "platform/files.h"
 
 namespace tagset::files {
@@ -55,6 +56,9 @@ struct KeyControl {
   std::vector<uint8_t> saved;        // key value of the record last read or written
   std::vector<uint8_t> entry_value;  // entry buffer: value and record of the entry last reached
   uint32_t entry_record = 0;
+  FileControl* file = nullptr;  // the key's file
+  BlockRing nodes;              // nodes kept (files/station_cache.h)
+  bool header_kept = false;     // hdr is the key file's header as it stands
 
   bool is_index() const { return (flags & kKeyKindMask) == kKeyIndex; }
   bool dups() const { return flags & kKeyDuplicates; }
@@ -62,6 +66,8 @@ struct KeyControl {
   uint16_t entry_size() const { return static_cast<uint16_t>(length + 4); }
   uint8_t per_node() const { return static_cast<uint8_t>(kNodeRoom / entry_size()); }
 };
+
+struct FileTable;
 
 struct FileControl {
   // Declaration.
@@ -95,6 +101,8 @@ struct FileControl {
   uint32_t stamp_at_set = 0;
   uint32_t node = 0;  // key-order position: node and index
   unsigned index = 0;
+  StationCache cache;  // what is kept of the file between statements
+  FileTable* table = nullptr;  // the run's table this record belongs to
 
   uint8_t* record() { return area->at(record_offset); }
   uint16_t record_length() const { return static_cast<uint16_t>(data_length + kPrefixSize); }
@@ -115,6 +123,7 @@ struct FileTable {
   size_t build_budget = 64u << 20;   // bytes of sort entries BUILD keeps in memory
   std::array<uint8_t, 256> upper{};  // the case map of case-insensitive keys
   bool upper_ready = false;
+  uint64_t writes = 0;  // this station's writes to any file, counted
 };
 
 }  // namespace tagset::files

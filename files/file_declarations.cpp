@@ -57,6 +57,7 @@ std::unique_ptr<FileControl> parse_file(Area* area, const uint8_t* d, Operand id
     fc->keys.push_back(std::move(k));
     at += static_cast<uint32_t>(descriptor_size(kd));
   }
+  for (KeyControl& k : fc->keys) k.file = fc.get();
   return fc;
 }
 }  // namespace
@@ -76,7 +77,11 @@ FileControl& file_of(Operand id, std::string_view text, KeyControl** key, bool k
   }
   if (d[0] != kFile) raise(text, 47);
   auto& slot = table().files[{area, static_cast<uint32_t>(d - area->desc.data())}];
-  if (!slot) slot = parse_file(area, d, file_id);
+  if (!slot) {
+    slot = parse_file(area, d, file_id);
+    slot->table = &table();
+    slot->cache.station_writes = &table().writes;
+  }
   if (key) {
     *key = nullptr;
     if (key_id != kOmitted) {

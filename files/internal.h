@@ -2,6 +2,7 @@
 // raising errors, file I/O, the data file's header and records, key values and
 // the key trees. Nothing here is called by layers above files/.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,7 +57,13 @@ void refresh_header(FileControl& fc, bool keep);
 void write_header(FileControl& fc);
 void stamp_change(FileControl& fc);
 // Reads record n: true when it is live (then the buffer and saved key values are set).
-bool read_record(FileControl& fc, uint32_t n);
+// A record kept since the file last changed is taken from memory unless `fresh` (a
+// hold mark, set without a change stamp, must be seen as it is in the file).
+bool read_record(FileControl& fc, uint32_t n, bool fresh = false);
+// Takes a record's prefix and data as read (record_length bytes): true when it is live.
+bool take_record(FileControl& fc, const uint8_t* bytes);
+// Reads and keeps the records that the walk will most likely want next.
+void keep_records(FileControl& fc, const uint32_t* numbers, size_t count);
 uint8_t read_status(FileControl& fc, uint32_t n);
 uint32_t write_record(FileControl& fc, uint32_t n);
 // Sets or clears the hold mark of record n under the header lock, from the status on disk.
@@ -68,6 +75,18 @@ void create_data_file(FileControl& fc, const std::string& path, std::string_view
 
 // --- key values (key_value.cpp) ------------------------------------------------------------
 std::vector<uint8_t> build_key_value(const KeyControl& k, const uint8_t* record);
+// Builds key values into a caller's buffer (k.length bytes), with the run's case and
+// collating tables looked up once, for loops over many records.
+class KeyEncoder {
+ public:
+  KeyEncoder();
+  explicit KeyEncoder(FileTable& t);
+  void encode(const KeyControl& k, const uint8_t* record, uint8_t* out) const;
+
+ private:
+  const uint8_t* collation_;
+  const std::array<uint8_t, 256>* upper_;
+};
 bool is_blank_key(const KeyControl& k, const uint8_t* value);
 void save_key_values(FileControl& fc);
 

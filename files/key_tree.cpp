@@ -239,8 +239,13 @@ void remove_from(KeyControl& k, uint32_t n, Node& node, unsigned i, bool leaf) {
 void get_node(KeyControl& k, uint32_t n, Node& out) {
   out.esize = k.entry_size();
   if (n < 1 || n > k.hdr.nodes) raise("ERROR IN GETNODE", 38);
-  if (read_raw(k.path, k.handle, static_cast<uint64_t>(n) * kBlockSize, out.b.data(), kBlockSize) < kBlockSize)
-    raise("ERROR IN GETNODE", 38);
+  if (const uint8_t* kept = kept_node(k, n)) {
+    std::memcpy(out.b.data(), kept, kBlockSize);
+  } else {
+    if (read_raw(k.path, k.handle, static_cast<uint64_t>(n) * kBlockSize, out.b.data(), kBlockSize) < kBlockSize)
+      raise("ERROR IN GETNODE", 38);
+    keep_node(k, n, out.b.data());
+  }
   if (out.count() > k.per_node()) raise("ERROR IN GETNODE", 38);
 }
 
@@ -255,12 +260,14 @@ void write_key_header(KeyControl& k) {
 }
 
 void refresh_key(KeyControl& k) {
+  if (k.header_kept && k.file && kept_usable(*k.file)) return;
   uint8_t b[kBlockSize] = {};
   if (read_raw(k.path, k.handle, 0, b, kKeyHeaderSize) < kKeyHeaderSize) raise(k.path, 38, k.handle);
   k.hdr = KeyHeader::decode(b);
   if (k.hdr.entry_size != k.entry_size() || k.hdr.depth < 1 || k.hdr.depth > kMaxDepth || k.hdr.root < 1 ||
       k.hdr.root > k.hdr.nodes || k.hdr.last_leaf < 1 || k.hdr.last_leaf > k.hdr.nodes)
     raise(k.path, 38, k.handle);
+  k.header_kept = k.file && kept_usable(*k.file);
 }
 
 void create_key_file(const std::string& path, const KeyControl& k, std::string_view text) {

@@ -13,8 +13,7 @@ const uint8_t* collation() { return rt().options_loaded ? rt().options.data() : 
 
 // Upper case by the options block's case alphabets (lower-case letter i becomes
 // upper-case letter i), worked out once per run; plain a-z without a loaded block.
-const std::array<uint8_t, 256>& upper_map() {
-  FileTable& t = table();
+const std::array<uint8_t, 256>& upper_map(FileTable& t) {
   if (t.upper_ready) return t.upper;
   for (int c = 0; c < 256; ++c) t.upper[c] = static_cast<uint8_t>(c >= 'a' && c <= 'z' ? c - 32 : c);
   if (rt().options_loaded) {
@@ -59,15 +58,18 @@ bool all_are(const uint8_t* p, size_t n, uint8_t v) {
 
 }  // namespace
 
-std::vector<uint8_t> build_key_value(const KeyControl& k, const uint8_t* record) {
-  std::vector<uint8_t> out(k.length, 0);
-  const uint8_t* table = collation();
-  const std::array<uint8_t, 256>& upper = upper_map();
+KeyEncoder::KeyEncoder() : KeyEncoder(table()) {}
+KeyEncoder::KeyEncoder(FileTable& t) : collation_(collation()), upper_(&upper_map(t)) {}
+
+void KeyEncoder::encode(const KeyControl& k, const uint8_t* record, uint8_t* out) const {
+  const uint8_t* table = collation_;
+  const std::array<uint8_t, 256>& upper = *upper_;
+  std::memset(out, 0, k.length);
   size_t at = 0;
   for (const Component& c : k.comps) {
     const size_t n = std::min<size_t>(c.length, k.length - at);
     const uint8_t* in = record + c.offset;
-    uint8_t* o = out.data() + at;
+    uint8_t* o = out + at;
     switch (c.type) {
       case kTypeByte:
         o[0] = in[0];
@@ -92,6 +94,11 @@ std::vector<uint8_t> build_key_value(const KeyControl& k, const uint8_t* record)
     }
     at += n;
   }
+}
+
+std::vector<uint8_t> build_key_value(const KeyControl& k, const uint8_t* record) {
+  std::vector<uint8_t> out(k.length);
+  KeyEncoder().encode(k, record, out.data());
   return out;
 }
 
@@ -125,7 +132,11 @@ bool is_blank_key(const KeyControl& k, const uint8_t* value) {
 }
 
 void save_key_values(FileControl& fc) {
-  for (KeyControl& k : fc.keys) k.saved = build_key_value(k, fc.record());
+  const KeyEncoder encoder(*fc.table);
+  for (KeyControl& k : fc.keys) {
+    k.saved.resize(k.length);
+    encoder.encode(k, fc.record(), k.saved.data());
+  }
 }
 
 }  // namespace tagset::files

@@ -26,6 +26,7 @@ void close_handles(FileControl& fc) {
     fs().close(fc.handle);
     fc.handle = -1;
   }
+  stop_keeping(fc);
   fc.open_state = kClosed;
   fc.header_locked = false;
 }
@@ -144,6 +145,7 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   }
   fc.handle = h;
   fc.open_state = static_cast<uint8_t>((shared ? kShared : kAlone) | (read_only ? kReadOnly : 0));
+  start_keeping(fc);
   register_open(h, OpenKind::kFile, path, fc.open_state);
   fc.header_locked = false;
   const DataHeader hdr = read_header(fc, true, false);
@@ -176,6 +178,7 @@ void close_file(FileControl& fc) {
   unlock_header(fc);
   const platform::Handle h = fc.handle;
   const std::string path = fc.path;
+  stop_keeping(fc);
   for (KeyControl& k : fc.keys) close_key(k);
   if (h >= 0) {
     unregister_open(h);

@@ -1,4 +1,6 @@
 // The sequential position: SET, NEXT, PREVIOUS, SKIP, EOF, BOF and POINTER.
+#include <algorithm>
+
 #include "core/descriptor_format.h"
 #include "core/errors.h"
 #include "core/runtime.h"
@@ -6,6 +8,7 @@
 #include "files/open.h"
 #include "files/sharing.h"
 #include "files/statements.h"
+#include "platform/bytes.h"
 
 namespace tagset::files {
 
@@ -43,6 +46,66 @@ int refind(FileControl& fc, KeyControl& k) {
   return s.result;
 }
 
+// While the walk is in a leaf, the records of the leaf's entries further on are read
+// with the one asked for: the steps to them then need neither the lock nor the disk.
+void keep_leaf_records(FileControl& fc, KeyControl& k, bool forward) {
+  const uint8_t* leaf = kept_node(k, fc.node);
+  if (leaf == nullptr) return;
+  const unsigned count = leaf[0];
+  uint32_t numbers[256];
+  size_t n = 0;
+  for (unsigned i = forward ? fc.index + 1 : 0; i < (forward ? count : std::min(fc.index, count)); ++i)
+    numbers[n++] = get_u32(leaf + kNodeHead + i * k.entry_size());
+  keep_records(fc, numbers, n);
+}
+
+// One step of NEXT or PREVIOUS in key order taken from what the station keeps, when
+// the file is unchanged since it was kept and the step is a plain one (no HOLD, no
+// hold of this station's, no position to find again): the outcome of the whole
+// statement, with no lock taken. False when the statement must run in full.
+bool step_kept(FileControl& fc, KeyControl* k, bool forward) {
+  const uint16_t in_place = forward ? kNextInPlace : kPrevInPlace;
+  if (k == nullptr || !fc.shared() || !k->header_kept || fc.hdr.record_slots == 0 ||
+      fc.hdr.stamp() != fc.stamp_at_set || (fc.position & (kFromEnds | in_place)) ||
+      (fc.hold & (kHoldPending | kHolding | kKeyMoved | kJustSet)))
+    return false;
+  if (!header_unchanged(fc)) return false;
+  const uint8_t* leaf = kept_node(*k, fc.node);
+  if (leaf == nullptr) return false;
+  uint32_t node = fc.node;
+  unsigned index = fc.index;
+  if (forward && index + 1u < leaf[0]) {
+    ++index;
+  } else if (!forward && std::min<unsigned>(index, leaf[0]) > 0) {
+    index = std::min<unsigned>(index, leaf[0]) - 1;
+  } else {
+    // On to the neighbouring leaf, when it is kept, holds entries and links back.
+    const uint32_t next = get_u32(leaf + (forward ? 1 : 5));
+    const uint8_t* other = next ? kept_node(*k, next) : nullptr;
+    if (other == nullptr || other[0] == 0 || get_u32(other + (forward ? 5 : 1)) != node) return false;
+    node = next;
+    index = forward ? 0 : other[0] - 1u;
+    leaf = other;
+  }
+  const uint8_t* entry = leaf + kNodeHead + index * k->entry_size();
+  const uint32_t rec = get_u32(entry);
+  if (rec == 0 || rec > fc.hdr.record_slots) return false;
+  const uint8_t* kept = kept_record(fc, rec);
+  if (kept == nullptr || (kept[0] & kStatusDeleted)) return false;
+
+  fc.position &= static_cast<uint16_t>(~(kAtStart | kAtEnd | kCurrent | (forward ? kPrevInPlace : kNextInPlace)));
+  fc.node = node;
+  fc.index = index;
+  k->entry_value.assign(entry + 4, entry + 4 + k->length);
+  k->entry_record = rec;
+  fc.position_record = rec;
+  take_record(fc, kept);
+  if (rec == (forward ? k->hdr.last_record : k->hdr.first_record)) fc.position |= forward ? kAtEnd : kAtStart;
+  fc.position |= kCurrent;
+  fc.current_record = rec;
+  return true;
+}
+
 // NEXT (forward) and PREVIOUS.
 void step(Operand file, bool forward) {
   set_error(0);
@@ -53,8 +116,9 @@ void step(Operand file, bool forward) {
     set_error(33);
     return;
   }
-  HeaderGuard guard{fc};
   KeyControl* k = access_key(fc);
+  if (step_kept(fc, k, forward)) return;
+  HeaderGuard guard{fc};
   refresh_for_statement(fc, k, false);
   bool changed = changed_since_noted(fc);
   drop_own_hold(fc);
@@ -155,7 +219,7 @@ void step(Operand file, bool forward) {
       }
     }
     reread = false;
-    if (!read_record(fc, candidate)) {
+    if (!read_record(fc, candidate, holding)) {
       // Deleted: on to the next candidate. In key order the record can only have
       // gone while this walk waited for it, and the tree may have changed with it:
       // the position is then found again from the entry buffer.
@@ -191,6 +255,8 @@ void step(Operand file, bool forward) {
     if (holding) {
       set_hold_mark(fc, candidate, true);
       fc.hold |= kHolding;
+    } else if (k != nullptr) {
+      keep_leaf_records(fc, *k, forward);
     }
     return;
   }
@@ -396,7 +462,7 @@ bool at_flag(Operand file, const char* text, uint16_t flag) {
   set_error(0);
   FileControl& fc = file_of(file, text);
   if (!fc.is_open()) return true;
-  if (fc.shared()) refresh_header(fc, false);
+  if (fc.shared() && !header_unchanged(fc)) refresh_header(fc, false);
   if (fc.hdr.last_live == 0) return true;
   return fc.position & flag;
 }

@@ -106,7 +106,7 @@ void GET(Operand a, Operand b) {
   }
   HoldWait wait;
   for (;;) {
-    if (n < 1 || n > fc.hdr.record_slots || !read_record(fc, n)) {
+    if (n < 1 || n > fc.hdr.record_slots || !read_record(fc, n, holding)) {
       set_error(35);
       return;
     }

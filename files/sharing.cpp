@@ -11,7 +11,10 @@ constexpr const char* kHeldMessage = "RECORD HELD BY ANOTHER STATION - WAITING";
 }
 
 void refresh_for_statement(FileControl& fc, KeyControl* key, bool all_keys) {
-  if (!fc.shared()) return;
+  if (!fc.shared()) {
+    revalidate_alone(fc);
+    return;
+  }
   refresh_header(fc, true);
   for (KeyControl& k : fc.keys)
     if (k.handle >= 0 && (all_keys || &k == key)) refresh_key(k);

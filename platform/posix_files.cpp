@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -209,6 +211,42 @@ bool PosixFileSystem::exists(const std::string& path) { return ::access(path.c_s
 bool PosixFileSystem::is_char_device(Handle h) {
   struct stat st {};
   return fstat(h, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// The disk file systems of Linux whose page cache every process shares. Network
+// file systems (NFS, SMB), FUSE and anything else unknown are left out.
+bool PosixFileSystem::is_local(Handle h) {
+  struct statfs st {};
+  if (fstatfs(h, &st) != 0) return false;
+  switch (static_cast<uint64_t>(st.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0xF2F52010:  // f2fs
+    case 0x2FC12FC1:  // zfs
+    case 0x3153464A:  // jfs
+    case 0x52654973:  // reiserfs
+    case 0xCA451A4E:  // bcachefs
+    case 0x01021994:  // tmpfs
+    case 0x858458F6:  // ramfs
+    case 0x794C7630:  // overlayfs (container layers on a local disk)
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A shared mapping of the file's pages: the page cache every process reads and
+// writes through. Only bytes that the file holds are mapped.
+const uint8_t* PosixFileSystem::map_view(Handle h, size_t length) {
+  struct stat st {};
+  if (length == 0 || fstat(h, &st) != 0 || static_cast<uint64_t>(st.st_size) < length) return nullptr;
+  void* p = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, h, 0);
+  return p == MAP_FAILED ? nullptr : static_cast<const uint8_t*>(p);
+}
+
+void PosixFileSystem::unmap_view(const uint8_t* view, size_t length) {
+  if (view != nullptr) ::munmap(const_cast<uint8_t*>(view), length);
 }
 
 std::string PosixFileSystem::full_path(const std::string& path) {

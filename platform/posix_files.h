@@ -37,6 +37,9 @@ class PosixFileSystem final : public FileSystem {
   bool is_char_device(Handle h) override;
   std::string full_path(const std::string& path) override;
   DosError extended_error() override { return extended_; }
+  bool is_local(Handle h) override;
+  const uint8_t* map_view(Handle h, size_t length) override;
+  void unmap_view(const uint8_t* view, size_t length) override;
 
  private:
   DosError fail(DosError e, DosError extended = 0);

@@ -1,0 +1,29 @@
+// The whole program run in this process as a user runs it, with a script of keys:
+// an in-memory terminal whose key check costs a poll of a file descriptor, as the
+// real terminal's does; the system clock, the real file system, and the standard
+// printer writing to a file.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tagset::bench {
+
+struct HeadlessRun {
+  std::vector<uint16_t> keys;  // each typed when the program waits for a key
+  std::string printer_file;  // where the printer's bytes go
+  // Called once when the program first waits for key number i (from 0) of the script,
+  // and once more with keys.size() when the script is used up.
+  std::function<void(size_t i)> on_wait;
+};
+
+// Runs the program to its end; returns the exit code. *waited (when given) gets, for
+// each key and for the end of the script, the seconds from the start of the run to
+// the moment the program first waited for it.
+int run_headless(const HeadlessRun& run, std::vector<double>* waited = nullptr);
+
+// The resident memory of this process in KiB (and its peak in *peak_kib).
+long resident_kib(long* peak_kib = nullptr);
+
+}  // namespace tagset::bench

@@ -1,0 +1,62 @@
+#include "bench/program_figures.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "bench/headless_program.h"
+#include "platform/key_codes.h"
+
+namespace tagset::bench {
+
+namespace keys = platform::keys;
+
+namespace {
+
+void expect(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "program run: %s\n", what);
+  std::exit(1);
+}
+
+}  // namespace
+
+StartFigures start_and_browse(bool without_key) {
+  if (without_key) std::filesystem::remove("NAMES.K01");
+  StartFigures f;
+  HeadlessRun run;
+  // START PROGRAM, ADDRESS LIST; Ctrl-Esc out of the list and out of the menu.
+  run.keys = {keys::kEnter, keys::kDown, keys::kEnter, keys::kCtrlEsc, keys::kCtrlEsc};
+  run.printer_file = "PRINTER.OUT";
+  run.on_wait = [&f](size_t i) {
+    if (i == 3) f.browse_kib = resident_kib(&f.peak_kib);
+  };
+  std::vector<double> waited;
+  expect(run_headless(run, &waited) == 0, "the program did not end normally");
+  expect(waited.size() >= run.keys.size(), "the program did not read its keys");
+  expect(std::filesystem::exists("NAMES.K01"), "no NAMES.K01 after the start");
+  f.to_start_screen = waited[0];
+  return f;
+}
+
+double label_walk(int category, const char* printer_file, uint64_t* labels) {
+  std::filesystem::remove(printer_file);
+  HeadlessRun run;
+  // START PROGRAM, PRINT LABELS, the category's number, Enter; Ctrl-Esc ends the program.
+  run.keys = {keys::kEnter, keys::kDown, keys::kDown, keys::kEnter};
+  for (char c : std::to_string(category)) run.keys.push_back(static_cast<uint8_t>(c));
+  const size_t go = run.keys.size();
+  run.keys.push_back(keys::kEnter);
+  run.keys.push_back(keys::kCtrlEsc);
+  run.printer_file = printer_file;
+  std::vector<double> waited;
+  expect(run_headless(run, &waited) == 0, "the program did not end normally");
+  expect(waited.size() >= run.keys.size(), "the program did not read its keys");
+  const uint64_t size = std::filesystem::exists(printer_file) ? std::filesystem::file_size(printer_file) : 0;
+  // A carriage return, 143 bytes per label, three carriage returns.
+  expect(size >= 4 && (size - 4) % 143 == 0, "the printer got something other than labels");
+  *labels = (size - 4) / 143;
+  return waited[go + 1] - waited[go];
+}
+
+}  // namespace tagset::bench

@@ -1,0 +1,23 @@
+// The figures of the program itself, each run headless in the current folder, which
+// holds the files people.h writes.
+#pragma once
+#include <cstdint>
+
+namespace tagset::bench {
+
+struct StartFigures {
+  double to_start_screen = 0;  // seconds from program start to the start screen
+  long browse_kib = 0;         // resident memory with the address list open
+  long peak_kib = 0;           // the run's peak
+};
+
+// Starts the program (with NAMES.K01 removed first when `without_key`, so that the
+// start-up rebuilds it), goes on to the address list and leaves.
+StartFigures start_and_browse(bool without_key);
+
+// Prints the mailing labels of `category` from the main menu, the printer writing to
+// `printer_file` (emptied first). Seconds from the key that starts printing to the
+// menu waiting again; the labels printed in *labels.
+double label_walk(int category, const char* printer_file, uint64_t* labels);
+
+}  // namespace tagset::bench

@@ -1,0 +1,75 @@
+// What a station keeps of an open file between statements: the data file's header
+// as it last read it under the header lock, and the key headers, nodes and records
+// read since. Every change of records or keys by any station is made under the
+// header lock and rewrites the header with a new change stamp, so all of it stands
+// for as long as the header reads back byte for byte the same and this station has
+// written nothing itself; the first difference drops it all.
+//
+// A shared file on a local disk can be checked without the header lock: a read of
+// the header sees every change another station has finished. A statement whose
+// answer lies wholly in what is kept then takes no lock; any other takes it once.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "files/data_format.h"
+
+namespace tagset::files {
+
+struct FileControl;
+struct KeyControl;
+
+// A few fixed-size blocks (nodes, records) by number, the oldest giving way.
+class BlockRing {
+ public:
+  const uint8_t* find(uint32_t number) const;
+  void put(uint32_t number, const uint8_t* bytes, size_t size);
+  void clear();
+
+ private:
+  static constexpr size_t kSlots = 64;
+  std::array<uint32_t, kSlots> numbers_{};  // 0: empty
+  std::vector<uint8_t> bytes_;
+  size_t size_ = 0, next_ = 0;
+};
+
+struct StationCache {
+  bool valid = false;  // `header` is the file's header as last read under the lock
+  std::array<uint8_t, kHeaderSize> header{};
+  uint64_t writes = 0;  // this station's count of writes when it was filled
+  const uint64_t* station_writes = nullptr;  // that count now (FileTable::writes)
+  bool local = false;   // the data file lies on a local disk
+  const uint8_t* header_view = nullptr;  // its header, mapped (null: read it)
+  BlockRing records;    // record prefix and data
+  std::vector<uint8_t> scratch;  // a record being read
+};
+
+// Drops everything kept of the file (at open and close).
+void drop_kept(FileControl& fc);
+// After a file was opened: whether it lies on a local disk, where its header can be
+// looked at without the lock (mapped where the system allows). And the opposite at close.
+void start_keeping(FileControl& fc);
+void stop_keeping(FileControl& fc);
+// At the start of a statement on a file opened alone: what was kept stands unless
+// this station wrote since (no other station writes the file meanwhile).
+void revalidate_alone(FileControl& fc);
+// After the header was read under the lock: what was kept stands when the header is
+// unchanged and this station wrote nothing since, else it is dropped.
+void note_header_read(FileControl& fc, const uint8_t* raw);
+// True when what is kept may be used, and added to, now.
+bool kept_usable(const FileControl& fc);
+// A shared file on a local disk whose header, read without the lock, is still the
+// one everything kept stands for.
+bool header_unchanged(FileControl& fc);
+
+// Nodes and records kept; null when not kept or not usable.
+const uint8_t* kept_node(const KeyControl& k, uint32_t n);
+void keep_node(KeyControl& k, uint32_t n, const uint8_t* bytes);
+const uint8_t* kept_record(const FileControl& fc, uint32_t n);
+void keep_record(FileControl& fc, uint32_t n, const uint8_t* bytes);
+
+// Counts this station's writes (every write to any file moves it on).
+void note_write();
+
+}  // namespace tagset::files
