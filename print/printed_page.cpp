@@ -28,10 +28,13 @@ class Head {
     while (i < bytes.size()) {
       const auto b = static_cast<uint8_t>(bytes[i]);
       if (!is_command(b)) {
-        // Characters come in runs between control bytes: each run is printed at once.
-        size_t end = i + 1;
-        while (end < bytes.size() && !is_command(static_cast<uint8_t>(bytes[end]))) ++end;
-        print(bytes.substr(i, end - i));
+        // Characters come in runs between control bytes: each run is printed at once, up
+        // to its last character (the blanks after it strike nothing).
+        size_t end = i, printed = i;
+        for (; end < bytes.size() && !is_command(static_cast<uint8_t>(bytes[end])); ++end)
+          if (!is_blank(static_cast<uint8_t>(bytes[end]))) printed = end + 1;
+        print(bytes.substr(i, printed - i));
+        column_ += end - i;
         i = end;
         continue;
       }
@@ -59,26 +62,25 @@ class Head {
     row_ = 0;
   }
 
-  // `text` at the head, without control bytes: a character strikes over what stands
-  // there, a blank leaves it; blanks after the last character do not lengthen the row.
+  // `text` at the head (no control bytes, ending in a character; the head stays): a
+  // character strikes over what stands there, a blank leaves it.
   void print(std::string_view text) {
-    size_t end = text.size();
-    while (end > 0 && is_blank(static_cast<uint8_t>(text[end - 1]))) --end;
-    if (end > 0) {
-      std::string& line = row();
-      if (line.size() < column_ + end) line.resize(column_ + end, ' ');
-      for (size_t i = 0; i < end; ++i) {
-        const auto c = static_cast<uint8_t>(text[i]);
-        if (!is_blank(c)) line[column_ + i] = static_cast<char>(c);
-      }
+    if (text.empty()) return;
+    std::string& line = row();
+    if (line.size() < column_ + text.size()) line.resize(column_ + text.size(), ' ');
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<uint8_t>(text[i]);
+      if (!is_blank(c)) line[column_ + i] = static_cast<char>(c);
     }
-    column_ += text.size();
   }
 
   std::string& row() {
     if (forms_.size() <= form_) forms_.resize(form_ + 1);
     std::vector<std::string>& rows = forms_[form_].rows;
-    if (rows.size() <= row_) rows.resize(row_ + 1);
+    if (rows.size() <= row_) {
+      if (rows.empty()) rows.reserve(form_lines_);  // a label's rows: one allocation
+      rows.resize(row_ + 1);
+    }
     return rows[row_];
   }
 
