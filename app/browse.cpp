@@ -104,6 +104,7 @@ void Browse::run() {
     screen::accept_field();
     const uint16_t key_read = screen::last_key();
     const int field = screen::current_field();
+    const int32_t rows_before = table_count(table);
 
     bool instance_key = false;
     for (uint16_t k : alerts) instance_key = instance_key || k == key_read;
@@ -113,6 +114,8 @@ void Browse::run() {
       // run through the placeholders with the key the handler left behind (F10 again,
       // or an Esc or Ctrl-Esc of the window it called, which would leave the list).
       screen::select_field_ref(kListField);
+      wait_if_emptied(rows_before);
+      if (leave_) break;
       continue;
     }
     if (when(key_read == keys::kCtrlEsc)) break;
@@ -145,6 +148,7 @@ void Browse::run() {
         break;
       case 3:
         list_key(key_read);
+        wait_if_emptied(rows_before);
         break;
       default:
         break;
@@ -239,14 +243,20 @@ void Browse::remove() {
   if (when(!get_selected())) return;
   put(G.action, 3);
   invoke_procedure(form);
-  if (when(get_long(G.action) == 0)) {
-    refresh();
-    if (when(table_count(table) == 0)) empty_list_key();
-  }
+  if (when(get_long(G.action) == 0)) refresh();
 }
 
-// The last record is gone: the empty list stays on show until a key. Esc (or
-// Ctrl-Esc) leaves the browse; any other key adds, as on an empty list.
+// A turn that began with rows and ends with none (the last one deleted here, or the
+// page rebuilt after another station deleted what it showed): the empty list waits
+// for a key. Going on instead, the list field would complete at once, with no row
+// to point at, and act again on the key of this turn: the form opened for a row
+// that is gone, F10 printed the category list over and over.
+void Browse::wait_if_emptied(int32_t rows_before) {
+  if (when(!leave_ && list_open_ && rows_before > 0 && table_count(table) == 0)) empty_list_key();
+}
+
+// The empty list stays on show until a key. Esc (or Ctrl-Esc) leaves the browse;
+// any other key adds, as on an empty list.
 void Browse::empty_list_key() {
   screen::read_key();
   const uint16_t key_read = screen::last_key();

@@ -96,6 +96,7 @@ class Browse {
   void add();
   void enter(uint16_t key);
   void remove();
+  void wait_if_emptied(int32_t rows_before);
   void empty_list_key();
   void down();
   void up();

@@ -1,5 +1,6 @@
 #include "app/print_keys.h"
 
+#include "app/print_output.h"
 #include "core/calls.h"
 #include "core/flow.h"
 #include "core/runtime.h"
@@ -44,6 +45,7 @@ bool stop_requested() {
 void stop_report_on_request(Operand report) {
   if (stop_requested()) {
     report::close_report(report);
+    finish_print_job();
     return_from();
   }
 }

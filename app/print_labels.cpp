@@ -54,6 +54,7 @@ std::string label_image() {
 // Ends the run of labels early (Ctrl-Esc): the report gets its footer when it is open.
 [[noreturn]] void stop_printing() {
   report::close_report(m.report);
+  finish_print_job();
   screen::close_screen();
   put(G.category, 0);
   return_from();

@@ -1,7 +1,5 @@
 #include "print/converting_printer.h"
 
-#include <unistd.h>
-
 #include "platform/dos_error.h"
 #include "print/file_replace.h"
 #include "print/paper.h"
@@ -39,15 +37,7 @@ ConvertingPrinter::ConvertingPrinter(const OutputSettings& settings, platform::P
   if (problem_.empty() && !settings.pdf_to_file && next_ == nullptr) problem_ = "no printer to send the PDF to";
 }
 
-ConvertingPrinter::~ConvertingPrinter() { discard_temp(); }
-
-void ConvertingPrinter::discard_temp() {
-  if (temp_fd_ >= 0) {
-    ::close(temp_fd_);
-    ::unlink(temp_.c_str());
-    temp_fd_ = -1;
-  }
-}
+ConvertingPrinter::~ConvertingPrinter() = default;
 
 int ConvertingPrinter::proposed_start() const {
   if (!stock_) return 1;
@@ -77,11 +67,6 @@ void ConvertingPrinter::begin_job() {
 platform::PrinterStatus ConvertingPrinter::write(const uint8_t* data, size_t length) {
   if (!job_open_) begin_job();
   if (length == 0 || !problem_.empty()) return platform::PrinterStatus{};  // a problem: the user was told
-  if (settings_.pdf_to_file && temp_fd_ < 0) {
-    std::string error;
-    temp_fd_ = open_beside(settings_.path, &temp_, &error);
-    if (temp_fd_ < 0) return platform::PrinterStatus{false, platform::dos::kDeviceNotReady, 0};
-  }
   bytes_.append(reinterpret_cast<const char*>(data), length);
   return platform::PrinterStatus{};
 }
@@ -100,11 +85,8 @@ void ConvertingPrinter::end_job() {
   start_cell_ = 1;
   RenderResult r = render_job(bytes_, request);
   bytes_.clear();
-  if (!r.error.empty() || r.pdf.empty()) {
-    message_ = r.error;
-    discard_temp();
-    return;
-  }
+  message_ = r.error;  // this job's: an earlier job's message not taken is out of date
+  if (!r.error.empty() || r.pdf.empty()) return;
   pdf_ = std::move(r.pdf);
   next_cell_ = r.next_cell;
   hand_over();
@@ -114,10 +96,7 @@ void ConvertingPrinter::hand_over() {
   status_ = platform::JobStatus{};
   if (settings_.pdf_to_file) {
     std::string error;
-    if (temp_fd_ < 0) temp_fd_ = open_beside(settings_.path, &temp_, &error);  // a retry
-    const int fd = temp_fd_;
-    temp_fd_ = -1;
-    if (fd < 0 || !finish_beside(fd, temp_, settings_.path, pdf_, &error)) {
+    if (!replace_file(settings_.path, pdf_, &error)) {
       status_ = kFailed;
       return;
     }

@@ -12,9 +12,9 @@
 // sends nothing either; take_message() then has the reason for the screen.
 //
 // Failures of the destination are the printer's device errors, as for raw output:
-// a file destination that cannot be written fails the job's first write, or its end
-// (wait_job reports it); the wrapped printer's failures are its own. A retry hands the
-// same PDF over again.
+// a file destination that cannot be written fails the job at its end (wait_job reports
+// it, so the user is asked once for the whole job); the wrapped printer's failures are
+// its own. A retry hands the same PDF over again.
 #pragma once
 #include <optional>
 #include <string>
@@ -40,8 +40,7 @@ class ConvertingPrinter final : public platform::Printer {
   ConvertingPrinter& operator=(const ConvertingPrinter&) = delete;
 
   void begin_job() override;
-  // At a job's first byte a file destination is opened; failing that, the write fails
-  // with "not ready", as the raw printer's does, and nothing of it is kept.
+  // Keeps the bytes; a destination is only written when the job ends.
   platform::PrinterStatus write(const uint8_t* data, size_t length) override;
   void end_job() override;
   platform::JobStatus wait_job(int timeout_ms) override;
@@ -60,7 +59,6 @@ class ConvertingPrinter final : public platform::Printer {
  private:
   void hand_over();     // the PDF of the ended job to its destination
   void delivered();     // the destination has it: the next start cell is remembered
-  void discard_temp();
 
   OutputSettings settings_;
   platform::Printer* next_;
@@ -73,8 +71,6 @@ class ConvertingPrinter final : public platform::Printer {
   int start_cell_ = 1;
   bool job_open_ = false;
   std::string bytes_;        // the open job's report bytes
-  int temp_fd_ = -1;         // a file destination's temporary file, while a job is open
-  std::string temp_;
   std::string message_;
 
   // The ended job, while it is handed over.

@@ -14,6 +14,8 @@ namespace tagset::print {
 
 namespace {
 
+constexpr int kMostLinks = 40;
+
 std::string folder_of(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -24,8 +26,30 @@ std::string why(const char* what, const std::string& name, int err) {
   return std::string(what) + " " + name + ": " + std::strerror(err);
 }
 
-}  // namespace
+// `path` with every symbolic link at its end followed; a link to a file that is not
+// there yet gives that file's path. False (with *error) for a loop or an unreadable link.
+bool follow_links(std::string path, std::string* out, std::string* error) {
+  for (int i = 0; i < kMostLinks; ++i) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      *out = path;
+      return true;
+    }
+    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+    if (n <= 0) {
+      *error = why("cannot follow", path, n < 0 ? errno : ENOENT);
+      return false;
+    }
+    const std::string link(buf.data(), static_cast<size_t>(n));
+    path = link.front() == '/' ? link : folder_of(path) + "/" + link;
+  }
+  *error = why("cannot follow", path, ELOOP);
+  return false;
+}
 
+// A temporary file beside `path`, open for writing, with the permissions of the file
+// it is to replace (a new one's: read and write for all, less the umask).
 int open_beside(const std::string& path, std::string* temp, std::string* error) {
   const size_t slash = path.find_last_of('/');
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -37,14 +61,21 @@ int open_beside(const std::string& path, std::string* temp, std::string* error) 
     *error = why("cannot write in", folder_of(path), errno);
     return -1;
   }
-  // mkstemp makes the file private; a printed page is no secret of the program's.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    ::fchmod(fd, st.st_mode & 07777);
+  } else {
+    // mkstemp makes the file private; a printed page is no secret of the program's.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
   *temp = buf.data();
   return fd;
 }
 
+// Writes `bytes` to the open temporary file `fd`, syncs and closes it, and renames it
+// to `path`. On failure the temporary file is removed and `path` is untouched.
 bool finish_beside(int fd, const std::string& temp, const std::string& path, std::string_view bytes,
                    std::string* error) {
   size_t done = 0;
@@ -69,11 +100,15 @@ bool finish_beside(int fd, const std::string& temp, const std::string& path, std
   return true;
 }
 
+}  // namespace
+
 bool replace_file(const std::string& path, std::string_view bytes, std::string* error) {
+  std::string target;
+  if (!follow_links(path, &target, error)) return false;
   std::string temp;
-  const int fd = open_beside(path, &temp, error);
+  const int fd = open_beside(target, &temp, error);
   if (fd < 0) return false;
-  return finish_beside(fd, temp, path, bytes, error);
+  return finish_beside(fd, temp, target, bytes, error);
 }
 
 }  // namespace tagset::print

@@ -69,12 +69,15 @@ uint16_t wait_key(bool end_print_job) {
   return code;
 }
 
-uint16_t read_key(bool end_print_job) {
+// `during_print`: a key typed while a print job is under way. The job goes on, and F1
+// opens no help: help would wait for keys, and that wait would end the job half printed.
+uint16_t read_key(bool during_print) {
   Input& in = state().input;
   for (;;) {
-    const uint16_t code = wait_key(end_print_job);
+    const uint16_t code = wait_key(!during_print);
     in.last_key = code;
-    if ((code == keys::kF1 || code == keys::kShiftF1) && !in.in_help && !current_help_topic().empty()) {
+    const bool help_key = code == keys::kF1 || code == keys::kShiftF1;
+    if (help_key && !during_print && !in.in_help && !current_help_topic().empty()) {
       show_help(current_help_topic());
       continue;
     }
@@ -98,9 +101,9 @@ bool key_waiting() {
   return t != nullptr && t->key_waiting();
 }
 
-uint16_t read_key() { return read_key(true); }
+uint16_t read_key() { return read_key(false); }
 
-uint16_t read_typed_key() { return read_key(false); }
+uint16_t read_typed_key() { return read_key(true); }
 
 uint16_t last_key() { return state().input.last_key; }
 bool alert_flag() { return state().input.alert_flag; }

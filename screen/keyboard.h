@@ -11,7 +11,8 @@ namespace tagset::screen {
 // when a topic is set; an alert key comes back as Enter with alert_flag() set.
 uint16_t read_key();
 // read_key for a key typed while a print job is under way (the print loops' check):
-// the job goes on, where a key wait would end it.
+// the job goes on, where a key wait would end it, and F1 is a key like any other
+// (help would end the job half printed).
 uint16_t read_typed_key();
 // One key straight from the keyboard (no help, no alert handling); the display is
 // flushed first. Input that has ended ends the program as the Program Stop screen's Esc.

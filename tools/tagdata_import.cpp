@@ -1,6 +1,9 @@
 // tagdata import: every row of a CSV or vCard file checked, then added through SHARE
 // and ADD.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -158,9 +161,15 @@ int add_rows(Io& io, const Files& f, const Table& t, Which which, const std::vec
 }  // namespace
 
 int import_command(Io& io, Which which, const std::string& path, const ImportOptions& options) {
+  // A folder opens as a file would and reads as an empty one: say what it is.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    io.err << "tagdata: cannot read " << path << ": is a folder\n";
+    return 1;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    io.err << "tagdata: cannot read " << path << "\n";
+    io.err << "tagdata: cannot read " << path << ": " << std::strerror(errno) << "\n";
     return 1;
   }
   std::stringstream buffer;

@@ -146,6 +146,56 @@ TEST_F(BrowseTest, AKeyOnTheListEmptiedByADeleteAddsARecord) {
   }
 }
 
+// Another station deletes the last record: the list the user acts on next turns out
+// empty. It is shown and waits for a key, as after a delete of one's own; the key the
+// user pressed for the vanished row (Enter to change it, F10 to print) adds nothing.
+TEST_F(BrowseTest, AListEmptiedByAnotherStationWaitsInsteadOfAdding) {
+  struct Case {
+    int menu_item;  // 1 category file, 2 return labels
+    uint16_t key;
+    const char* form;
+    const ListLayout* list;
+  };
+  // Printing takes time on the test's clock, so that a program printing the list over
+  // and over still comes to the keys scripted after the idle time (and fails).
+  printer.take_time(10, 0);
+  for (const Case& c : {Case{1, keys::kF10, "CATEGORY ENTRY FORM", &kCategoryFile},
+                        Case{2, keys::kEnter, "RETURN ADDRESS FORM", &kReturnList}}) {
+    SCOPED_TRACE(c.form);
+    {
+      Seed seed;
+      seed.category(1, "FRIENDS");
+      seed.return_address("HOME");
+    }
+    if (c.menu_item == 1) open_categories();
+    if (c.menu_item == 2) open_returns();
+    at_this_point([&c](platform::MemTerminal&) {
+      Seed other;
+      other.delete_all(c.menu_item == 1 ? other.cat.file : other.ret.file);
+    });
+    key(c.key);
+    term.push_idle(1000);  // what follows is seen at the next key wait, after the key's work
+    ListShot& empty = shot(*c.list);
+    bool& form = showing(c.form);
+    key(keys::kEsc);
+    bool& menu = showing("TAGSET MAIN MENU");
+    key(keys::kCtrlEsc);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(term.script_left(), 0u);
+    EXPECT_TRUE(empty.open);
+    EXPECT_TRUE(filled(empty).empty());
+    EXPECT_FALSE(form);
+    EXPECT_TRUE(menu);
+    // The one list F10 asked for, of no categories: start, header, closing, full footer
+    // (case 2 prints none).
+    ASSERT_EQ(printer.jobs().size(), 1u);
+    EXPECT_EQ(printer.jobs()[0].size(), 1u + 108 + 1 + (1 + 52 + 51));
+    // No blank category was written (the other station left FRIENDS alone in case 2).
+    EXPECT_EQ(Seed().categories(), c.menu_item == 1 ? Names{} : Names{"1 FRIENDS"});
+    remove_files();
+  }
+}
+
 TEST_F(BrowseTest, EscLeavesTheListAndF1ShowsItsHelp) {
   std::filesystem::copy_file(std::string(TAGSET_BUILD_DIR) + "/TAGHELP.HLP", path("TAGHELP.HLP"));
   {

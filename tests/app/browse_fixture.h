@@ -75,6 +75,17 @@ class Seed {
     files::ADD(ret.file);
     EXPECT_EQ(error_code(), 0) << name;
   }
+  // Deletes every record of `file` (another station's doing, when called from a hook).
+  void delete_all(Operand file) {
+    RuntimeScope s(*runtime_);
+    files::SET(file);
+    while (!files::IS_EOF(file)) {
+      files::NEXT(file);
+      if (error_code() != 0) break;
+      files::DELETE(file);
+      EXPECT_EQ(error_code(), 0);
+    }
+  }
   // Every category in number order, as "number name".
   std::vector<std::string> categories() {
     RuntimeScope s(*runtime_);

@@ -202,6 +202,27 @@ TEST_F(PrintFlow, CategoryListFromTheCategoryFileWithF10) {
   expect_jobs({"\r" + header + details + "\r" + footer});
 }
 
+// F1 typed while the list prints is dropped as any other key: help would wait for
+// keys, and that wait would hand the first part over as a job of its own.
+TEST_F(PrintFlow, F1TypedWhileTheCategoryListPrintsKeepsItOneJob) {
+  std::filesystem::copy_file(std::string(TAGSET_BUILD_DIR) + "/TAGHELP.HLP", path("TAGHELP.HLP"));
+  start_program();
+  menu_choice(1);
+  key(keys::kF10);
+  key(keys::kF1);  // read by the check after the first category
+  later();
+  at_this_point([](platform::MemTerminal& t) {
+    EXPECT_EQ(find(t, "The category file").first, 0) << t.dump();
+    EXPECT_NE(find(t, "CATEGORY FILE").first, 0) << t.dump();
+  });
+  key(keys::kCtrlEsc);
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  ASSERT_EQ(printer.jobs().size(), 1u) << visible(printer.text());
+  EXPECT_EQ(printer.jobs()[0].size(), 1u + 108 + 2 * 42 + 1 + 1 + 50 + 51);
+}
+
 TEST_F(PrintFlow, OrderFormFromTheStartScreenAndFromProgramInformation) {
   keys_({keys::kDown, keys::kEnter});  // PRINT REGISTRATION FORM
   key(keys::kEnter);                   // Printer Ready?

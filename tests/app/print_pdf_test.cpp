@@ -49,11 +49,11 @@ class PrintPdf : public PrintFixture {
   // Runs `body` in the program printing PDF into out.pdf in the test folder (with
   // `stock`; "pipe" sends it to the in-memory printer instead).
   int run_pdf(const std::string& stock, const std::function<void()>& body, bool pipe = false,
-              const std::string& offset = "0 0") {
+              const std::string& offset = "0 0", const std::string& file = "out.pdf") {
     print::OutputSettings s;
     s.pdf = true;
     s.pdf_to_file = !pipe;
-    s.path = path("out.pdf");
+    s.path = path(file);
     s.stock = stock;
     s.offset = offset;
     std::vector<std::string> folders;
@@ -320,6 +320,60 @@ TEST_F(PrintPdf, AFailingPrinterIsAskedAboutAndRetryPrintsTheWholePdfOnce) {
   const auto pages = tagset::testing::pdf_words(path("job.pdf"));
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(pages[1].text(), "Jane Doe");
+}
+
+// A PDF file that cannot be written is one question for the whole job, asked when it
+// ends: Fail leaves no file; Retry, once the folder is there, writes the whole job.
+TEST_F(PrintPdf, AnUnwritablePdfFileIsAskedAboutOncePerJob) {
+  seed_forty();
+  int asked = 0;
+  const auto counting = [&asked] {
+    auto dialog = rt().ui.critical_error;
+    rt().ui.critical_error = [&asked, dialog](const CriticalError& ce) {
+      ++asked;
+      return dialog(ce);
+    };
+    print_mailing_labels();
+  };
+  term.push_idle(5000);  // the answers come once the labels are printed
+  key('F');
+  ASSERT_EQ(run_pdf("", counting, false, "0 0", "missing/out.pdf"), 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_FALSE(exists("missing"));
+
+  asked = 0;
+  term.push_idle(5000);
+  at_this_point([this](platform::MemTerminal& t) {
+    EXPECT_NE(find(t, "Printer off-line").first, 0) << t.dump();
+    fs::create_directory(path("missing"));
+  });
+  key('R');
+  ASSERT_EQ(run_pdf("", counting, false, "0 0", "missing/out.pdf"), 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_EQ(tagset::testing::pdf_words(path("missing/out.pdf")).size(), 40u);
+  EXPECT_EQ(fs::directory_iterator(path("missing"))->path().filename(), "out.pdf");  // no temporary left
+}
+
+// Ctrl-Esc ends the job where it stands; when that much cannot be laid out either, the
+// user is told then, not left to find an empty file (or the message on a later job).
+TEST_F(PrintPdf, AJobStoppedWithCtrlEscThatCannotFitSaysSoAtOnce) {
+  std::ofstream(path("tiny.xml")) << R"(<Glabels-templates><Template brand="Tiny" part="1" size="Other"
+    width="1in" height="1in"><Label-rectangle id="0" width="0.3in" height="0.25in">
+    <Layout nx="1" ny="1" x0="0" y0="0" dx="0" dy="0"/></Label-rectangle></Template></Glabels-templates>)";
+  seed([] { add_return({.name = "Home", .address = "1 Road", .city = "Town", .state = "ST", .zip = "12345"}); });
+  key(keys::kCtrlEsc);  // read by the check after the address's copies
+  expect_on_screen("The labels do not fit on Tiny 1");
+  key(keys::kEnter);
+  ASSERT_EQ(run_pdf(path("tiny.xml"), [] {
+              put(G.returns.name, "Home");
+              put(G.label_count, 2);
+              invoke_procedure(G.proc.PRNT_RET);
+            }),
+            0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_FALSE(exists("out.pdf"));
 }
 
 TEST_F(PrintPdf, ASettingThatCannotBeFollowedIsShownAndNothingIsPrinted) {

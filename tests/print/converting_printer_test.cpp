@@ -62,7 +62,7 @@ TEST_F(ConvertingPrinterTest, EachJobReplacesThePdfFileWhole) {
   ASSERT_TRUE(p.problem().empty()) << p.problem();
   p.state_job(JobKind::kLabels);
   ASSERT_TRUE(send(p, kTwoLabels).ok);
-  // Until the job ends only its temporary file is there.
+  // Until the job ends nothing is written.
   EXPECT_FALSE(fs::exists(dir + "/out.pdf"));
   p.end_job();
   EXPECT_EQ(files(), std::vector<std::string>{"out.pdf"});
@@ -81,6 +81,26 @@ TEST_F(ConvertingPrinterTest, EachJobReplacesThePdfFileWhole) {
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[1].text(), "Page two");
   }
+}
+
+// TRLPRN naming a symbolic link: the file it names gets the PDF, with its permissions
+// (labels are addresses: a private file stays private); the link stays a link.
+TEST_F(ConvertingPrinterTest, APdfFileBehindALinkIsReplacedWhereTheLinkPoints) {
+  fs::create_directory(dir + "/shared");
+  std::ofstream(dir + "/shared/labels.pdf") << "old";
+  ::chmod((dir + "/shared/labels.pdf").c_str(), 0600);
+  fs::create_symlink("shared/labels.pdf", dir + "/out.pdf");
+  ConvertingPrinter p(to_file("out.pdf"), nullptr, positions(), {});
+  p.state_job(JobKind::kLabels);
+  ASSERT_TRUE(send(p, kTwoLabels).ok);
+  p.end_job();
+  EXPECT_EQ(p.wait_job(0).state, platform::JobState::kIdle);
+  EXPECT_TRUE(fs::is_symlink(dir + "/out.pdf"));
+  EXPECT_EQ(read(dir + "/shared/labels.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(fs::status(dir + "/shared/labels.pdf").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(files(), (std::vector<std::string>{"out.pdf", "shared"}));  // no temporary left beside the link
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir + "/shared"), fs::directory_iterator()), 1);
 }
 
 TEST_F(ConvertingPrinterTest, AJobGoesToTheNextPrinterAsOnePdfJob) {
@@ -136,13 +156,18 @@ TEST_F(ConvertingPrinterTest, AFailedHandOverIsRetriedWithTheSamePdf) {
   EXPECT_EQ(read(dir + "/later/out.pdf").substr(0, 5), "%PDF-");
 }
 
-TEST_F(ConvertingPrinterTest, AnUnwritableFolderFailsTheFirstWriteAndLeavesNoFile) {
-  // A folder that does not exist: one without write rights would not stop root.
+TEST_F(ConvertingPrinterTest, AnUnwritableFolderFailsTheJobAtItsEndAndLeavesNoFile) {
+  // A folder that does not exist: one without write rights would not stop root. Every
+  // write of the job is taken; the job fails once, when it ends.
   ConvertingPrinter p(to_file("missing/out.pdf"), nullptr, positions(), {});
-  const platform::PrinterStatus st = send(p, kTwoLabels);
-  EXPECT_FALSE(st.ok);
-  EXPECT_EQ(st.device_error, 2);  // not ready: the critical-error dialog's "Printer off-line"
+  EXPECT_TRUE(send(p, kTwoLabels).ok);
+  EXPECT_TRUE(send(p, kTwoLabels).ok);
   p.end_job();
+  const platform::JobStatus st = p.wait_job(0);
+  EXPECT_EQ(st.state, platform::JobState::kFailed);
+  EXPECT_EQ(st.device_error, 2);  // not ready: the critical-error dialog's "Printer off-line"
+  p.drop_job();
+  EXPECT_EQ(p.wait_job(0).state, platform::JobState::kIdle);
   EXPECT_TRUE(files().empty());
 }
 

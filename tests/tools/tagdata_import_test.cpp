@@ -203,7 +203,11 @@ TEST_F(TagdataTest, UsageErrorsAndHelp) {
   }
   const Outcome missing = tool({"import", "names", "no-such.csv"});
   EXPECT_EQ(missing.rc, 1);
-  EXPECT_NE(missing.err.find("cannot read no-such.csv"), std::string::npos);
+  EXPECT_EQ(missing.err, "tagdata: cannot read no-such.csv: No such file or directory\n");
+  fs::create_directory("folder.csv");
+  const Outcome folder = tool({"import", "names", "folder.csv"});
+  EXPECT_EQ(folder.rc, 1);
+  EXPECT_EQ(folder.err, "tagdata: cannot read folder.csv: is a folder\n");  // not "the file is empty"
   EXPECT_EQ(tool({"export", "names"}).rc, 1);  // no data file yet: nothing is created
   EXPECT_FALSE(fs::exists("NAMES.DAT"));
 }
