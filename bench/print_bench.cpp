@@ -7,7 +7,10 @@
 //
 // labels: default 10000; folder: default /tmp/tagset_print_bench (removed first);
 // stock: default "Avery 5160" (the built-in continuous stock when the template
-// database is not installed). Prints one line per figure and the ratio.
+// database is not installed). Prints one line per figure and the ratio; both figures
+// are of the same labels, and the run fails when the walk did not print all of them.
+// Each round times a walk and then the PDF of what that walk printed, so that a change
+// in the machine's load falls on both alike.
 #include <time.h>
 
 #include <algorithm>
@@ -36,6 +39,9 @@
 #include "platform/printer_mem.h"
 #include "platform/printer_std.h"
 #include "print/font.h"
+#include "print/label_layout.h"
+#include "print/pdf_writer.h"
+#include "print/printed_page.h"
 #include "print/render.h"
 #include "print/stock_database.h"
 #include "screen/install.h"
@@ -128,7 +134,7 @@ double cpu_seconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-constexpr int kRounds = 3;  // each figure is the best of three
+constexpr int kRounds = 5;  // each figure is the best of five
 
 }  // namespace
 
@@ -143,7 +149,16 @@ int main(int argc, char** argv) {
   platform::MemPrinter none;
   in_program(none, [] {});  // builds the name key
 
-  double walk = 1e9;
+  print::monospace_font();
+  print::StockLookup stock = print::find_stock(stock_name, print::template_folders());
+  if (!stock.stock) stock = print::find_stock("", {});
+  print::RenderRequest request;
+  request.kind = print::JobKind::kLabels;
+  request.stock = &*stock.stock;
+
+  double walk = 1e9, render = 1e9, cairo = 1e9;
+  std::string bytes;
+  print::RenderResult r;
   for (int round = 0; round < kRounds; ++round) {
     std::filesystem::remove("PRINTER.OUT");
     platform::StandardPrinter printer(std::nullopt);  // PRINTER.OUT, as with TRLPRN unset
@@ -154,31 +169,32 @@ int main(int argc, char** argv) {
       printer.end_job();
       walk = std::min(walk, cpu_seconds() - t0);
     });
-  }
-  std::ifstream in("PRINTER.OUT", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  print::monospace_font();
+    std::ifstream in("PRINTER.OUT", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 
-  print::StockLookup stock = print::find_stock(stock_name, print::template_folders());
-  if (!stock.stock) stock = print::find_stock("", {});
-  print::RenderRequest request;
-  request.kind = print::JobKind::kLabels;
-  request.stock = &*stock.stock;
-  print::RenderResult r;
-  double render = 1e9;
-  for (int round = 0; round < kRounds; ++round) {
-    const double t0 = cpu_seconds();
+    double t0 = cpu_seconds();
     r = print::render_job(bytes, request);
     render = std::min(render, cpu_seconds() - t0);
+    if (!r.error.empty()) {
+      std::fprintf(stderr, "render: %s\n", r.error.c_str());
+      return 1;
+    }
+    // The part of it that cairo's PDF surface takes: the same pages, laid out beforehand.
+    const std::vector<print::PdfPage> pages =
+        print::lay_out_labels(print::label_bands(bytes), *request.stock, 1, print::monospace_font().metrics).pages;
+    t0 = cpu_seconds();
+    print::write_pdf(pages, {}, print::monospace_font());
+    cairo = std::min(cairo, cpu_seconds() - t0);
   }
-  if (!r.error.empty()) {
-    std::fprintf(stderr, "render: %s\n", r.error.c_str());
+  if (r.labels != labels) {
+    std::fprintf(stderr, "the walk printed %d labels, not %d\n", r.labels, labels);
     return 1;
   }
-  std::printf("%-34s %8s %12s  %s\n", "operation", "labels", "CPU seconds", "(best of 3)");
-  std::printf("%-34s %8d %12.3f  %zu bytes\n", "label walk (PRNT_LABELS, raw)", r.labels, walk, bytes.size());
-  std::printf("%-34s %8d %12.3f  %d pages, %zu bytes\n", ("PDF on " + stock.stock->name).c_str(), r.labels, render,
+  std::printf("%-34s %8s %12s  %s\n", "operation", "labels", "CPU seconds", "(best of 5)");
+  std::printf("%-34s %8d %12.3f  %zu bytes\n", "label walk (PRNT_LABELS, raw)", labels, walk, bytes.size());
+  std::printf("%-34s %8d %12.3f  %d pages, %zu bytes\n", ("PDF on " + stock.stock->name).c_str(), labels, render,
               r.pages, r.pdf.size());
+  std::printf("%-34s %8d %12.3f\n", "  of which writing it with cairo", labels, cairo);
   std::printf("PDF / walk: %.2f (%s)\n", render / walk, render < walk ? "the PDF takes less time" : "TOO SLOW");
   return render < walk ? 0 : 1;
 }

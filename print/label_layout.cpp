@@ -14,17 +14,10 @@ bool turned(const LabelCell& c) { return c.label.height > c.label.width; }
 double along(const LabelCell& c) { return turned(c) ? c.text.height : c.text.width; }
 double across(const LabelCell& c) { return turned(c) ? c.text.width : c.text.height; }
 
-// The row from its first character on, with the column it starts at (rows end in a
-// character: trailing blanks are not kept).
-template <typename F>
-void for_each_run(const std::string& row, F f) {
-  const size_t c = row.find_first_not_of(' ');
-  if (c != std::string::npos) f(static_cast<int>(c), std::string_view(row).substr(c));
-}
 
 }  // namespace
 
-LabelLayout lay_out_labels(const std::vector<PrintedForm>& bands, const LabelStock& stock, int start_cell,
+LabelLayout lay_out_labels(std::vector<PrintedForm> bands, const LabelStock& stock, int start_cell,
                            const FontMetrics& font) {
   LabelLayout out;
   const int per_sheet = stock.labels_per_sheet();
@@ -69,23 +62,26 @@ LabelLayout lay_out_labels(const std::vector<PrintedForm>& bands, const LabelSto
     // The block of text, centred in the cell in the direction of the lines.
     const double left = (along(c) - extent.columns * advance) / 2;
     const double top = (across(c) - extent.rows * pitch) / 2;
-    const std::vector<std::string>& rows = bands[b].rows;
+    std::vector<std::string>& rows = bands[b].rows;
     for (size_t r = 0; r < rows.size(); ++r) {
-      for_each_run(rows[r], [&](int column, std::string_view text) {
-        const double u = left + column * advance;  // along the line from its start
-        const double v = top + r * pitch + baseline;  // down from the block's top to the baseline
-        TextRun run;
-        run.text = text;
-        if (turned(c)) {
-          run.turned = true;
-          run.x = c.text.x + v;
-          run.y = c.text.y + c.text.height - u;
-        } else {
-          run.x = c.text.x + u;
-          run.y = c.text.y + v;
-        }
-        out.pages[page].runs.push_back(std::move(run));
-      });
+      // The row from its first character on (rows end in a character), the row's own
+      // string moved into the run.
+      const size_t column = rows[r].find_first_not_of(' ');
+      if (column == std::string::npos) continue;
+      const double u = left + column * advance;     // along the line from its start
+      const double v = top + r * pitch + baseline;  // down from the block's top to the baseline
+      TextRun run;
+      run.text = std::move(rows[r]);
+      run.text.erase(0, column);
+      if (turned(c)) {
+        run.turned = true;
+        run.x = c.text.x + v;
+        run.y = c.text.y + c.text.height - u;
+      } else {
+        run.x = c.text.x + u;
+        run.y = c.text.y + v;
+      }
+      out.pages[page].runs.push_back(std::move(run));
     }
   }
   return out;

@@ -25,8 +25,8 @@ struct LabelLayout {
   int next_cell = 1;  // the cell after the last one used (1 after a sheet's last cell)
 };
 
-// `start_cell` from 1 to the labels per sheet.
-LabelLayout lay_out_labels(const std::vector<PrintedForm>& bands, const LabelStock& stock, int start_cell,
+// `start_cell` from 1 to the labels per sheet. The bands' rows become the pages' text.
+LabelLayout lay_out_labels(std::vector<PrintedForm> bands, const LabelStock& stock, int start_cell,
                            const FontMetrics& font);
 
 }  // namespace tagset::print

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-
 namespace tagset::print {
 
 namespace {
@@ -12,53 +11,84 @@ constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kFormFeed = 12;
 constexpr uint8_t kCarriageReturn = 13;
 
-// A head running over an endless sheet: rows are counted from the top of the job.
+bool is_blank(uint8_t c) { return c == ' ' || c == 0xFF; }  // the no-break blank strikes nothing too
+bool is_command(uint8_t c) { return c < 32 || c == 127; }
+
+// A head running over forms one after the other. A row and a form come into being only
+// when a character is printed on them, so no row ends in blanks and no form in empty rows.
 class Head {
  public:
-  // Runs the bytes; `form_lines` > 0 makes a form feed go to the next multiple of it,
-  // 0 starts a new page at every form feed.
-  void run(std::string_view bytes, int form_lines) {
-    for (const char ch : bytes) {
-      const auto b = static_cast<uint8_t>(ch);
+  // `form_lines` > 0: forms of that many lines, a line feed past the last one and a form
+  // feed go to the top of the next form (continuous labels); 0: a form ends only at a form
+  // feed (pages).
+  explicit Head(size_t form_lines) : form_lines_(form_lines) {}
+
+  void run(std::string_view bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+      const auto b = static_cast<uint8_t>(bytes[i]);
+      if (!is_command(b)) {
+        // Characters come in runs between control bytes: each run is printed at once, up
+        // to its last character (the blanks after it strike nothing).
+        size_t end = i, printed = i;
+        for (; end < bytes.size() && !is_command(static_cast<uint8_t>(bytes[end])); ++end)
+          if (!is_blank(static_cast<uint8_t>(bytes[end]))) printed = end + 1;
+        print(bytes.substr(i, printed - i));
+        column_ += end - i;
+        i = end;
+        continue;
+      }
       if (b == kCarriageReturn) {
         column_ = 0;
       } else if (b == kLineFeed) {
-        ++row_;
+        if (++row_ == form_lines_) next_form();
       } else if (b == kFormFeed) {
-        if (form_lines > 0) {
-          row_ = (row_ / form_lines + 1) * form_lines;
-        } else {
-          pages_.push_back(std::move(current_));
-          current_ = {};
-          row_ = 0;
-        }
-      } else if (b < 32 || b == 127) {
-        // a printer command: nothing printed
-      } else {
-        put(b);
-        ++column_;
-      }
+        next_form();
+      }  // any other command prints nothing and takes no place
+      ++i;
     }
   }
 
-  int row() const { return row_; }
-  std::vector<PrintedForm>& pages() { return pages_; }
-  PrintedForm& current() { return current_; }
-
- private:
-  void put(uint8_t c) {
-    if (c == ' ' || c == 0xFF) return;  // a blank (and the no-break blank) strikes nothing
-    auto& rows = current_.rows;
-    if (rows.size() <= static_cast<size_t>(row_)) rows.resize(row_ + 1);
-    std::string& line = rows[row_];
-    if (line.size() <= static_cast<size_t>(column_)) line.resize(column_ + 1, ' ');
-    line[column_] = static_cast<char>(c);
+  // Every form the head printed on or went past; a form it only reached is one when
+  // something was printed on it.
+  std::vector<PrintedForm> forms() && {
+    forms_.resize(std::max(forms_.size(), form_));
+    return std::move(forms_);
   }
 
-  int row_ = 0;
-  int column_ = 0;
-  PrintedForm current_;
-  std::vector<PrintedForm> pages_;
+ private:
+  void next_form() {
+    ++form_;
+    row_ = 0;
+  }
+
+  // `text` at the head (no control bytes, ending in a character; the head stays): a
+  // character strikes over what stands there, a blank leaves it.
+  void print(std::string_view text) {
+    if (text.empty()) return;
+    std::string& line = row();
+    if (line.size() < column_ + text.size()) line.resize(column_ + text.size(), ' ');
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<uint8_t>(text[i]);
+      if (!is_blank(c)) line[column_ + i] = static_cast<char>(c);
+    }
+  }
+
+  std::string& row() {
+    if (forms_.size() <= form_) forms_.resize(form_ + 1);
+    std::vector<std::string>& rows = forms_[form_].rows;
+    if (rows.size() <= row_) {
+      if (rows.empty()) rows.reserve(form_lines_);  // a label's rows: one allocation
+      rows.resize(row_ + 1);
+    }
+    return rows[row_];
+  }
+
+  const size_t form_lines_;
+  size_t form_ = 0;
+  size_t row_ = 0;
+  size_t column_ = 0;
+  std::vector<PrintedForm> forms_;
 };
 
 }  // namespace
@@ -68,35 +98,17 @@ bool PrintedForm::blank() const {
 }
 
 std::vector<PrintedForm> document_pages(std::string_view bytes) {
-  Head head;
-  head.run(bytes, 0);
-  std::vector<PrintedForm> pages = std::move(head.pages());
   // A page that ended with its form feed is a sheet out of the printer even when blank;
   // what follows the last form feed is one only when something was printed on it.
-  if (!head.current().blank()) pages.push_back(std::move(head.current()));
-  return pages;
+  Head head(0);
+  head.run(bytes);
+  return std::move(head).forms();
 }
 
 std::vector<PrintedForm> label_bands(std::string_view bytes) {
-  Head head;
-  head.run(bytes, kLabelLines);
-  std::vector<std::string>& rows = head.current().rows;
-  int last_printed = -1;
-  for (size_t r = 0; r < rows.size(); ++r)
-    if (!rows[r].empty()) last_printed = static_cast<int>(r);
-  const int count = std::max(last_printed < 0 ? 0 : last_printed / kLabelLines + 1, head.row() / kLabelLines);
-  std::vector<PrintedForm> bands(count);
-  for (int b = 0; b < count; ++b) {
-    for (int r = 0; r < kLabelLines; ++r) {
-      const size_t row = static_cast<size_t>(b * kLabelLines + r);
-      if (row < rows.size()) {
-        if (bands[b].rows.size() <= static_cast<size_t>(r)) bands[b].rows.resize(r + 1);
-        bands[b].rows[r] = std::move(rows[row]);
-      }
-    }
-    while (!bands[b].rows.empty() && bands[b].rows.back().empty()) bands[b].rows.pop_back();
-  }
-  return bands;
+  Head head(kLabelLines);
+  head.run(bytes);
+  return std::move(head).forms();
 }
 
 TextExtent text_extent(const std::vector<PrintedForm>& forms) {
