@@ -34,6 +34,8 @@ inline constexpr uint16_t kErrNoContext = 1006;
 inline constexpr uint16_t kErrNoFlag = 1007;
 inline constexpr uint16_t kErrRestoreArea = 1008;
 inline constexpr uint16_t kErrMissingOperand = 1011;
+inline constexpr uint16_t kErrCloseFailed = 1014;       // a data file's handle would not close
+inline constexpr uint16_t kErrKeyParentMissing = 1019;  // a key node's parent has no entry for it
 
 // Shows the Program Halt window, appends the report to TRELVON.DMP and ends the
 // program with exit code 255. `handle`: the DOS handle of the file concerned, whose

@@ -168,7 +168,7 @@ class BuildOutput {
 void read_run(const std::string& path, platform::Handle h, Run& r) {
   const size_t want = static_cast<size_t>(std::min<uint64_t>(r.buf.size(), r.end - r.at));
   r.filled = read_raw(path, h, r.at, r.buf.data(), want);
-  if (r.filled < want) raise(kText, 36);
+  if (r.filled < want) raise(kText, kErrInvalidDataFile);
   r.at += r.filled;
   r.pos = 0;
 }
@@ -183,7 +183,7 @@ class Collection {
         capacity_(capacity),
         entries_(capacity * entry_size),
         items_(capacity * sizeof(SortItem)) {
-    if (entries_.data() == nullptr || items_.data() == nullptr) raise(kText, 8);
+    if (entries_.data() == nullptr || items_.data() == nullptr) raise(kText, kErrInsufficientMemory);
   }
   bool full() const { return count_ == capacity_; }
   size_t count() const { return count_; }
@@ -238,11 +238,11 @@ KeyHeader write_tree(FileControl& fc, KeyControl& k, const std::string& out_path
   const size_t rlen = fc.record_length();
   const size_t batch = std::max<size_t>(1, (1u << 20) / rlen);
   platform::SystemMemory buf(batch * rlen);
-  if (buf.data() == nullptr) raise(kText, 8);
+  if (buf.data() == nullptr) raise(kText, kErrInsufficientMemory);
   for (uint32_t first = 1; first <= hdr.record_slots; first += static_cast<uint32_t>(batch)) {
     const size_t n = std::min<size_t>(batch, hdr.record_slots - first + 1);
     const size_t got = read_raw(fc.path, fc.handle, fc.record_pos(first), buf.data(), n * rlen);
-    if (got < n * rlen) raise(final_path, 36);
+    if (got < n * rlen) raise(final_path, kErrInvalidDataFile);
     for (size_t i = 0; i < n; ++i) {
       const uint8_t* r = buf.data() + i * rlen;
       if (r[0] & kStatusDeleted) continue;
@@ -257,7 +257,7 @@ KeyHeader write_tree(FileControl& fc, KeyControl& k, const std::string& out_path
       collected.add();
       ++total;
       if (collected.full()) {
-        if (runs_h < 0 && fs().create(runs_path, platform::Share::kDenyWrite, &runs_h)) raise(kText, 45);
+        if (runs_h < 0 && fs().create(runs_path, platform::Share::kDenyWrite, &runs_h)) raise(kText, kErrInvalidFilename);
         collected.sort();
         write_run(runs_path, runs_h, collected, esize, runs_size);
         runs.emplace_back(runs_size, collected.count() * esize);
@@ -347,13 +347,13 @@ void rebuild_key_in_place(FileControl& fc, KeyControl& k) {
 }
 
 void BUILD(Operand file_or_key) {
-  set_error(0);
+  set_error(kErrNone);
   KeyControl* key = nullptr;
   FileControl& fc = file_of(file_or_key, kText, &key);
-  if (fc.shared()) raise(kText, 63);
+  if (fc.shared()) raise(kText, kErrExclusiveAccessRequired);
   if (!fc.is_open()) {
     const uint16_t e = open_file(fc, false, false);
-    if (e != 0 && e != 67) raise(kText, e);
+    if (e != kErrNone && e != kErrFileOpenedReadOnly) raise(kText, e);
   }
   // The journal's records name nodes of the key files about to be replaced.
   checkpoint(fc);
@@ -367,7 +367,7 @@ void BUILD(Operand file_or_key) {
     if (k.is_index() || k.handle >= 0) continue;
     if (uint16_t e = open_key_file(fc, k)) raise(kText, e);
   }
-  if (duplicates.found()) set_error(40);
+  if (duplicates.found()) set_error(kErrDuplicateKey);
 }
 
 }  // namespace tagset::files

@@ -37,11 +37,11 @@ void release_header_lock(FileControl& fc) {
 namespace {
 
 DataHeader read_header_once(FileControl& fc, std::array<uint8_t, kHeaderSize>& raw) {
-  if (read_raw(fc.path, fc.handle, 0, raw.data(), kHeaderSize) < kHeaderSize) raise(fc.path, 36, fc.handle);
+  if (read_raw(fc.path, fc.handle, 0, raw.data(), kHeaderSize) < kHeaderSize) raise(fc.path, kErrInvalidDataFile, fc.handle);
   DataHeader h = DataHeader::decode(raw.data());
-  if (!h.signature_ok) raise(fc.path, 36, fc.handle);
+  if (!h.signature_ok) raise(fc.path, kErrInvalidDataFile, fc.handle);
   const uint16_t checked = kAttrOwner | kAttrEncrypted;
-  if ((h.attributes & checked) != (fc.attributes & checked)) raise(fc.path, 47, fc.handle);
+  if ((h.attributes & checked) != (fc.attributes & checked)) raise(fc.path, kErrInvalidRecordDeclaration, fc.handle);
   return h;
 }
 
@@ -123,7 +123,7 @@ bool read_record(FileControl& fc, uint32_t n, bool fresh) {
     if (got == size) keep_record(fc, n, buf.data());
     bytes = buf.data();
   }
-  if (got < kPrefixSize || (got < size && !(bytes[0] & kStatusDeleted))) raise(fc.path, 36, fc.handle);
+  if (got < kPrefixSize || (got < size && !(bytes[0] & kStatusDeleted))) raise(fc.path, kErrInvalidDataFile, fc.handle);
   return take_record(fc, bytes);
 }
 
@@ -149,7 +149,7 @@ void keep_records(FileControl& fc, const uint32_t* numbers, size_t count) {
 
 uint8_t read_status(FileControl& fc, uint32_t n) {
   uint8_t status = 0;
-  if (read_raw(fc.path, fc.handle, fc.record_pos(n), &status, 1) < 1) raise(fc.path, 36, fc.handle);
+  if (read_raw(fc.path, fc.handle, fc.record_pos(n), &status, 1) < 1) raise(fc.path, kErrInvalidDataFile, fc.handle);
   return status;
 }
 
@@ -161,7 +161,7 @@ uint32_t write_record(FileControl& fc, uint32_t n) {
       const uint32_t slot = fc.hdr.free_head;
       if (slot <= fc.hdr.record_slots &&
           read_raw(fc.path, fc.handle, fc.record_pos(slot), prefix, kPrefixSize) < kPrefixSize)
-        raise(fc.path, 36, fc.handle);
+        raise(fc.path, kErrInvalidDataFile, fc.handle);
       if (slot <= fc.hdr.record_slots && (prefix[0] & kStatusDeleted)) {
         n = slot;
         fc.hdr.free_head = get_u32(prefix + 1);
@@ -177,7 +177,7 @@ uint32_t write_record(FileControl& fc, uint32_t n) {
       // is what an ADD stopped before its header was written leaves; it is taken.)
       const uint64_t size = size_raw(fc.path, fc.handle);
       if (size < fc.record_pos(fc.hdr.record_slots + 1) || size >= fc.record_pos(fc.hdr.record_slots + 3))
-        raise(fc.path, 36, fc.handle);
+        raise(fc.path, kErrInvalidDataFile, fc.handle);
       n = ++fc.hdr.record_slots;
     }
     status = kStatusAdded;

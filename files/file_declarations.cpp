@@ -32,7 +32,7 @@ std::unique_ptr<FileControl> parse_file(Area* area, const uint8_t* d, Operand id
 
   Area* garea = nullptr;
   const uint8_t* group = rt().descriptor(get_u16(d + 4), &garea);
-  if (group[0] != kGroup || garea != area) fatal_error("", 47);
+  if (group[0] != kGroup || garea != area) fatal_error("", kErrInvalidRecordDeclaration);
   fc->record_offset = get_off24(group + 1);
 
   const Operand first_key = get_u16(d + 8);
@@ -40,7 +40,7 @@ std::unique_ptr<FileControl> parse_file(Area* area, const uint8_t* d, Operand id
   uint32_t at = first_key == kOmitted ? 0 : static_cast<uint32_t>(rt().descriptor(first_key) - area->desc.data());
   for (unsigned i = 0; i < nkeys; ++i) {
     const uint8_t* kd = area->descriptor(at);
-    if (kd[0] != kKey) fatal_error("", 47);
+    if (kd[0] != kKey) fatal_error("", kErrInvalidRecordDeclaration);
     KeyControl k;
     k.id = static_cast<Operand>(area->global ? global_id(at) : at);
     k.number = kd[9];
@@ -63,7 +63,7 @@ std::unique_ptr<FileControl> parse_file(Area* area, const uint8_t* d, Operand id
 }  // namespace
 
 FileControl& file_of(Operand id, std::string_view text, KeyControl** key, bool key_required) {
-  if (is_intermediate(id) || id == kOmitted) raise(text, 47);
+  if (is_intermediate(id) || id == kOmitted) raise(text, kErrInvalidRecordDeclaration);
   Area* area = nullptr;
   const uint8_t* d = rt().descriptor(id, &area);
   Operand file_id = id;
@@ -73,9 +73,9 @@ FileControl& file_of(Operand id, std::string_view text, KeyControl** key, bool k
     file_id = get_u16(d + 4);
     d = rt().descriptor(file_id, &area);
   } else if (key_required) {
-    raise(text, 47);
+    raise(text, kErrInvalidRecordDeclaration);
   }
-  if (d[0] != kFile) raise(text, 47);
+  if (d[0] != kFile) raise(text, kErrInvalidRecordDeclaration);
   auto& slot = table().files[{area, static_cast<uint32_t>(d - area->desc.data())}];
   if (!slot) {
     slot = parse_file(area, d, file_id);
@@ -87,7 +87,7 @@ FileControl& file_of(Operand id, std::string_view text, KeyControl** key, bool k
     if (key_id != kOmitted) {
       for (auto& k : slot->keys)
         if (k.id == key_id) *key = &k;
-      if (!*key) raise(text, 47);
+      if (!*key) raise(text, kErrInvalidRecordDeclaration);
     }
   }
   return *slot;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include "core/runtime.h"
+#include "format/error_codes.h"
 #include "files/internal.h"
 
 namespace tagset::files {
@@ -38,15 +39,15 @@ uint16_t build_file_name(FileControl& fc, std::string* out) {
     name += ".DAT";
     last += ".DAT";
   }
-  if (!valid_dos_name(last)) return 45;
+  if (!valid_dos_name(last)) return kErrInvalidFilename;
   std::string ext = last.substr(last.find('.') + 1);
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const bool reserved = ext == "MEM" || ext == "M00" || ext == "LOG" || ext == "T00" || ext == "JNL" ||
                         (ext.size() == 3 && (ext[0] == 'K' || ext[0] == 'I') &&
                          std::isdigit(static_cast<unsigned char>(ext[1])) && ext[2] >= '1' && ext[2] <= '9');
-  if (reserved) return 66;
+  if (reserved) return kErrInvalidFileExtension;
   *out = fs().full_path(name);
-  return 0;
+  return kErrNone;
 }
 
 std::string key_file_name(const std::string& data_path, const KeyControl& k) {

@@ -10,6 +10,7 @@
 
 #include "files/file_control.h"
 #include "files/folder_lock.h"
+#include "format/error_codes.h"
 #include "platform/files.h"
 
 namespace tagset::files {
@@ -38,12 +39,12 @@ void write_raw(const std::string& path, platform::Handle h, uint64_t at, const v
 uint64_t size_raw(const std::string& path, platform::Handle h);
 
 // --- declarations -------------------------------------------------------------------
-// The control record of a FILE (or of the FILE of a KEY, *key set); error 47 with
+// The control record of a FILE (or of the FILE of a KEY, *key set); kErrInvalidRecordDeclaration with
 // `text` when `id` names neither (or not a key when `key_required`).
 FileControl& file_of(Operand id, std::string_view text, KeyControl** key = nullptr, bool key_required = false);
 
 // --- names --------------------------------------------------------------------------
-// Builds the data file's full name; 0, 45 or 66.
+// Builds the data file's full name; kErrNone, kErrInvalidFilename or kErrInvalidFileExtension.
 uint16_t build_file_name(FileControl& fc, std::string* out);
 std::string key_file_name(const std::string& data_path, const KeyControl& k);
 std::string with_extension(const std::string& path, std::string_view ext);  // ext without the dot

@@ -20,7 +20,7 @@ struct WalkGuard {
   KeyControl& k;
   uint32_t seen = 0;
   void visit() {
-    if (++seen > k.hdr.nodes + 1) raise(k.path, 38, k.handle);
+    if (++seen > k.hdr.nodes + 1) raise(k.path, kErrInvalidKeyFile, k.handle);
   }
 };
 

@@ -17,7 +17,7 @@ namespace {
 // must name that node, or the tree's shape is not what its header says.
 Node load_below(KeyControl& k, uint32_t n, uint32_t from) {
   Node node = load(k, n);
-  if (node.parent() != from) raise(k.path, 38, k.handle);
+  if (node.parent() != from) raise(k.path, kErrInvalidKeyFile, k.handle);
   return node;
 }
 
@@ -27,12 +27,12 @@ uint32_t rightmost_leaf(KeyControl& k) {
   uint32_t n = k.hdr.root;
   Node node = load_below(k, n, 0);
   for (unsigned level = 1; level < k.hdr.depth; ++level) {
-    if (node.count() == 0 || node.next() != 0) raise(k.path, 38, k.handle);
+    if (node.count() == 0 || node.next() != 0) raise(k.path, kErrInvalidKeyFile, k.handle);
     const uint32_t child = node.ptr(node.count() - 1u);
     node = load_below(k, child, n);
     n = child;
   }
-  if (n != k.hdr.last_leaf || node.next() != 0) raise(k.path, 38, k.handle);
+  if (n != k.hdr.last_leaf || node.next() != 0) raise(k.path, kErrInvalidKeyFile, k.handle);
   return n;
 }
 
@@ -42,7 +42,7 @@ uint32_t tree::highest_record(KeyControl& k, uint32_t n, unsigned level) {
   uint32_t from = 0;
   for (;;) {
     const Node node = from ? load_below(k, n, from) : load(k, n);
-    if (node.count() == 0) raise(k.path, 38, k.handle);
+    if (node.count() == 0) raise(k.path, kErrInvalidKeyFile, k.handle);
     if (level >= k.hdr.depth) return node.ptr(node.count() - 1);
     from = n;
     n = node.ptr(node.count() - 1);
@@ -56,7 +56,7 @@ Search find_position(KeyControl& k, const std::vector<uint8_t>& value, uint32_t 
   Search s;
   if (k.hdr.entries == 0) {
     // An empty tree is a single empty root; anything else means the count is wrong.
-    if (k.hdr.depth != 1 || load_below(k, k.hdr.root, 0).count() != 0) raise(k.path, 38, k.handle);
+    if (k.hdr.depth != 1 || load_below(k, k.hdr.root, 0).count() != 0) raise(k.path, kErrInvalidKeyFile, k.handle);
     s.node = k.hdr.root;
     return s;
   }
@@ -96,7 +96,7 @@ Search find_position(KeyControl& k, const std::vector<uint8_t>& value, uint32_t 
       const uint32_t left = n;
       n = node.next();
       node = load(k, n);
-      if (node.prev() != left) raise(k.path, 38, k.handle);  // the level's links disagree
+      if (node.prev() != left) raise(k.path, kErrInvalidKeyFile, k.handle);  // the level's links disagree
     }
   }
   for (bool first = true;; first = false) {
@@ -113,14 +113,14 @@ Search find_position(KeyControl& k, const std::vector<uint8_t>& value, uint32_t 
       return s;
     }
     if (leaf.next() == 0) {
-      if (n != k.hdr.last_leaf) raise(k.path, 38, k.handle);
+      if (n != k.hdr.last_leaf) raise(k.path, kErrInvalidKeyFile, k.handle);
       s.node = n;
       s.index = leaf.count();
       return s;
     }
     const uint32_t left = n;
     n = leaf.next();
-    if (load(k, n).prev() != left) raise(k.path, 38, k.handle);
+    if (load(k, n).prev() != left) raise(k.path, kErrInvalidKeyFile, k.handle);
   }
 }
 
@@ -131,7 +131,7 @@ Search find_first(KeyControl& k) {
   uint32_t n = k.hdr.root;
   Node node = load_below(k, n, 0);
   for (unsigned level = 1; level < k.hdr.depth; ++level) {
-    if (node.count() == 0) raise(k.path, 38, k.handle);
+    if (node.count() == 0) raise(k.path, kErrInvalidKeyFile, k.handle);
     const uint32_t child = node.ptr(0);
     node = load_below(k, child, n);
     n = child;
@@ -221,7 +221,7 @@ bool step_next(KeyControl& k, uint32_t* node, unsigned* index) {
     n = leaf.next();
     i = 0;
     leaf = load(k, n);
-    if (leaf.prev() != from) raise(k.path, 38, k.handle);  // the level's links disagree
+    if (leaf.prev() != from) raise(k.path, kErrInvalidKeyFile, k.handle);  // the level's links disagree
   }
   *node = n;
   *index = i;
@@ -240,7 +240,7 @@ bool step_previous(KeyControl& k, uint32_t* node, unsigned* index) {
     const uint32_t from = n;
     n = leaf.prev();
     leaf = load(k, n);
-    if (leaf.next() != from) raise(k.path, 38, k.handle);
+    if (leaf.next() != from) raise(k.path, kErrInvalidKeyFile, k.handle);
     i = leaf.count();
   }
   *node = n;

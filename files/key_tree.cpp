@@ -56,7 +56,7 @@ void carry_highest(KeyControl& k, uint32_t n, const Node& node) {
   while (up != 0 && child != k.hdr.root) {
     Node p = load(k, up);
     const int j = entry_for(p, child);
-    if (j < 0) raise(kAddKey, 38);
+    if (j < 0) raise(kAddKey, kErrInvalidKeyFile);
     if (compare(p.key(j), high) == 0) return;
     std::memcpy(p.entry(j) + 4, high.data(), k.length);
     put_node(k, up, p);
@@ -173,7 +173,7 @@ void insert_into(KeyControl& k, uint32_t n, Node& node, unsigned i, const std::v
   }
   Node p = load(k, node.parent());
   const int j = entry_for(p, n);
-  if (j < 0) raise(kAddKey, 38);
+  if (j < 0) raise(kAddKey, kErrInvalidKeyFile);
   insert_into(k, node.parent(), p, static_cast<unsigned>(j), make_entry(mn, m.key(m.count() - 1), k.length), false);
 }
 
@@ -182,7 +182,7 @@ void insert_into(KeyControl& k, uint32_t n, Node& node, unsigned i, const std::v
 void remove_from(KeyControl& k, uint32_t n, Node& node, unsigned i, bool leaf) {
   if (n == k.hdr.root) {
     if (k.hdr.depth > 1 && node.count() <= 2) {
-      if (node.count() < 2) raise(kDeleteKey, 46);
+      if (node.count() < 2) raise(kDeleteKey, kErrRebuildKeys);
       uint32_t child = node.ptr(1 - i);
       node.clear();
       put_node(k, n, node);
@@ -220,7 +220,7 @@ void remove_from(KeyControl& k, uint32_t n, Node& node, unsigned i, bool leaf) {
     const uint32_t up = node.parent();
     Node p = load(k, up);
     const int j = entry_for(p, n);
-    if (j < 0) raise(kDeleteKey, 1019);
+    if (j < 0) raise(kDeleteKey, kErrKeyParentMissing);
     node.clear();
     put_node(k, n, node);
     remove_from(k, up, p, static_cast<unsigned>(j), false);
@@ -238,19 +238,19 @@ void remove_from(KeyControl& k, uint32_t n, Node& node, unsigned i, bool leaf) {
 
 void get_node(KeyControl& k, uint32_t n, Node& out) {
   out.esize = k.entry_size();
-  if (n < 1 || n > k.hdr.nodes) raise("ERROR IN GETNODE", 38);
+  if (n < 1 || n > k.hdr.nodes) raise("ERROR IN GETNODE", kErrInvalidKeyFile);
   if (const uint8_t* kept = kept_node(k, n)) {
     std::memcpy(out.b.data(), kept, kBlockSize);
   } else {
     if (read_raw(k.path, k.handle, static_cast<uint64_t>(n) * kBlockSize, out.b.data(), kBlockSize) < kBlockSize)
-      raise("ERROR IN GETNODE", 38);
+      raise("ERROR IN GETNODE", kErrInvalidKeyFile);
     keep_node(k, n, out.b.data());
   }
-  if (out.count() > k.per_node()) raise("ERROR IN GETNODE", 38);
+  if (out.count() > k.per_node()) raise("ERROR IN GETNODE", kErrInvalidKeyFile);
 }
 
 void put_node(KeyControl& k, uint32_t n, const Node& node) {
-  if (n < 1 || n > k.hdr.nodes) raise("ERROR IN PUTNODE", 38);
+  if (n < 1 || n > k.hdr.nodes) raise("ERROR IN PUTNODE", kErrInvalidKeyFile);
   write_raw(k.path, k.handle, static_cast<uint64_t>(n) * kBlockSize, node.b.data(), kBlockSize);
 }
 
@@ -262,11 +262,11 @@ void write_key_header(KeyControl& k) {
 void refresh_key(KeyControl& k) {
   if (k.header_kept && k.file && kept_usable(*k.file)) return;
   uint8_t b[kBlockSize] = {};
-  if (read_raw(k.path, k.handle, 0, b, kKeyHeaderSize) < kKeyHeaderSize) raise(k.path, 38, k.handle);
+  if (read_raw(k.path, k.handle, 0, b, kKeyHeaderSize) < kKeyHeaderSize) raise(k.path, kErrInvalidKeyFile, k.handle);
   k.hdr = KeyHeader::decode(b);
   if (k.hdr.entry_size != k.entry_size() || k.hdr.depth < 1 || k.hdr.depth > kMaxDepth || k.hdr.root < 1 ||
       k.hdr.root > k.hdr.nodes || k.hdr.last_leaf < 1 || k.hdr.last_leaf > k.hdr.nodes)
-    raise(k.path, 38, k.handle);
+    raise(k.path, kErrInvalidKeyFile, k.handle);
   k.header_kept = k.file && kept_usable(*k.file);
 }
 
@@ -274,7 +274,7 @@ void create_key_file(const std::string& path, const KeyControl& k, std::string_v
   platform::Handle h = -1;
   if (platform::DosError e = fs().create(path, platform::Share::kDenyWrite, &h)) {
     if (e == platform::dos::kDiskFull) raise_dos(path, e, -1);
-    raise(text, 45);
+    raise(text, kErrInvalidFilename);
   }
   KeyHeader hdr;
   hdr.flags = k.flags;
@@ -310,7 +310,7 @@ void add_entry(KeyControl& k, uint32_t record, const std::vector<uint8_t>& value
 void delete_entry(KeyControl& k, uint32_t record, const std::vector<uint8_t>& value) {
   if (!k.keeps_blank() && is_blank_key(k, value.data())) return;
   const Search s = find_position(k, value, record);
-  if (s.result != 1) raise(kDeleteKey, 46);
+  if (s.result != 1) raise(kDeleteKey, kErrRebuildKeys);
   Node leaf = load(k, s.node);
   --k.hdr.entries;
   if (record == k.hdr.last_record) {

@@ -58,31 +58,31 @@ void ensure_exit_step() {
 }
 
 // Checks the header just read against the declaration and reads the descriptors.
-// Returns 27 (returned to the opener); raises the rest.
+// Returns kErrDataFileDoesNotMatchProgram (returned to the opener); raises the rest.
 uint16_t check_header(FileControl& fc, const DataHeader& h) {
-  if (h.attributes & kAttrForeign) return 27;
+  if (h.attributes & kAttrForeign) return kErrDataFileDoesNotMatchProgram;
   const uint16_t checked = kAttrMemo | kAttrOwner | kAttrEncrypted | kAttrReclaim;
   if (h.record_length != fc.record_length() || h.key_count != fc.keys.size() ||
       (h.attributes & checked) != (fc.attributes & checked))
-    raise(fc.path, 47, fc.handle);
+    raise(fc.path, kErrInvalidRecordDeclaration, fc.handle);
   // Owner protection, encryption and memo files are not offered: refuse rather than misread.
-  if (h.attributes & (kAttrOwner | kAttrEncrypted | kAttrMemo)) raise(fc.path, 47, fc.handle);
+  if (h.attributes & (kAttrOwner | kAttrEncrypted | kAttrMemo)) raise(fc.path, kErrInvalidRecordDeclaration, fc.handle);
   fc.hdr = h;
   std::vector<uint8_t> descs(h.field_count * kFieldDescSize);
   if (read_raw(fc.path, fc.handle, kHeaderSize, descs.data(), descs.size()) < descs.size())
-    raise(fc.path, 47, fc.handle);
+    raise(fc.path, kErrInvalidRecordDeclaration, fc.handle);
   uint64_t at = kHeaderSize + descs.size();
   for (KeyControl& k : fc.keys) {
     uint8_t kd[kKeyDescSize];
-    if (read_raw(fc.path, fc.handle, at, kd, kKeyDescSize) < kKeyDescSize) raise(key_file_name(fc.path, k), 38);
+    if (read_raw(fc.path, fc.handle, at, kd, kKeyDescSize) < kKeyDescSize) raise(key_file_name(fc.path, k), kErrInvalidKeyFile);
     const size_t comps = kd[0] * kComponentDescSize;
     std::vector<uint8_t> cd(comps);
-    if (read_raw(fc.path, fc.handle, at + kKeyDescSize, cd.data(), comps) < comps) raise(key_file_name(fc.path, k), 38);
+    if (read_raw(fc.path, fc.handle, at + kKeyDescSize, cd.data(), comps) < comps) raise(key_file_name(fc.path, k), kErrInvalidKeyFile);
     at += kKeyDescSize + comps;
     if (!k.is_index() && (kd[18] != k.length || (kd[17] & kKeyCheckedBits) != (k.flags & kKeyCheckedBits)))
-      raise(key_file_name(fc.path, k), 42);
+      raise(key_file_name(fc.path, k), kErrInvalidKeyDeclaration);
   }
-  if (h.data_offset < at) raise(fc.path, 36, fc.handle);
+  if (h.data_offset < at) raise(fc.path, kErrInvalidDataFile, fc.handle);
   if ((h.attributes & kAttrCreate) != (fc.attributes & kAttrCreate) && !fc.read_only()) {
     DataHeader again = read_header(fc, true, true);
     again.attributes = static_cast<uint16_t>((again.attributes & ~kAttrCreate) | (fc.attributes & kAttrCreate));
@@ -90,17 +90,18 @@ uint16_t check_header(FileControl& fc, const DataHeader& h) {
     write_raw(fc.path, fc.handle, 0, bytes.data(), bytes.size());
     fc.hdr.attributes = again.attributes;
   }
-  return 0;
+  return kErrNone;
 }
 
-// Opens one key file in the data file's mode; 0, 46, 27 or a DOS error.
+// Opens one key file in the data file's mode; kErrNone, kErrRebuildKeys,
+// kErrInvalidKeyFile, kErrDataFileDoesNotMatchProgram or a DOS error.
 uint16_t open_key(FileControl& fc, KeyControl& k, platform::Access access, platform::Share share) {
   k.path = key_file_name(fc.path, k);
-  if (k.handle >= 0) return 0;
+  if (k.handle >= 0) return kErrNone;
   platform::Handle h = -1;
   if (platform::DosError e = fs().open(k.path, access, share, &h)) {
     set_dos_error(e, fs().extended_error());
-    if (e == platform::dos::kFileNotFound) return k.is_index() ? 0 : 46;
+    if (e == platform::dos::kFileNotFound) return k.is_index() ? kErrNone : kErrRebuildKeys;
     return e;
   }
   uint64_t size = 0;
@@ -108,7 +109,7 @@ uint16_t open_key(FileControl& fc, KeyControl& k, platform::Access access, platf
   // A key file cut short of its header block is as good as missing: it must be rebuilt.
   if (size < kBlockSize) {
     fs().close(h);
-    return 46;
+    return kErrRebuildKeys;
   }
   uint8_t b[kKeyHeaderSize];
   size_t got = 0;
@@ -116,23 +117,23 @@ uint16_t open_key(FileControl& fc, KeyControl& k, platform::Access access, platf
   const KeyHeader kh = KeyHeader::decode(b);
   if (got < kKeyHeaderSize) {
     fs().close(h);
-    return 38;
+    return kErrInvalidKeyFile;
   }
   if (kh.entry_size != k.entry_size()) {
     fs().close(h);
-    return 27;
+    return kErrDataFileDoesNotMatchProgram;
   }
   if ((kh.flags & kKeyCheckedBits) != (k.flags & kKeyCheckedBits)) {
     fs().close(h);
-    raise(k.path, 42);
+    raise(k.path, kErrInvalidKeyDeclaration);
   }
   k.handle = h;
   k.hdr = kh;
   register_open(h, k.is_index() ? OpenKind::kIndex : OpenKind::kKey, k.path);
   if (kh.depth < 1 || kh.depth > kMaxDepth || kh.root < 1 || kh.root > kh.nodes || kh.last_leaf < 1 ||
       kh.last_leaf > kh.nodes || size < (static_cast<uint64_t>(kh.nodes) + 1) * kBlockSize)
-    raise(k.path, 38, h);
-  return 0;
+    raise(k.path, kErrInvalidKeyFile, h);
+  return kErrNone;
 }
 
 // Opens the data file read/write. A shared open beside a station that has the file
@@ -155,7 +156,7 @@ platform::DosError open_waiting(const std::string& path, bool shared, platform::
 
 uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   ensure_exit_step();
-  if (fc.is_open()) return 51;
+  if (fc.is_open()) return kErrFileAlreadyOpen;
   std::string path;
   if (uint16_t e = build_file_name(fc, &path)) return e;
   fc.path = path;
@@ -180,7 +181,7 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   }
   if (open_file_named(path)) {
     fs().close(h);
-    return 51;
+    return kErrFileAlreadyOpen;
   }
   fc.handle = h;
   fc.open_state = static_cast<uint8_t>((shared ? kShared : kAlone) | (read_only ? kReadOnly : 0));
@@ -213,7 +214,7 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
       }
     }
   }
-  return read_only ? 67 : 0;
+  return read_only ? kErrFileOpenedReadOnly : kErrNone;
 }
 
 void close_file(FileControl& fc) {
@@ -233,7 +234,7 @@ void close_file(FileControl& fc) {
   if (h >= 0) {
     unregister_open(h);
     fc.handle = -1;
-    if (fs().close(h)) raise("ERROR IN CLOSE", 1014);
+    if (fs().close(h)) raise("ERROR IN CLOSE", kErrCloseFailed);
   }
   fc.open_state = kClosed;
   fc.access_order = 0;
@@ -258,20 +259,20 @@ bool whole_data_file(const std::string& path) {
 void auto_open(FileControl& fc, std::string_view text) {
   if (fc.is_open()) return;
   const uint16_t e = open_file(fc, false, true);
-  if (e != 0 && e != 67) raise(text, e);
+  if (e != kErrNone && e != kErrFileOpenedReadOnly) raise(text, e);
 }
 
 void SHARE(Operand file) {
-  set_error(0);
+  set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN SHARE");
   set_error(open_file(fc, true, true));
 }
 
 void CREATE(Operand file) {
-  set_error(0);
+  set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN CREATE");
   if (!(fc.attributes & kAttrCreate)) {
-    set_error(54);
+    set_error(kErrNoCreateAttribute);
     return;
   }
   std::string path;
@@ -279,7 +280,7 @@ void CREATE(Operand file) {
     set_error(e);
     return;
   }
-  if (fs().exists(with_extension(path, "LOG"))) raise("ERROR IN CREATE", 59);
+  if (fs().exists(with_extension(path, "LOG"))) raise("ERROR IN CREATE", kErrLogoutAlreadyActive);
   if (fc.is_open()) close_file(fc);
   fc.path = path;
   {
@@ -289,15 +290,15 @@ void CREATE(Operand file) {
     const FolderLock lock(path.substr(0, path.rfind('/') + 1));
     if (!whole_data_file(path)) create_data_file(fc, path, "ERROR IN CREATE", lock.handle());
   }
-  if (error_code() != 0) return;
+  if (error_code() != kErrNone) return;
   set_error(open_file(fc, false, true));
 }
 
 void CLOSE(Operand file) {
-  set_error(0);
+  set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN CLOSE");
   if (!fc.is_open()) {
-    set_error(37);
+    set_error(kErrFileNotOpen);
     return;
   }
   if (fc.shared()) refresh_header(fc, false);
@@ -305,7 +306,7 @@ void CLOSE(Operand file) {
 }
 
 void STALE_TIMEOUT(Operand seconds) {
-  set_error(0);
+  set_error(kErrNone);
   if (seconds == kOmitted) {
     table().stale_tenths = 0;
     return;

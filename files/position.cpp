@@ -108,12 +108,12 @@ bool step_kept(FileControl& fc, KeyControl* k, bool forward) {
 
 // NEXT (forward) and PREVIOUS.
 void step(Operand file, bool forward) {
-  set_error(0);
+  set_error(kErrNone);
   FileControl& fc = file_of(file, forward ? "ERROR IN NEXT" : "ERROR IN PREVIOUS");
   fc.last_operation = forward ? 3 : 4;
   if (!fc.is_open()) {
     fc.position |= forward ? kAtEnd : kAtStart;
-    set_error(33);
+    set_error(kErrRecordNotAvailable);
     return;
   }
   KeyControl* k = access_key(fc);
@@ -130,7 +130,7 @@ void step(Operand file, bool forward) {
 
   if (fc.hdr.record_slots == 0) {
     fc.position |= end_flag;
-    set_error(33);
+    set_error(kErrRecordNotAvailable);
     return;
   }
   fc.position &= static_cast<uint16_t>(~(kAtStart | kAtEnd | kCurrent | other_in_place));
@@ -163,7 +163,7 @@ void step(Operand file, bool forward) {
         if (s.result == 1) {
           set_key_position(fc, *k, s);
           candidate = take_entry(fc, *k);
-          if (candidate == 0 || candidate > fc.hdr.record_slots) raise(k->path, 38, k->handle);
+          if (candidate == 0 || candidate > fc.hdr.record_slots) raise(k->path, kErrInvalidKeyFile, k->handle);
         } else {
           at_end = true;
         }
@@ -207,14 +207,14 @@ void step(Operand file, bool forward) {
           } else {
             candidate = take_entry(fc, *k);
             // An entry for a record the data file does not have: the key file is damaged.
-            if (candidate == 0 || candidate > fc.hdr.record_slots) raise(k->path, 38, k->handle);
+            if (candidate == 0 || candidate > fc.hdr.record_slots) raise(k->path, kErrInvalidKeyFile, k->handle);
           }
         }
       }
       if (at_end || candidate > fc.hdr.record_slots) {
         if (k && candidate > fc.hdr.record_slots) fc.position |= other_in_place;
         fc.position |= end_flag;
-        set_error(33);
+        set_error(kErrRecordNotAvailable);
         return;
       }
     }
@@ -231,7 +231,7 @@ void step(Operand file, bool forward) {
     }
     if (holding && (fc.prefix[0] & kStatusHeld)) {
       if (!wait.pass(fc, k, candidate, limit)) {
-        set_error(43);
+        set_error(kErrRecordAlreadyHeld);
         return;
       }
       // Other stations may have changed the tree meanwhile: the candidate stands
@@ -265,7 +265,7 @@ void step(Operand file, bool forward) {
 }  // namespace
 
 void SET(Operand a, Operand b, Operand c) {
-  set_error(0);
+  set_error(kErrNone);
   KeyControl* k = nullptr;
   FileControl& fc = file_of(a, "ERROR IN SET", &k);
   auto_open(fc, "ERROR IN SET");
@@ -387,7 +387,7 @@ void NEXT(Operand file) { step(file, true); }
 void PREVIOUS(Operand file) { step(file, false); }
 
 void SKIP(Operand file, Operand count) {
-  set_error(0);
+  set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN SKIP");
   fc.last_operation = 18;
   const int32_t n = get_long(count);
@@ -459,7 +459,7 @@ void SKIP(Operand file, Operand count) {
 
 namespace {
 bool at_flag(Operand file, const char* text, uint16_t flag) {
-  set_error(0);
+  set_error(kErrNone);
   FileControl& fc = file_of(file, text);
   if (!fc.is_open()) return true;
   if (fc.shared() && !header_unchanged(fc)) refresh_header(fc, false);
@@ -472,7 +472,7 @@ bool IS_EOF(Operand file) { return at_flag(file, "ERROR IN EOF", kAtEnd); }
 bool IS_BOF(Operand file) { return at_flag(file, "ERROR IN BOF", kAtStart); }
 
 int32_t POINTER(Operand file_or_key) {
-  set_error(0);
+  set_error(kErrNone);
   KeyControl* k = nullptr;
   FileControl& fc = file_of(file_or_key, "ERROR IN POINTER", &k);
   if (!fc.is_open() || !(fc.position & kCurrent)) return 0;

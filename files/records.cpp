@@ -52,7 +52,7 @@ bool read_on_disk(FileControl& fc, uint32_t n, std::vector<uint8_t>* data, uint8
   std::vector<uint8_t> buf(fc.record_length());
   if (n == 0 || n > fc.hdr.record_slots) return false;
   const size_t got = read_raw(fc.path, fc.handle, fc.record_pos(n), buf.data(), buf.size());
-  if (got < buf.size()) raise(fc.path, 36, fc.handle);
+  if (got < buf.size()) raise(fc.path, kErrInvalidDataFile, fc.handle);
   *status = buf[0];
   data->assign(buf.begin() + kPrefixSize, buf.end());
   return true;
@@ -63,7 +63,7 @@ bool held_by_other(const FileControl& fc, uint8_t status) { return (status & kSt
 }  // namespace
 
 void GET(Operand a, Operand b) {
-  set_error(0);
+  set_error(kErrNone);
   KeyControl* k = nullptr;
   FileControl& fc = file_of(a, "ERROR FROM GET", &k);
   fc.last_operation = 2;
@@ -78,14 +78,14 @@ void GET(Operand a, Operand b) {
   if (k == nullptr && is_key_operand(b)) file_of(b, "ERROR FROM GET", &by_value);
   refresh_for_statement(fc, k ? k : by_value, false);
   if (fc.hdr.last_live == 0) {
-    set_error(35);
+    set_error(kErrRecordNotFound);
     return;
   }
   uint32_t n = 0;
   if (by_value != nullptr) {  // GET(file, key): the record whose key equals the buffer's
     const Search s = find_position(*by_value, build_key_value(*by_value, fc.record()), 0);
     if (s.result != 1) {
-      set_error(35);
+      set_error(kErrRecordNotFound);
       return;
     }
     n = s.pointer;
@@ -93,7 +93,7 @@ void GET(Operand a, Operand b) {
     Search s;
     const int32_t ordinal = get_long(b);
     if (ordinal < 1 || !find_ordinal(*k, static_cast<uint32_t>(ordinal), &s)) {
-      set_error(35);
+      set_error(kErrRecordNotFound);
       return;
     }
     n = s.pointer;
@@ -103,17 +103,17 @@ void GET(Operand a, Operand b) {
   }
   if ((k || by_value) && (n < 1 || n > fc.hdr.record_slots)) {
     KeyControl& used = k ? *k : *by_value;
-    raise(used.path, 38, used.handle);  // an entry for a record the data file does not have
+    raise(used.path, kErrInvalidKeyFile, used.handle);  // an entry for a record the data file does not have
   }
   HoldWait wait;
   for (;;) {
     if (n < 1 || n > fc.hdr.record_slots || !read_record(fc, n, holding)) {
-      set_error(35);
+      set_error(kErrRecordNotFound);
       return;
     }
     if (!(holding && (fc.prefix[0] & kStatusHeld))) break;
     if (!wait.pass(fc, k ? k : by_value, n, limit)) {
-      set_error(43);
+      set_error(kErrRecordAlreadyHeld);
       return;
     }
   }
@@ -126,7 +126,7 @@ void GET(Operand a, Operand b) {
 }
 
 void HOLD(Operand file, Operand seconds) {
-  set_error(0);
+  set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN HOLD");
   auto_open(fc, "ERROR IN HOLD");
   fc.hold_seconds = seconds == kOmitted ? -1 : get_long(seconds);
@@ -134,10 +134,10 @@ void HOLD(Operand file, Operand seconds) {
 }
 
 void RELEASE(Operand file) {
-  set_error(0);
+  set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN RELEASE");
   if (!fc.is_open()) {
-    set_error(33);
+    set_error(kErrRecordNotAvailable);
     return;
   }
   HeaderGuard guard{fc};
@@ -145,7 +145,7 @@ void RELEASE(Operand file) {
   const bool mine = fc.hold & kHolding;
   fc.hold &= static_cast<uint8_t>(~(kHoldPending | kHolding));
   if (!(fc.position & kCurrent)) {
-    set_error(33);
+    set_error(kErrRecordNotAvailable);
     return;
   }
   // Only this station's own hold is given up; another station's mark stays.
@@ -153,7 +153,7 @@ void RELEASE(Operand file) {
 }
 
 void ADD(Operand file) {
-  set_error(0);
+  set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN ADD");
   fc.last_operation = 5;
   auto_open(fc, "ERROR IN ADD");
@@ -164,7 +164,7 @@ void ADD(Operand file) {
   for (KeyControl& k : fc.keys) {
     values.push_back(build_key_value(k, fc.record()));
     if (!k.is_index() && !k.dups() && find_value(k, values.back())) {
-      set_error(40);
+      set_error(kErrDuplicateKey);
       return;
     }
   }
@@ -187,11 +187,11 @@ void ADD(Operand file) {
 }
 
 void PUT(Operand file) {
-  set_error(0);
+  set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN PUT");
   fc.last_operation = 6;
   if (!fc.is_open()) {
-    set_error(33);
+    set_error(kErrRecordNotAvailable);
     return;
   }
   HeaderGuard guard{fc};
@@ -203,7 +203,7 @@ void PUT(Operand file) {
   uint8_t status = 0;
   if (!(fc.position & kCurrent) || !read_on_disk(fc, fc.current_record, &old_data, &status) ||
       (status & kStatusDeleted) || held_by_other(fc, status)) {
-    set_error(33);
+    set_error(kErrRecordNotAvailable);
     return;
   }
   std::vector<std::vector<uint8_t>> old_values, new_values;
@@ -211,7 +211,7 @@ void PUT(Operand file) {
     old_values.push_back(build_key_value(k, old_data.data()));
     new_values.push_back(build_key_value(k, fc.record()));
     if (!k.is_index() && !k.dups() && new_values.back() != old_values.back() && find_value(k, new_values.back())) {
-      set_error(40);
+      set_error(kErrDuplicateKey);
       return;
     }
   }
@@ -234,11 +234,11 @@ void PUT(Operand file) {
 }
 
 void DELETE(Operand file) {
-  set_error(0);
+  set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN DELETE");
   fc.last_operation = 7;
   if (!fc.is_open()) {
-    set_error(33);
+    set_error(kErrRecordNotAvailable);
     return;
   }
   HeaderGuard guard{fc};
@@ -248,7 +248,7 @@ void DELETE(Operand file) {
   uint8_t status = 0;
   if (!(fc.position & kCurrent) || !read_on_disk(fc, fc.current_record, &old_data, &status) ||
       (status & kStatusDeleted) || held_by_other(fc, status)) {
-    set_error(33);
+    set_error(kErrRecordNotAvailable);
     return;
   }
   refuse_read_only(fc, "ERROR IN DELETE");
@@ -266,7 +266,7 @@ void DELETE(Operand file) {
 }
 
 int32_t DUPLICATE(Operand key_or_file) {
-  set_error(0);
+  set_error(kErrNone);
   KeyControl* key = nullptr;
   FileControl& fc = file_of(key_or_file, "ERROR IN DUPLICATE", &key);
   auto_open(fc, "ERROR IN DUPLICATE");

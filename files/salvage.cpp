@@ -11,13 +11,13 @@
 namespace tagset::files {
 
 uint16_t SALVAGE(Operand file, SalvageReport* report) {
-  set_error(0);
+  set_error(kErrNone);
   *report = SalvageReport{};
   FileControl& fc = file_of(file, "ERROR IN BUILD");
-  if (fc.shared()) raise("ERROR IN BUILD", 63);
+  if (fc.shared()) raise("ERROR IN BUILD", kErrExclusiveAccessRequired);
   if (!fc.is_open()) {
     const uint16_t e = open_file(fc, false, false);
-    if (e != 0) return e;
+    if (e != kErrNone) return e;
   }
   checkpoint(fc);
   const uint64_t size = size_raw(fc.path, fc.handle);
@@ -83,7 +83,7 @@ uint16_t SALVAGE(Operand file, SalvageReport* report) {
     if (platform::DosError e = fs().truncate(fc.handle, end)) raise_dos(fc.path, e, fc.handle);
     if (platform::DosError e = fs().sync(fc.handle)) raise_dos(fc.path, e, fc.handle);
   }
-  return 0;
+  return kErrNone;
 }
 
 }  // namespace tagset::files

@@ -8,14 +8,14 @@
 namespace tagset::files {
 
 void START_TRANSACTION(Operand file) {
-  set_error(0);
+  set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN START");
   if (!fc.is_open()) {
-    set_error(37);
+    set_error(kErrFileNotOpen);
     return;
   }
   if (fc.change) {
-    set_error(59);
+    set_error(kErrLogoutAlreadyActive);
     return;
   }
   refresh_for_statement(fc, nullptr, true);  // the header lock is kept until the end
@@ -23,7 +23,7 @@ void START_TRANSACTION(Operand file) {
 }
 
 void COMMIT(Operand file) {
-  set_error(0);
+  set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN COMMIT");
   if (!in_transaction(fc)) return;
   commit_change(fc);
@@ -31,7 +31,7 @@ void COMMIT(Operand file) {
 }
 
 void ROLLBACK(Operand file) {
-  set_error(0);
+  set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR FROM ROLLBACK");
   if (!in_transaction(fc)) return;
   drop_change(fc);
