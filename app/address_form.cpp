@@ -38,7 +38,7 @@ constexpr std::string_view kNoCategories = "NO CATEGORIES: ADD IN CATEGORY FILE"
 bool find_category(int32_t no) {
   put(G.categories.cat_no, no);
   files::GET(G.categories.file, G.categories.cat_key);
-  return error_code() == 0;
+  return error_code() == kErrNone;
 }
 
 bool no_categories() {

@@ -85,7 +85,7 @@ void Browse::run() {
       SET(key, key);
       if (when(!IS_EOF(file))) {
         NEXT(file);
-        if (when(error_code() == 0)) target = POINTER(file);
+        if (when(error_code() == kErrNone)) target = POINTER(file);
       }
     }
     find();
@@ -360,7 +360,7 @@ void Browse::find() {
     SET(key, key);
     if (when(!IS_EOF(file))) {
       NEXT(file);
-      if (when(error_code() == 0)) {
+      if (when(error_code() == kErrNone)) {
         target = POINTER(file);
         SET(key, key, num(target));
       }
@@ -394,9 +394,9 @@ void Browse::refresh() {
 
 bool Browse::get_selected() {
   table_get(table, get_long(index));
-  if (when(error_code() != 0)) return false;
+  if (when(error_code() != kErrNone)) return false;
   GET(file, num(get_long(row_pos)));
-  return error_code() == 0;
+  return error_code() == kErrNone;
 }
 
 void Browse::call_for_selected(Operand procedure) {
@@ -426,7 +426,7 @@ void Browse::step_over_row(int32_t n, bool forward) {
     NEXT(file);
   else
     PREVIOUS(file);
-  if (when(error_code() == 0 && POINTER(file) != get_long(row_pos))) position_at_row(n);
+  if (when(error_code() == kErrNone && POINTER(file) != get_long(row_pos))) position_at_row(n);
 }
 
 bool Browse::position_after_last() {
@@ -450,7 +450,7 @@ void Browse::fill_row() {
 bool Browse::read_next() {
   if (when(IS_EOF(file))) return false;
   NEXT(file);
-  if (when(error_code() != 0)) return false;
+  if (when(error_code() != kErrNone)) return false;
   fill_row();
   table_add(table);
   if (when(table_count(table) > page_size)) {
@@ -463,7 +463,7 @@ bool Browse::read_next() {
 bool Browse::read_previous() {
   if (when(IS_BOF(file))) return false;
   PREVIOUS(file);
-  if (when(error_code() != 0)) return false;
+  if (when(error_code() != kErrNone)) return false;
   fill_row();
   table_add(table, true);
   if (when(table_count(table) > page_size)) {
@@ -511,13 +511,13 @@ void Browse::locator_search() {
   bool found = false;
   if (when(!IS_EOF(file))) {
     NEXT(file);
-    found = error_code() == 0;
+    found = error_code() == kErrNone;
   }
   if (when(!found)) {
     // Beyond every name: the last one.
     SET(key);
     PREVIOUS(file);
-    found = error_code() == 0;
+    found = error_code() == kErrNone;
   }
   if (when(!found)) return;
   target = POINTER(file);

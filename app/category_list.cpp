@@ -44,12 +44,12 @@ void add_category(Browse& br) {
     clear(c.record, 1);
     files::SET(c.cat_key, c.cat_key);
     files::PREVIOUS(c.file);
-    const int32_t number = when(error_code() != 0) ? 1 : get_long(c.cat_no) + 1;
+    const int32_t number = when(error_code() != kErrNone) ? 1 : get_long(c.cat_no) + 1;
     clear(c.record);
     put(c.cat_no, number);
     files::ADD(c.file);
-    if (when(error_code() == 0)) break;
-    if (when(error_code() != 40)) fatal_error("ERROR IN ADD", error_code());
+    if (when(error_code() == kErrNone)) break;
+    if (when(error_code() != kErrDuplicateKey)) fatal_error("ERROR IN ADD", error_code());
   }
   let(m.written, c.record);
   const int32_t position = files::POINTER(c.file);
@@ -58,7 +58,7 @@ void add_category(Browse& br) {
   if (when(get_long(G.action) != 0)) {
     files::HOLD(c.file);
     files::GET(c.file, rt().push_long(position));
-    if (when(error_code() == 0 && get_text(c.record) == get_text(m.written))) {
+    if (when(error_code() == kErrNone && get_text(c.record) == get_text(m.written))) {
       files::DELETE(c.file);
     } else {
       files::RELEASE(c.file);

@@ -127,7 +127,7 @@ Save save(const EntryForm& f) {
     edited_in_table = true;
     files::HOLD(file);
     files::GET(file, st.position);
-    if (when(error_code() == 35)) {
+    if (when(error_code() == kErrRecordNotFound)) {
       // Another station deleted it: a change adds the edited record again, a delete has nothing left to do.
       if (when(mode == 2)) {
         put(st.mode, 1);
@@ -137,7 +137,7 @@ Save save(const EntryForm& f) {
         put(G.action, 0);
         return Save::kLeave;
       }
-    } else if (when(error_code() != 0)) {
+    } else if (when(error_code() != kErrNone)) {
       // Not readable now (say held too long elsewhere): the edits stay for another try.
       show_stop_screen(error_text());
       image_to_record(f, 2);
@@ -176,13 +176,13 @@ Save save(const EntryForm& f) {
     default:
       break;
   }
-  if (when(error_code() == 40)) {
+  if (when(error_code() == kErrDuplicateKey)) {
     put(G.message, error_text());
     select_form_field(2);
     if (when(mode == 2)) files::RELEASE(file);
     return Save::kNextTurn;
   }
-  if (when(error_code() != 0)) {
+  if (when(error_code() != kErrNone)) {
     // The user chose to go on from the stop screen: the form stays, the hold is given up.
     show_stop_screen(error_text());
     if (when(mode != 1)) files::RELEASE(file);

@@ -74,7 +74,7 @@ void SEL_CAT() {
     } else if (when(field == 2)) {
       let(G.categories.cat_no, G.category);
       files::GET(G.categories.file, G.categories.cat_key);
-      if (when(error_code() != 0)) {
+      if (when(error_code() != kErrNone)) {
         // No such category (an unknown number, 0, or just Enter): choose one from the list.
         const bool chosen = choose_category(m.saved_action) && get_long(G.categories.cat_no) != 0;
         if (when(!chosen)) {

@@ -107,7 +107,7 @@ void G_OPENFILES() {
     files::SHARE(file[i]);
     if (!when(!blank(error_text()))) continue;
     Selection code(rt().push_long(error_code()));
-    if (code.equals(46)) {
+    if (code.equals(kErrRebuildKeys)) {
       screen::set_colour(o.black, o.white, kOmitted);
       show_bottom_line("REBUILDING KEY FILES FOR " + name);
       files::CLOSE(file[i]);
@@ -116,7 +116,7 @@ void G_OPENFILES() {
       files::SHARE(file[i]);
       screen::set_colour(o.white, o.black, kOmitted);
       screen::blank_area(o.row25, o.col1, o.one, o.width80);
-    } else if (code.equals(2)) {
+    } else if (code.equals(kErrFileNotFound)) {
       files::CREATE(file[i]);
       files::CLOSE(file[i]);
       files::SHARE(file[i]);

@@ -62,7 +62,7 @@ void read_ahead() {
     return;
   }
   files::NEXT(G.categories.file);
-  if (when(error_code() != 0)) put(m.end_flag, 1);  // nothing read: do not print the last one twice
+  if (when(error_code() != kErrNone)) put(m.end_flag, 1);  // nothing read: do not print the last one twice
 }
 
 }  // namespace

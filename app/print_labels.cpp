@@ -70,7 +70,7 @@ void find_next_label() {
       return;
     }
     files::NEXT(G.names.file);
-    if (when(error_code() != 0)) {  // nothing read: the buffer still holds the last label's person
+    if (when(error_code() != kErrNone)) {  // nothing read: the buffer still holds the last label's person
       put(m.end_flag, 1);
       return;
     }

@@ -69,7 +69,7 @@ void find() {
     return;
   }
   files::NEXT(G.returns.file);
-  if (when(error_code() != 0 || !same_name(get_text(G.returns.name), get_text(m.name)))) {
+  if (when(error_code() != kErrNone || !same_name(get_text(G.returns.name), get_text(m.name)))) {
     let(G.returns.name, m.name);
     put(m.end_flag, 1);
     return;

@@ -63,11 +63,11 @@ void in_program(platform::Printer& printer, const std::function<void()>& body) {
     screen::install_screen_hooks();
     for (Operand file : {app::G.names.file, app::G.returns.file, app::G.categories.file}) {
       files::SHARE(file);
-      if (error_code() == 2) {
+      if (error_code() == kErrFileNotFound) {
         files::CREATE(file);
         files::CLOSE(file);
         files::SHARE(file);
-      } else if (error_code() == 46) {  // the generated names have no key file yet
+      } else if (error_code() == kErrRebuildKeys) {  // the generated names have no key file yet
         files::CLOSE(file);
         files::BUILD(file);
         files::CLOSE(file);

@@ -98,7 +98,7 @@ struct Station {
   }
   // Stops the benchmark when the last statement failed (a read-only open is no failure).
   void check(const char* what) const {
-    if (error_code() != 0 && error_code() != 67) {
+    if (error_code() != kErrNone && error_code() != kErrFileOpenedReadOnly) {
       std::fprintf(stderr, "%s: error %u\n", what, error_code());
       std::exit(1);
     }
