@@ -101,8 +101,14 @@ bool is_blank_key(const KeyControl& k, const uint8_t* value);
 void save_key_values(FileControl& fc);
 
 // --- key trees (key_tree.cpp) --------------------------------------------------------------
+// Where a search of a key's tree ended.
+enum class Found : uint8_t {
+  kExact,     // at the entry sought (find_first, find_last, find_ordinal: at the entry there)
+  kAbove,     // at the first entry above the value sought
+  kPastLast,  // after the last entry: none is above the value, or the key has none
+};
 struct Search {
-  int result = 4;  // 1 exact, 2 at the first entry above, 4 after the last
+  Found result = Found::kPastLast;
   uint32_t pointer = 0, node = 0;
   unsigned index = 0;
 };

@@ -106,7 +106,7 @@ Search find_position(KeyControl& k, const std::vector<uint8_t>& value, uint32_t 
       const int c = compare(leaf.key(i), value);
       if (c < 0) continue;
       if (c == 0 && record != 0 && leaf.ptr(i) < record) continue;
-      s.result = (c == 0 && (record == 0 || leaf.ptr(i) == record)) ? 1 : 2;
+      s.result = (c == 0 && (record == 0 || leaf.ptr(i) == record)) ? Found::kExact : Found::kAbove;
       s.node = n;
       s.index = i;
       s.pointer = leaf.ptr(i);
@@ -124,7 +124,9 @@ Search find_position(KeyControl& k, const std::vector<uint8_t>& value, uint32_t 
   }
 }
 
-bool find_value(KeyControl& k, const std::vector<uint8_t>& value) { return find_position(k, value, 0).result == 1; }
+bool find_value(KeyControl& k, const std::vector<uint8_t>& value) {
+  return find_position(k, value, 0).result == Found::kExact;
+}
 
 Search find_first(KeyControl& k) {
   Search s;
@@ -145,7 +147,7 @@ Search find_first(KeyControl& k) {
     leaf = load(k, s.node = leaf.next());
   }
   if (leaf.count() == 0) return s;
-  s.result = 1;
+  s.result = Found::kExact;
   s.pointer = leaf.ptr(0);
   return s;
 }
@@ -157,7 +159,7 @@ Search find_last(KeyControl& k) {
   rightmost_leaf(k);
   Node leaf = load(k, s.node);
   if (leaf.count() == 0) return s;
-  s.result = 1;
+  s.result = Found::kExact;
   s.index = leaf.count() - 1u;
   s.pointer = leaf.ptr(s.index);
   return s;
@@ -172,7 +174,7 @@ bool find_ordinal(KeyControl& k, uint32_t n, Search* out) {
     guard.visit();
     Node leaf = load(k, node);
     if (n <= leaf.count()) {
-      out->result = 1;
+      out->result = Found::kExact;
       out->node = node;
       out->index = n - 1;
       out->pointer = leaf.ptr(n - 1);

@@ -294,13 +294,13 @@ void create_key_file(const std::string& path, const KeyControl& k, std::string_v
 void add_entry(KeyControl& k, uint32_t record, const std::vector<uint8_t>& value) {
   if (!k.keeps_blank() && is_blank_key(k, value.data())) return;
   const Search s = find_position(k, value, record);
-  if (s.result == 1) return;  // already there
+  if (s.result == Found::kExact) return;  // already there
   Node leaf = load(k, s.node);
   if (k.hdr.entries == 0) {
     k.hdr.first_record = k.hdr.last_record = record;
   } else {
     if (s.index == 0 && leaf.prev() == 0) k.hdr.first_record = record;
-    if (s.result == 4) k.hdr.last_record = record;
+    if (s.result == Found::kPastLast) k.hdr.last_record = record;
   }
   ++k.hdr.entries;
   insert_into(k, s.node, leaf, s.index, make_entry(record, value.data(), k.length), true);
@@ -310,7 +310,7 @@ void add_entry(KeyControl& k, uint32_t record, const std::vector<uint8_t>& value
 void delete_entry(KeyControl& k, uint32_t record, const std::vector<uint8_t>& value) {
   if (!k.keeps_blank() && is_blank_key(k, value.data())) return;
   const Search s = find_position(k, value, record);
-  if (s.result != 1) raise(kDeleteKey, kErrRebuildKeys);
+  if (s.result != Found::kExact) raise(kDeleteKey, kErrRebuildKeys);
   Node leaf = load(k, s.node);
   --k.hdr.entries;
   if (record == k.hdr.last_record) {

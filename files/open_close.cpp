@@ -74,10 +74,12 @@ uint16_t check_header(FileControl& fc, const DataHeader& h) {
   uint64_t at = kHeaderSize + descs.size();
   for (KeyControl& k : fc.keys) {
     uint8_t kd[kKeyDescSize];
-    if (read_raw(fc.path, fc.handle, at, kd, kKeyDescSize) < kKeyDescSize) raise(key_file_name(fc.path, k), kErrInvalidKeyFile);
+    if (read_raw(fc.path, fc.handle, at, kd, kKeyDescSize) < kKeyDescSize)
+      raise(key_file_name(fc.path, k), kErrInvalidKeyFile);
     const size_t comps = kd[0] * kComponentDescSize;
     std::vector<uint8_t> cd(comps);
-    if (read_raw(fc.path, fc.handle, at + kKeyDescSize, cd.data(), comps) < comps) raise(key_file_name(fc.path, k), kErrInvalidKeyFile);
+    if (read_raw(fc.path, fc.handle, at + kKeyDescSize, cd.data(), comps) < comps)
+      raise(key_file_name(fc.path, k), kErrInvalidKeyFile);
     at += kKeyDescSize + comps;
     if (!k.is_index() && (kd[18] != k.length || (kd[17] & kKeyCheckedBits) != (k.flags & kKeyCheckedBits)))
       raise(key_file_name(fc.path, k), kErrInvalidKeyDeclaration);

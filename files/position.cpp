@@ -38,9 +38,9 @@ void set_key_position(FileControl& fc, KeyControl& k, const Search& s) {
 }
 
 // Re-finds a key-order position from the entry buffer. Returns the search result.
-int refind(FileControl& fc, KeyControl& k) {
+Found refind(FileControl& fc, KeyControl& k) {
   Search s = find_position(k, k.entry_value, k.entry_record);
-  if ((fc.hold & kJustSet) && s.result == 4) s = find_position(k, k.entry_value, 0);
+  if ((fc.hold & kJustSet) && s.result == Found::kPastLast) s = find_position(k, k.entry_value, 0);
   set_key_position(fc, k, s);
   fc.hold &= static_cast<uint8_t>(~kKeyMoved);
   return s.result;
@@ -160,7 +160,7 @@ void step(Operand file, bool forward) {
         fc.position &= static_cast<uint16_t>(~(kFromEnds | kNextInPlace | kPrevInPlace));
         fc.hold &= static_cast<uint8_t>(~(kKeyMoved | kJustSet));
         const Search s = forward ? find_first(*k) : find_last(*k);
-        if (s.result == 1) {
+        if (s.result == Found::kExact) {
           set_key_position(fc, *k, s);
           candidate = take_entry(fc, *k);
           if (candidate == 0 || candidate > fc.hdr.record_slots) raise(k->path, kErrInvalidKeyFile, k->handle);
@@ -170,16 +170,16 @@ void step(Operand file, bool forward) {
       } else {
         if (changed || (fc.hold & kKeyMoved)) {
           const bool just_set = fc.hold & kJustSet;
-          const int result = refind(fc, *k);
+          const Found result = refind(fc, *k);
           changed = false;
           if (forward) {
             // A re-find past the last entry ends the walk.
-            if (result == 4) {
+            if (result == Found::kPastLast) {
               at_end = true;
               fc.position |= kPrevInPlace;
               const Search last = find_last(*k);
-              if (last.result == 1) set_key_position(fc, *k, last);
-            } else if (just_set || result != 1) {
+              if (last.result == Found::kExact) set_key_position(fc, *k, last);
+            } else if (just_set || result != Found::kExact) {
               // The entry found follows the one read last: it is the next one.
               fc.position |= kNextInPlace;
             }
@@ -189,7 +189,7 @@ void step(Operand file, bool forward) {
             // The entry found is the one read last or the one after it: PREVIOUS
             // steps back from it, and reads it in place only when found exactly
             // where a SET or a NEXT that ran off the end left it to be read.
-            if (result != 1) fc.position &= static_cast<uint16_t>(~kPrevInPlace);
+            if (result != Found::kExact) fc.position &= static_cast<uint16_t>(~kPrevInPlace);
           }
         }
         fc.hold &= static_cast<uint8_t>(~kJustSet);
@@ -236,7 +236,7 @@ void step(Operand file, bool forward) {
       }
       // Other stations may have changed the tree meanwhile: the candidate stands
       // only while its entry is where it was; else the walk goes on from there.
-      if (k != nullptr && changed_since_noted(fc) && refind(fc, *k) != 1) {
+      if (k != nullptr && changed_since_noted(fc) && refind(fc, *k) != Found::kExact) {
         changed = true;
         continue;
       }
@@ -289,13 +289,13 @@ void SET(Operand a, Operand b, Operand c) {
     if (second != nullptr) {  // SET(file, key)
       const auto value = build_key_value(*second, fc.record());
       const Search s = find_position(*second, value, 0);
-      if (s.result == 4) {
+      if (s.result == Found::kPastLast) {
         fc.position |= kAtEnd | kPrevInPlace;
         fc.position_record = second->hdr.last_record;
       } else {
         fc.position_record = s.pointer;
         fc.position |= kNextInPlace;
-        if (s.result == 1)
+        if (s.result == Found::kExact)
           fc.position |= kPrevInPlace;
         else if (s.pointer == fc.hdr.first_live)
           fc.position |= kAtStart;
@@ -349,7 +349,7 @@ void SET(Operand a, Operand b, Operand c) {
     k->entry_value = build_key_value(*k, fc.record());
     k->entry_record = rec;
     const Search s = find_position(*k, k->entry_value, rec);
-    if (s.result == 4) {
+    if (s.result == Found::kPastLast) {
       fc.position |= kAtEnd | kPrevInPlace;
       const Search last = find_last(*k);
       set_key_position(fc, *k, last);
@@ -359,7 +359,7 @@ void SET(Operand a, Operand b, Operand c) {
     set_key_position(fc, *k, s);
     fc.position_record = s.pointer;
     fc.position |= kNextInPlace;
-    if (s.result == 1)
+    if (s.result == Found::kExact)
       fc.position |= kPrevInPlace;
     else if (s.index == 0 && find_first(*k).node == s.node)
       fc.position |= kAtStart;
@@ -442,7 +442,7 @@ void SKIP(Operand file, Operand count) {
     set_key_position(fc, *k, s);
     if (n > 0) --steps;
   } else if (changed || (fc.hold & kKeyMoved)) {
-    if (refind(fc, *k) == 4) {
+    if (refind(fc, *k) == Found::kPastLast) {
       set_key_position(fc, *k, find_last(*k));
       if (n > 0) steps = 0;
     }

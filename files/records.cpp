@@ -84,7 +84,7 @@ void GET(Operand a, Operand b) {
   uint32_t n = 0;
   if (by_value != nullptr) {  // GET(file, key): the record whose key equals the buffer's
     const Search s = find_position(*by_value, build_key_value(*by_value, fc.record()), 0);
-    if (s.result != 1) {
+    if (s.result != Found::kExact) {
       set_error(kErrRecordNotFound);
       return;
     }
