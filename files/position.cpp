@@ -106,6 +106,185 @@ bool step_kept(FileControl& fc, KeyControl* k, bool forward) {
   return true;
 }
 
+// One NEXT or PREVIOUS under way: the file, its access key (none in record order),
+// the direction, and what the statement found when it began.
+struct Walk {
+  Walk(FileControl& file, KeyControl* key, bool forwards)
+      : fc(file),
+        k(key),
+        forward(forwards),
+        in_place(forwards ? kNextInPlace : kPrevInPlace),
+        other_in_place(forwards ? kPrevInPlace : kNextInPlace),
+        end_flag(forwards ? kAtEnd : kAtStart) {}
+
+  FileControl& fc;
+  KeyControl* const k;
+  const bool forward;
+  const uint16_t in_place;        // the flag that reads the positioned record in place
+  const uint16_t other_in_place;  // the same for the other direction
+  const uint16_t end_flag;        // kAtEnd forward, kAtStart backward
+  bool changed = false;           // the file changed since the position was noted
+  bool holding = false;           // a HOLD is pending: the record read is held
+  int32_t limit = -1;             // the HOLD's time limit
+  uint32_t candidate = 0;         // the record to read next
+};
+
+// Record order: the next record number. True when it runs off either end.
+bool find_in_record_order(Walk& w) {
+  FileControl& fc = w.fc;
+  if (fc.position & kFromEnds) {
+    fc.position &= static_cast<uint16_t>(~(kFromEnds | w.in_place));
+    w.candidate = w.forward ? 1 : fc.hdr.last_live;
+  } else if (fc.position & w.in_place) {
+    fc.position &= static_cast<uint16_t>(~w.in_place);
+    w.candidate = fc.position_record;
+  } else {
+    w.candidate = w.forward ? fc.position_record + 1 : fc.position_record - 1;
+  }
+  const bool at_end = w.candidate < 1 || w.candidate > fc.hdr.record_slots;
+  if (at_end && w.candidate > fc.hdr.record_slots) fc.position |= kPrevInPlace;
+  if (at_end && w.candidate < 1) fc.position |= kNextInPlace;
+  return at_end;
+}
+
+// Takes the entry at the key-order position as the candidate; an entry for a record
+// the data file does not have means the key file is damaged.
+void take_candidate(Walk& w) {
+  w.candidate = take_entry(w.fc, *w.k);
+  if (w.candidate == 0 || w.candidate > w.fc.hdr.record_slots) raise(w.k->path, kErrInvalidKeyFile, w.k->handle);
+}
+
+// Key order after a SET to either end: the first or the last entry. True when the
+// key has none.
+bool find_from_ends(Walk& w) {
+  FileControl& fc = w.fc;
+  fc.position &= static_cast<uint16_t>(~(kFromEnds | kNextInPlace | kPrevInPlace));
+  fc.hold &= static_cast<uint8_t>(~(kKeyMoved | kJustSet));
+  const Search s = w.forward ? find_first(*w.k) : find_last(*w.k);
+  if (s.result != Found::kExact) return true;
+  set_key_position(fc, *w.k, s);
+  take_candidate(w);
+  return false;
+}
+
+// Key order, when the file changed or the key moved since the position was noted: the
+// position is found again from the entry buffer. True when that ends the walk.
+bool find_again(Walk& w) {
+  FileControl& fc = w.fc;
+  const bool just_set = fc.hold & kJustSet;
+  const Found result = refind(fc, *w.k);
+  w.changed = false;
+  if (w.forward) {
+    // A re-find past the last entry ends the walk.
+    if (result == Found::kPastLast) {
+      fc.position |= kPrevInPlace;
+      const Search last = find_last(*w.k);
+      if (last.result == Found::kExact) set_key_position(fc, *w.k, last);
+      return true;
+    }
+    // The entry found follows the one read last: it is the next one. Found exactly,
+    // the entry is the one read last: NEXT steps past it, unless a PREVIOUS that ran
+    // off the front left it to be read again.
+    if (just_set || result != Found::kExact) fc.position |= kNextInPlace;
+  } else {
+    // The entry found is the one read last or the one after it: PREVIOUS steps back
+    // from it, and reads it in place only when found exactly where a SET or a NEXT
+    // that ran off the end left it to be read.
+    if (result != Found::kExact) fc.position &= static_cast<uint16_t>(~kPrevInPlace);
+  }
+  return false;
+}
+
+// Key order: the entry in place or the one a step away. True when it runs off the end.
+bool find_in_key_order(Walk& w) {
+  FileControl& fc = w.fc;
+  KeyControl& k = *w.k;
+  bool at_end = false;
+  if (w.changed || (fc.hold & kKeyMoved)) at_end = find_again(w);
+  fc.hold &= static_cast<uint8_t>(~kJustSet);
+  if (at_end) return true;
+  if (fc.position & w.in_place) {
+    fc.position &= static_cast<uint16_t>(~w.in_place);
+    // A position after the last entry of its node has nothing to read in place.
+    if (entry_at(k, fc.node, fc.index, nullptr) == 0) at_end = w.forward || !step_previous(k, &fc.node, &fc.index);
+  } else {
+    at_end = w.forward ? !step_next(k, &fc.node, &fc.index) : !step_previous(k, &fc.node, &fc.index);
+  }
+  if (at_end) {
+    fc.position |= w.other_in_place;
+    return true;
+  }
+  take_candidate(w);
+  return false;
+}
+
+// Finds the next record to read. False when the walk has run off the end: then the
+// end is flagged and the error set.
+bool find_candidate(Walk& w) {
+  FileControl& fc = w.fc;
+  const bool at_end = w.k == nullptr              ? find_in_record_order(w)
+                      : (fc.position & kFromEnds) ? find_from_ends(w)
+                                                  : find_in_key_order(w);
+  if (!at_end && w.candidate <= fc.hdr.record_slots) return true;
+  if (w.k && w.candidate > fc.hdr.record_slots) fc.position |= w.other_in_place;
+  fc.position |= w.end_flag;
+  set_error(kErrRecordNotAvailable);
+  return false;
+}
+
+enum class Read {
+  kTaken,    // the candidate is the record read
+  kOnward,   // it is gone or moved: on to the next candidate
+  kAgain,    // another station held it and the wait is over: read it again
+  kTimedOut, // the HOLD's time limit passed while another station held it
+};
+
+// Reads the candidate, and when a HOLD is pending waits while another station holds it.
+Read read_candidate(Walk& w, HoldWait& wait) {
+  FileControl& fc = w.fc;
+  if (!read_record(fc, w.candidate, w.holding)) {
+    // Deleted: on to the next candidate. In key order the record can only have gone
+    // while this walk waited for it, and the tree may have changed with it: the
+    // position is then found again from the entry buffer.
+    if (w.k == nullptr)
+      fc.position_record = w.candidate;
+    else
+      w.changed = changed_since_noted(fc);
+    return Read::kOnward;
+  }
+  if (!w.holding || !(fc.prefix[0] & kStatusHeld)) return Read::kTaken;
+  if (!wait.pass(fc, w.k, w.candidate, w.limit)) return Read::kTimedOut;
+  // Other stations may have changed the tree meanwhile: the candidate stands only
+  // while its entry is where it was; else the walk goes on from there.
+  if (w.k != nullptr && changed_since_noted(fc) && refind(fc, *w.k) != Found::kExact) {
+    w.changed = true;
+    return Read::kOnward;
+  }
+  return Read::kAgain;
+}
+
+// Makes the record read the current one: the end flag on the last, the hold mark set,
+// or the leaf's further records kept.
+void finish_candidate(Walk& w) {
+  FileControl& fc = w.fc;
+  const uint32_t candidate = w.candidate;
+  if (w.k == nullptr) {
+    fc.position_record = candidate;
+    if (candidate == (w.forward ? fc.hdr.last_live : fc.hdr.first_live)) fc.position |= w.end_flag;
+  } else {
+    if (candidate == (w.forward ? w.k->hdr.last_record : w.k->hdr.first_record)) fc.position |= w.end_flag;
+  }
+  fc.position |= kCurrent;
+  fc.position &= static_cast<uint16_t>(~w.in_place);
+  fc.current_record = candidate;
+  if (w.holding) {
+    set_hold_mark(fc, candidate, true);
+    fc.hold |= kHolding;
+  } else if (w.k != nullptr) {
+    keep_leaf_records(fc, *w.k, w.forward);
+  }
+}
+
 // NEXT (forward) and PREVIOUS.
 void step(Operand file, bool forward) {
   set_error(kErrNone);
@@ -120,145 +299,33 @@ void step(Operand file, bool forward) {
   if (step_kept(fc, k, forward)) return;
   HeaderGuard guard{fc};
   refresh_for_statement(fc, k, false);
-  bool changed = changed_since_noted(fc);
+  Walk w(fc, k, forward);
+  w.changed = changed_since_noted(fc);
   drop_own_hold(fc);
-  int32_t limit = -1;
-  const bool holding = take_pending_hold(fc, &limit);
-  const uint16_t in_place = forward ? kNextInPlace : kPrevInPlace;
-  const uint16_t other_in_place = forward ? kPrevInPlace : kNextInPlace;
-  const uint16_t end_flag = forward ? kAtEnd : kAtStart;
+  w.holding = take_pending_hold(fc, &w.limit);
 
   if (fc.hdr.record_slots == 0) {
-    fc.position |= end_flag;
+    fc.position |= w.end_flag;
     set_error(kErrRecordNotAvailable);
     return;
   }
-  fc.position &= static_cast<uint16_t>(~(kAtStart | kAtEnd | kCurrent | other_in_place));
+  fc.position &= static_cast<uint16_t>(~(kAtStart | kAtEnd | kCurrent | w.other_in_place));
   fc.hold &= static_cast<uint8_t>(~kHolding);
 
   HoldWait wait;
-  uint32_t candidate = 0;
-  bool reread = false;
+  bool again = false;  // read the same candidate once more
   for (;;) {
-    if (!reread) {
-      // Find the candidate.
-      bool at_end = false;
-      if (k == nullptr) {
-        if (fc.position & kFromEnds) {
-          fc.position &= static_cast<uint16_t>(~(kFromEnds | in_place));
-          candidate = forward ? 1 : fc.hdr.last_live;
-        } else if (fc.position & in_place) {
-          fc.position &= static_cast<uint16_t>(~in_place);
-          candidate = fc.position_record;
-        } else {
-          candidate = forward ? fc.position_record + 1 : fc.position_record - 1;
-        }
-        at_end = candidate < 1 || candidate > fc.hdr.record_slots;
-        if (at_end && candidate > fc.hdr.record_slots) fc.position |= kPrevInPlace;
-        if (at_end && candidate < 1) fc.position |= kNextInPlace;
-      } else if (fc.position & kFromEnds) {
-        fc.position &= static_cast<uint16_t>(~(kFromEnds | kNextInPlace | kPrevInPlace));
-        fc.hold &= static_cast<uint8_t>(~(kKeyMoved | kJustSet));
-        const Search s = forward ? find_first(*k) : find_last(*k);
-        if (s.result == Found::kExact) {
-          set_key_position(fc, *k, s);
-          candidate = take_entry(fc, *k);
-          if (candidate == 0 || candidate > fc.hdr.record_slots) raise(k->path, kErrInvalidKeyFile, k->handle);
-        } else {
-          at_end = true;
-        }
-      } else {
-        if (changed || (fc.hold & kKeyMoved)) {
-          const bool just_set = fc.hold & kJustSet;
-          const Found result = refind(fc, *k);
-          changed = false;
-          if (forward) {
-            // A re-find past the last entry ends the walk.
-            if (result == Found::kPastLast) {
-              at_end = true;
-              fc.position |= kPrevInPlace;
-              const Search last = find_last(*k);
-              if (last.result == Found::kExact) set_key_position(fc, *k, last);
-            } else if (just_set || result != Found::kExact) {
-              // The entry found follows the one read last: it is the next one.
-              fc.position |= kNextInPlace;
-            }
-            // Found exactly, the entry is the one read last: NEXT steps past it,
-            // unless a PREVIOUS that ran off the front left it to be read again.
-          } else {
-            // The entry found is the one read last or the one after it: PREVIOUS
-            // steps back from it, and reads it in place only when found exactly
-            // where a SET or a NEXT that ran off the end left it to be read.
-            if (result != Found::kExact) fc.position &= static_cast<uint16_t>(~kPrevInPlace);
-          }
-        }
-        fc.hold &= static_cast<uint8_t>(~kJustSet);
-        if (!at_end) {
-          if (fc.position & in_place) {
-            fc.position &= static_cast<uint16_t>(~in_place);
-            // A position after the last entry of its node has nothing to read in place.
-            if (entry_at(*k, fc.node, fc.index, nullptr) == 0)
-              at_end = forward || !step_previous(*k, &fc.node, &fc.index);
-          } else {
-            at_end = forward ? !step_next(*k, &fc.node, &fc.index) : !step_previous(*k, &fc.node, &fc.index);
-          }
-          if (at_end) {
-            fc.position |= other_in_place;
-          } else {
-            candidate = take_entry(fc, *k);
-            // An entry for a record the data file does not have: the key file is damaged.
-            if (candidate == 0 || candidate > fc.hdr.record_slots) raise(k->path, kErrInvalidKeyFile, k->handle);
-          }
-        }
-      }
-      if (at_end || candidate > fc.hdr.record_slots) {
-        if (k && candidate > fc.hdr.record_slots) fc.position |= other_in_place;
-        fc.position |= end_flag;
-        set_error(kErrRecordNotAvailable);
-        return;
-      }
+    if (!again && !find_candidate(w)) return;
+    const Read read = read_candidate(w, wait);
+    if (read == Read::kTimedOut) {
+      set_error(kErrRecordAlreadyHeld);
+      return;
     }
-    reread = false;
-    if (!read_record(fc, candidate, holding)) {
-      // Deleted: on to the next candidate. In key order the record can only have
-      // gone while this walk waited for it, and the tree may have changed with it:
-      // the position is then found again from the entry buffer.
-      if (k == nullptr)
-        fc.position_record = candidate;
-      else
-        changed = changed_since_noted(fc);
-      continue;
+    if (read == Read::kTaken) {
+      finish_candidate(w);
+      return;
     }
-    if (holding && (fc.prefix[0] & kStatusHeld)) {
-      if (!wait.pass(fc, k, candidate, limit)) {
-        set_error(kErrRecordAlreadyHeld);
-        return;
-      }
-      // Other stations may have changed the tree meanwhile: the candidate stands
-      // only while its entry is where it was; else the walk goes on from there.
-      if (k != nullptr && changed_since_noted(fc) && refind(fc, *k) != Found::kExact) {
-        changed = true;
-        continue;
-      }
-      reread = true;
-      continue;
-    }
-    if (k == nullptr) {
-      fc.position_record = candidate;
-      if (candidate == (forward ? fc.hdr.last_live : fc.hdr.first_live)) fc.position |= end_flag;
-    } else {
-      if (candidate == (forward ? k->hdr.last_record : k->hdr.first_record)) fc.position |= end_flag;
-    }
-    fc.position |= kCurrent;
-    fc.position &= static_cast<uint16_t>(~in_place);
-    fc.current_record = candidate;
-    if (holding) {
-      set_hold_mark(fc, candidate, true);
-      fc.hold |= kHolding;
-    } else if (k != nullptr) {
-      keep_leaf_records(fc, *k, forward);
-    }
-    return;
+    again = read == Read::kAgain;
   }
 }
 
