@@ -1,25 +1,13 @@
 #include "app/label_lines.h"
 
+#include "format/blanks.h"
+
 namespace tagset::app {
-
-namespace {
-
-std::string_view trim_right(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  return trim_right(s);
-}
-
-}  // namespace
 
 std::string label_name(std::string_view stored_name) {
   const size_t comma = stored_name.find(',');
   if (comma == std::string_view::npos) return std::string(stored_name);
-  std::string out(trim(stored_name.substr(comma + 1)));
+  std::string out = trim_blanks(stored_name.substr(comma + 1));
   out += ' ';
   out += stored_name.substr(0, comma);
   return out;
@@ -29,10 +17,9 @@ std::string city_line(std::string_view city, std::string_view state, std::string
   std::string tail = ", ";
   tail += state;
   tail += ' ';
-  tail += trim_right(zip);
-  std::string_view c = trim_right(city);
-  if (c.size() + tail.size() > width) c = c.substr(0, width > tail.size() ? width - tail.size() : 0);
-  std::string out(c);
+  tail += trim_trailing_blanks(zip);
+  std::string out = trim_trailing_blanks(city);
+  if (out.size() + tail.size() > width) out.resize(width > tail.size() ? width - tail.size() : 0);
   out += tail;
   return out.substr(0, width);
 }

@@ -8,6 +8,7 @@
 #include "core/runtime.h"
 #include "core/sound.h"
 #include "files/statements.h"
+#include "format/blanks.h"
 #include "screen/screen_builder.h"
 #include "screen/display.h"
 #include "screen/screens.h"
@@ -26,11 +27,6 @@ constexpr int kTop = 13, kLeft = 18;
 constexpr int kMessageRow = kTop + 2, kMessageCol = kLeft + 3, kMessageWidth = 41;
 constexpr int kWaitHundredths = 300;
 
-std::string trimmed_right(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 }  // namespace
 
 void declare_NO_RECS(ProcedureBuilder& b) {
@@ -46,7 +42,7 @@ void NO_RECS() {
   screen::open_screen(m.screen);
   let(G.categories.cat_no, G.category);
   files::GET(G.categories.file, G.categories.cat_key);
-  const std::string text = "NO RECORDS FOUND FOR " + trimmed_right(get_text(G.categories.category));
+  const std::string text = "NO RECORDS FOUND FOR " + trim_trailing_blanks(get_text(G.categories.category));
   screen::show_value(m.message_row, m.message_col, rt().push_string(centre(text, kMessageWidth)), kOmitted);
   screen::set_cursor(kOmitted, kOmitted);
   screen::flush_display();  // no key is read here: the message has to be shown for the wait

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include "core/runtime.h"
-#include "format/error_codes.h"
 #include "files/internal.h"
+#include "format/blanks.h"
+#include "format/error_codes.h"
 
 namespace tagset::files {
 
@@ -31,8 +32,7 @@ std::string with_extension(const std::string& path, std::string_view ext) {
 }
 
 uint16_t build_file_name(FileControl& fc, std::string* out) {
-  std::string name = get_text(fc.name_id);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  std::string name = trim_trailing_blanks(get_text(fc.name_id));
   const size_t slash = name.rfind('/');
   std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
   if (last.find('.') == std::string::npos) {
