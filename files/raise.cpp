@@ -18,7 +18,7 @@ void raise_dos(const std::string& path, platform::DosError e, platform::Handle h
   const platform::DosError ext = fs().extended_error();
   set_dos_error(e, ext);
   uint16_t code = error_for_dos(e);
-  if (e == 0 && ext == platform::dos::kSharingViolation) code = 64;
+  if (e == 0 && ext == platform::dos::kSharingViolation) code = kErrSharingViolation;
   fatal_error(path + " :" + std::to_string(ext ? ext : e), code, handle);
 }
 

@@ -23,7 +23,7 @@ bool is_key_operand(Operand id) {
 void refuse_read_only(FileControl& fc, const char* text) {
   if (!fc.read_only()) return;
   set_dos_error(platform::dos::kAccessDenied);
-  raise(text, platform::dos::kAccessDenied, fc.handle);
+  raise(text, kErrAccessDenied, fc.handle);
 }
 
 // After the access key's tree changed: the position must be re-found, and its
