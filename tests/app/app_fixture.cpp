@@ -34,12 +34,12 @@ int run_whole_program(platform::Platform p, const std::vector<std::string>& args
 void share_or_create_files() {
   for (Operand file : {G.names.file, G.returns.file, G.categories.file}) {
     files::SHARE(file);
-    if (error_code() == 2) {
+    if (error_code() == kErrFileNotFound) {
       files::CREATE(file);
       files::CLOSE(file);
       files::SHARE(file);
     }
-    EXPECT_EQ(error_code(), 0) << error_text();
+    EXPECT_EQ(error_code(), kErrNone) << error_text();
   }
 }
 

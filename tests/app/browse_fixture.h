@@ -38,8 +38,8 @@ class Seed {
     RuntimeScope s(*runtime_);
     for (Operand f : {nam.file, ret.file, cat.file}) {
       files::SHARE(f);
-      if (error_code() == 2) files::CREATE(f);
-      EXPECT_EQ(error_code(), 0);
+      if (error_code() == kErrFileNotFound) files::CREATE(f);
+      EXPECT_EQ(error_code(), kErrNone);
     }
   }
   ~Seed() {
@@ -58,7 +58,7 @@ class Seed {
     put(cat.cat_no, number);
     put(cat.category, name);
     files::ADD(cat.file);
-    EXPECT_EQ(error_code(), 0) << name;
+    EXPECT_EQ(error_code(), kErrNone) << name;
   }
   void person(std::string_view name, double phone = 0) {
     RuntimeScope s(*runtime_);
@@ -66,14 +66,14 @@ class Seed {
     put(nam.name, name);
     put_real(nam.phone, phone);
     files::ADD(nam.file);
-    EXPECT_EQ(error_code(), 0) << name;
+    EXPECT_EQ(error_code(), kErrNone) << name;
   }
   void return_address(std::string_view name) {
     RuntimeScope s(*runtime_);
     clear(ret.record);
     put(ret.name, name);
     files::ADD(ret.file);
-    EXPECT_EQ(error_code(), 0) << name;
+    EXPECT_EQ(error_code(), kErrNone) << name;
   }
   // Deletes every record of `file` (another station's doing, when called from a hook).
   void delete_all(Operand file) {
@@ -81,9 +81,9 @@ class Seed {
     files::SET(file);
     while (!files::IS_EOF(file)) {
       files::NEXT(file);
-      if (error_code() != 0) break;
+      if (error_code() != kErrNone) break;
       files::DELETE(file);
-      EXPECT_EQ(error_code(), 0);
+      EXPECT_EQ(error_code(), kErrNone);
     }
   }
   // Every category in number order, as "number name".
@@ -93,7 +93,7 @@ class Seed {
     files::SET(cat.cat_key);
     while (!files::IS_EOF(cat.file)) {
       files::NEXT(cat.file);
-      if (error_code() != 0) break;
+      if (error_code() != kErrNone) break;
       out.push_back(std::to_string(get_long(cat.cat_no)) + " " + clip(get_text(cat.category)));
     }
     return out;

@@ -87,13 +87,13 @@ void FormFixture::seed_return(const std::string& name, const std::string& addres
 void FormFixture::position_category(int no) {
   put(G.categories.cat_no, no);
   files::GET(G.categories.file, G.categories.cat_key);
-  EXPECT_EQ(error_code(), 0) << "category " << no;
+  EXPECT_EQ(error_code(), kErrNone) << "category " << no;
 }
 
 void FormFixture::position_first(Operand file, Operand key) {
   files::SET(key);
   files::NEXT(file);
-  EXPECT_EQ(error_code(), 0);
+  EXPECT_EQ(error_code(), kErrNone);
 }
 
 std::vector<std::pair<int, std::string>> FormFixture::categories() {

@@ -30,7 +30,7 @@ void PrintFixture::add_category(int number, const std::string& name) {
   put(G.categories.cat_no, number);
   put(G.categories.category, name);
   files::ADD(G.categories.file);
-  ASSERT_EQ(error_code(), 0) << error_text();
+  ASSERT_EQ(error_code(), kErrNone) << error_text();
 }
 
 namespace {
@@ -54,13 +54,13 @@ void PrintFixture::add_person(const Person& p) {
   put_address(G.names, p);
   for (int i = 0; i < 6; ++i) put(G.names.cat[i], p.cats[i]);
   files::ADD(G.names.file);
-  ASSERT_EQ(error_code(), 0) << error_text();
+  ASSERT_EQ(error_code(), kErrNone) << error_text();
 }
 
 void PrintFixture::add_return(const ReturnAddress& r) {
   put_address(G.returns, r);
   files::ADD(G.returns.file);
-  ASSERT_EQ(error_code(), 0) << error_text();
+  ASSERT_EQ(error_code(), kErrNone) << error_text();
 }
 
 std::string PrintFixture::visible(const std::string& bytes) {

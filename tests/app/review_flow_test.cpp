@@ -56,7 +56,7 @@ TEST_F(ReviewFlow, EscFromTheFormOfAnEmptyListAddsNothingAndLeavesTheList) {
     for (Operand f : {G.names.file, G.returns.file}) {
       files::SET(f);
       files::NEXT(f);
-      EXPECT_NE(error_code(), 0);
+      EXPECT_NE(error_code(), kErrNone);
     }
   });
 }

@@ -9,8 +9,8 @@ namespace {
 
 TEST_F(FilesTest, BuildOfAnEmptyFileGivesAnEmptyRoot) {
   Station& s = station();
-  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), 0);
-  ASSERT_EQ(s.run([&] { BUILD(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { BUILD(s.names.file); }), kErrNone);
   EXPECT_EQ(file_size("NAMES.K01"), 1024u);
   const KeyHeader h = KeyHeader::decode(bytes("NAMES.K01").data());
   EXPECT_EQ(h.depth, 1);
@@ -22,13 +22,13 @@ TEST_F(FilesTest, BuildOfTwentyNamesGivesARootOverTwoLeaves) {
   Station& s = shared_station();
   for (int i = 0; i < 23; ++i) s.add_name(i == 5 ? "" : "NAME" + std::to_string(50 - i));
   for (int r : {7, 9}) {  // deleted records get no entry
-    ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(r)); }), 0);
-    ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), 0);
+    ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(r)); }), kErrNone);
+    ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), kErrNone);
   }
   const auto before = check_tree("NAMES.K01");
   ASSERT_EQ(before.size(), 20u);
-  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
-  ASSERT_EQ(s.run([&] { BUILD(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { BUILD(s.names.file); }), kErrNone);
   const auto raw = bytes("NAMES.K01");
   const KeyHeader h = KeyHeader::decode(raw.data());
   EXPECT_EQ(h.root, 1u);
@@ -57,8 +57,8 @@ TEST_F(FilesTest, BuildReportsDuplicateCategoriesAndKeepsThem) {
     f.seekp(189 + 27 + 5 + 2);
     f.write("FRIENDS", 7);
   }
-  ASSERT_EQ(s.run([&] { CLOSE(s.cat.file); }), 0);
-  EXPECT_EQ(s.run([&] { BUILD(s.cat.file); }), 40);
+  ASSERT_EQ(s.run([&] { CLOSE(s.cat.file); }), kErrNone);
+  EXPECT_EQ(s.run([&] { BUILD(s.cat.file); }), kErrDuplicateKey);
   const auto report = bytes("CATEGORY.BLD");
   const std::string dir = std::filesystem::current_path().string();
   const std::string expected = "The Following record numbers are duplicates for:\r\n" + dir +
@@ -82,8 +82,8 @@ TEST_F(FilesTest, BuildListsAGroupOfThreeDuplicatesOnce) {
       f.write("\x04\x00", 2);
     }
   }
-  ASSERT_EQ(s.run([&] { CLOSE(s.cat.file); }), 0);
-  EXPECT_EQ(s.run([&] { BUILD(s.cat.cat_key); }), 40);
+  ASSERT_EQ(s.run([&] { CLOSE(s.cat.file); }), kErrNone);
+  EXPECT_EQ(s.run([&] { BUILD(s.cat.cat_key); }), kErrDuplicateKey);
   const auto report = bytes("CATEGORY.BLD");
   const std::string expected = "The Following record numbers are duplicates for:\r\n" +
                                std::filesystem::current_path().string() +
@@ -96,12 +96,12 @@ TEST_F(FilesTest, BuildBeyondItsMemoryBudgetMergesSortedRuns) {
   std::mt19937 rng(3);
   for (int i = 0; i < 400; ++i) s.add_name(i % 7 == 0 ? "SAME" : "N" + std::to_string(rng() % 100000));
   const auto expected = check_tree("NAMES.K01");
-  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
   {
     RuntimeScope scope(s.rt());
     s.rt().layer<FileTable>().build_budget = 1;  // the smallest budget: many runs
   }
-  ASSERT_EQ(s.run([&] { BUILD(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { BUILD(s.names.file); }), kErrNone);
   EXPECT_EQ(check_tree("NAMES.K01"), expected);
   EXPECT_FALSE(std::filesystem::exists("NAMES.KTP"));
   EXPECT_FALSE(std::filesystem::exists("NAMES.K01~"));

@@ -45,7 +45,7 @@ void set_person(Station& st, const std::string& name, const std::string& address
 
 [[noreturn]] void other_station(int in, int out) {
   Station st(true);
-  if (st.run([&] { SHARE(st.names.file); }) != 0) _exit(1);
+  if (st.run([&] { SHARE(st.names.file); }) != kErrNone) _exit(1);
   Request r;
   while (read(in, &r, sizeof r) == sizeof r && r.op != kQuit) {
     Answer a;
@@ -106,7 +106,7 @@ TEST_F(FilesTest, NothingKeptOutlivesAnotherStationsChange) {
   for (uint32_t rec = 1; rec <= 60; ++rec) {
     model[rec] = {random_name(), "Street " + std::to_string(rec)};
     set_person(a, model[rec].name, model[rec].address);
-    ASSERT_EQ(a.run([&] { ADD(a.names.file); }), 0);
+    ASSERT_EQ(a.run([&] { ADD(a.names.file); }), kErrNone);
   }
 
   int to_other[2], from_other[2];
@@ -174,27 +174,27 @@ TEST_F(FilesTest, NothingKeptOutlivesAnotherStationsChange) {
     }
   };
 
-  ASSERT_EQ(a.run([&] { SET(a.names.name_key); }), 0);
+  ASSERT_EQ(a.run([&] { SET(a.names.name_key); }), kErrNone);
   bool at_end = false;
   for (int step = 0; step < 600 && !HasFatalFailure() && !HasFailure(); ++step) {
     change(step);
     if (HasFatalFailure()) break;
     const unsigned what = step % 7;
     if (what == 3) {  // EOF: the last read was the key's last entry
-      EXPECT_EQ(a.run([&] { EXPECT_EQ(IS_EOF(a.names.file), at_end || model.empty()) << "step " << step; }), 0);
+      EXPECT_EQ(a.run([&] { EXPECT_EQ(IS_EOF(a.names.file), at_end || model.empty()) << "step " << step; }), kErrNone);
     } else if (what == 5) {  // a record by number, as it is now
       const uint32_t rec = 1 + rng() % (model.rbegin()->first + 2);
       const uint16_t e = a.run([&] { GET(a.names.file, a.n(static_cast<int32_t>(rec))); });
       if (!model.count(rec)) {
-        EXPECT_EQ(e, 35) << "record " << rec << " is gone, step " << step;
+        EXPECT_EQ(e, kErrRecordNotFound) << "record " << rec << " is gone, step " << step;
       } else {
-        ASSERT_EQ(e, 0) << "record " << rec << ", step " << step;
+        ASSERT_EQ(e, kErrNone) << "record " << rec << ", step " << step;
         EXPECT_EQ(a.text(a.names.name), model[rec].name) << "record " << rec << ", step " << step;
         EXPECT_EQ(a.text(a.names.address), model[rec].address) << "record " << rec << ", step " << step;
       }
     } else if (what == 6 && held) {  // a HOLD sees the other station's hold mark at once
-      ASSERT_EQ(a.run([&] { HOLD(a.names.file, a.n(1)); }), 0);
-      EXPECT_EQ(a.run([&] { GET(a.names.file, a.n(static_cast<int32_t>(held))); }), 43) << "step " << step;
+      ASSERT_EQ(a.run([&] { HOLD(a.names.file, a.n(1)); }), kErrNone);
+      EXPECT_EQ(a.run([&] { GET(a.names.file, a.n(static_cast<int32_t>(held))); }), kErrRecordAlreadyHeld) << "step " << step;
     } else {  // NEXT or PREVIOUS: the neighbour of the entry read last, in the key as it is now
       const bool forward = what != 1;
       const std::vector<Place> order = key_order(model);
@@ -207,13 +207,13 @@ TEST_F(FilesTest, NothingKeptOutlivesAnotherStationsChange) {
       }
       const uint16_t e = a.run([&] { forward ? NEXT(a.names.file) : PREVIOUS(a.names.file); });
       if (found == order.end()) {
-        EXPECT_EQ(e, 33) << "step " << step;
-        ASSERT_EQ(a.run([&] { SET(a.names.name_key); }), 0);  // round again
+        EXPECT_EQ(e, kErrRecordNotAvailable) << "step " << step;
+        ASSERT_EQ(a.run([&] { SET(a.names.name_key); }), kErrNone);  // round again
         last.reset();
         at_end = false;
         continue;
       }
-      ASSERT_EQ(e, 0) << (forward ? "NEXT" : "PREVIOUS") << ", step " << step;
+      ASSERT_EQ(e, kErrNone) << (forward ? "NEXT" : "PREVIOUS") << ", step " << step;
       const uint32_t rec = std::get<1>(*found);
       uint32_t got = 0;
       a.run([&] { got = static_cast<uint32_t>(POINTER(a.names.file)); });

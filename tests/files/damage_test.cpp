@@ -29,7 +29,7 @@ class DamageTest : public FilesTest {
       SHARE(s.names.file);
       if (error_code()) return;
       SET(s.names.name_key);
-      while (error_code() == 0) NEXT(s.names.file);
+      while (error_code() == kErrNone) NEXT(s.names.file);
     });
   }
 };
@@ -37,7 +37,7 @@ class DamageTest : public FilesTest {
 TEST_F(DamageTest, ARecordCutShortIs36) {
   std::filesystem::resize_file("NAMES.DAT", 461 + 20 * 143 + 3);
   Station& s = station();
-  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
   EXPECT_NE(s.fatal([&] { GET(s.names.file, s.n(21)); }).find("ERROR CODE:36 "), std::string::npos);
   // An ADD would leave a gap of empty records that read as live ones: it stops instead.
   s.set(s.names.name, "AFTER THE CUT");
@@ -48,7 +48,7 @@ TEST_F(DamageTest, ARecordCutShortIs36) {
   EXPECT_NE(t.fatal([&] {
                SHARE(t.names.file);
                SET(t.names.file);
-               while (error_code() == 0) NEXT(t.names.file);
+               while (error_code() == kErrNone) NEXT(t.names.file);
              }).find("ERROR CODE:36 "),
             std::string::npos);
 }
@@ -58,12 +58,12 @@ TEST_F(DamageTest, ARecordCutShortIs36) {
 TEST_F(DamageTest, ARecordCountShortOfTheFileStopsADD) {
   patch("NAMES.DAT", 5, {20, 0, 0, 0});
   Station& s = station();
-  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
   s.set(s.names.name, "OVERWRITER");
   EXPECT_NE(s.fatal([&] { ADD(s.names.file); }).find("ERROR CODE:36 "), std::string::npos);
   patch("NAMES.DAT", 5, {40, 0, 0, 0});
   Station& t = station();
-  ASSERT_EQ(t.run([&] { GET(t.names.file, t.n(21)); }), 0);
+  ASSERT_EQ(t.run([&] { GET(t.names.file, t.n(21)); }), kErrNone);
   EXPECT_EQ(t.text(t.names.name), "NAME120");
 }
 
@@ -161,8 +161,8 @@ TEST_F(DamageTest, WrongKeyHeaderFieldsDoNotSpreadIntoTheTree) {
 TEST_F(DamageTest, AKeyThatLostAnEntryStopsDeleteWith46) {
   // Make the key forget record 5 by rebuilding it without that record's name.
   Station& s = station();
-  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
-  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(5)); }), 0);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(5)); }), kErrNone);
   patch("NAMES.DAT", 461 + 4 * 143 + 5, {'X'});  // the name on disk no longer matches any entry
   EXPECT_NE(s.fatal([&] { DELETE(s.names.file); }).find("UNABLE TO DELETE KEY\r\nERROR CODE:46 "), std::string::npos);
 }
@@ -170,11 +170,11 @@ TEST_F(DamageTest, AKeyThatLostAnEntryStopsDeleteWith46) {
 TEST_F(DamageTest, ADeletedChainThatLeadsToALiveRecordIsNotFollowed) {
   patch("NAMES.DAT", 33, {3, 0, 0, 0});  // free_chain_head names live record 3
   Station& s = station();
-  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
   s.add_name("NEWCOMER");
-  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(3)); }), 0);
+  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(3)); }), kErrNone);
   EXPECT_EQ(s.text(s.names.name), "NAME102");
-  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(41)); }), 0);
+  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(41)); }), kErrNone);
   EXPECT_EQ(s.text(s.names.name), "NEWCOMER");
 }
 
@@ -182,7 +182,7 @@ TEST_F(DamageTest, TwoFatalErrorsLeaveTwoReportsInTheDumpFile) {
   std::filesystem::resize_file("NAMES.K01", 2 * 512);  // fewer nodes than the header counts
   for (int run = 0; run < 2; ++run) {
     Station& s = station();
-    ASSERT_EQ(s.run([&] { SHARE(s.cat.file); }), 0);
+    ASSERT_EQ(s.run([&] { SHARE(s.cat.file); }), kErrNone);
     EXPECT_NE(s.fatal([&] { SHARE(s.names.file); }).find("NAMES.K01\r\nERROR CODE:38 "), std::string::npos);
     s.abandoned = true;
   }

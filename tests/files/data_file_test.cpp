@@ -14,7 +14,7 @@ DataHeader header_of(const std::string& path) {
 
 TEST_F(FilesTest, CreateWritesTheApplicationFilesExactly) {
   Station& s = station();
-  for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CREATE(f); }), 0);
+  for (Operand f : {s.names.file, s.ret.file, s.cat.file}) ASSERT_EQ(s.run([&] { CREATE(f); }), kErrNone);
   EXPECT_EQ(file_size("NAMES.DAT"), 461u);
   EXPECT_EQ(file_size("RET_ADDR.DAT"), 272u);
   EXPECT_EQ(file_size("CATEGORY.DAT"), 189u);
@@ -69,8 +69,8 @@ TEST_F(FilesTest, DeletedSlotsAreReusedAndLiveBoundsFollow) {
   EXPECT_EQ(file_size("NAMES.DAT"), 461u + 3 * 143);
 
   // Delete record 2: it joins the chain, keeps its data, and is read as not found.
-  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(2)); }), 0);
-  ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(2)); }), kErrNone);
+  ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), kErrNone);
   DataHeader h = header_of("NAMES.DAT");
   EXPECT_EQ(h.deleted_count, 1u);
   EXPECT_EQ(h.free_head, 2u);
@@ -78,11 +78,11 @@ TEST_F(FilesTest, DeletedSlotsAreReusedAndLiveBoundsFollow) {
   EXPECT_EQ(raw[461 + 143] & kStatusDeleted, kStatusDeleted);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&raw[461 + 143 + 5]), 5), "BAKER");
   s.set(s.names.name, "UNCHANGED");
-  EXPECT_EQ(s.run([&] { GET(s.names.file, s.n(2)); }), 35);
+  EXPECT_EQ(s.run([&] { GET(s.names.file, s.n(2)); }), kErrRecordNotFound);
   EXPECT_EQ(s.text(s.names.name), "UNCHANGED");
 
   s.add_name("DAVIS");
-  EXPECT_EQ(s.run([&] { return POINTER(s.names.file); }), 0);
+  EXPECT_EQ(s.run([&] { return POINTER(s.names.file); }), kErrNone);
   {
     RuntimeScope scope(s.rt());
     EXPECT_EQ(POINTER(s.names.file), 2);
@@ -95,14 +95,14 @@ TEST_F(FilesTest, DeletedSlotsAreReusedAndLiveBoundsFollow) {
 
   // Deleting the highest live record walks last_live down past deleted records.
   for (int r : {2, 3}) {
-    ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(r)); }), 0);
-    ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), 0);
+    ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(r)); }), kErrNone);
+    ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), kErrNone);
   }
   h = header_of("NAMES.DAT");
   EXPECT_EQ(h.last_live, 1u);
   EXPECT_EQ(h.first_live, 1u);
-  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), 0);
-  ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), kErrNone);
+  ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), kErrNone);
   h = header_of("NAMES.DAT");
   EXPECT_EQ(h.last_live, 0u);
   EXPECT_EQ(h.first_live, 0u);
@@ -122,8 +122,8 @@ TEST_F(FilesTest, ChangeStampsStrictlyIncreaseWithinOneHundredth) {
 
 TEST_F(FilesTest, BadHeadersAndNamesAreRefused) {
   Station& s = station();
-  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), 0);
-  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
 
   auto patch = [](const std::string& path, size_t at, std::vector<uint8_t> v) {
     std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -141,19 +141,19 @@ TEST_F(FilesTest, BadHeadersAndNamesAreRefused) {
   Station& u = station();
   patch("NAMES.DAT", 0, good);
   patch("NAMES.DAT", 2, {0xB0});
-  EXPECT_EQ(u.run([&] { SHARE(u.names.file); }), 27);
+  EXPECT_EQ(u.run([&] { SHARE(u.names.file); }), kErrDataFileDoesNotMatchProgram);
 
   // A file shorter than its header (what a failed first start used to leave) holds
   // nothing: it is missing, and CREATE makes it anew, as the program's start does.
   for (size_t cut : {40, 0}) {
     Station& v = station();
     std::filesystem::resize_file("NAMES.DAT", cut);
-    EXPECT_EQ(v.run([&] { SHARE(v.names.file); }), 2) << cut;
-    EXPECT_EQ(v.run([&] { CREATE(v.names.file); }), 0);
-    EXPECT_EQ(v.run([&] { CLOSE(v.names.file); }), 0);
+    EXPECT_EQ(v.run([&] { SHARE(v.names.file); }), kErrFileNotFound) << cut;
+    EXPECT_EQ(v.run([&] { CREATE(v.names.file); }), kErrNone);
+    EXPECT_EQ(v.run([&] { CLOSE(v.names.file); }), kErrNone);
     EXPECT_EQ(bytes("NAMES.DAT"), good);
-    EXPECT_EQ(v.run([&] { SHARE(v.names.file); }), 0);
-    EXPECT_EQ(v.run([&] { CLOSE(v.names.file); }), 0);
+    EXPECT_EQ(v.run([&] { SHARE(v.names.file); }), kErrNone);
+    EXPECT_EQ(v.run([&] { CLOSE(v.names.file); }), kErrNone);
   }
 
   // Names: reserved extensions and invalid names.

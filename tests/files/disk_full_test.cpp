@@ -24,11 +24,11 @@ TEST(DiskFull, AnAddOnAFullDiskSaysSoAndWhatWasSavedStays) {
   MemFileSystem fs;
   {
     Station s(false, &fs);
-    ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), 0);
-    ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
+    ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
+    ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
   }
   Station s(false, &fs);
-  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
   // Room for a few hundred more records: the disk fills up somewhere in a change.
   fs.capacity = used(fs) + 60 * 1024;
   std::string halt;
@@ -55,7 +55,7 @@ TEST(DiskFull, AnAddOnAFullDiskSaysSoAndWhatWasSavedStays) {
   fs.kill();
   fs.capacity = 0;
   Station t(false, &fs);
-  ASSERT_EQ(t.run([&] { SHARE(t.names.file); }), 0);
+  ASSERT_EQ(t.run([&] { SHARE(t.names.file); }), kErrNone);
   EXPECT_EQ(live(fs), saved);
   t.add_name("ROOM AGAIN");
   EXPECT_EQ(live(fs), saved + 1);
@@ -69,7 +69,7 @@ TEST(DiskFull, AFirstStartOnAFullDiskLeavesNothingThatBlocksTheNext) {
   {
     Station s(false, &fs);
     s.abandoned = true;
-    EXPECT_EQ(s.run([&] { SHARE(s.ret.file); }), 2);
+    EXPECT_EQ(s.run([&] { SHARE(s.ret.file); }), kErrFileNotFound);
     const std::string halt = s.fatal([&] { CREATE(s.ret.file); });
     EXPECT_NE(halt.find("DISK FULL"), std::string::npos) << halt;
     EXPECT_NE(halt.find("RET_ADDR."), std::string::npos) << halt;
@@ -78,10 +78,10 @@ TEST(DiskFull, AFirstStartOnAFullDiskLeavesNothingThatBlocksTheNext) {
   EXPECT_FALSE(fs.has("RET_ADDR.DAT"));
   fs.capacity = 0;
   Station s(false, &fs);
-  EXPECT_EQ(s.run([&] { SHARE(s.ret.file); }), 2);
-  EXPECT_EQ(s.run([&] { CREATE(s.ret.file); }), 0);
-  EXPECT_EQ(s.run([&] { CLOSE(s.ret.file); }), 0);
-  EXPECT_EQ(s.run([&] { SHARE(s.ret.file); }), 0);
+  EXPECT_EQ(s.run([&] { SHARE(s.ret.file); }), kErrFileNotFound);
+  EXPECT_EQ(s.run([&] { CREATE(s.ret.file); }), kErrNone);
+  EXPECT_EQ(s.run([&] { CLOSE(s.ret.file); }), kErrNone);
+  EXPECT_EQ(s.run([&] { SHARE(s.ret.file); }), kErrNone);
 }
 
 }  // namespace

@@ -14,17 +14,17 @@ namespace {
 // key file rebuilt, and the file shared again. True when it ends shared.
 bool open_as_the_program_does(Station& s, Operand file) {
   uint16_t e = s.run([&] { SHARE(file); });
-  if (e == 2) {
+  if (e == kErrFileNotFound) {
     s.run([&] { CREATE(file); });
     s.run([&] { CLOSE(file); });
     e = s.run([&] { SHARE(file); });
-  } else if (e == 46) {
+  } else if (e == kErrRebuildKeys) {
     s.run([&] { CLOSE(file); });
     s.run([&] { BUILD(file); });
     s.run([&] { CLOSE(file); });
     e = s.run([&] { SHARE(file); });
   }
-  return e == 0;
+  return e == kErrNone;
 }
 
 TEST_F(FilesTest, TwoFirstStartsAtOnceInAnEmptyFolderBothOpenEveryFile) {
@@ -68,7 +68,7 @@ TEST_F(FilesTest, AStationHaltedByAFatalErrorLeavesTheHeaderLockFreeWhileItsWind
   Station& s = shared_station();
   s.add_name("ONE");
   s.add_name("TWO");
-  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), 0);
+  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), kErrNone);
   // The key file loses its entries: the DELETE cannot find the record's entry.
   {
     std::fstream k("NAMES.K01", std::ios::in | std::ios::out | std::ios::binary);

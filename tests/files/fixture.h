@@ -112,7 +112,7 @@ struct Station {
 
   // Closes the three files (seeding done, the files are left to other processes).
   void close_all() {
-    for (Operand f : {names.file, ret.file, cat.file}) ASSERT_EQ(run([&] { CLOSE(f); }), 0);
+    for (Operand f : {names.file, ret.file, cat.file}) ASSERT_EQ(run([&] { CLOSE(f); }), kErrNone);
   }
 
   void add_name(const std::string& name, int16_t cat1 = 0) {
@@ -121,7 +121,7 @@ struct Station {
     for (Operand c : names.cat) set(c, int16_t{0});
     set(names.name, name);
     set(names.cat[0], cat1);
-    ASSERT_EQ(run([&] { ADD(names.file); }), 0) << name;
+    ASSERT_EQ(run([&] { ADD(names.file); }), kErrNone) << name;
   }
   void add_category(int16_t no, const std::string& name, uint16_t expect = 0) {
     set(cat.cat_no, no);
@@ -153,9 +153,9 @@ class FilesTest : public ::testing::Test {
     Station& s = station(real_clock);
     for (Operand f : {s.names.file, s.ret.file, s.cat.file}) {
       if (s.run([&] { SHARE(f); }) == 2) {
-        EXPECT_EQ(s.run([&] { CREATE(f); }), 0);
-        EXPECT_EQ(s.run([&] { CLOSE(f); }), 0);
-        EXPECT_EQ(s.run([&] { SHARE(f); }), 0);
+        EXPECT_EQ(s.run([&] { CREATE(f); }), kErrNone);
+        EXPECT_EQ(s.run([&] { CLOSE(f); }), kErrNone);
+        EXPECT_EQ(s.run([&] { SHARE(f); }), kErrNone);
       }
     }
     return s;

@@ -24,7 +24,7 @@ bool exercise(Station& st) {
   try {
     STALE_TIMEOUT(st.n(0));
     SHARE(st.names.file);
-    if (error_code() != 0 && error_code() != 67) return true;
+    if (error_code() != kErrNone && error_code() != kErrFileOpenedReadOnly) return true;
     for (Operand order : {st.names.name_key, st.names.file}) {
       std::set<uint32_t> seen;
       SET(order);
@@ -35,11 +35,11 @@ bool exercise(Station& st) {
       }
       if (seen.size() > kNames + 2u) return false;
       SET(order);
-      for (int i = 0; i <= 2 * kNames + 2 && error_code() == 0; ++i) PREVIOUS(st.names.file);
+      for (int i = 0; i <= 2 * kNames + 2 && error_code() == kErrNone; ++i) PREVIOUS(st.names.file);
     }
     for (int n = 0; n <= kNames + 1; n += 7) GET(st.names.name_key, st.n(n));
     GET(st.names.file, st.n(3));
-    if (error_code() == 0) {
+    if (error_code() == kErrNone) {
       std::memcpy(st.at(st.names.name), "CHANGED NAME", 12);
       PUT(st.names.file);
       DELETE(st.names.file);
@@ -58,8 +58,8 @@ TEST_F(FilesTest, DamagedBytesNeverCrashHangOrMisread) {
     Station& s = shared_station();
     for (int i = 0; i < kNames; ++i) s.add_name("NAME" + std::to_string(100 + i * 7 % kNames));
     for (int r : {5, 17}) {
-      ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(r)); }), 0);
-      ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), 0);
+      ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(r)); }), kErrNone);
+      ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), kErrNone);
     }
     s.close_all();
   }

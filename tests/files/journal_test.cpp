@@ -16,9 +16,9 @@ TEST(Journal, AJournalLeftBesideADataFileMadeAnewIsSetAside) {
   MemFileSystem fs;
   {
     Station s(false, &fs);
-    ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), 0);
-    ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
-    ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+    ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
+    ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+    ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
     for (int i = 0; i < 20; ++i) s.add_name("OLD " + std::to_string(i));
     s.abandoned = true;
     fs.stop_after(4);  // inside the next change, after its journal record
@@ -35,17 +35,17 @@ TEST(Journal, AJournalLeftBesideADataFileMadeAnewIsSetAside) {
   s.manual.advance_ms(60000);  // the new file is made a minute later
   std::vector<std::string> shown;
   s.rt().ui.file_notice = [&](std::string_view t) { shown.emplace_back(t); };
-  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 2);
-  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), 0);
-  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
-  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrFileNotFound);
+  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.front(), "SETTING ASIDE NAMES.JNL: IT HOLDS CHANGES OF ANOTHER NAMES.DAT");
   EXPECT_EQ(fs.contents("NAMES.DAT").size(), 461u);
-  EXPECT_EQ(s.run([&] { SET(s.names.name_key); }), 0);
-  EXPECT_EQ(s.run([&] { NEXT(s.names.file); }), 33);  // no record
+  EXPECT_EQ(s.run([&] { SET(s.names.name_key); }), kErrNone);
+  EXPECT_EQ(s.run([&] { NEXT(s.names.file); }), kErrRecordNotAvailable);  // no record
   s.add_name("NEW");
-  EXPECT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
+  EXPECT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
 }
 
 }  // namespace

@@ -89,12 +89,12 @@ TEST_F(FilesTest, BlankNamesAreLeftOutOfTheNameKey) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].record, 2u);
   // Stepping in name order never meets them; deleting one leaves the key file alone.
-  ASSERT_EQ(s.run([&] { SET(s.names.name_key); }), 0);
-  ASSERT_EQ(s.run([&] { NEXT(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { SET(s.names.name_key); }), kErrNone);
+  ASSERT_EQ(s.run([&] { NEXT(s.names.file); }), kErrNone);
   EXPECT_EQ(s.text(s.names.name), "BROWN");
-  EXPECT_EQ(s.run([&] { NEXT(s.names.file); }), 33);
-  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(3)); }), 0);
-  ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), 0);
+  EXPECT_EQ(s.run([&] { NEXT(s.names.file); }), kErrRecordNotAvailable);
+  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(3)); }), kErrNone);
+  ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), kErrNone);
   EXPECT_EQ(bytes("NAMES.K01"), key);
 }
 
@@ -113,8 +113,8 @@ TEST_F(FilesTest, DeletingEveryEntryLeavesAnEmptyRootAndTheFileItsSize) {
   for (int i = 0; i < 60; ++i) s.add_name("N" + std::to_string(1000 + (i * 37) % 60));
   const size_t size = file_size("NAMES.K01");
   for (int r = 1; r <= 60; ++r) {
-    ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(r)); }), 0);
-    ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), 0);
+    ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(r)); }), kErrNone);
+    ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), kErrNone);
   }
   const KeyHeader h = KeyHeader::decode(bytes("NAMES.K01").data());
   EXPECT_EQ(h.depth, 1);
@@ -166,14 +166,14 @@ TEST_F(FilesTest, RandomChangesKeepEveryTreeConsistent) {
     } else {
       auto it = live.begin();
       std::advance(it, rng() % live.size());
-      ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(static_cast<int32_t>(it->first))); }), 0);
+      ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(static_cast<int32_t>(it->first))); }), kErrNone);
       if (op < 8) {
-        ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), 0);
+        ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), kErrNone);
         live.erase(it);
       } else {
         it->second = random_name();
         s.set(s.names.name, it->second);
-        ASSERT_EQ(s.run([&] { PUT(s.names.file); }), 0);
+        ASSERT_EQ(s.run([&] { PUT(s.names.file); }), kErrNone);
       }
     }
     if (step % 50 == 49 || step == 1499) {

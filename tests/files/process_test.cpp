@@ -48,7 +48,7 @@ TEST_F(FilesTest, StationsChangingSharedFilesAtOnceLoseNothing) {
   for (int c = 0; c < kStations; ++c) {
     pids.push_back(spawn([c] {
       Station st(true);
-      if (st.run([&] { SHARE(st.names.file); }) != 0 || st.run([&] { SHARE(st.cat.file); }) != 0) return false;
+      if (st.run([&] { SHARE(st.names.file); }) != kErrNone || st.run([&] { SHARE(st.cat.file); }) != kErrNone) return false;
       std::mt19937 rng(100 + c);
       std::map<uint32_t, std::string> mine;
       for (int j = 0; j < kSteps; ++j) {
@@ -59,7 +59,7 @@ TEST_F(FilesTest, StationsChangingSharedFilesAtOnceLoseNothing) {
           std::memset(st.at(st.names.phone), 0, 6);
           for (Operand f : st.names.cat) st.set(f, int16_t{0});
           st.set(st.names.name, name);
-          if (st.run([&] { ADD(st.names.file); }) != 0) return false;
+          if (st.run([&] { ADD(st.names.file); }) != kErrNone) return false;
           RuntimeScope scope(st.rt());
           const uint32_t rec = static_cast<uint32_t>(POINTER(st.names.file));
           if (mine.count(rec)) return false;  // a slot handed out twice
@@ -67,25 +67,25 @@ TEST_F(FilesTest, StationsChangingSharedFilesAtOnceLoseNothing) {
         } else {
           auto it = mine.begin();
           std::advance(it, rng() % mine.size());
-          if (st.run([&] { GET(st.names.file, st.n(static_cast<int32_t>(it->first))); }) != 0) return false;
+          if (st.run([&] { GET(st.names.file, st.n(static_cast<int32_t>(it->first))); }) != kErrNone) return false;
           if (st.text(st.names.name) != it->second) return false;  // someone else's record
           if (op < 8) {
             it->second = "C" + std::to_string(c) + "-P" + std::to_string(j);
             st.set(st.names.name, it->second);
-            if (st.run([&] { PUT(st.names.file); }) != 0) return false;
+            if (st.run([&] { PUT(st.names.file); }) != kErrNone) return false;
           } else {
-            if (st.run([&] { DELETE(st.names.file); }) != 0) return false;
+            if (st.run([&] { DELETE(st.names.file); }) != kErrNone) return false;
             mine.erase(it);
           }
         }
         if (j % 10 == 0) {  // categories: one number of its own, and one that every station tries
           st.set(st.cat.cat_no, static_cast<int16_t>(1 + c * 20 + j / 10));
           st.set(st.cat.category, "CAT " + std::to_string(c) + "-" + std::to_string(j));
-          if (st.run([&] { ADD(st.cat.file); }) != 0) return false;
+          if (st.run([&] { ADD(st.cat.file); }) != kErrNone) return false;
           st.set(st.cat.cat_no, int16_t{98});
           st.set(st.cat.category, "COMMON " + std::to_string(c) + "-" + std::to_string(j));
           const uint16_t e = st.run([&] { ADD(st.cat.file); });
-          if (e != 0 && e != 40) return false;
+          if (e != kErrNone && e != kErrDuplicateKey) return false;
         }
       }
       std::ofstream out("result." + std::to_string(c));
@@ -109,8 +109,8 @@ TEST_F(FilesTest, StationsChangingSharedFilesAtOnceLoseNothing) {
   // Record by record: exactly the live records, with their last names.
   Station& s = shared_station();
   std::map<uint32_t, std::string> found;
-  ASSERT_EQ(s.run([&] { SET(s.names.file); }), 0);
-  while (s.run([&] { NEXT(s.names.file); }) == 0) {
+  ASSERT_EQ(s.run([&] { SET(s.names.file); }), kErrNone);
+  while (s.run([&] { NEXT(s.names.file); }) == kErrNone) {
     RuntimeScope scope(s.rt());
     found[static_cast<uint32_t>(POINTER(s.names.file))] = s.text(s.names.name);
   }
@@ -132,14 +132,14 @@ TEST_F(FilesTest, AHoldLeftByAKilledStationIsClearedAfterTheStaleTimeOut) {
   {
     Station& s = shared_station();
     s.add_name("HELD");
-    ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
+    ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
   }
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t holder = spawn([&] {
     Station st(true);
-    if (st.run([&] { SHARE(st.names.file); }) != 0) return false;
-    if (st.run([&] { HOLD(st.names.file); }) != 0 || st.run([&] { GET(st.names.file, st.n(1)); }) != 0) return false;
+    if (st.run([&] { SHARE(st.names.file); }) != kErrNone) return false;
+    if (st.run([&] { HOLD(st.names.file); }) != kErrNone || st.run([&] { GET(st.names.file, st.n(1)); }) != kErrNone) return false;
     const char c = 'x';
     if (write(ready[1], &c, 1) != 1) return false;
     pause();
@@ -151,14 +151,14 @@ TEST_F(FilesTest, AHoldLeftByAKilledStationIsClearedAfterTheStaleTimeOut) {
   EXPECT_EQ(wait_for(holder), 128 + SIGKILL);
 
   Station& s = station(true);
-  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
-  ASSERT_EQ(s.run([&] { HOLD(s.names.file, s.n(0)); }), 0);
-  EXPECT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), 43);  // still marked
-  ASSERT_EQ(s.run([&] { STALE_TIMEOUT(s.n(0)); }), 0);       // a tenth of a second
-  ASSERT_EQ(s.run([&] { HOLD(s.names.file); }), 0);
-  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), 0);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { HOLD(s.names.file, s.n(0)); }), kErrNone);
+  EXPECT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), kErrRecordAlreadyHeld);  // still marked
+  ASSERT_EQ(s.run([&] { STALE_TIMEOUT(s.n(0)); }), kErrNone);       // a tenth of a second
+  ASSERT_EQ(s.run([&] { HOLD(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), kErrNone);
   EXPECT_EQ(s.text(s.names.name), "HELD");
-  ASSERT_EQ(s.run([&] { RELEASE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { RELEASE(s.names.file); }), kErrNone);
   EXPECT_EQ(bytes("NAMES.DAT")[461] & kStatusHeld, 0);
 }
 
@@ -179,7 +179,7 @@ TEST_F(FilesTest, AReadOnlyDataFileOpensWith67AndRefusesADD) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return false;
     Station st;
     if (st.run([&] { SHARE(st.names.file); }) != 67) return false;
-    if (st.run([&] { GET(st.names.file, st.n(1)); }) != 0 || st.text(st.names.name) != "READER") return false;
+    if (st.run([&] { GET(st.names.file, st.n(1)); }) != kErrNone || st.text(st.names.name) != "READER") return false;
     const std::string halt = st.fatal([&] { ADD(st.names.file); });
     return halt.find("ERROR CODE:5 ACCESS DENIED") != std::string::npos;
   });
@@ -210,27 +210,27 @@ TEST_F(FilesTest, AWalkWaitingOnAHeldRecordThatGoesAwayStaysInKeyOrder) {
     ASSERT_EQ(pipe(ready), 0);
     const pid_t b = spawn([&] {
       Station st(true);
-      if (st.run([&] { SHARE(st.names.file); }) != 0) return false;
-      if (st.run([&] { HOLD(st.names.file); }) != 0 || st.run([&] { GET(st.names.file, st.n(5)); }) != 0) return false;
+      if (st.run([&] { SHARE(st.names.file); }) != kErrNone) return false;
+      if (st.run([&] { HOLD(st.names.file); }) != kErrNone || st.run([&] { GET(st.names.file, st.n(5)); }) != kErrNone) return false;
       const char ch = 'x';
       if (write(ready[1], &ch, 1) != 1) return false;
       usleep(300000);
-      if (c.new_name == nullptr) return st.run([&] { DELETE(st.names.file); }) == 0;
+      if (c.new_name == nullptr) return st.run([&] { DELETE(st.names.file); }) == kErrNone;
       st.set(st.names.name, c.new_name);
-      return st.run([&] { PUT(st.names.file); }) == 0;
+      return st.run([&] { PUT(st.names.file); }) == kErrNone;
     });
     char ch = 0;
     ASSERT_TRUE(deadline::read_exactly(ready[0], &ch, 1));
     auto step = [&] { return a.run([&] { c.forward ? NEXT(a.names.file) : PREVIOUS(a.names.file); }); };
     // Up to the record before the held one, then one step with HOLD, then on to the end.
     a.set(a.names.name, c.walk[0]);
-    ASSERT_EQ(a.run([&] { SET(a.names.name_key, a.names.name_key); }), 0);
+    ASSERT_EQ(a.run([&] { SET(a.names.name_key, a.names.name_key); }), kErrNone);
     ASSERT_EQ(step(), 0);
     std::vector<std::string> got = {a.text(a.names.name)};
-    ASSERT_EQ(a.run([&] { HOLD(a.names.file, a.n(5)); }), 0);
+    ASSERT_EQ(a.run([&] { HOLD(a.names.file, a.n(5)); }), kErrNone);
     ASSERT_EQ(step(), 0);
     got.push_back(a.text(a.names.name));
-    ASSERT_EQ(a.run([&] { RELEASE(a.names.file); }), 0);
+    ASSERT_EQ(a.run([&] { RELEASE(a.names.file); }), kErrNone);
     while (got.size() < c.walk.size() && step() == 0) got.push_back(a.text(a.names.name));
     EXPECT_EQ(got, c.walk) << (c.forward ? "NEXT " : "PREVIOUS ") << (c.new_name ? c.new_name : "deleted");
     EXPECT_EQ(wait_for(b), 0);
@@ -239,9 +239,9 @@ TEST_F(FilesTest, AWalkWaitingOnAHeldRecordThatGoesAwayStaysInKeyOrder) {
     if (c.new_name == nullptr) {
       a.add_name("N15");
     } else {
-      ASSERT_EQ(a.run([&] { GET(a.names.file, a.n(5)); }), 0);
+      ASSERT_EQ(a.run([&] { GET(a.names.file, a.n(5)); }), kErrNone);
       a.set(a.names.name, "N15");
-      ASSERT_EQ(a.run([&] { PUT(a.names.file); }), 0);
+      ASSERT_EQ(a.run([&] { PUT(a.names.file); }), kErrNone);
     }
   }
 }
@@ -259,7 +259,7 @@ TEST_F(FilesTest, AHeaderLockDiesWithItsStation) {
   ASSERT_EQ(pipe(ready), 0);
   const pid_t holder = spawn([&] {
     Station st(true);
-    if (st.run([&] { SHARE(st.names.file); }) != 0) return false;
+    if (st.run([&] { SHARE(st.names.file); }) != kErrNone) return false;
     {
       RuntimeScope scope(st.rt());
       lock_header(file_of(st.names.file, "TEST"));
@@ -276,9 +276,9 @@ TEST_F(FilesTest, AHeaderLockDiesWithItsStation) {
     return spawn([] {
       alarm(5);
       Station st(true);
-      if (st.run([&] { SHARE(st.names.file); }) != 0) return false;
+      if (st.run([&] { SHARE(st.names.file); }) != kErrNone) return false;
       st.set(st.names.name, "SECOND");
-      return st.run([&] { ADD(st.names.file); }) == 0;
+      return st.run([&] { ADD(st.names.file); }) == kErrNone;
     });
   };
   const pid_t waiting = adder();
@@ -306,15 +306,15 @@ TEST_F(FilesTest, AKilledBuildLeavesAWholeKeyFile) {
         RuntimeScope scope(st.rt());
         st.rt().layer<FileTable>().build_budget = 1;
       }
-      return st.run([&] { BUILD(st.names.file); }) == 0;
+      return st.run([&] { BUILD(st.names.file); }) == kErrNone;
     });
     usleep(static_cast<useconds_t>(delay_us));
     kill(builder, SIGKILL);
     wait_for(builder);
     EXPECT_EQ(check_tree("NAMES.K01"), expected) << "killed after " << delay_us << " us";
     Station& s = station();
-    EXPECT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
-    EXPECT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
+    EXPECT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
+    EXPECT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
   }
 }
 
@@ -324,7 +324,7 @@ TEST_F(FilesTest, AKilledBuildLeavesAWholeKeyFile) {
 // the stale time-out it reads on instead of waiting for ever.
 TEST_F(FilesTest, AReaderPassesAnAbandonedHeaderMarkAfterTheStaleTimeOut) {
   Station& s = station();
-  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
   s.add_name("ALONE");
   {
     std::fstream f("NAMES.DAT", std::ios::in | std::ios::out | std::ios::binary);
@@ -334,10 +334,10 @@ TEST_F(FilesTest, AReaderPassesAnAbandonedHeaderMarkAfterTheStaleTimeOut) {
   const pid_t reader = spawn([] {
     alarm(5);
     Station st;
-    if (st.run([&] { STALE_TIMEOUT(st.n(2)); }) != 0) return false;
+    if (st.run([&] { STALE_TIMEOUT(st.n(2)); }) != kErrNone) return false;
     if (st.run([&] { SHARE(st.names.file); }) != 67) return false;
     if (st.manual.monotonic_ms() < 2000) return false;
-    return st.run([&] { GET(st.names.file, st.n(1)); }) == 0 && st.text(st.names.name) == "ALONE";
+    return st.run([&] { GET(st.names.file, st.n(1)); }) == kErrNone && st.text(st.names.name) == "ALONE";
   });
   EXPECT_EQ(wait_for(reader), 0);
   EXPECT_EQ(bytes("NAMES.DAT")[2], 0xA1);  // the reader wrote nothing
@@ -356,7 +356,7 @@ TEST_F(FilesTest, ShareAndCreateBesideAnotherProcessesBuild) {
   ASSERT_EQ(pipe(ready), 0);
   const pid_t builder = spawn([&] {
     Station st;
-    if (st.run([&] { BUILD(st.names.file); }) != 0) return false;
+    if (st.run([&] { BUILD(st.names.file); }) != kErrNone) return false;
     const char c = 'x';
     if (write(ready[1], &c, 1) != 1) return false;
     pause();
@@ -366,11 +366,11 @@ TEST_F(FilesTest, ShareAndCreateBesideAnotherProcessesBuild) {
   ASSERT_TRUE(deadline::read_exactly(ready[0], &c, 1));
   const auto data = bytes("NAMES.DAT"), key = bytes("NAMES.K01");
   Station& s = station();
-  EXPECT_EQ(s.run([&] { SHARE(s.names.file); }), 67);
-  ASSERT_EQ(s.run([&] { GET(s.names.name_key, s.n(20)); }), 0);
+  EXPECT_EQ(s.run([&] { SHARE(s.names.file); }), kErrFileOpenedReadOnly);
+  ASSERT_EQ(s.run([&] { GET(s.names.name_key, s.n(20)); }), kErrNone);
   EXPECT_EQ(s.text(s.names.name), "B9");
-  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
-  EXPECT_EQ(s.run([&] { CREATE(s.names.file); }), 5);
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+  EXPECT_EQ(s.run([&] { CREATE(s.names.file); }), kErrAccessDenied);
   EXPECT_EQ(bytes("NAMES.DAT"), data);
   EXPECT_EQ(bytes("NAMES.K01"), key);
   kill(builder, SIGKILL);
@@ -396,13 +396,13 @@ TEST_F(FilesTest, HeldChangesOfTheSameRecordsByManyStationsLoseNoUpdate) {
         RuntimeScope scope(st.rt());
         st.rt().layer<FileTable>().hold_pause_ms = 1;
       }
-      if (st.run([&] { SHARE(st.names.file); }) != 0) return false;
+      if (st.run([&] { SHARE(st.names.file); }) != kErrNone) return false;
       for (int j = 0; j < kSteps; ++j) {
         const int32_t rec = 1 + (c + j) % 3;
-        if (st.run([&] { HOLD(st.names.file); }) != 0) return false;
-        if (st.run([&] { GET(st.names.file, st.n(rec)); }) != 0) return false;
+        if (st.run([&] { HOLD(st.names.file); }) != kErrNone) return false;
+        if (st.run([&] { GET(st.names.file, st.n(rec)); }) != kErrNone) return false;
         st.set(st.names.cat[0], static_cast<int16_t>(st.number(st.names.cat[0]) + 1));
-        if (st.run([&] { PUT(st.names.file); }) != 0) return false;
+        if (st.run([&] { PUT(st.names.file); }) != kErrNone) return false;
       }
       return true;
     }));
@@ -411,7 +411,7 @@ TEST_F(FilesTest, HeldChangesOfTheSameRecordsByManyStationsLoseNoUpdate) {
   Station& s = shared_station();
   int total = 0;
   for (int rec = 1; rec <= 3; ++rec) {
-    ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(rec)); }), 0);
+    ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(rec)); }), kErrNone);
     total += s.number(s.names.cat[0]);
   }
   EXPECT_EQ(total, kStations * kSteps);

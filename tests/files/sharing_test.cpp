@@ -25,40 +25,40 @@ class SharingTest : public FilesTest {
 };
 
 TEST_F(SharingTest, AHeldRecordCanBeReadButNotChangedByOthers) {
-  ASSERT_EQ(a->run([&] { HOLD(a->names.file); }), 0);
-  ASSERT_EQ(a->run([&] { GET(a->names.file, a->n(1)); }), 0);
+  ASSERT_EQ(a->run([&] { HOLD(a->names.file); }), kErrNone);
+  ASSERT_EQ(a->run([&] { GET(a->names.file, a->n(1)); }), kErrNone);
   EXPECT_EQ(status_of(bytes("NAMES.DAT"), 1) & kStatusHeld, kStatusHeld);
 
-  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(1)); }), 0);  // without HOLD: read as usual
+  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(1)); }), kErrNone);  // without HOLD: read as usual
   EXPECT_EQ(b->text(b->names.name), "FIRST");
   b->set(b->names.city, "ELSEWHERE");
-  EXPECT_EQ(b->run([&] { PUT(b->names.file); }), 33);
-  EXPECT_EQ(b->run([&] { DELETE(b->names.file); }), 33);
-  EXPECT_EQ(b->run([&] { RELEASE(b->names.file); }), 0);  // not B's hold: the mark stays
+  EXPECT_EQ(b->run([&] { PUT(b->names.file); }), kErrRecordNotAvailable);
+  EXPECT_EQ(b->run([&] { DELETE(b->names.file); }), kErrRecordNotAvailable);
+  EXPECT_EQ(b->run([&] { RELEASE(b->names.file); }), kErrNone);  // not B's hold: the mark stays
   EXPECT_EQ(status_of(bytes("NAMES.DAT"), 1) & kStatusHeld, kStatusHeld);
 
   // B's HOLD and GET waits, and gives up after its limit of one second.
   const uint64_t before = b->manual.monotonic_ms();
-  EXPECT_EQ(b->run([&] { HOLD(b->names.file, b->n(1)); }), 0);
-  EXPECT_EQ(b->run([&] { GET(b->names.file, b->n(1)); }), 43);
+  EXPECT_EQ(b->run([&] { HOLD(b->names.file, b->n(1)); }), kErrNone);
+  EXPECT_EQ(b->run([&] { GET(b->names.file, b->n(1)); }), kErrRecordAlreadyHeld);
   EXPECT_GE(b->manual.monotonic_ms() - before, 1000u);
   EXPECT_LT(b->manual.monotonic_ms() - before, 1200u);
 
   // A's PUT releases the hold; then B's PUT goes through.
   a->set(a->names.city, "HERE");
-  ASSERT_EQ(a->run([&] { PUT(a->names.file); }), 0);
+  ASSERT_EQ(a->run([&] { PUT(a->names.file); }), kErrNone);
   EXPECT_EQ(status_of(bytes("NAMES.DAT"), 1) & kStatusHeld, 0);
-  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(1)); }), 0);
+  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(1)); }), kErrNone);
   EXPECT_EQ(b->text(b->names.city), "HERE");
   b->set(b->names.city, "THERE");
-  EXPECT_EQ(b->run([&] { PUT(b->names.file); }), 0);
+  EXPECT_EQ(b->run([&] { PUT(b->names.file); }), kErrNone);
 }
 
 // A wait for a held record reads no keys, yet a Ctrl-C typed meanwhile must be seen:
 // the wait lets the terminal take in its input at each pass.
 TEST_F(SharingTest, CtrlCTypedWhileWaitingForAHeldRecordBringsUpTheStopScreen) {
-  ASSERT_EQ(a->run([&] { HOLD(a->names.file); }), 0);
-  ASSERT_EQ(a->run([&] { GET(a->names.file, a->n(1)); }), 0);
+  ASSERT_EQ(a->run([&] { HOLD(a->names.file); }), kErrNone);
+  ASSERT_EQ(a->run([&] { GET(a->names.file, a->n(1)); }), kErrNone);
 
   platform::MemTerminal term(&b->manual);
   term.push_idle(300);
@@ -70,37 +70,37 @@ TEST_F(SharingTest, CtrlCTypedWhileWaitingForAHeldRecordBringsUpTheStopScreen) {
     stops.emplace_back(m);
     a->run([&] { RELEASE(a->names.file); });
   };
-  EXPECT_EQ(b->run([&] { HOLD(b->names.file, b->n(5)); }), 0);  // a limit, so that a lost break cannot hang
-  EXPECT_EQ(b->run([&] { GET(b->names.file, b->n(1)); }), 0);
+  EXPECT_EQ(b->run([&] { HOLD(b->names.file, b->n(5)); }), kErrNone);  // a limit, so that a lost break cannot hang
+  EXPECT_EQ(b->run([&] { GET(b->names.file, b->n(1)); }), kErrNone);
   ASSERT_EQ(stops.size(), 1u);
   EXPECT_EQ(stops[0], "Ctrl-Break");
   b->rt().platform().terminal = nullptr;
 }
 
 TEST_F(SharingTest, AHoldLeftByAStoppedStationIsClearedAfterTheStaleTimeOut) {
-  ASSERT_EQ(a->run([&] { HOLD(a->names.file); }), 0);
-  ASSERT_EQ(a->run([&] { GET(a->names.file, a->n(2)); }), 0);
+  ASSERT_EQ(a->run([&] { HOLD(a->names.file); }), kErrNone);
+  ASSERT_EQ(a->run([&] { GET(a->names.file, a->n(2)); }), kErrNone);
   a->abandoned = true;  // A stops answering with its hold in place
 
-  ASSERT_EQ(b->run([&] { STALE_TIMEOUT(b->n(3)); }), 0);
+  ASSERT_EQ(b->run([&] { STALE_TIMEOUT(b->n(3)); }), kErrNone);
   const uint64_t before = b->manual.monotonic_ms();
-  ASSERT_EQ(b->run([&] { HOLD(b->names.file); }), 0);
-  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(2)); }), 0);
+  ASSERT_EQ(b->run([&] { HOLD(b->names.file); }), kErrNone);
+  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(2)); }), kErrNone);
   EXPECT_GE(b->manual.monotonic_ms() - before, 3000u);
   EXPECT_EQ(b->text(b->names.name), "SECOND");
   // B holds it now, and its own RELEASE clears the mark.
   EXPECT_EQ(status_of(bytes("NAMES.DAT"), 2) & kStatusHeld, kStatusHeld);
-  ASSERT_EQ(b->run([&] { RELEASE(b->names.file); }), 0);
+  ASSERT_EQ(b->run([&] { RELEASE(b->names.file); }), kErrNone);
   EXPECT_EQ(status_of(bytes("NAMES.DAT"), 2) & kStatusHeld, 0);
 }
 
 TEST_F(SharingTest, PutMovesTheKeyFromWhereAnotherStationLeftIt) {
-  ASSERT_EQ(a->run([&] { GET(a->names.file, a->n(1)); }), 0);
-  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(1)); }), 0);
+  ASSERT_EQ(a->run([&] { GET(a->names.file, a->n(1)); }), kErrNone);
+  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(1)); }), kErrNone);
   b->set(b->names.name, "RENAMED BY B");
-  ASSERT_EQ(b->run([&] { PUT(b->names.file); }), 0);
+  ASSERT_EQ(b->run([&] { PUT(b->names.file); }), kErrNone);
   a->set(a->names.name, "RENAMED BY A");
-  ASSERT_EQ(a->run([&] { PUT(a->names.file); }), 0);
+  ASSERT_EQ(a->run([&] { PUT(a->names.file); }), kErrNone);
   const auto entries = check_tree("NAMES.K01");
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].key.substr(0, 12), "RENAMED BY A");
@@ -109,23 +109,23 @@ TEST_F(SharingTest, PutMovesTheKeyFromWhereAnotherStationLeftIt) {
 
 TEST_F(SharingTest, PutOfANonKeyFieldLeavesTheKeyFileAlone) {
   const auto key = bytes("NAMES.K01");
-  ASSERT_EQ(a->run([&] { GET(a->names.file, a->n(2)); }), 0);
+  ASSERT_EQ(a->run([&] { GET(a->names.file, a->n(2)); }), kErrNone);
   a->set(a->names.zip, "12345");
-  ASSERT_EQ(a->run([&] { PUT(a->names.file); }), 0);
+  ASSERT_EQ(a->run([&] { PUT(a->names.file); }), kErrNone);
   EXPECT_EQ(bytes("NAMES.K01"), key);
   EXPECT_EQ(status_of(bytes("NAMES.DAT"), 2), kStatusAdded | kStatusRewritten);
 }
 
 TEST_F(SharingTest, WalksSeeChangesMadeByOtherStations) {
-  ASSERT_EQ(a->run([&] { SET(a->names.name_key); }), 0);
-  ASSERT_EQ(a->run([&] { NEXT(a->names.file); }), 0);
+  ASSERT_EQ(a->run([&] { SET(a->names.name_key); }), kErrNone);
+  ASSERT_EQ(a->run([&] { NEXT(a->names.file); }), kErrNone);
   EXPECT_EQ(a->text(a->names.name), "FIRST");
   b->add_name("FOURTH");  // between FIRST and SECOND
-  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(2)); }), 0);
-  ASSERT_EQ(b->run([&] { DELETE(b->names.file); }), 0);
-  ASSERT_EQ(a->run([&] { NEXT(a->names.file); }), 0);
+  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(2)); }), kErrNone);
+  ASSERT_EQ(b->run([&] { DELETE(b->names.file); }), kErrNone);
+  ASSERT_EQ(a->run([&] { NEXT(a->names.file); }), kErrNone);
   EXPECT_EQ(a->text(a->names.name), "FOURTH");
-  EXPECT_EQ(a->run([&] { NEXT(a->names.file); }), 33);
+  EXPECT_EQ(a->run([&] { NEXT(a->names.file); }), kErrRecordNotAvailable);
 }
 
 // After another station's change a walk goes on from the entry it read last, in
@@ -137,7 +137,7 @@ TEST_F(SharingTest, WalksGoOnFromTheirEntryAfterOtherStationsChanges) {
     return e ? "error " + std::to_string(e) : a->text(a->names.name);
   };
   auto change = [&] { b->add_name("ZZ" + std::to_string(b->number(b->names.cat[0]))); };
-  ASSERT_EQ(a->run([&] { SET(a->names.name_key); }), 0);
+  ASSERT_EQ(a->run([&] { SET(a->names.name_key); }), kErrNone);
   EXPECT_EQ(step(false), "THIRD");
   change();
   EXPECT_EQ(step(false), "SECOND");
@@ -150,7 +150,7 @@ TEST_F(SharingTest, WalksGoOnFromTheirEntryAfterOtherStationsChanges) {
   EXPECT_EQ(step(true), "SECOND");
   change();
   EXPECT_EQ(step(false), "FIRST");
-  ASSERT_EQ(a->run([&] { SET(a->names.name_key); }), 0);
+  ASSERT_EQ(a->run([&] { SET(a->names.name_key); }), kErrNone);
   ASSERT_EQ(step(false), "ZZ0");
   EXPECT_EQ(step(true), "error 33");
   change();
@@ -164,53 +164,53 @@ TEST_F(SharingTest, AHeaderMarkedLockedByALostStationIsFreedAfterTheStaleTimeOut
     f.put(static_cast<char>(0xA1));  // locked by some station
   }
   Station& c = station();
-  ASSERT_EQ(c.run([&] { STALE_TIMEOUT(c.n(2)); }), 0);
-  ASSERT_EQ(c.run([&] { SHARE(c.names.file); }), 0);
+  ASSERT_EQ(c.run([&] { STALE_TIMEOUT(c.n(2)); }), kErrNone);
+  ASSERT_EQ(c.run([&] { SHARE(c.names.file); }), kErrNone);
   EXPECT_GE(c.manual.monotonic_ms(), 2000u);
   EXPECT_EQ(bytes("NAMES.DAT")[2], 0xA0);
-  ASSERT_EQ(c.run([&] { GET(c.names.file, c.n(1)); }), 0);
+  ASSERT_EQ(c.run([&] { GET(c.names.file, c.n(1)); }), kErrNone);
 }
 
 TEST_F(FilesTest, AMissingOrShortKeyFileMustBeRebuilt) {
   Station& s = shared_station();
   for (int i = 0; i < 30; ++i) s.add_name("P" + std::to_string(i));
-  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
   for (bool truncate : {false, true}) {
     if (truncate)
       std::filesystem::resize_file("NAMES.K01", 300);
     else
       std::filesystem::remove("NAMES.K01");
     Station& t = station();
-    EXPECT_EQ(t.run([&] { SHARE(t.names.file); }), 46);
-    EXPECT_EQ(t.run([&] { CLOSE(t.names.file); }), 37);
-    EXPECT_EQ(t.run([&] { BUILD(t.names.file); }), 0);
-    EXPECT_EQ(t.run([&] { CLOSE(t.names.file); }), 0);
-    EXPECT_EQ(t.run([&] { SHARE(t.names.file); }), 0);
+    EXPECT_EQ(t.run([&] { SHARE(t.names.file); }), kErrRebuildKeys);
+    EXPECT_EQ(t.run([&] { CLOSE(t.names.file); }), kErrFileNotOpen);
+    EXPECT_EQ(t.run([&] { BUILD(t.names.file); }), kErrNone);
+    EXPECT_EQ(t.run([&] { CLOSE(t.names.file); }), kErrNone);
+    EXPECT_EQ(t.run([&] { SHARE(t.names.file); }), kErrNone);
     EXPECT_EQ(check_tree("NAMES.K01").size(), 30u);
-    EXPECT_EQ(t.run([&] { CLOSE(t.names.file); }), 0);
+    EXPECT_EQ(t.run([&] { CLOSE(t.names.file); }), kErrNone);
   }
 }
 
 TEST_F(FilesTest, ShareBesideAStationThatHasTheFileAloneOpensReadOnly) {
   Station& s = station();
-  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), 0);  // CREATE leaves the file open alone
+  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);  // CREATE leaves the file open alone
   s.add_name("ALONE");
   Station& t = station();
-  EXPECT_EQ(t.run([&] { SHARE(t.names.file); }), 67);
-  ASSERT_EQ(t.run([&] { GET(t.names.file, t.n(1)); }), 0);  // reading works
+  EXPECT_EQ(t.run([&] { SHARE(t.names.file); }), kErrFileOpenedReadOnly);
+  ASSERT_EQ(t.run([&] { GET(t.names.file, t.n(1)); }), kErrNone);  // reading works
   EXPECT_EQ(t.text(t.names.name), "ALONE");
   const std::string halt = t.fatal([&] { ADD(t.names.file); });
   EXPECT_NE(halt.find("ERROR CODE:5 "), std::string::npos) << halt;
   EXPECT_NE(halt.find("NAMES.DAT"), std::string::npos) << halt;
 
   // A station that shares the file keeps BUILD and CREATE of another station out.
-  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
   Station& u = station();
-  ASSERT_EQ(u.run([&] { SHARE(u.names.file); }), 0);
+  ASSERT_EQ(u.run([&] { SHARE(u.names.file); }), kErrNone);
   Station& v = station();
   EXPECT_NE(v.fatal([&] { BUILD(v.names.file); }).find("ERROR CODE:5 "), std::string::npos);
   const size_t size = file_size("NAMES.DAT");
-  EXPECT_EQ(v.run([&] { CREATE(v.names.file); }), 5);
+  EXPECT_EQ(v.run([&] { CREATE(v.names.file); }), kErrAccessDenied);
   EXPECT_EQ(file_size("NAMES.DAT"), size);  // nothing truncated
   EXPECT_NE(u.fatal([&] { BUILD(u.names.file); }).find("ERROR IN BUILD\r\nERROR CODE:63 "), std::string::npos);
 }

@@ -13,9 +13,9 @@ using platform::MemFileSystem;
 
 void make_names(MemFileSystem& fs, int seeded) {
   Station s(false, &fs);
-  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), 0);
-  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
-  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
   for (int i = 0; i < seeded; ++i) s.add_name("SEED" + std::to_string(100 + i));
 }
 
@@ -62,32 +62,32 @@ TEST(Transaction, CommitWritesEveryStatementAtOnceAndRollbackNothing) {
   MemFileSystem fs;
   make_names(fs, 10);
   Station s(false, &fs);
-  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
   const std::string data = fs.contents("NAMES.DAT"), key = fs.contents("NAMES.K01");
   const uint64_t syncs = fs.syncs;
 
-  ASSERT_EQ(s.run([&] { START_TRANSACTION(s.names.file); }), 0);
-  EXPECT_EQ(s.run([&] { START_TRANSACTION(s.names.file); }), 59);
+  ASSERT_EQ(s.run([&] { START_TRANSACTION(s.names.file); }), kErrNone);
+  EXPECT_EQ(s.run([&] { START_TRANSACTION(s.names.file); }), kErrLogoutAlreadyActive);
   for (int i = 0; i < 20; ++i) s.add_name("NEW" + std::to_string(i));
-  ASSERT_EQ(s.run([&] { GET(s.names.name_key, s.n(1)); }), 0);  // reads see the transaction
+  ASSERT_EQ(s.run([&] { GET(s.names.name_key, s.n(1)); }), kErrNone);  // reads see the transaction
   EXPECT_EQ(s.text(s.names.name), "NEW0");
-  ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { DELETE(s.names.file); }), kErrNone);
   EXPECT_EQ(fs.contents("NAMES.DAT"), data);  // nothing in the files yet
   EXPECT_EQ(fs.contents("NAMES.K01"), key);
   EXPECT_EQ(fs.syncs, syncs);
-  ASSERT_EQ(s.run([&] { ROLLBACK(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { ROLLBACK(s.names.file); }), kErrNone);
   EXPECT_EQ(fs.contents("NAMES.DAT"), data);
   EXPECT_EQ(fs.contents("NAMES.K01"), key);
-  ASSERT_EQ(s.run([&] { GET(s.names.name_key, s.n(1)); }), 0);
+  ASSERT_EQ(s.run([&] { GET(s.names.name_key, s.n(1)); }), kErrNone);
   EXPECT_EQ(s.text(s.names.name), "SEED100");
 
-  ASSERT_EQ(s.run([&] { START_TRANSACTION(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { START_TRANSACTION(s.names.file); }), kErrNone);
   for (int i = 0; i < 20; ++i) s.add_name("NEW" + std::to_string(i));
-  ASSERT_EQ(s.run([&] { COMMIT(s.names.file); }), 0);
+  ASSERT_EQ(s.run([&] { COMMIT(s.names.file); }), kErrNone);
   EXPECT_EQ(fs.syncs, syncs + 1);  // one sync for the whole transaction
   EXPECT_EQ(live(fs), 30u);
-  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
-  EXPECT_EQ(s.run([&] { START_TRANSACTION(s.names.file); }), 37);
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+  EXPECT_EQ(s.run([&] { START_TRANSACTION(s.names.file); }), kErrFileNotOpen);
 }
 
 // A transaction of 40 ADDs stopped at each write of its COMMIT and followed by a power
@@ -104,11 +104,11 @@ TEST(Transaction, ACommitCutShortIsWholeOrAbsentAfterTheNextOpen) {
       s.abandoned = true;
       try {
         RuntimeScope scope(s.rt());
-        ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
-        ASSERT_EQ(s.run([&] { START_TRANSACTION(s.names.file); }), 0);
+        ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
+        ASSERT_EQ(s.run([&] { START_TRANSACTION(s.names.file); }), kErrNone);
         for (int i = 0; i < 40; ++i) s.add_name("ROW" + std::to_string(i));
         fs.stop_after(k);
-        committed = s.run([&] { COMMIT(s.names.file); }) == 0;
+        committed = s.run([&] { COMMIT(s.names.file); }) == kErrNone;
       } catch (const ProgramEnd&) {
       }
     }
@@ -117,13 +117,13 @@ TEST(Transaction, ACommitCutShortIsWholeOrAbsentAfterTheNextOpen) {
       MemFileSystem after(fs);
       after.cut_power([keep](size_t) { return keep; });
       Station t(false, &after);
-      ASSERT_EQ(t.run([&] { SHARE(t.names.file); }), 0) << k;
+      ASSERT_EQ(t.run([&] { SHARE(t.names.file); }), kErrNone) << k;
       const size_t n = live(after);
       EXPECT_TRUE(n == 5 || n == 45) << "write " << k << ": " << n << " records";
       if (committed) {
         EXPECT_EQ(n, 45u) << "write " << k;
       }
-      ASSERT_EQ(t.run([&] { CLOSE(t.names.file); }), 0);
+      ASSERT_EQ(t.run([&] { CLOSE(t.names.file); }), kErrNone);
     }
   }
 }

@@ -28,7 +28,7 @@ std::string random_name(std::mt19937& rng) {
 void changer(int in, int out) {
   Station st(true);
   std::mt19937 rng(99);
-  if (st.run([&] { SHARE(st.names.file); }) != 0) _exit(1);
+  if (st.run([&] { SHARE(st.names.file); }) != kErrNone) _exit(1);
   char cmd = 0;
   while (read(in, &cmd, 1) == 1 && cmd == 'g') {
     std::vector<uint32_t> touched;
@@ -37,12 +37,12 @@ void changer(int in, int out) {
       if (op == 0) {
         st.set(st.names.record, "");
         st.set(st.names.name, random_name(rng));
-        if (st.run([&] { ADD(st.names.file); }) != 0) _exit(2);
+        if (st.run([&] { ADD(st.names.file); }) != kErrNone) _exit(2);
       } else {
         RuntimeScope scope(st.rt());
         const uint32_t rec = 1 + rng() % 200;
         GET(st.names.file, st.n(static_cast<int32_t>(rec)));
-        if (error_code() != 0) continue;
+        if (error_code() != kErrNone) continue;
         touched.push_back(rec);
         if (op == 1) {
           DELETE(st.names.file);
@@ -50,7 +50,7 @@ void changer(int in, int out) {
           st.set(st.names.name, random_name(rng));
           PUT(st.names.file);
         }
-        if (error_code() != 0) _exit(3);
+        if (error_code() != kErrNone) _exit(3);
         continue;
       }
       RuntimeScope scope(st.rt());
@@ -81,14 +81,14 @@ TEST_F(FilesTest, KeyWalksBesideAnotherStationsChangesStayInOrderAndMissNothing)
     {
       RuntimeScope scope(a.rt());
       SET(a.names.file);
-      for (NEXT(a.names.file); error_code() == 0; NEXT(a.names.file))
+      for (NEXT(a.names.file); error_code() == kErrNone; NEXT(a.names.file))
         untouched.insert(static_cast<uint32_t>(POINTER(a.names.file)));
     }
     std::vector<std::pair<std::string, uint32_t>> walk;
-    ASSERT_EQ(a.run([&] { SET(a.names.name_key); }), 0);
+    ASSERT_EQ(a.run([&] { SET(a.names.name_key); }), kErrNone);
     for (int step = 0; step < 400; ++step) {
       if (mode == 2 && step % 2) {
-        ASSERT_EQ(a.run([&] { SKIP(a.names.file, a.n(step % 4 == 1 ? 3 : -1)); }), 0);
+        ASSERT_EQ(a.run([&] { SKIP(a.names.file, a.n(step % 4 == 1 ? 3 : -1)); }), kErrNone);
         ASSERT_EQ(write(to_child[1], "g", 1), 1);
         uint32_t count = 0;
         ASSERT_TRUE(deadline::read_exactly(from_child[0], &count, 4));
@@ -97,7 +97,7 @@ TEST_F(FilesTest, KeyWalksBesideAnotherStationsChangesStayInOrderAndMissNothing)
         continue;
       }
       const uint16_t e = a.run([&] { forward ? NEXT(a.names.file) : PREVIOUS(a.names.file); });
-      if (e != 0) break;
+      if (e != kErrNone) break;
       uint32_t rec = 0;
       {
         RuntimeScope scope(a.rt());
