@@ -107,7 +107,7 @@ int export_command(Io& io, Which which, bool key_order, const std::string& out_p
       for (;;) {
         poll_interrupt();
         files::NEXT(t.file);
-        if (error_code() != 0) break;
+        if (error_code() != kErrNone) break;
         const auto n = static_cast<size_t>(files::POINTER(t.file));
         if (written.size() <= n) written.resize(n + 1);
         if (written[n]) {
@@ -127,7 +127,7 @@ int export_command(Io& io, Which which, bool key_order, const std::string& out_p
       for (uint32_t n = 1; n <= cut.whole; ++n) {
         poll_interrupt();
         files::GET(t.file, rt().push_long(static_cast<int32_t>(n)));
-        if (error_code() == 0) emit();
+        if (error_code() == kErrNone) emit();
       }
       io.err << "tagdata: " << t.data_file << " is cut short: its header counts " << cut.slots << " records, "
              << cut.whole << " are there whole and were written; " << cut.cut_bytes

@@ -21,9 +21,6 @@ namespace tagset::tagdata {
 
 namespace {
 
-constexpr uint16_t kDuplicateKey = 40;
-constexpr uint16_t kFileNotFound = 2;
-constexpr uint16_t kMustRebuild = 46;
 constexpr int kMaxCategory = 98;
 
 void fill_record(const Table& t, const Operand record, const Prepared& p) {
@@ -44,9 +41,9 @@ void fill_record(const Table& t, const Operand record, const Prepared& p) {
 // program's start; a data file that is not there is only noted in `absent`.
 bool open_for_import(Io& io, Operand file, std::string_view name, bool* absent) {
   uint16_t e = open_shared(file, false);
-  *absent = e == kFileNotFound;
-  if (e == kMustRebuild) e = open_shared(file, true);
-  if (e == 0 || *absent) return true;
+  *absent = e == kErrFileNotFound;
+  if (e == kErrRebuildKeys) e = open_shared(file, true);
+  if (e == kErrNone || *absent) return true;
   io.err << "tagdata: " << name << ": " << error_text(e) << "\n";
   return false;
 }
@@ -96,7 +93,7 @@ bool add_new_categories(Io& io, const Files& f, std::vector<NewCategory>& made, 
       p.number = {n, 0};
       fill_record(t, f.cat.record, p);
       files::ADD(f.cat.file);
-      if (error_code() == kDuplicateKey) {
+      if (error_code() == kErrDuplicateKey) {
         cats = read_categories(f.cat);
         continue;
       }
@@ -133,7 +130,7 @@ Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Pre
   files::SET(t.file);
   for (;;) {
     files::NEXT(t.file);
-    if (error_code() != 0) break;
+    if (error_code() != kErrNone) break;
     existing.insert(get_text(record));
   }
   const bool progress = rows.size() >= kProgressFrom;
@@ -147,7 +144,7 @@ Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Pre
       continue;
     }
     files::ADD(t.file);
-    if (error_code() == kDuplicateKey) {
+    if (error_code() == kErrDuplicateKey) {
       // Another station added the same category number or name since the check.
       late->push_back({p.line, "row", "creates a duplicate key: added meanwhile by another station"});
       continue;

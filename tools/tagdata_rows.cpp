@@ -26,7 +26,7 @@ Categories read_categories(const schema::CategoryFile& cat) {
   files::SET(cat.file);
   for (;;) {
     files::NEXT(cat.file);
-    if (error_code() != 0) break;
+    if (error_code() != kErrNone) break;
     const std::string name = upper_ascii(trim(get_text(cat.category)));
     c.numbers[get_long(cat.cat_no)] = 0;
     c.names[name] = 0;
