@@ -1,6 +1,7 @@
 // tagdata export: the live records of one file as CSV.
 #include <cmath>
 
+#include "format/blanks.h"
 #include "core/errors.h"
 #include "platform/bytes.h"
 #include "core/runtime.h"
@@ -18,7 +19,7 @@ namespace {
 std::string column_text(const Column& c) {
   switch (c.kind) {
     case ColumnKind::kText:
-      return platform::cp437::to_utf8(trim_right(get_text(c.field)));
+      return platform::cp437::to_utf8(trim_trailing_blanks(get_text(c.field)));
     case ColumnKind::kPhone: {
       const double v = get_real(c.field);
       return v == 0 ? std::string() : std::to_string(std::llround(v));
@@ -37,7 +38,7 @@ std::string column_text(const Column& c) {
 bool key_is_blank(const Table& t) {
   const Column& first = t.columns.front();
   if (first.kind == ColumnKind::kCategoryNumber) return get_long(first.field) == 0;
-  return trim(get_text(first.field)).empty();
+  return trim_blanks(get_text(first.field)).empty();
 }
 
 struct CutTail {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "format/blanks.h"
 #include "app/label_lines.h"
 #include "core/errors.h"
 #include "core/runtime.h"
@@ -27,7 +28,7 @@ Categories read_categories(const schema::CategoryFile& cat) {
   for (;;) {
     files::NEXT(cat.file);
     if (error_code() != kErrNone) break;
-    const std::string name = upper_ascii(trim(get_text(cat.category)));
+    const std::string name = upper_ascii(trim_blanks(get_text(cat.category)));
     c.numbers[get_long(cat.cat_no)] = 0;
     c.names[name] = 0;
     c.by_name[name] = get_long(cat.cat_no);
@@ -52,8 +53,8 @@ bool RowChecker::check(const Entry& e, Prepared* p, std::vector<Problem>* proble
       case ColumnKind::kText: {
         // As the forms take them: left-justified, the name of a person with the blank
         // after its comma.
-        text = trim(text);
-        if (i == 0 && t_.which == Which::kNames) text = trim_right(app::normalised_name(text, text.size() + 1));
+        text = trim_blanks(text);
+        if (i == 0 && t_.which == Which::kNames) text = trim_trailing_blanks(app::normalised_name(text, text.size() + 1));
         if (t_.which == Which::kCategories) text = upper_ascii(text);
         if (text.size() > c.width) {
           fail("too long: " + std::to_string(text.size()) + " characters, at most " + std::to_string(c.width));
@@ -72,7 +73,7 @@ bool RowChecker::check(const Entry& e, Prepared* p, std::vector<Problem>* proble
       }
       case ColumnKind::kCategoryRef:
       case ColumnKind::kCategoryNumber: {
-        const std::string digits = trim(text);
+        const std::string digits = trim_blanks(text);
         const bool ref = c.kind == ColumnKind::kCategoryRef;
         if (digits.empty() && ref) break;
         const int lowest = ref ? 0 : 1;
@@ -115,7 +116,7 @@ void RowChecker::add_named_categories(const Entry& e, Prepared* p, std::vector<i
   std::string left_out;
   for (const std::string& raw : e.category_names) {
     std::string name, why;
-    if (!utf8_to_cp437(trim(raw), &name, &why)) {
+    if (!utf8_to_cp437(trim_blanks(raw), &name, &why)) {
       problems->push_back({e.category_line, "categories", raw + ": " + why});
       continue;
     }
