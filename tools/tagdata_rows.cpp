@@ -20,7 +20,24 @@ constexpr size_t kCategorySlots = 6;
 
 std::string where(int line) { return line == 0 ? "in the file" : "on line " + std::to_string(line); }
 
+// Text with a letter in it: a category's name where its number belongs.
+bool looks_like_a_name(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80;
+  });
+}
+
 }  // namespace
+
+// The problem of a category column that holds `shown` (as the file has it), a name: the
+// number that category has when `name` (upper case, code page 437) is a category's.
+std::string RowChecker::name_for_number(const std::string& shown, const std::string& name) const {
+  std::string m = "wants a category number (1 to " + std::to_string(kMaxCategory) + "), not a name";
+  if (name.empty()) return m;
+  if (auto it = cats_.by_name.find(name); it != cats_.by_name.end())
+    return m + ": " + shown + " is category " + std::to_string(it->second);
+  return m + ": no category is named " + shown;
+}
 
 Categories read_categories(const schema::CategoryFile& cat) {
   Categories c;
@@ -78,7 +95,9 @@ bool RowChecker::check(const Entry& e, Prepared* p, std::vector<Problem>* proble
         if (digits.empty() && ref) break;
         const int lowest = ref ? 0 : 1;
         const int n = all_digits(digits) && digits.size() <= 3 ? std::stoi(digits) : -1;
-        if (n < lowest || n > kMaxCategory) {
+        if (n < 0 && looks_like_a_name(digits)) {
+          fail(name_for_number(trim_blanks(e.values[i]), ref ? upper_ascii(digits) : std::string()));
+        } else if (n < lowest || n > kMaxCategory) {
           fail("a category number is " + std::to_string(lowest) + " to " + std::to_string(kMaxCategory));
         } else if (ref && n != 0 && !cats_.numbers.count(n)) {
           fail("there is no category " + std::to_string(n));
