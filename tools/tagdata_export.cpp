@@ -107,6 +107,7 @@ int export_command(Io& io, Which which, bool key_order, const std::string& out_p
       files::SET(order);
       for (;;) {
         poll_interrupt();
+        if (!*out) break;  // a failed write: the rest cannot go anywhere either
         files::NEXT(t.file);
         if (error_code() != kErrNone) break;
         const auto n = static_cast<size_t>(files::POINTER(t.file));
@@ -125,7 +126,7 @@ int export_command(Io& io, Which which, bool key_order, const std::string& out_p
       pass(t.file, true);
     } else if (const CutTail cut = cut_tail(t.data_file); cut.whole < cut.slots) {
       // A file cut short: every whole record, read by its number, and a word on the rest.
-      for (uint32_t n = 1; n <= cut.whole; ++n) {
+      for (uint32_t n = 1; n <= cut.whole && *out; ++n) {
         poll_interrupt();
         files::GET(t.file, rt().push_long(static_cast<int32_t>(n)));
         if (error_code() == kErrNone) emit();
@@ -145,7 +146,13 @@ int export_command(Io& io, Which which, bool key_order, const std::string& out_p
              << " to a record already written; written once\n";
     out->flush();
     if (!*out) {
-      io.err << "tagdata: writing the CSV failed\n";
+      // The target and why: the disk full, a reader gone from a pipe, a device error.
+      // A regular file is left as it was (the temporary file goes).
+      if (to_file) {
+        io.err << "tagdata: cannot write " << out_path << ": " << file.write_error() << "\n";
+      } else {
+        io.err << "tagdata: cannot write the CSV to standard output\n";
+      }
       return 1;
     }
     files::CLOSE(t.file);

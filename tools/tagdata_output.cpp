@@ -1,6 +1,7 @@
 #include "tools/tagdata_output.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,30 @@ bool follow_links(std::string path, std::string* out, std::string* problem) {
   return false;
 }
 
+// write(2) with SIGPIPE held back, so that a FIFO or pipe whose reader has gone gives
+// EPIPE, told as any other failed write, instead of ending the tool without a word.
+ssize_t write_quietly(int fd, const char* data, size_t length) {
+  sigset_t pipe_set, old_set, pending;
+  sigemptyset(&pipe_set);
+  sigaddset(&pipe_set, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_set, &old_set);
+  sigpending(&pending);
+  const bool was_pending = sigismember(&pending, SIGPIPE);
+  ssize_t n;
+  do {
+    n = ::write(fd, data, length);
+  } while (n < 0 && errno == EINTR);
+  const int err = errno;
+  sigpending(&pending);
+  if (!was_pending && sigismember(&pending, SIGPIPE)) {
+    const timespec zero{0, 0};
+    sigtimedwait(&pipe_set, nullptr, &zero);  // drop the SIGPIPE this write raised
+  }
+  pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
+  errno = err;
+  return n;
+}
+
 }  // namespace
 
 // A stream buffer over a file descriptor that remembers the first failed write.
@@ -65,8 +90,7 @@ class OutputFile::Buffer : public std::streambuf {
   bool drain() {
     const char* p = pbase();
     while (p < pptr() && error_ == 0) {
-      const ssize_t n = ::write(fd_, p, static_cast<size_t>(pptr() - p));
-      if (n < 0 && errno == EINTR) continue;
+      const ssize_t n = write_quietly(fd_, p, static_cast<size_t>(pptr() - p));
       if (n < 0) error_ = errno;
       else p += n;
     }
@@ -121,6 +145,11 @@ bool OutputFile::open(const std::string& path, std::string* problem) {
   buffer_ = std::make_unique<Buffer>(fd_);
   stream_ = std::make_unique<std::ostream>(buffer_.get());
   return true;
+}
+
+std::string OutputFile::write_error() const {
+  const int e = buffer_ ? buffer_->error() : 0;
+  return e == 0 ? std::string() : std::strerror(e);
 }
 
 bool OutputFile::commit(std::string* problem) {
