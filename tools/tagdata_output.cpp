@@ -9,39 +9,11 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/link_target.h"
+
 namespace tagset::tagdata {
 
 namespace {
-
-constexpr int kMostLinks = 40;
-
-std::string folder_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// `path` with every symbolic link at its end followed; a link to a file that is not
-// there yet gives that file's path.
-bool follow_links(std::string path, std::string* out, std::string* problem) {
-  for (int i = 0; i < kMostLinks; ++i) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-      *out = path;
-      return true;
-    }
-    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-    const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
-    if (n < 0) {
-      *problem = std::strerror(errno);
-      return false;
-    }
-    const std::string link(buf.data(), static_cast<size_t>(n));
-    path = link.front() == '/' ? link : folder_of(path) + "/" + link;
-  }
-  *problem = "too many levels of symbolic links";
-  return false;
-}
 
 // write(2) with SIGPIPE held back, so that a FIFO or pipe whose reader has gone gives
 // EPIPE, told as any other failed write, instead of ending the tool without a word.
@@ -107,7 +79,7 @@ OutputFile::OutputFile() = default;
 OutputFile::~OutputFile() { abandon(); }
 
 bool OutputFile::open(const std::string& path, std::string* problem) {
-  if (!follow_links(path, &target_, problem)) return false;
+  if (!platform::follow_links(path, &target_, problem)) return false;
   struct stat st;
   const bool exists = ::stat(target_.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) {
@@ -118,7 +90,7 @@ bool OutputFile::open(const std::string& path, std::string* problem) {
     // A device or FIFO: written as it is (a FIFO waits here for its reader).
     fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
   } else {
-    std::string name = folder_of(target_) + "/.tagdata-XXXXXX";
+    std::string name = platform::folder_of(target_) + "/.tagdata-XXXXXX";
     fd_ = ::mkstemp(name.data());
     if (fd_ >= 0) {
       temporary_ = name;
