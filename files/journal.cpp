@@ -251,10 +251,15 @@ void append_record(FileControl& fc, JournalRecord& r) {
   size_t put = 0;
   platform::DosError e = fs().write_at(j.handle, r.at, bytes.data(), bytes.size(), &put);
   if (e == 0 && put != bytes.size()) e = platform::dos::kAccessDenied;
-  // The journal's length as it is now (another station may have made room meanwhile):
-  // room is only ever made beyond it.
-  if (e == 0) e = fs().size(j.handle, &j.size);
-  if (e == 0 && j.size < r.at + bytes.size() + kRoom / 4) e = make_room(fc, r.at + bytes.size() + kRoom);
+  // Room for the next records. The length this station knows can only be short of
+  // the file's (a shared journal only grows), so it is asked for only when that is
+  // short too, and room is only ever made beyond the length as it is now (another
+  // station may have made some meanwhile). Asking for a file's length also makes its
+  // next write stamp the inode with a fine-grained time, which the sync must then
+  // write as well: a second write to the disk in every commit.
+  const uint64_t want = r.at + bytes.size() + kRoom / 4;
+  if (e == 0 && j.size < want) e = fs().size(j.handle, &j.size);
+  if (e == 0 && j.size < want) e = make_room(fc, r.at + bytes.size() + kRoom);
   if (e == 0) e = fs().sync(j.handle);
   if (e != 0) {
     // What was written of the record is made no record.

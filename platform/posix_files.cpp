@@ -157,8 +157,18 @@ DosError PosixFileSystem::write_at(Handle h, uint64_t offset, const void* buf, s
 }
 
 DosError PosixFileSystem::size(Handle h, uint64_t* out) {
+  // The length from the end's offset, not from fstat: on a file system with
+  // fine-grained timestamps, asking for a file's times makes its next write take a
+  // fine-grained time, which moves every file's next time on with it, so that each
+  // write then changes the inode of whatever file it goes to and a sync of that file
+  // has the inode to write as well. Reads and writes here all give their offset.
+  const off_t end = ::lseek(h, 0, SEEK_END);
+  if (end >= 0) {
+    *out = static_cast<uint64_t>(end);
+    return dos::kOk;
+  }
   struct stat st {};
-  if (fstat(h, &st) != 0) return fail(dos_error_from_errno(errno));
+  if (fstat(h, &st) != 0) return fail(dos_error_from_errno(errno));  // a pipe or a terminal
   *out = static_cast<uint64_t>(st.st_size);
   return dos::kOk;
 }
