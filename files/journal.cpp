@@ -62,8 +62,13 @@ bool record_at(FileControl& fc, uint64_t at, JournalRecord* r) {
   return decode_record(whole.data(), length, r);
 }
 
+// Not through write_raw: the journal is no file the station keeps blocks of, so its
+// writes leave what is kept standing.
 void write_journal(FileControl& fc, uint64_t at, const void* bytes, size_t n) {
-  write_raw(fc.journal.path, fc.journal.handle, at, bytes, n);
+  size_t put = 0;
+  platform::DosError e = fs().write_at(fc.journal.handle, at, bytes, n, &put);
+  if (e == 0 && put != n) e = platform::dos::kAccessDenied;
+  if (e) raise_dos(fc.journal.path, e, fc.journal.handle);
 }
 
 // Zeros from the file's end up to `size`: room that later records fill without
