@@ -32,6 +32,7 @@ struct Change {
   uint32_t statements = 0;      // the statements that joined it
   uint32_t stamp_before = 0;    // the data file's change stamp when it began
   bool transaction = false;     // begun by START_TRANSACTION: ends at COMMIT or ROLLBACK
+  FileControl* file = nullptr;  // the data file it changes
   std::map<platform::Handle, PendingWrites> pending;
 };
 
@@ -65,6 +66,8 @@ class ChangeScope {
 
 // The bytes `fc`'s change holds for handle `h`, or nullptr.
 PendingWrites* pending_for(platform::Handle h);
+// The file whose change holds the writes of handle `h`, or nullptr.
+FileControl* changing_file(platform::Handle h);
 
 struct JournalRecord;
 // The handles of the files a journal record names, by file number (0 the data file,

@@ -76,6 +76,12 @@ PendingWrites* pending_for(platform::Handle h) {
   return it == t.changing.end() ? nullptr : &it->second->pending[h];
 }
 
+FileControl* changing_file(platform::Handle h) {
+  FileTable& t = table();
+  auto it = t.changing.find(h);
+  return it == t.changing.end() ? nullptr : it->second->file;
+}
+
 // --- applying ---------------------------------------------------------------------------
 
 namespace {
@@ -193,6 +199,34 @@ uint8_t file_number(const FileControl& fc, platform::Handle h) {
   return 0;
 }
 
+using FileWrites = std::vector<std::pair<uint8_t, const PendingWrites*>>;
+
+// What the station kept of the file took the change's bytes as they were written
+// (keep_written); now that they are in the files it stands again, unless it did not
+// stand all along. A key header written by the change is kept when it is the one in
+// memory; a key file the change wrote without its header has its header read again.
+void keep_committed(FileControl& fc, bool usable, const FileWrites& files) {
+  if (!usable || !fc.cache.valid) return;
+  for (const auto& [file, p] : files) {
+    if (file == 0 || file > fc.keys.size()) continue;
+    KeyControl& k = fc.keys[file - 1];
+    const auto& ranges = p->ranges();
+    const auto b = k.hdr.encode();
+    k.header_kept = !ranges.empty() && ranges.begin()->first == 0 && ranges.begin()->second.size() >= kKeyHeaderSize &&
+                    std::memcmp(ranges.begin()->second.data(), b.data(), kKeyHeaderSize) == 0;
+  }
+  fc.cache.writes = *fc.cache.station_writes;
+}
+
+// A commit that fails leaves what is kept holding bytes the files do not have.
+struct DropKeptUnlessDone {
+  FileControl& fc;
+  bool done = false;
+  ~DropKeptUnlessDone() {
+    if (!done) drop_kept(fc);
+  }
+};
+
 }  // namespace
 
 void begin_change(FileControl& fc, uint8_t op, bool transaction) {
@@ -201,6 +235,7 @@ void begin_change(FileControl& fc, uint8_t op, bool transaction) {
   c->op = op;
   c->transaction = transaction;
   c->stamp_before = fc.hdr.stamp();
+  c->file = &fc;
   fc.change = c;
   FileTable& t = table();
   t.changing[fc.handle] = c.get();
@@ -218,6 +253,8 @@ void drop_change(FileControl& fc) {
 void commit_change(FileControl& fc) {
   if (!fc.change) return;
   const std::shared_ptr<Change> c = fc.change;
+  const bool kept = kept_usable(fc);
+  DropKeptUnlessDone guard{fc};
   stop_holding(fc);
   fc.change.reset();
   JournalRecord r;
@@ -225,12 +262,15 @@ void commit_change(FileControl& fc) {
   r.record = c->transaction ? c->statements : c->record;
   r.stamp_before = c->stamp_before;
   // The data file's writes first, then each key file's.
-  std::vector<std::pair<uint8_t, const PendingWrites*>> files;
+  FileWrites files;
   for (const auto& [h, p] : c->pending) files.emplace_back(file_number(fc, h), &p);
   std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [file, p] : files)
     for (const auto& [at, bytes] : p->ranges()) r.writes.push_back(JournalWrite{file, at, bytes});
-  if (r.writes.empty()) return;
+  if (r.writes.empty()) {
+    guard.done = true;
+    return;
+  }
   const std::vector<platform::Handle> handles = change_handles(fc);
   platform::DosError failed = 0;
   if (!has_journal(fc)) {
@@ -240,6 +280,8 @@ void commit_change(FileControl& fc) {
     for (platform::Handle h : handles)
       if (h >= 0)
         if (platform::DosError e = fs().sync(h)) raise_dos(fc.path, e, h);
+    keep_committed(fc, kept, files);
+    guard.done = true;
     return;
   }
   append_record(fc, r);
@@ -255,6 +297,8 @@ void commit_change(FileControl& fc) {
   mark_applied(fc, r);
   fc.journal.abandoned = false;
   fc.journal.checked_stamp = fc.hdr.stamp();
+  keep_committed(fc, kept, files);
+  guard.done = true;
   if (r.sequence >= table().checkpoint_every || fc.journal.end >= table().checkpoint_bytes) checkpoint(fc);
 }
 

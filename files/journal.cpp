@@ -62,8 +62,13 @@ bool record_at(FileControl& fc, uint64_t at, JournalRecord* r) {
   return decode_record(whole.data(), length, r);
 }
 
+// Not through write_raw: the journal is no file the station keeps blocks of, so its
+// writes leave what is kept standing.
 void write_journal(FileControl& fc, uint64_t at, const void* bytes, size_t n) {
-  write_raw(fc.journal.path, fc.journal.handle, at, bytes, n);
+  size_t put = 0;
+  platform::DosError e = fs().write_at(fc.journal.handle, at, bytes, n, &put);
+  if (e == 0 && put != n) e = platform::dos::kAccessDenied;
+  if (e) raise_dos(fc.journal.path, e, fc.journal.handle);
 }
 
 // Zeros from the file's end up to `size`: room that later records fill without
@@ -251,10 +256,15 @@ void append_record(FileControl& fc, JournalRecord& r) {
   size_t put = 0;
   platform::DosError e = fs().write_at(j.handle, r.at, bytes.data(), bytes.size(), &put);
   if (e == 0 && put != bytes.size()) e = platform::dos::kAccessDenied;
-  // The journal's length as it is now (another station may have made room meanwhile):
-  // room is only ever made beyond it.
-  if (e == 0) e = fs().size(j.handle, &j.size);
-  if (e == 0 && j.size < r.at + bytes.size() + kRoom / 4) e = make_room(fc, r.at + bytes.size() + kRoom);
+  // Room for the next records. The length this station knows can only be short of
+  // the file's (a shared journal only grows), so it is asked for only when that is
+  // short too, and room is only ever made beyond the length as it is now (another
+  // station may have made some meanwhile). Asking for a file's length also makes its
+  // next write stamp the inode with a fine-grained time, which the sync must then
+  // write as well: a second write to the disk in every commit.
+  const uint64_t want = r.at + bytes.size() + kRoom / 4;
+  if (e == 0 && j.size < want) e = fs().size(j.handle, &j.size);
+  if (e == 0 && j.size < want) e = make_room(fc, r.at + bytes.size() + kRoom);
   if (e == 0) e = fs().sync(j.handle);
   if (e != 0) {
     // What was written of the record is made no record.

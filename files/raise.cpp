@@ -30,11 +30,12 @@ size_t read_raw(const std::string& path, platform::Handle h, uint64_t at, void* 
 }
 
 void write_raw(const std::string& path, platform::Handle h, uint64_t at, const void* buf, size_t n) {
-  note_write();  // whatever this station kept of its files is checked again
   if (PendingWrites* p = pending_for(h)) {
     p->write(at, static_cast<const uint8_t*>(buf), n);
+    keep_written(changing_file(h), h, at, static_cast<const uint8_t*>(buf), n);
     return;
   }
+  note_write();  // whatever this station kept of its files is checked again
   size_t put = 0;
   platform::DosError e = fs().write_at(h, at, buf, n, &put);
   if (e == 0 && put != n) e = platform::dos::kAccessDenied;

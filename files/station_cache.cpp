@@ -32,6 +32,20 @@ void BlockRing::put(uint32_t number, const uint8_t* bytes, size_t size) {
   std::memcpy(bytes_.data() + slot * size_, bytes, size_);
 }
 
+void BlockRing::write(uint64_t first, uint64_t at, const uint8_t* bytes, size_t n, size_t size) {
+  if (at >= first && (at - first) % size == 0 && n == size && (at - first) / size < UINT32_MAX) {
+    put(static_cast<uint32_t>((at - first) / size + 1), bytes, size);
+    return;
+  }
+  if (size_ != size) return;
+  for (size_t i = 0; i < kSlots; ++i) {
+    if (numbers_[i] == 0) continue;
+    const uint64_t pos = first + static_cast<uint64_t>(numbers_[i] - 1) * size_;
+    const uint64_t from = std::max(pos, at), to = std::min(pos + size_, at + n);
+    if (from < to) std::memcpy(bytes_.data() + i * size_ + (from - pos), bytes + (from - at), static_cast<size_t>(to - from));
+  }
+}
+
 void BlockRing::clear() {
   numbers_.fill(0);
   next_ = 0;
@@ -109,5 +123,22 @@ void keep_record(FileControl& fc, uint32_t n, const uint8_t* bytes) {
 }
 
 void note_write() { ++table().writes; }
+
+void keep_written(FileControl* fc, platform::Handle h, uint64_t at, const uint8_t* bytes, size_t n) {
+  const bool usable = fc != nullptr && kept_usable(*fc);
+  note_write();
+  if (!usable) return;
+  if (h == fc->handle) {
+    if (at < kHeaderSize) {
+      const size_t to = static_cast<size_t>(std::min<uint64_t>(kHeaderSize, at + n));
+      std::memcpy(fc->cache.header.data() + at, bytes, to - static_cast<size_t>(at));
+    }
+    if (fc->record_length() > 0) fc->cache.records.write(fc->hdr.data_offset, at, bytes, n, fc->record_length());
+  } else {
+    for (KeyControl& k : fc->keys)
+      if (k.handle == h) k.nodes.write(kBlockSize, at, bytes, n, kBlockSize);  // node m lies at m * kBlockSize
+  }
+  fc->cache.writes = *fc->cache.station_writes;
+}
 
 }  // namespace tagset::files

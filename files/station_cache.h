@@ -3,7 +3,8 @@
 // read since. Every change of records or keys by any station is made under the
 // header lock and rewrites the header with a new change stamp, so all of it stands
 // for as long as the header reads back byte for byte the same and this station has
-// written nothing itself; the first difference drops it all.
+// written nothing itself but its own changes, whose bytes what is kept takes as they
+// are written; the first difference drops it all.
 //
 // A shared file on a local disk can be checked without the header lock: a read of
 // the header sees every change another station has finished. A statement whose
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "files/data_format.h"
+#include "platform/files.h"
 
 namespace tagset::files {
 
@@ -25,6 +27,9 @@ class BlockRing {
  public:
   const uint8_t* find(uint32_t number) const;
   void put(uint32_t number, const uint8_t* bytes, size_t size);
+  // Block m lying at first + (m - 1) * size in its file: the kept blocks that the
+  // write of n bytes at `at` reaches take its bytes; a whole block is kept as written.
+  void write(uint64_t first, uint64_t at, const uint8_t* bytes, size_t n, size_t size);
   void clear();
 
  private:
@@ -71,5 +76,9 @@ void keep_record(FileControl& fc, uint32_t n, const uint8_t* bytes);
 
 // Counts this station's writes (every write to any file moves it on).
 void note_write();
+// A write of handle `h` that the change of `fc` holds: counted, and what is kept of
+// `fc` (if it was usable) takes the bytes and stays usable. The key headers are
+// checked at the commit (files/commit.cpp).
+void keep_written(FileControl* fc, platform::Handle h, uint64_t at, const uint8_t* bytes, size_t n);
 
 }  // namespace tagset::files

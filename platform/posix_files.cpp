@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace tagset::platform {
@@ -157,8 +161,18 @@ DosError PosixFileSystem::write_at(Handle h, uint64_t offset, const void* buf, s
 }
 
 DosError PosixFileSystem::size(Handle h, uint64_t* out) {
+  // The length from the end's offset, not from fstat: on a file system with
+  // fine-grained timestamps, asking for a file's times makes its next write take a
+  // fine-grained time, which moves every file's next time on with it, so that each
+  // write then changes the inode of whatever file it goes to and a sync of that file
+  // has the inode to write as well. Reads and writes here all give their offset.
+  const off_t end = ::lseek(h, 0, SEEK_END);
+  if (end >= 0) {
+    *out = static_cast<uint64_t>(end);
+    return dos::kOk;
+  }
   struct stat st {};
-  if (fstat(h, &st) != 0) return fail(dos_error_from_errno(errno));
+  if (fstat(h, &st) != 0) return fail(dos_error_from_errno(errno));  // a pipe or a terminal
   *out = static_cast<uint64_t>(st.st_size);
   return dos::kOk;
 }
@@ -236,17 +250,87 @@ bool PosixFileSystem::is_local(Handle h) {
   }
 }
 
+namespace {
+
+// The views handed out, for the SIGBUS handler: a file cut short under its view
+// (by another process) makes a read of a page past its new end raise SIGBUS.
+constexpr size_t kMaxViews = 64;
+std::atomic<uintptr_t> g_view_start[kMaxViews];
+std::atomic<size_t> g_view_length[kMaxViews];
+uintptr_t g_page = 4096;
+struct sigaction g_previous_bus {};
+std::once_flag g_bus_once;
+std::mutex g_views_mutex;  // for noting and forgetting views (the handler only reads)
+
+// A fault in a view: its pages from the one hit to its end read as zeros from now
+// on (a private page of zeros put in their place), and the read goes on. Whoever
+// reads the view then finds bytes that match nothing it knows (a header of zeros
+// has no signature) and goes to the file itself, which tells it that the file is
+// short. Any other SIGBUS goes where it went before.
+void on_bus(int sig, siginfo_t* info, void* context) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(info->si_addr);
+  for (size_t i = 0; i < kMaxViews; ++i) {
+    const uintptr_t start = g_view_start[i].load(std::memory_order_acquire);
+    const uintptr_t end = start + g_view_length[i].load(std::memory_order_acquire);
+    if (start == 0 || at < start || at >= end) continue;
+    const uintptr_t from = at & ~(g_page - 1), to = (end + g_page - 1) & ~(g_page - 1);
+    if (::mmap(reinterpret_cast<void*>(from), to - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+        MAP_FAILED)
+      return;
+  }
+  if (g_previous_bus.sa_flags & SA_SIGINFO) {
+    if (g_previous_bus.sa_sigaction != nullptr) g_previous_bus.sa_sigaction(sig, info, context);
+  } else if (g_previous_bus.sa_handler != SIG_IGN && g_previous_bus.sa_handler != SIG_DFL) {
+    g_previous_bus.sa_handler(sig);
+  } else {
+    ::signal(SIGBUS, SIG_DFL);  // the fault comes again and ends the process as it would have
+  }
+}
+
+void catch_bus() {
+  std::call_once(g_bus_once, [] {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (page > 0) g_page = static_cast<uintptr_t>(page);
+    struct sigaction sa {};
+    sa.sa_sigaction = on_bus;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGBUS, &sa, &g_previous_bus);
+  });
+}
+
+}  // namespace
+
 // A shared mapping of the file's pages: the page cache every process reads and
-// writes through. Only bytes that the file holds are mapped.
+// writes through. Only bytes that the file holds are mapped; should the file be cut
+// short under it later, its pages past the cut read as zeros (on_bus). With no room
+// left to note one more view, there is none (the caller reads the file instead).
 const uint8_t* PosixFileSystem::map_view(Handle h, size_t length) {
-  struct stat st {};
-  if (length == 0 || fstat(h, &st) != 0 || static_cast<uint64_t>(st.st_size) < length) return nullptr;
+  const off_t size = ::lseek(h, 0, SEEK_END);  // not fstat: see size()
+  if (length == 0 || size < 0 || static_cast<uint64_t>(size) < length) return nullptr;
+  catch_bus();
   void* p = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, h, 0);
-  return p == MAP_FAILED ? nullptr : static_cast<const uint8_t*>(p);
+  if (p == MAP_FAILED) return nullptr;
+  const std::lock_guard<std::mutex> hold(g_views_mutex);
+  for (size_t i = 0; i < kMaxViews; ++i) {
+    if (g_view_start[i].load(std::memory_order_relaxed) != 0) continue;
+    g_view_length[i].store(length, std::memory_order_release);
+    g_view_start[i].store(reinterpret_cast<uintptr_t>(p), std::memory_order_release);
+    return static_cast<const uint8_t*>(p);
+  }
+  ::munmap(p, length);
+  return nullptr;
 }
 
 void PosixFileSystem::unmap_view(const uint8_t* view, size_t length) {
-  if (view != nullptr) ::munmap(const_cast<uint8_t*>(view), length);
+  if (view == nullptr) return;
+  const std::lock_guard<std::mutex> hold(g_views_mutex);
+  for (size_t i = 0; i < kMaxViews; ++i)
+    if (g_view_start[i].load(std::memory_order_acquire) == reinterpret_cast<uintptr_t>(view)) {
+      g_view_start[i].store(0, std::memory_order_release);
+      break;
+    }
+  ::munmap(const_cast<uint8_t*>(view), length);
 }
 
 std::string PosixFileSystem::full_path(const std::string& path) {

@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "fixture.h"
+#include "tree_check.h"
 
 namespace tagset::files::testing {
 namespace {
@@ -236,6 +237,70 @@ TEST_F(FilesTest, NothingKeptOutlivesAnotherStationsChange) {
     usleep(20000);
   }
   for (int fd : {to_other[0], to_other[1], from_other[0], from_other[1]}) close(fd);
+}
+
+// A station keeps what it kept through its own changes, taking their bytes: two
+// stations take turns changing the same shared file (adds that split nodes, renames
+// that move entries, new addresses, deletes), and after every change each reads the
+// records and walks the key as the file now has them, and the key file on the disk
+// holds the same entries.
+TEST_F(FilesTest, WhatAStationKeepsFollowsItsOwnChangesAndTheOthers) {
+  Station& a = shared_station();
+  Station& b = shared_station();
+  Model model;
+  std::mt19937 rng(11);
+  auto random_name = [&] { return std::string(1, static_cast<char>('A' + rng() % 6)) + std::to_string(rng() % 90); };
+  auto walk = [&](Station& st, const char* who, int step) {
+    std::vector<Place> seen;
+    ASSERT_EQ(st.run([&] { SET(st.names.name_key); }), 0);
+    for (uint16_t e = 0; (e = st.run([&] { NEXT(st.names.file); })) != 33;) {
+      ASSERT_EQ(e, 0) << who << ", step " << step;
+      uint32_t rec = 0;
+      st.run([&] { rec = static_cast<uint32_t>(POINTER(st.names.file)); });
+      seen.emplace_back(upper(st.text(st.names.name)), rec);
+      ASSERT_TRUE(model.count(rec)) << who << " read record " << rec << ", step " << step;
+      EXPECT_EQ(st.text(st.names.address), model[rec].address) << who << ", record " << rec << ", step " << step;
+    }
+    EXPECT_EQ(seen, key_order(model)) << who << ", step " << step;
+  };
+  for (int step = 0; step < 300 && !HasFailure(); ++step) {
+    Station& st = step % 3 == 2 ? b : a;
+    const unsigned pick = rng() % 6;
+    const std::string name = random_name(), address = "Street " + std::to_string(step);
+    if (pick < 3 || model.size() < 10) {
+      set_person(st, name, address);
+      ASSERT_EQ(st.run([&] { ADD(st.names.file); }), 0) << "step " << step;
+      uint32_t rec = 0;
+      st.run([&] { rec = static_cast<uint32_t>(POINTER(st.names.file)); });
+      model[rec] = {name, address};
+    } else {
+      const uint32_t rec = std::next(model.begin(), rng() % model.size())->first;
+      ASSERT_EQ(st.run([&] { GET(st.names.file, st.n(static_cast<int32_t>(rec))); }), 0) << "step " << step;
+      if (pick == 5) {
+        ASSERT_EQ(st.run([&] { DELETE(st.names.file); }), 0) << "step " << step;
+        model.erase(rec);
+      } else {
+        Person& p = model[rec];
+        (pick == 3 ? p.name : p.address) = pick == 3 ? name : address;
+        st.set(pick == 3 ? st.names.name : st.names.address, pick == 3 ? name : address);
+        ASSERT_EQ(st.run([&] { PUT(st.names.file); }), 0) << "step " << step;
+      }
+    }
+    const uint32_t probe = std::next(model.begin(), rng() % model.size())->first;
+    for (Station* reader : {&a, &b}) {
+      ASSERT_EQ(reader->run([&] { GET(reader->names.file, reader->n(static_cast<int32_t>(probe))); }), 0);
+      EXPECT_EQ(reader->text(reader->names.name), model[probe].name) << "record " << probe << ", step " << step;
+    }
+    if (step % 10 == 9) {
+      walk(a, "the first station", step);
+      walk(b, "the second station", step);
+      std::vector<Place> on_disk;
+      for (const TreeEntry& e : check_tree("NAMES.K01"))
+        on_disk.emplace_back(e.key.substr(0, e.key.find_last_not_of(std::string(" \0", 2)) + 1), e.record);
+      std::sort(on_disk.begin(), on_disk.end());
+      EXPECT_EQ(on_disk, key_order(model)) << "step " << step;
+    }
+  }
 }
 
 }  // namespace

@@ -68,13 +68,19 @@ TEST_F(FilesTest, AStationHaltedByAFatalErrorLeavesTheHeaderLockFreeWhileItsWind
   Station& s = shared_station();
   s.add_name("ONE");
   s.add_name("TWO");
-  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), kErrNone);
-  // The key file loses its entries: the DELETE cannot find the record's entry.
+  // The key file loses its entries: the DELETE cannot find the record's entry. The
+  // file is opened again after the damage, which moves no change stamp: the nodes the
+  // station kept of its own ADDs would otherwise still stand.
   {
     std::fstream k("NAMES.K01", std::ios::in | std::ios::out | std::ios::binary);
     k.seekp(512);
     k.put(0);
   }
+  ASSERT_EQ(s.run([&] {
+    CLOSE(s.names.file);
+    SHARE(s.names.file);
+    GET(s.names.file, s.n(1));
+  }), kErrNone);
   bool free_while_shown = false;
   s.rt().ui.halt_message = [&](std::string_view text) {
     s.halt = std::string(text);

@@ -1,5 +1,11 @@
-// The POSIX file system: DOS share modes between open file descriptions, and errors.
+// The POSIX file system: DOS share modes between open file descriptions, errors, and
+// views of files that another process cuts short.
 #include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "fixture.h"
 
@@ -66,6 +72,56 @@ TEST_F(FilesTest, FileErrorsAreDosNumbers) {
     EXPECT_EQ(fs.write_at(h, 0, "x", 1, &put), platform::dos::kDiskFull);
     fs.close(h);
   }
+}
+
+// A view's pages past the end of a file cut short read as zeros; the bytes still in
+// the file read as they are.
+TEST_F(FilesTest, AViewOfAFileCutShortReadsZerosPastTheCut) {
+  {
+    std::ofstream f("CUT.DAT", std::ios::binary);
+    f << std::string(5000, 'x');
+  }
+  platform::PosixFileSystem fs;
+  platform::Handle h = -1;
+  ASSERT_EQ(fs.open("CUT.DAT", Access::kRead, Share::kDenyNone, &h), 0);
+  const uint8_t* view = fs.map_view(h, 5000);
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(::truncate("CUT.DAT", 100), 0);  // page 0 stays in the file, page 1 is gone
+  EXPECT_EQ(view[99], 'x');
+  EXPECT_EQ(view[4096], 0);
+  EXPECT_EQ(view[4999], 0);
+  ASSERT_EQ(::truncate("CUT.DAT", 0), 0);
+  EXPECT_EQ(view[0], 0);
+  fs.unmap_view(view, 5000);
+  fs.close(h);
+}
+
+// A station walking a shared file looks at its header through a view, without the
+// lock. Cut to nothing between two statements (as another process might), the file
+// stops the station with its damaged-file error, not with a signal. In a child, so
+// that the signal would end the child only.
+TEST_F(FilesTest, AFileCutToNothingUnderAWalkingStationStopsItWithAFileError) {
+  Station& s = shared_station();
+  for (const char* name : {"ONE", "THREE", "TWO"}) s.add_name(name);
+  ASSERT_EQ(s.run([&] {
+    SET(s.names.name_key);
+    NEXT(s.names.file);
+  }), 0);
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (::truncate("NAMES.DAT", 0) != 0) _exit(2);
+    const std::string halt = s.fatal([&] { NEXT(s.names.file); });
+    std::ofstream("HALT.TXT") << halt;
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  std::stringstream halt;
+  halt << std::ifstream("HALT.TXT").rdbuf();
+  EXPECT_NE(halt.str().find("/NAMES.DAT\r\nERROR CODE:36 INVALID DATA FILE\r\n"), std::string::npos) << halt.str();
+  s.abandoned = true;
 }
 
 }  // namespace
