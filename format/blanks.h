@@ -10,4 +10,8 @@ std::string trim_blanks(std::string_view text);           // both ends
 std::string trim_leading_blanks(std::string_view text);   // the start only
 std::string trim_trailing_blanks(std::string_view text);  // the end only
 
+// Both ends of text read from another program's file (an address book's vCard), where
+// tabs and a stray carriage return count as white space beside the blanks.
+std::string trim_white_space(std::string_view text);
+
 }  // namespace tagset

@@ -10,42 +10,14 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/link_target.h"
+
 namespace tagset::print {
 
 namespace {
 
-constexpr int kMostLinks = 40;
-
-std::string folder_of(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string why(const char* what, const std::string& name, int err) {
   return std::string(what) + " " + name + ": " + std::strerror(err);
-}
-
-// `path` with every symbolic link at its end followed; a link to a file that is not
-// there yet gives that file's path. False (with *error) for a loop or an unreadable link.
-bool follow_links(std::string path, std::string* out, std::string* error) {
-  for (int i = 0; i < kMostLinks; ++i) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-      *out = path;
-      return true;
-    }
-    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-    const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
-    if (n <= 0) {
-      *error = why("cannot follow", path, n < 0 ? errno : ENOENT);
-      return false;
-    }
-    const std::string link(buf.data(), static_cast<size_t>(n));
-    path = link.front() == '/' ? link : folder_of(path) + "/" + link;
-  }
-  *error = why("cannot follow", path, ELOOP);
-  return false;
 }
 
 // A temporary file beside `path`, open for writing, with the permissions of the file
@@ -58,7 +30,7 @@ int open_beside(const std::string& path, std::string* temp, std::string* error) 
   buf.push_back('\0');
   const int fd = ::mkstemp(buf.data());
   if (fd < 0) {
-    *error = why("cannot write in", folder_of(path), errno);
+    *error = why("cannot write in", platform::folder_of(path), errno);
     return -1;
   }
   struct stat st;
@@ -104,7 +76,11 @@ bool finish_beside(int fd, const std::string& temp, const std::string& path, std
 
 bool replace_file(const std::string& path, std::string_view bytes, std::string* error) {
   std::string target;
-  if (!follow_links(path, &target, error)) return false;
+  std::string problem;
+  if (!platform::follow_links(path, &target, &problem)) {
+    *error = "cannot follow " + path + ": " + problem;
+    return false;
+  }
   std::string temp;
   const int fd = open_beside(target, &temp, error);
   if (fd < 0) return false;

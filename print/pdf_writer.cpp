@@ -60,6 +60,7 @@ PdfDocument write_pdf(const std::vector<PdfPage>& pages, const Offset& offset, c
   unsigned long glyph_of[256];  // by code page 437 byte
   std::fill(std::begin(glyph_of), std::end(glyph_of), kUnknown);
   std::vector<cairo_glyph_t> flat, turned;
+  std::vector<const TextRun*> order;
   // The drawing state outlasts show_page; it is set again only where a page differs.
   cairo_translate(cr, offset.x, offset.y);
   cairo_set_font_face(cr, font.face);
@@ -80,16 +81,27 @@ PdfDocument write_pdf(const std::vector<PdfPage>& pages, const Offset& offset, c
     const double advance = font.metrics.advance * page.font_size;
     flat.clear();
     turned.clear();
-    for (const TextRun& run : page.runs) {
+    // Runs that share a baseline go out one after the other, left to right (turned ones
+    // bottom to top): cairo then continues one text line across the labels of a row,
+    // with a single number for the gap, instead of moving the text position with two
+    // for every run, which costs it more than the characters of a short run.
+    order.clear();
+    for (const TextRun& run : page.runs) order.push_back(&run);
+    std::stable_sort(order.begin(), order.end(), [](const TextRun* a, const TextRun* b) {
+      if (a->turned != b->turned) return b->turned;
+      if (!a->turned) return a->y != b->y ? a->y < b->y : a->x < b->x;
+      return a->x != b->x ? a->x < b->x : a->y > b->y;
+    });
+    for (const TextRun* run : order) {
       double along = 0;
-      for (const char ch : run.text) {
+      for (const char ch : run->text) {
         const auto b = static_cast<uint8_t>(ch);
         if (glyph_of[b] == kUnknown) glyph_of[b] = glyph_index(scaled, platform::cp437::to_unicode(b));
         const unsigned long glyph = glyph_of[b];
-        if (run.turned) {
-          turned.push_back(cairo_glyph_t{glyph, run.x, run.y - along});
+        if (run->turned) {
+          turned.push_back(cairo_glyph_t{glyph, run->x, run->y - along});
         } else {
-          flat.push_back(cairo_glyph_t{glyph, run.x + along, run.y});
+          flat.push_back(cairo_glyph_t{glyph, run->x + along, run->y});
         }
         along += advance;
       }

@@ -10,6 +10,8 @@
 #include <optional>
 #include <sstream>
 
+#include "format/blanks.h"
+
 namespace tagset::tools {
 namespace {
 
@@ -306,10 +308,11 @@ bool parse_help_source(std::string_view source, std::vector<HelpTopic>& topics, 
   while (pos < source.size()) {
     std::size_t nl = source.find('\n', pos);
     if (nl == std::string_view::npos) nl = source.size();
-    std::string line(source.substr(pos, nl - pos));
+    // Without its line end: the CR of a CRLF file and the blanks on either side of it.
+    std::string line = trim_trailing_blanks(source.substr(pos, nl - pos));
+    if (!line.empty() && line.back() == '\r') line = trim_trailing_blanks(std::string_view(line).substr(0, line.size() - 1));
     pos = nl + 1;
     ++line_no;
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
 
     const bool directive = line.size() >= 1 && line[0] == '@' && line.substr(0, 2) != "@@";
     if (!directive) {
@@ -333,8 +336,7 @@ bool parse_help_source(std::string_view source, std::vector<HelpTopic>& topics, 
 
     const std::vector<std::string> w = words(line);
     const std::string& cmd = w[0];
-    std::string_view rest = std::string_view(line).substr(cmd.size());
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    const std::string rest = trim_leading_blanks(std::string_view(line).substr(cmd.size()));
 
     if (cmd == "@#") {
       if (!cur) {

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <set>
 
+#include "format/blanks.h"
 #include "platform/bytes.h"
 #include "platform/posix_files.h"
 #include "tools/tagdata_commands.h"
@@ -165,8 +166,7 @@ void check_data_file(const std::string& folder, const std::string& name, const s
     }
     const uint8_t* d = raw.data() + at;
     KeyLayout key;
-    key.name = std::string(reinterpret_cast<const char*>(d + 1), 16);
-    while (!key.name.empty() && key.name.back() == ' ') key.name.pop_back();
+    key.name = trim_trailing_blanks(std::string_view(reinterpret_cast<const char*>(d + 1), 16));
     key.flags = d[17];
     key.length = d[18];
     at += kKeyDesc;

@@ -1,6 +1,7 @@
 // tagdata export: the live records of one file as CSV.
 #include <cmath>
 
+#include "format/blanks.h"
 #include "core/errors.h"
 #include "platform/bytes.h"
 #include "core/runtime.h"
@@ -18,7 +19,7 @@ namespace {
 std::string column_text(const Column& c) {
   switch (c.kind) {
     case ColumnKind::kText:
-      return platform::cp437::to_utf8(trim_right(get_text(c.field)));
+      return platform::cp437::to_utf8(trim_trailing_blanks(get_text(c.field)));
     case ColumnKind::kPhone: {
       const double v = get_real(c.field);
       return v == 0 ? std::string() : std::to_string(std::llround(v));
@@ -37,7 +38,7 @@ std::string column_text(const Column& c) {
 bool key_is_blank(const Table& t) {
   const Column& first = t.columns.front();
   if (first.kind == ColumnKind::kCategoryNumber) return get_long(first.field) == 0;
-  return trim(get_text(first.field)).empty();
+  return trim_blanks(get_text(first.field)).empty();
 }
 
 struct CutTail {
@@ -106,8 +107,9 @@ int export_command(Io& io, Which which, bool key_order, const std::string& out_p
       files::SET(order);
       for (;;) {
         poll_interrupt();
+        if (!*out) break;  // a failed write: the rest cannot go anywhere either
         files::NEXT(t.file);
-        if (error_code() != 0) break;
+        if (error_code() != kErrNone) break;
         const auto n = static_cast<size_t>(files::POINTER(t.file));
         if (written.size() <= n) written.resize(n + 1);
         if (written[n]) {
@@ -124,10 +126,10 @@ int export_command(Io& io, Which which, bool key_order, const std::string& out_p
       pass(t.file, true);
     } else if (const CutTail cut = cut_tail(t.data_file); cut.whole < cut.slots) {
       // A file cut short: every whole record, read by its number, and a word on the rest.
-      for (uint32_t n = 1; n <= cut.whole; ++n) {
+      for (uint32_t n = 1; n <= cut.whole && *out; ++n) {
         poll_interrupt();
         files::GET(t.file, rt().push_long(static_cast<int32_t>(n)));
-        if (error_code() == 0) emit();
+        if (error_code() == kErrNone) emit();
       }
       io.err << "tagdata: " << t.data_file << " is cut short: its header counts " << cut.slots << " records, "
              << cut.whole << " are there whole and were written; " << cut.cut_bytes
@@ -144,7 +146,13 @@ int export_command(Io& io, Which which, bool key_order, const std::string& out_p
              << " to a record already written; written once\n";
     out->flush();
     if (!*out) {
-      io.err << "tagdata: writing the CSV failed\n";
+      // The target and why: the disk full, a reader gone from a pipe, a device error.
+      // A regular file is left as it was (the temporary file goes).
+      if (to_file) {
+        io.err << "tagdata: cannot write " << out_path << ": " << file.write_error() << "\n";
+      } else {
+        io.err << "tagdata: cannot write the CSV to standard output\n";
+      }
       return 1;
     }
     files::CLOSE(t.file);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "format/blanks.h"
 #include "tools/tagdata_text.h"
 
 namespace tagset::tagdata {
@@ -10,7 +11,7 @@ namespace tagset::tagdata {
 namespace {
 
 std::string lower(std::string_view s) {
-  std::string out = trim(s);
+  std::string out = trim_blanks(s);
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   return out;
@@ -21,7 +22,7 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
   std::vector<std::string> parts;
   for (;;) {
     const size_t at = text.find(separator);
-    const std::string part = trim(text.substr(0, at));
+    const std::string part = trim_blanks(text.substr(0, at));
     if (!part.empty()) parts.push_back(part);
     if (at == std::string_view::npos) return parts;
     text.remove_prefix(at + separator.size());
@@ -91,7 +92,7 @@ HeaderMap::HeaderMap(const Table& t, const CsvRow& header, bool strict, std::vec
   bool named = false;  // the header gives the required name one way or another
   std::map<std::string, bool> seen;
   for (size_t k = 0; k < header.fields.size(); ++k) {
-    const std::string shown = trim(header.fields[k]);
+    const std::string shown = trim_blanks(header.fields[k]);
     const std::string name = lower(shown);
     Source s;
     if (const int c = column(name); c >= 0) {
@@ -155,7 +156,7 @@ Entry HeaderMap::entry(const CsvRow& row) const {
   for (size_t k = 0; k < sources_.size() && k < row.fields.size(); ++k) {
     const Source& s = sources_[k];
     const std::string& v = row.fields[k];
-    const bool empty = trim(v).empty();
+    const bool empty = trim_blanks(v).empty();
     Address& g = groups[s.group];
     switch (s.what) {
       case W::kNothing:
@@ -167,9 +168,9 @@ Entry HeaderMap::entry(const CsvRow& row) const {
           own_address = true;
         break;
       }
-      case W::kFirst: first = trim(v); break;
-      case W::kLast: last = trim(v); break;
-      case W::kCompany: company = trim(v); break;
+      case W::kFirst: first = trim_blanks(v); break;
+      case W::kLast: last = trim_blanks(v); break;
+      case W::kCompany: company = trim_blanks(v); break;
       case W::kStreet: g.street = v; break;
       case W::kStreet2: g.street2 = v; break;
       case W::kStreet3: g.street3 = v; break;
@@ -199,7 +200,7 @@ Entry HeaderMap::entry(const CsvRow& row) const {
   // A person's given and family names make "Last, First"; a firm keeps its name.
   if (!first.empty() || !last.empty()) {
     e.values[0] = last.empty() ? first : first.empty() ? last : last + ", " + first;
-  } else if (trim(e.values[0]).empty()) {
+  } else if (trim_blanks(e.values[0]).empty()) {
     e.values[0] = company;
   }
   if (!own_address) {
@@ -215,7 +216,7 @@ Entry HeaderMap::entry(const CsvRow& row) const {
       break;
     }
   }
-  if (const int p = column("phone"); p >= 0 && trim(e.values[static_cast<size_t>(p)]).empty() && !phones.empty()) {
+  if (const int p = column("phone"); p >= 0 && trim_blanks(e.values[static_cast<size_t>(p)]).empty() && !phones.empty()) {
     std::stable_sort(phones.begin(), phones.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     e.values[static_cast<size_t>(p)] = phones.front().second;
   }

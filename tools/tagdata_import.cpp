@@ -21,9 +21,6 @@ namespace tagset::tagdata {
 
 namespace {
 
-constexpr uint16_t kDuplicateKey = 40;
-constexpr uint16_t kFileNotFound = 2;
-constexpr uint16_t kMustRebuild = 46;
 constexpr int kMaxCategory = 98;
 
 void fill_record(const Table& t, const Operand record, const Prepared& p) {
@@ -44,9 +41,9 @@ void fill_record(const Table& t, const Operand record, const Prepared& p) {
 // program's start; a data file that is not there is only noted in `absent`.
 bool open_for_import(Io& io, Operand file, std::string_view name, bool* absent) {
   uint16_t e = open_shared(file, false);
-  *absent = e == kFileNotFound;
-  if (e == kMustRebuild) e = open_shared(file, true);
-  if (e == 0 || *absent) return true;
+  *absent = e == kErrFileNotFound;
+  if (e == kErrRebuildKeys) e = open_shared(file, true);
+  if (e == kErrNone || *absent) return true;
   io.err << "tagdata: " << name << ": " << error_text(e) << "\n";
   return false;
 }
@@ -96,7 +93,7 @@ bool add_new_categories(Io& io, const Files& f, std::vector<NewCategory>& made, 
       p.number = {n, 0};
       fill_record(t, f.cat.record, p);
       files::ADD(f.cat.file);
-      if (error_code() == kDuplicateKey) {
+      if (error_code() == kErrDuplicateKey) {
         cats = read_categories(f.cat);
         continue;
       }
@@ -113,6 +110,11 @@ bool add_new_categories(Io& io, const Files& f, std::vector<NewCategory>& made, 
   return true;
 }
 
+// "1 row", "2 rows"; for a vCard file "1 card", "2 cards".
+std::string counted(size_t n, bool vcard) {
+  return std::to_string(n) + (vcard ? " card" : " row") + (n == 1 ? "" : "s");
+}
+
 // Lists `ps` as FILE:LINE: column: message.
 void list_problems(Io& io, const std::string& path, const std::vector<Problem>& ps) {
   for (const Problem& p : ps) io.err << path << ":" << p.line << ": " << p.column << ": " << p.message << "\n";
@@ -126,14 +128,14 @@ struct Written {
 // The rows written in one transaction, so that after a crash or an interruption
 // either all of them are in the file or none is. A row that is a record of the file
 // already, byte for byte (an import run a second time), is not added again.
-Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Prepared>& rows,
+Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Prepared>& rows, bool vcard,
                    std::vector<Problem>* late) {
   Written w;
   std::set<std::string> existing;
   files::SET(t.file);
   for (;;) {
     files::NEXT(t.file);
-    if (error_code() != 0) break;
+    if (error_code() != kErrNone) break;
     existing.insert(get_text(record));
   }
   const bool progress = rows.size() >= kProgressFrom;
@@ -147,13 +149,13 @@ Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Pre
       continue;
     }
     files::ADD(t.file);
-    if (error_code() == kDuplicateKey) {
+    if (error_code() == kErrDuplicateKey) {
       // Another station added the same category number or name since the check.
-      late->push_back({p.line, "row", "creates a duplicate key: added meanwhile by another station"});
+      late->push_back({p.line, vcard ? "card" : "row", "creates a duplicate key: added meanwhile by another station"});
       continue;
     }
     ++w.added;
-    if (progress && (i + 1) % 1000 == 0) io.err << "tagdata: " << i + 1 << " of " << rows.size() << " rows done\n";
+    if (progress && (i + 1) % 1000 == 0) io.err << "tagdata: " << i + 1 << " of " << counted(rows.size(), vcard) << " done\n";
   }
   if (progress) io.err << "tagdata: saving " << w.added << " records to " << t.data_file << "\n";
   files::COMMIT(t.file);
@@ -164,7 +166,8 @@ Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Pre
 // there yet is made first); the problems found so far and the rows another station's
 // adds made duplicates are listed. Returns the exit code.
 int add_rows(Io& io, const Files& f, const Table& t, Which which, const std::vector<Prepared>& good, bool absent,
-             std::vector<Problem>& problems, size_t bad_rows, size_t blank_rows, const std::string& path) {
+             std::vector<Problem>& problems, size_t bad_rows, size_t blank_rows, const std::string& path,
+             bool vcard) {
   auto report = [&](const std::vector<Problem>& ps) { list_problems(io, path, ps); };
   if (absent && !good.empty()) {
     if (uint16_t e = open_shared(t.file, true)) {
@@ -173,18 +176,19 @@ int add_rows(Io& io, const Files& f, const Table& t, Which which, const std::vec
     }
   }
   std::vector<Problem> late;
-  const Written w = write_rows(io, t, record_of(which, f), good, &late);
+  const Written w = write_rows(io, t, record_of(which, f), good, vcard, &late);
   files::CLOSE(t.file);
   problems.insert(problems.end(), late.begin(), late.end());
   report(problems);
   io.out << "tagdata: " << w.added << (w.added == 1 ? " record" : " records") << " added to " << t.data_file;
   if (blank_rows) io.out << " (" << blank_rows << " empty " << (blank_rows == 1 ? "row" : "rows") << " skipped)";
   if (w.there)
-    io.out << " (" << w.there << (w.there == 1 ? " row is" : " rows are")
+    io.out << " (" << counted(w.there, vcard) << (w.there == 1 ? " is" : " are")
            << " in the file already, as they stand: not added again)";
   io.out << "\n";
   if (!problems.empty()) {
-    io.err << "tagdata: " << (bad_rows + late.size()) << " rows were not imported\n";
+    const size_t refused = bad_rows + late.size();
+    io.err << "tagdata: " << counted(refused, vcard) << (refused == 1 ? " was" : " were") << " not imported\n";
     return 1;
   }
   return 0;
@@ -266,7 +270,7 @@ int import_command(Io& io, Which which, const std::string& path, const ImportOpt
     }
     if (bad_rows != 0 && !skip_bad) {
       report(problems);
-      io.err << "tagdata: " << bad_rows << (bad_rows == 1 ? " row has" : " rows have")
+      io.err << "tagdata: " << counted(bad_rows, file.vcard) << (bad_rows == 1 ? " has" : " have")
              << " problems; nothing was imported\n";
       return 1;
     }
@@ -276,7 +280,7 @@ int import_command(Io& io, Which which, const std::string& path, const ImportOpt
       for (int64_t& n : p.number)
         if (n < 0 && t.which == Which::kNames) n = checker.new_categories()[static_cast<size_t>(-1 - n)].number;
 
-    return add_rows(io, f, t, which, good, absent, problems, bad_rows, blank_rows, path);
+    return add_rows(io, f, t, which, good, absent, problems, bad_rows, blank_rows, path, file.vcard);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "format/blanks.h"
 #include "tools/tagdata_csv.h"
 #include "tools/tagdata_encoding.h"
 #include "tools/tagdata_headers.h"
@@ -78,7 +79,7 @@ void read_csv_file(const Table& t, std::string_view bytes, const ImportOptions& 
       continue;
     }
     // A row of nothing but empty fields (a spreadsheet's unused line) is no record.
-    if (std::all_of(row.fields.begin(), row.fields.end(), [](const std::string& v) { return trim(v).empty(); })) {
+    if (std::all_of(row.fields.begin(), row.fields.end(), [](const std::string& v) { return trim_blanks(v).empty(); })) {
       ++f->blank_rows;
       continue;
     }

@@ -1,6 +1,7 @@
 #include "tools/tagdata_output.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,38 +9,34 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/link_target.h"
+
 namespace tagset::tagdata {
 
 namespace {
 
-constexpr int kMostLinks = 40;
-
-std::string folder_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// `path` with every symbolic link at its end followed; a link to a file that is not
-// there yet gives that file's path.
-bool follow_links(std::string path, std::string* out, std::string* problem) {
-  for (int i = 0; i < kMostLinks; ++i) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-      *out = path;
-      return true;
-    }
-    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-    const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
-    if (n < 0) {
-      *problem = std::strerror(errno);
-      return false;
-    }
-    const std::string link(buf.data(), static_cast<size_t>(n));
-    path = link.front() == '/' ? link : folder_of(path) + "/" + link;
+// write(2) with SIGPIPE held back, so that a FIFO or pipe whose reader has gone gives
+// EPIPE, told as any other failed write, instead of ending the tool without a word.
+ssize_t write_quietly(int fd, const char* data, size_t length) {
+  sigset_t pipe_set, old_set, pending;
+  sigemptyset(&pipe_set);
+  sigaddset(&pipe_set, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_set, &old_set);
+  sigpending(&pending);
+  const bool was_pending = sigismember(&pending, SIGPIPE);
+  ssize_t n;
+  do {
+    n = ::write(fd, data, length);
+  } while (n < 0 && errno == EINTR);
+  const int err = errno;
+  sigpending(&pending);
+  if (!was_pending && sigismember(&pending, SIGPIPE)) {
+    const timespec zero{0, 0};
+    sigtimedwait(&pipe_set, nullptr, &zero);  // drop the SIGPIPE this write raised
   }
-  *problem = "too many levels of symbolic links";
-  return false;
+  pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
+  errno = err;
+  return n;
 }
 
 }  // namespace
@@ -65,8 +62,7 @@ class OutputFile::Buffer : public std::streambuf {
   bool drain() {
     const char* p = pbase();
     while (p < pptr() && error_ == 0) {
-      const ssize_t n = ::write(fd_, p, static_cast<size_t>(pptr() - p));
-      if (n < 0 && errno == EINTR) continue;
+      const ssize_t n = write_quietly(fd_, p, static_cast<size_t>(pptr() - p));
       if (n < 0) error_ = errno;
       else p += n;
     }
@@ -83,7 +79,7 @@ OutputFile::OutputFile() = default;
 OutputFile::~OutputFile() { abandon(); }
 
 bool OutputFile::open(const std::string& path, std::string* problem) {
-  if (!follow_links(path, &target_, problem)) return false;
+  if (!platform::follow_links(path, &target_, problem)) return false;
   struct stat st;
   const bool exists = ::stat(target_.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) {
@@ -94,7 +90,7 @@ bool OutputFile::open(const std::string& path, std::string* problem) {
     // A device or FIFO: written as it is (a FIFO waits here for its reader).
     fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
   } else {
-    std::string name = folder_of(target_) + "/.tagdata-XXXXXX";
+    std::string name = platform::folder_of(target_) + "/.tagdata-XXXXXX";
     fd_ = ::mkstemp(name.data());
     if (fd_ >= 0) {
       temporary_ = name;
@@ -121,6 +117,11 @@ bool OutputFile::open(const std::string& path, std::string* problem) {
   buffer_ = std::make_unique<Buffer>(fd_);
   stream_ = std::make_unique<std::ostream>(buffer_.get());
   return true;
+}
+
+std::string OutputFile::write_error() const {
+  const int e = buffer_ ? buffer_->error() : 0;
+  return e == 0 ? std::string() : std::strerror(e);
 }
 
 bool OutputFile::commit(std::string* problem) {

@@ -20,6 +20,9 @@ class OutputFile {
   // Opens the place `path` names; false with the reason in `problem`.
   bool open(const std::string& path, std::string* problem);
   std::ostream& stream() { return *stream_; }
+  // Why the first write that failed did (the disk full, a reader that went away, ...);
+  // "" while every write has gone through.
+  std::string write_error() const;
   // Finishes a complete export: flushes, and puts a temporary file in its place.
   bool commit(std::string* problem);
   // Drops a failed export's temporary file (a device or FIFO keeps what it got).

@@ -10,8 +10,6 @@ namespace tagset::tagdata {
 
 namespace {
 
-constexpr uint16_t kDuplicateKey = 40;
-
 enum class Probe { kAlone, kMissing, kInUse, kUnreadable, kEmpty };
 
 // Opens the data file alone for a moment, as BUILD will: refused while another
@@ -81,7 +79,7 @@ int rebuild_command(Io& io) {
       if (mend.header_mended && mend.slots == mend.slots_before)
         io.out << "tagdata: " << name << ": the header's counts and deleted chain put right\n";
       files::BUILD(file);
-      if (error_code() == kDuplicateKey) {
+      if (error_code() == kErrDuplicateKey) {
         io.err << "tagdata: " << name << ": duplicate key values; the record numbers are listed in the .BLD file\n";
         rc = 1;
       } else {

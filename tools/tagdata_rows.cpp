@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "format/blanks.h"
 #include "app/label_lines.h"
 #include "core/errors.h"
 #include "core/runtime.h"
@@ -19,15 +20,32 @@ constexpr size_t kCategorySlots = 6;
 
 std::string where(int line) { return line == 0 ? "in the file" : "on line " + std::to_string(line); }
 
+// Text with a letter in it: a category's name where its number belongs.
+bool looks_like_a_name(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80;
+  });
+}
+
 }  // namespace
+
+// The problem of a category column that holds `shown` (as the file has it), a name: the
+// number that category has when `name` (upper case, code page 437) is a category's.
+std::string RowChecker::name_for_number(const std::string& shown, const std::string& name) const {
+  std::string m = "wants a category number (1 to " + std::to_string(kMaxCategory) + "), not a name";
+  if (name.empty()) return m;
+  if (auto it = cats_.by_name.find(name); it != cats_.by_name.end())
+    return m + ": " + shown + " is category " + std::to_string(it->second);
+  return m + ": no category is named " + shown;
+}
 
 Categories read_categories(const schema::CategoryFile& cat) {
   Categories c;
   files::SET(cat.file);
   for (;;) {
     files::NEXT(cat.file);
-    if (error_code() != 0) break;
-    const std::string name = upper_ascii(trim(get_text(cat.category)));
+    if (error_code() != kErrNone) break;
+    const std::string name = upper_ascii(trim_blanks(get_text(cat.category)));
     c.numbers[get_long(cat.cat_no)] = 0;
     c.names[name] = 0;
     c.by_name[name] = get_long(cat.cat_no);
@@ -52,8 +70,8 @@ bool RowChecker::check(const Entry& e, Prepared* p, std::vector<Problem>* proble
       case ColumnKind::kText: {
         // As the forms take them: left-justified, the name of a person with the blank
         // after its comma.
-        text = trim(text);
-        if (i == 0 && t_.which == Which::kNames) text = trim_right(app::normalised_name(text, text.size() + 1));
+        text = trim_blanks(text);
+        if (i == 0 && t_.which == Which::kNames) text = trim_trailing_blanks(app::normalised_name(text, text.size() + 1));
         if (t_.which == Which::kCategories) text = upper_ascii(text);
         if (text.size() > c.width) {
           fail("too long: " + std::to_string(text.size()) + " characters, at most " + std::to_string(c.width));
@@ -72,12 +90,14 @@ bool RowChecker::check(const Entry& e, Prepared* p, std::vector<Problem>* proble
       }
       case ColumnKind::kCategoryRef:
       case ColumnKind::kCategoryNumber: {
-        const std::string digits = trim(text);
+        const std::string digits = trim_blanks(text);
         const bool ref = c.kind == ColumnKind::kCategoryRef;
         if (digits.empty() && ref) break;
         const int lowest = ref ? 0 : 1;
         const int n = all_digits(digits) && digits.size() <= 3 ? std::stoi(digits) : -1;
-        if (n < lowest || n > kMaxCategory) {
+        if (n < 0 && looks_like_a_name(digits)) {
+          fail(name_for_number(trim_blanks(e.values[i]), ref ? upper_ascii(digits) : std::string()));
+        } else if (n < lowest || n > kMaxCategory) {
           fail("a category number is " + std::to_string(lowest) + " to " + std::to_string(kMaxCategory));
         } else if (ref && n != 0 && !cats_.numbers.count(n)) {
           fail("there is no category " + std::to_string(n));
@@ -115,7 +135,7 @@ void RowChecker::add_named_categories(const Entry& e, Prepared* p, std::vector<i
   std::string left_out;
   for (const std::string& raw : e.category_names) {
     std::string name, why;
-    if (!utf8_to_cp437(trim(raw), &name, &why)) {
+    if (!utf8_to_cp437(trim_blanks(raw), &name, &why)) {
       problems->push_back({e.category_line, "categories", raw + ": " + why});
       continue;
     }

@@ -58,6 +58,7 @@ class RowChecker {
 
  private:
   void check_category(Prepared* p, std::vector<Problem>* problems);
+  std::string name_for_number(const std::string& shown, const std::string& name) const;
   void add_named_categories(const Entry& e, Prepared* p, std::vector<int>* pending, std::vector<Problem>* problems,
                             std::vector<Problem>* notes);
 

@@ -18,10 +18,6 @@ namespace tagset::tagdata {
 
 namespace {
 
-constexpr uint16_t kAccessDenied = 5;
-constexpr uint16_t kSharingViolation = 64;
-constexpr uint16_t kFileNotFound = 2;
-constexpr uint16_t kMustRebuild = 46;
 constexpr auto kBusyRetryFor = std::chrono::seconds(5);
 
 }  // namespace
@@ -32,23 +28,23 @@ uint16_t open_shared(Operand file, bool repair) {
   for (;;) {
     files::SHARE(file);
     uint16_t e = error_code();
-    if (e == kMustRebuild && repair) {
+    if (e == kErrRebuildKeys && repair) {
       files::CLOSE(file);
       files::BUILD(file);
       files::CLOSE(file);
       files::SHARE(file);
       e = error_code();
-    } else if (e == kFileNotFound && repair) {
+    } else if (e == kErrFileNotFound && repair) {
       files::CREATE(file);
       files::CLOSE(file);
       files::SHARE(file);
       e = error_code();
     }
-    if (e == kMustRebuild) {
+    if (e == kErrRebuildKeys) {
       files::CLOSE(file);  // the data file may be open without its keys: leave it closed
       set_error(e);
     }
-    if ((e != kAccessDenied && e != kSharingViolation) || std::chrono::steady_clock::now() >= until) return e;
+    if ((e != kErrAccessDenied && e != kErrSharingViolation) || std::chrono::steady_clock::now() >= until) return e;
     poll_interrupt();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -56,7 +52,7 @@ uint16_t open_shared(Operand file, bool repair) {
 
 void poll_interrupt() {
   if (platform::termination_request().load() != 0 || platform::break_flag().exchange(false)) {
-    set_error(0);
+    set_error(kErrNone);
     end_program(kExitAbandoned);
   }
 }

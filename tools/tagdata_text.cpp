@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "format/blanks.h"
 #include "platform/cp437.h"
 
 namespace tagset::tagdata {
@@ -12,16 +13,6 @@ constexpr const char* kNotUtf8 =
     "not valid UTF-8; a file saved as Windows-1252 or Latin-1 imports with --encoding cp1252 or --encoding latin1";
 
 }  // namespace
-
-std::string trim_right(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
-std::string trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  return trim_right(s);
-}
 
 bool utf8_to_cp437(std::string_view utf8, std::string* out, std::string* problem) {
   namespace cp = platform::cp437;
@@ -71,9 +62,8 @@ bool all_digits(std::string_view s) {
 
 bool phone_digits(std::string_view text, std::string* digits, std::string* problem) {
   constexpr size_t kMostDigits = 11;
-  std::string_view t = text;
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  const std::string trimmed = trim_blanks(text);
+  std::string_view t = trimmed;
   // A number cell saved by a spreadsheet.
   if (t.size() > 2 && t.substr(t.size() - 2) == ".0" && all_digits(t.substr(0, t.size() - 2)))
     t.remove_suffix(2);
@@ -102,13 +92,13 @@ std::pair<std::string, std::string> address_lines(const std::vector<std::string>
       const size_t end = text.find('\n');
       std::string_view l = text.substr(0, end);
       if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-      if (std::string t = trim(l); !t.empty()) lines.push_back(std::move(t));
+      if (std::string t = trim_blanks(l); !t.empty()) lines.push_back(std::move(t));
       if (end == std::string_view::npos) break;
       text.remove_prefix(end + 1);
     }
   };
   for (const std::string& p : parts) add(p);
-  const std::string box = trim(po_box);
+  const std::string box = trim_blanks(po_box);
   add(all_digits(box) ? "PO Box " + box : box);
   std::pair<std::string, std::string> out;
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -7,9 +7,6 @@
 
 namespace tagset::tagdata {
 
-std::string trim_right(std::string_view s);
-std::string trim(std::string_view s);
-
 // The code page 437 form of `utf8`, or false with the reason in `problem` (a byte
 // sequence that is not UTF-8, or a character that code page 437 cannot hold).
 bool utf8_to_cp437(std::string_view utf8, std::string* out, std::string* problem);

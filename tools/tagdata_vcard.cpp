@@ -1,5 +1,6 @@
 #include "tools/tagdata_vcard.h"
 
+#include "format/blanks.h"
 #include "tools/tagdata_encoding.h"
 
 namespace tagset::tagdata {
@@ -14,12 +15,6 @@ std::string upper(std::string_view s) {
 }
 
 bool same(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
-
-std::string_view trim_blanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
 
 // Cuts `text` at `separator` where it is not inside double quotes.
 std::vector<std::string_view> cut_outside_quotes(std::string_view text, char separator) {
@@ -62,12 +57,12 @@ bool parse_property(std::string_view line, VcardProperty* p) {
   if (colon == std::string_view::npos) return false;
   p->value = std::string(line.substr(colon + 1));
   const std::vector<std::string_view> head = cut_outside_quotes(line.substr(0, colon), ';');
-  std::string_view name = trim_blanks(head[0]);
-  if (const size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+  std::string name = trim_white_space(head[0]);
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);
   if (name.empty()) return false;
   p->name = upper(name);
   for (size_t k = 1; k < head.size(); ++k) {
-    const std::string_view param = trim_blanks(head[k]);
+    const std::string param = trim_white_space(head[k]);
     if (param.empty()) continue;
     VcardParam vp;
     const size_t eq = param.find('=');
@@ -75,10 +70,10 @@ bool parse_property(std::string_view line, VcardProperty* p) {
     if (eq == std::string_view::npos) {
       vp.name = is_encoding_word(param) ? "ENCODING" : "TYPE";  // 2.1: "ADR;HOME;PREF:"
     } else {
-      vp.name = upper(trim_blanks(param.substr(0, eq)));
-      values = param.substr(eq + 1);
+      vp.name = upper(trim_white_space(std::string_view(param).substr(0, eq)));
+      values = std::string_view(param).substr(eq + 1);
     }
-    for (std::string_view v : cut_outside_quotes(values, ',')) vp.values.push_back(unquote(trim_blanks(v)));
+    for (std::string_view v : cut_outside_quotes(values, ',')) vp.values.push_back(unquote(trim_white_space(v)));
     p->params.push_back(std::move(vp));
   }
   return true;
@@ -151,7 +146,7 @@ std::vector<Vcard> read_vcards(std::string_view text, std::vector<CsvProblem>* p
   while (i < lines.size()) {
     const int line_no = static_cast<int>(i) + 1;
     std::string logical(lines[i++]);
-    if (trim_blanks(logical).empty()) continue;
+    if (trim_white_space(logical).empty()) continue;
     // Folded lines go on with a blank or tab: 3.0 and 4.0 drop that one character,
     // 2.1 keeps it (it folds before a blank of the text).
     const bool keep_fold_blank = in_card && card.version == "2.1";
@@ -169,9 +164,9 @@ std::vector<Vcard> read_vcards(std::string_view text, std::vector<CsvProblem>* p
     }
     // Base64 data (a photo) that a 2.1 writer did not fold: lines without a colon.
     if (parsed && (p.has("ENCODING", "BASE64") || p.has("ENCODING", "B"))) {
-      while (i < lines.size() && !trim_blanks(lines[i]).empty() && lines[i].find(':') == std::string_view::npos) ++i;
+      while (i < lines.size() && !trim_white_space(lines[i]).empty() && lines[i].find(':') == std::string_view::npos) ++i;
     }
-    const std::string value = parsed ? upper(trim_blanks(p.value)) : "";
+    const std::string value = parsed ? upper(trim_white_space(p.value)) : "";
     if (parsed && p.name == "BEGIN" && value == "VCARD") {
       if (in_card) {
         ++nested;
@@ -204,7 +199,7 @@ std::vector<Vcard> read_vcards(std::string_view text, std::vector<CsvProblem>* p
       continue;
     }
     if (p.name == "VERSION") {
-      card.version = std::string(trim_blanks(p.value));
+      card.version = trim_white_space(p.value);
       if (card.version != "2.1" && card.version != "3.0" && card.version != "4.0")
         card.problems.push_back({line_no, "vCard version " + card.version + " is not read (2.1, 3.0 and 4.0 are)"});
       continue;

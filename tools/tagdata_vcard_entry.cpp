@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "format/blanks.h"
 #include "tools/tagdata_text.h"
 
 namespace tagset::tagdata {
@@ -91,9 +92,9 @@ bool vcard_entry(const Table& t, const Vcard& card, const std::string& encoding,
   const VcardProperty* org = first(card, "ORG");
   const VcardProperty* fn = first(card, "FN");
   std::vector<std::string> parts = vcard_split(decode.text(n, "name"), ";");
-  const std::string family = parts.size() > 0 ? trim(parts[0]) : "", given = parts.size() > 1 ? trim(parts[1]) : "";
-  const std::string firm = trim(vcard_split(decode.text(org, "name"), ";").front());
-  const std::string full = trim(vcard_split(decode.text(fn, "name"), "").front());
+  const std::string family = parts.size() > 0 ? trim_blanks(parts[0]) : "", given = parts.size() > 1 ? trim_blanks(parts[1]) : "";
+  const std::string firm = trim_blanks(vcard_split(decode.text(org, "name"), ";").front());
+  const std::string full = trim_blanks(vcard_split(decode.text(fn, "name"), "").front());
   std::string name;
   int name_line = card.line;
   if (!family.empty() || !given.empty()) {
@@ -104,7 +105,7 @@ bool vcard_entry(const Table& t, const Vcard& card, const std::string& encoding,
     name_line = org->line;
   } else if (!full.empty()) {
     const size_t blank = full.rfind(' ');
-    name = blank == std::string::npos ? full : trim(full.substr(blank + 1)) + ", " + trim(full.substr(0, blank));
+    name = blank == std::string::npos ? full : trim_blanks(full.substr(blank + 1)) + ", " + trim_blanks(full.substr(0, blank));
     name_line = fn->line;
   } else {
     problems->push_back({card.line, "name", "the card has no name (N, ORG or FN)"});
@@ -114,7 +115,7 @@ bool vcard_entry(const Table& t, const Vcard& card, const std::string& encoding,
   const VcardProperty* adr = preferred(card, "ADR");
   std::vector<std::string> a = vcard_split(decode.text(adr, "address"), ";");
   a.resize(kAdrParts);
-  for (std::string& part : a) part = trim(part);
+  for (std::string& part : a) part = trim_blanks(part);
   const bool any = std::any_of(a.begin(), a.begin() + kCountry, [](const std::string& p) { return !p.empty(); });
   if (adr != nullptr && any) {
     auto [first_line, second_line] = address_lines({a[kStreet], a[kExtended]}, a[kPoBox]);
@@ -126,7 +127,7 @@ bool vcard_entry(const Table& t, const Vcard& card, const std::string& encoding,
   }
 
   if (const VcardProperty* tel = preferred(card, "TEL")) {
-    std::string number = trim(vcard_split(decode.text(tel, "phone"), "").front());
+    std::string number = trim_blanks(vcard_split(decode.text(tel, "phone"), "").front());
     // 4.0 writes a telephone URI: "tel:+1-217-555-1234;ext=5".
     if (number.size() > 4 && (number.compare(0, 4, "tel:") == 0 || number.compare(0, 4, "TEL:") == 0)) {
       const std::string uri = number.substr(4);
@@ -140,7 +141,7 @@ bool vcard_entry(const Table& t, const Vcard& card, const std::string& encoding,
       if (p.name != "CATEGORIES") continue;
       // 2.1 writers separate them with semicolons too.
       for (const std::string& c : vcard_split(decode.text(&p, "categories"), card.version == "2.1" ? ",;" : ","))
-        if (!trim(c).empty()) e->category_names.push_back(trim(c));
+        if (!trim_blanks(c).empty()) e->category_names.push_back(trim_blanks(c));
       e->category_line = p.line;
     }
   }

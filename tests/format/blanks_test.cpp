@@ -26,5 +26,12 @@ TEST(Blanks, TrimmedAtEitherEndOrBoth) {
   }
 }
 
+TEST(Blanks, WhiteSpaceIsBlanksTabsAndCarriageReturns) {
+  EXPECT_EQ(trim_white_space(""), "");
+  EXPECT_EQ(trim_white_space(" \t\r "), "");
+  EXPECT_EQ(trim_white_space("\t TYPE=HOME \t\r"), "TYPE=HOME");
+  EXPECT_EQ(trim_white_space(" a\tb\rc "), "a\tb\rc");  // inside, kept
+}
+
 }  // namespace
 }  // namespace tagset

@@ -148,6 +148,27 @@ TEST_F(TagdataContactsTest, BadCardsAreReportedWithTheirLinesAndNothingIsWritten
   EXPECT_EQ(read("CATEGORY.DAT"), before);
 }
 
+TEST_F(TagdataContactsTest, AVCardImportCountsCardsNotRows) {
+  // A card that cannot go in, then enough good ones for the progress lines.
+  std::string vcf = "BEGIN:VCARD\nVERSION:3.0\nN:Far;Away\nADR:;;1 Road;A City Name Far Too Long;;;\nEND:VCARD\n";
+  for (int n = 1000; n < 2000; ++n)
+    vcf += "BEGIN:VCARD\nVERSION:3.0\nN:P" + std::to_string(n) + ";A\nADR:;;1 Road;Town;;;\nEND:VCARD\n";
+  write("in.vcf", vcf);
+  const std::string bad = "in.vcf:4: city: too long: 24 characters, at most 18\n";
+  Outcome r = tool({"import", "names", "in.vcf"});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.err, bad + "tagdata: 1 card has problems; nothing was imported\n");
+  EXPECT_FALSE(std::filesystem::exists("NAMES.DAT"));
+  r = tool({"import", "names", "in.vcf", "--skip-bad"});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.err, "tagdata: 1000 of 1000 cards done\ntagdata: saving 1000 records to NAMES.DAT\n" + bad +
+                       "tagdata: 1 card was not imported\n");
+  EXPECT_EQ(r.out, "tagdata: 1000 records added to NAMES.DAT\n");
+  r = tool({"import", "names", "in.vcf", "--skip-bad"});
+  EXPECT_EQ(r.out, "tagdata: 0 records added to NAMES.DAT (1000 cards are in the file already, as they stand: not "
+                   "added again)\n");
+}
+
 TEST_F(TagdataContactsTest, CategoriesThatCannotBeMadeRefuseTheImport) {
   write("in.csv", "name,categories\nAdams,\"Friends, A Category Name Too Long\"\n");
   Outcome r = tool({"import", "names", "in.csv", "--create-categories"});

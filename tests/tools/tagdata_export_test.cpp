@@ -2,11 +2,17 @@
 // regular files replaced whole), and a key-order export leaves out no live record.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "tests/tools/tagdata_fixture.h"
 
@@ -94,9 +100,65 @@ TEST_F(TagdataExportTest, ACharacterDeviceIsWrittenInPlaceAndAFullOneReportsTheF
   EXPECT_TRUE(S_ISCHR(mode_of("null")));
   const Outcome full = tool({"export", "names", "-o", "full"});
   EXPECT_EQ(full.rc, 1);
-  EXPECT_NE(full.err.find("writing the CSV failed"), std::string::npos) << full.err;
+  EXPECT_EQ(full.err, "tagdata: cannot write full: No space left on device\n");
   EXPECT_TRUE(S_ISCHR(mode_of("full")));
   EXPECT_FALSE(leftovers());
+}
+
+TEST_F(TagdataExportTest, AFailedWriteNamesTheTargetAndWhy) {
+  // The always-full device of the system.
+  if (::access("/dev/full", W_OK) == 0) {
+    const Outcome full = tool({"export", "names", "-o", "/dev/full"});
+    EXPECT_EQ(full.rc, 1);
+    EXPECT_EQ(full.err, "tagdata: cannot write /dev/full: No space left on device\n");
+    EXPECT_EQ(full.out, "");
+  }
+
+  // A regular file that may not grow so far (a file size limit, in a child process):
+  // the old list stays as it was.
+  write("people.csv", "old list\n");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t hard = limit.rlim_max;
+    limit.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const Outcome r = tool({"export", "names", "-o", "people.csv"});
+    const std::string said = std::to_string(r.rc) + " " + r.err;
+    limit.rlim_cur = hard;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    write("said", said);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(read("said"), "1 tagdata: cannot write people.csv: File too large\n");
+  EXPECT_EQ(read("people.csv"), "old list\n");
+  EXPECT_FALSE(leftovers());
+
+  // A FIFO whose reader goes away: told, not a silent end by SIGPIPE.
+  std::string many = "name,city\n";
+  for (int n = 0; n < 3000; ++n) many += "Person " + std::to_string(n) + ",Town\n";
+  import_ok("names", many);
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  const int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::thread leaves([reader] {
+    // Once the export has filled the pipe, its reader goes without reading.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int queued = 0; queued < 65536 && std::chrono::steady_clock::now() < until;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ::ioctl(reader, FIONREAD, &queued);
+    }
+    ::close(reader);
+  });
+  const Outcome gone = tool({"export", "names", "-o", "pipe"});
+  leaves.join();
+  EXPECT_EQ(gone.rc, 1);
+  EXPECT_EQ(gone.err, "tagdata: cannot write pipe: Broken pipe\n");
 }
 
 TEST_F(TagdataExportTest, KeyOrderAddsTheRecordsTheKeyDoesNotReach) {

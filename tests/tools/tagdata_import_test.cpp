@@ -113,6 +113,34 @@ TEST_F(TagdataTest, EachKindOfBadRowIsReportedWithItsLineAndNothingIsWritten) {
   EXPECT_FALSE(fs::exists("RET_ADDR.DAT"));  // not even created
 }
 
+TEST_F(TagdataTest, ACategoryNameWhereItsNumberBelongsIsToldAsSuch) {
+  import_ok("categories", kCategoriesCsv);  // 1 FRIENDS, 2 FAMILY, 7 CLUB
+  const std::string refused = "tagdata: 1 row has problems; nothing was imported\n";
+  struct {
+    const char* which;
+    const char* csv;
+    std::string err;
+  } cases[] = {
+      {"names", "name,cat1\nx, friends \n",
+       "in.csv:2: cat1: wants a category number (1 to 98), not a name: friends is category 1\n" + refused},
+      {"names", "name,cat1,cat2\nx,2,Club\n",
+       "in.csv:2: cat2: wants a category number (1 to 98), not a name: Club is category 7\n" + refused},
+      {"names", "name,cat3\nx,Stra\xC3\x9F\x65\n",
+       "in.csv:2: cat3: wants a category number (1 to 98), not a name: no category is named Stra\xC3\x9F\x65\n" +
+           refused},
+      {"categories", "number,name\nClub,Golf\n",
+       "in.csv:2: number: wants a category number (1 to 98), not a name\n" + refused},
+      // Not a name: the range is told as before.
+      {"names", "name,cat1\nx,-3\n", "in.csv:2: cat1: a category number is 0 to 98\n" + refused},
+  };
+  for (const auto& c : cases) {
+    write("in.csv", c.csv);
+    const Outcome r = tool({"import", c.which, "in.csv"});
+    EXPECT_EQ(r.rc, 1) << c.csv;
+    EXPECT_EQ(r.err, c.err) << c.csv;
+  }
+}
+
 // `utf8` (characters below U+0800) as UTF-16 with its byte order mark.
 std::string utf16(const std::string& utf8, bool big) {
   std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
