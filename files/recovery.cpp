@@ -5,6 +5,7 @@
 #include "files/recovery.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "core/errors.h"
@@ -71,6 +72,45 @@ void reload(FileControl& fc) {
     if (k.handle >= 0 && !k.is_index()) refresh_key(k);
 }
 
+// The writes of records[0, n) as one change: where records write the same bytes, the
+// later one's stand. Replayed so, records that the files already hold leave them as
+// they are, although an earlier one alone would write back what a later one changed.
+JournalRecord merged(const std::vector<JournalRecord>& records, size_t n) {
+  std::map<std::pair<uint8_t, uint64_t>, std::vector<uint8_t>> runs;  // (file, offset) -> bytes, disjoint
+  for (size_t i = 0; i < n; ++i) {
+    if (records[i].op == kOpRebuildKey) continue;
+    for (const JournalWrite& w : records[i].writes) {
+      if (w.bytes.empty()) continue;
+      uint64_t from = w.offset, to = w.offset + w.bytes.size();
+      // The runs this write touches (or meets) are taken out and laid under it: the
+      // one that starts before it, and those that start inside it.
+      auto it = runs.upper_bound({w.file, from});
+      if (it != runs.begin() && std::prev(it)->first.first == w.file) --it;
+      std::vector<std::pair<uint64_t, std::vector<uint8_t>>> under;
+      while (it != runs.end() && it->first.first == w.file && it->first.second < to) {
+        const uint64_t end = it->first.second + it->second.size();
+        if (end < from) {
+          ++it;
+          continue;
+        }
+        under.emplace_back(it->first.second, std::move(it->second));
+        it = runs.erase(it);
+      }
+      for (const auto& [at, bytes] : under) {
+        from = std::min(from, at);
+        to = std::max<uint64_t>(to, at + bytes.size());
+      }
+      std::vector<uint8_t> run(static_cast<size_t>(to - from));
+      for (const auto& [at, bytes] : under) std::copy(bytes.begin(), bytes.end(), run.begin() + static_cast<ptrdiff_t>(at - from));
+      std::copy(w.bytes.begin(), w.bytes.end(), run.begin() + static_cast<ptrdiff_t>(w.offset - from));
+      runs[{w.file, from}] = std::move(run);
+    }
+  }
+  JournalRecord out;
+  for (auto& [place, bytes] : runs) out.writes.push_back({place.first, place.second, std::move(bytes)});
+  return out;
+}
+
 void note_recovery(JournalHeader& h, const JournalRecord* last) {
   const Stamp now = stamp_of(rt().platform().clock->now());
   ++h.recoveries;
@@ -96,23 +136,17 @@ void recover(FileControl& fc) {
   }
   if (cut_short) notice("RECOVERING " + base_name(fc.path) + " AFTER A CRASH");
   const std::vector<platform::Handle> handles = change_handles(fc);
-  bool changed = false;
   std::vector<uint8_t> rebuild;  // key numbers whose rebuild was cut short
-  for (size_t i = 0; i < records.size(); ++i) {
-    const JournalRecord& r = records[i];
-    if (r.op == kOpRebuildKey) {
-      rebuild.push_back(static_cast<uint8_t>(r.record));
-      continue;
-    }
-    platform::DosError failed = 0;
-    changed = apply_record(fc, r, handles, true, &failed) || changed;
-    if (failed) {
-      // The disk is full. A last change that was never applied is left out whole;
-      // anything else must wait for room.
-      if (i + 1 == records.size() && cut_short) break;
-      raise_dos(fc.path, failed, fc.handle);
-    }
+  for (const JournalRecord& r : records)
+    if (r.op == kOpRebuildKey) rebuild.push_back(static_cast<uint8_t>(r.record));
+  platform::DosError failed = 0;
+  bool changed = apply_record(fc, merged(records, records.size()), handles, true, &failed);
+  if (failed && cut_short) {
+    // The disk is full. A last change that was never applied is left out whole (what
+    // failed wrote nothing); anything else must wait for room.
+    changed = apply_record(fc, merged(records, records.size() - 1), handles, true, &failed);
   }
+  if (failed) raise_dos(fc.path, failed, fc.handle);
   const JournalRecord* last = records.empty() ? nullptr : &records.back();
   if (changed && !cut_short) notice("RECOVERING " + base_name(fc.path) + " AFTER A POWER CUT");
   // The files hold every change of the journal, on the disk, before it is emptied;

@@ -84,5 +84,40 @@ TEST(DiskFull, AFirstStartOnAFullDiskLeavesNothingThatBlocksTheNext) {
   EXPECT_EQ(s.run([&] { SHARE(s.ret.file); }), kErrNone);
 }
 
+// A change cut short after its journal record, and no room left for what it adds:
+// the next station's recovery leaves that change out whole, keeps every change saved
+// before it (these still in the journal), and opens the file.
+TEST(DiskFull, ARecoveryWithoutRoomLeavesTheLastChangeOutWhole) {
+  MemFileSystem fs;
+  {
+    Station s(false, &fs);
+    ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), 0);
+    ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), 0);
+    ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+    for (int i = 0; i < 5; ++i) s.add_name("SAVED " + std::to_string(i));
+    s.abandoned = true;
+    fs.stop_after(1);  // the next change's journal record, and nothing after it
+    try {
+      s.add_name("CUT SHORT");
+    } catch (const ProgramEnd&) {
+    }
+  }
+  fs.kill();
+  fs.capacity = used(fs);
+  std::vector<std::string> shown;
+  {
+    Station s(false, &fs);
+    s.rt().ui.file_notice = [&](std::string_view t) { shown.emplace_back(t); };
+    ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0) << s.halt;
+    std::vector<std::string> names;
+    ASSERT_EQ(s.run([&] { SET(s.names.name_key); }), 0);
+    while (s.run([&] { NEXT(s.names.file); }) == 0) names.push_back(s.text(s.names.name));
+    EXPECT_EQ(names, (std::vector<std::string>{"SAVED 0", "SAVED 1", "SAVED 2", "SAVED 3", "SAVED 4"}));
+  }
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), "RECOVERING NAMES.DAT AFTER A CRASH");
+  EXPECT_EQ(live(fs), 5u);
+}
+
 }  // namespace
 }  // namespace tagset::files::testing

@@ -237,6 +237,61 @@ TEST_F(PowerLoss, ARecoveryIsShownWhileItRunsAndReportedByTheCheckerAfterwards) 
   ADD_FAILURE() << "no stop left a change waiting";
 }
 
+// No crash at all: two stations each save a change, so the journal holds two
+// applied records that write the same header. A third station (or the data tool)
+// opening the file replays them; the files already hold what they say, so nothing
+// is shown, the files are not written, and the checker counts no recovery. Then a
+// real power cut that loses the later change's data writes is still repaired.
+TEST_F(PowerLoss, OpeningAfterOtherStationsSavedIsNoRecovery) {
+  MemFileSystem fs(*base_);
+  Station a(false, &fs), b(false, &fs);
+  ASSERT_EQ(a.run([&] { SHARE(a.names.file); }), 0);
+  ASSERT_EQ(b.run([&] { SHARE(b.names.file); }), 0);
+  a.add_name("FROM A");
+  b.add_name("FROM B");
+  const auto saved = live_records(fs);
+  const std::string names_bytes = fs.contents("NAMES.DAT"), key_bytes = fs.contents("NAMES.K01");
+  {
+    Station c(false, &fs);
+    std::vector<std::string> shown;
+    c.rt().ui.file_notice = [&](std::string_view t) { shown.emplace_back(t); };
+    ASSERT_EQ(c.run([&] { SHARE(c.names.file); }), 0);
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    EXPECT_TRUE(fs.contents("NAMES.DAT") == names_bytes) << "NAMES.DAT was written";
+    EXPECT_TRUE(fs.contents("NAMES.K01") == key_bytes) << "NAMES.K01 was written";
+    ASSERT_EQ(c.run([&] { CLOSE(c.names.file); }), 0);
+  }
+  tagdata::CheckResult r;
+  tagdata::check_data_file("/mem", "NAMES.DAT", "", &r, &fs);
+  EXPECT_TRUE(r.findings.empty());
+  EXPECT_TRUE(r.notes.empty()) << r.notes.front();
+  EXPECT_EQ(live_records(fs), saved);
+
+  // The same two changes, then a power cut that loses every write the data and key
+  // files had not synced (the journal keeps its records and their applied marks).
+  MemFileSystem cut(*base_);
+  {
+    Station x(false, &cut), y(false, &cut);
+    x.abandoned = y.abandoned = true;
+    ASSERT_EQ(x.run([&] { SHARE(x.names.file); }), 0);
+    ASSERT_EQ(y.run([&] { SHARE(y.names.file); }), 0);
+    x.add_name("FROM A");
+    y.add_name("FROM B");
+  }
+  const auto pieces = cut.unsynced();
+  cut.cut_power([&](size_t i) { return pieces[i].path.find("NAMES.JNL") != std::string::npos; });
+  std::vector<std::string> shown;
+  {
+    Station c(false, &cut);
+    c.rt().ui.file_notice = [&](std::string_view t) { shown.emplace_back(t); };
+    ASSERT_EQ(c.run([&] { SHARE(c.names.file); }), 0);
+  }
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), "RECOVERING NAMES.DAT AFTER A POWER CUT");
+  EXPECT_TRUE(findings(cut).empty());
+  EXPECT_EQ(live_records(cut), saved);
+}
+
 // One station's file system that dies after its k-th write, as that process would
 // be killed, while other stations go on with the same files.
 class DyingFiles final : public platform::FileSystem {
