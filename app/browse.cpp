@@ -77,7 +77,7 @@ void Browse::run() {
   list_row_ = screen::field_row(point);
   list_col_ = screen::field_col(point);
   locator_length_ = 0;
-  if (when(saved_action_ == 4)) {
+  if (when(saved_action_ == kLookupAction)) {
     // Lookup: start at the file's current record, or at the first one not below the
     // key value the record buffer holds.
     target = POINTER(file);
@@ -207,7 +207,7 @@ void Browse::add() {
   } else {
     clear(record);
     screen::update_fields(kOmitted, kOmitted);
-    put(G.action, 1);
+    put(G.action, kAddAction);
     SET(file);
     invoke_procedure(form);
     target = POINTER(file);
@@ -218,9 +218,9 @@ void Browse::add() {
 
 void Browse::enter(uint16_t key_read) {
   const bool got = get_selected();
-  if (when(saved_action_ == 4 && key_read == keys::kEnter && got)) {
+  if (when(saved_action_ == kLookupAction && key_read == keys::kEnter && got)) {
     // A lookup choice: the record stays in the buffer for the caller.
-    put(G.action, 0);
+    put(G.action, kNoAction);
     leave_ = true;
     return;
   }
@@ -230,9 +230,9 @@ void Browse::enter(uint16_t key_read) {
     return;
   }
   if (when(form == kOmitted)) return;
-  put(G.action, 2);
+  put(G.action, kChangeAction);
   invoke_procedure(form);
-  if (when(get_long(G.action) == 0)) {
+  if (when(get_long(G.action) == kNoAction)) {
     target = POINTER(file);
     find();
   }
@@ -241,9 +241,9 @@ void Browse::enter(uint16_t key_read) {
 void Browse::remove() {
   if (when(form == kOmitted)) return;
   if (when(!get_selected())) return;
-  put(G.action, 3);
+  put(G.action, kDeleteAction);
   invoke_procedure(form);
-  if (when(get_long(G.action) == 0)) refresh();
+  if (when(get_long(G.action) == kNoAction)) refresh();
 }
 
 // A turn that began with rows and ends with none (the last one deleted here, or the

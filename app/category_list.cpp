@@ -38,7 +38,7 @@ void add_category(Browse& br) {
   const schema::CategoryFile& c = G.categories;
   clear(c.record);
   screen::update_fields(kOmitted, kOmitted);
-  put(G.action, 1);
+  put(G.action, kAddAction);
   files::SET(c.file);
   while (again()) {
     clear(c.record, 1);
@@ -53,9 +53,9 @@ void add_category(Browse& br) {
   }
   let(m.written, c.record);
   const int32_t position = files::POINTER(c.file);
-  put(G.action, 5);
+  put(G.action, kAddWrittenAction);
   invoke_procedure(G.proc.CAT_F);
-  if (when(get_long(G.action) != 0)) {
+  if (when(get_long(G.action) != kNoAction)) {
     files::HOLD(c.file);
     files::GET(c.file, rt().push_long(position));
     if (when(error_code() == kErrNone && get_text(c.record) == get_text(m.written))) {

@@ -1,5 +1,5 @@
 // TAGSET03.PRO, procedure CAT_LIST: the category lookup list (CAT_LIST), in name order with a locator.
-// Enter chooses the highlighted category: the action code becomes 0 and the
+// Enter chooses the highlighted category: the action code becomes kNoAction and the
 // CATEGORY record buffer holds it.
 #include "app/browse.h"
 #include "app/globals.h"

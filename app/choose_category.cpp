@@ -6,15 +6,11 @@
 
 namespace tagset::app {
 
-namespace {
-constexpr int kLookupAction = 4;  // the action code that opens a list for choosing
-}
-
 bool choose_category(Operand saved_action) {
   let(saved_action, G.action);
   put(G.action, kLookupAction);
   invoke_procedure(G.proc.CAT_LIST);
-  const bool chosen = get_long(G.action) == 0;
+  const bool chosen = get_long(G.action) == kNoAction;
   let(G.action, saved_action);
   return chosen;
 }

@@ -120,7 +120,7 @@ Save save(const EntryForm& f) {
   const Operand file = f.file;
   int32_t mode = get_long(st.mode);
   bool edited_in_table = false;
-  if (when(mode == 2 || mode == 3)) {
+  if (when(mode == kChangeAction || mode == kDeleteAction)) {
     // Keep the edits aside and read the stored record again under a hold.
     let(st.image, f.record);
     table_add(st.images);
@@ -129,12 +129,12 @@ Save save(const EntryForm& f) {
     files::GET(file, st.position);
     if (when(error_code() == kErrRecordNotFound)) {
       // Another station deleted it: a change adds the edited record again, a delete has nothing left to do.
-      if (when(mode == 2)) {
-        put(st.mode, 1);
-        mode = 1;
+      if (when(mode == kChangeAction)) {
+        put(st.mode, kAddAction);
+        mode = kAddAction;
       } else {
         files::RELEASE(file);
-        put(G.action, 0);
+        put(G.action, kNoAction);
         return Save::kLeave;
       }
     } else if (when(error_code() != kErrNone)) {
@@ -149,7 +149,7 @@ Save save(const EntryForm& f) {
         // Changed by another station since the form opened: show its version for re-editing
         // (a delete asks for its confirmation again).
         put(G.message, "CHANGED BY ANOTHER STATION");
-        select_form_field(mode == 3 ? f.confirm_field : 2);
+        select_form_field(mode == kDeleteAction ? f.confirm_field : 2);
         screen::beep();
         files::RELEASE(file);
         record_as_opening_image(f);
@@ -163,14 +163,14 @@ Save save(const EntryForm& f) {
     image_to_record(f, 2);
     table_delete(st.images);
   }
-  switch (branch_number(mode, 3)) {
-    case 1:
+  switch (branch_number(mode, kFormActions)) {
+    case kAddAction:
       files::ADD(file);
       break;
-    case 2:
+    case kChangeAction:
       files::PUT(file);
       break;
-    case 3:
+    case kDeleteAction:
       files::DELETE(file);
       break;
     default:
@@ -179,18 +179,18 @@ Save save(const EntryForm& f) {
   if (when(error_code() == kErrDuplicateKey)) {
     put(G.message, error_text());
     select_form_field(2);
-    if (when(mode == 2)) files::RELEASE(file);
+    if (when(mode == kChangeAction)) files::RELEASE(file);
     return Save::kNextTurn;
   }
   if (when(error_code() != kErrNone)) {
     // The user chose to go on from the stop screen: the form stays, the hold is given up.
     show_stop_screen(error_text());
-    if (when(mode != 1)) files::RELEASE(file);
-    select_form_field(mode == 3 ? f.confirm_field : 2);
+    if (when(mode != kAddAction)) files::RELEASE(file);
+    select_form_field(mode == kDeleteAction ? f.confirm_field : 2);
     return Save::kNextTurn;
   }
-  if (when(get_long(G.action) == 1)) put(st.position, files::POINTER(file));
-  put(G.action, 0);
+  if (when(get_long(G.action) == kAddAction)) put(st.position, files::POINTER(file));
+  put(G.action, kNoAction);
   return Save::kLeave;
 }
 
@@ -201,14 +201,14 @@ void run_entry_form(const EntryForm& f) {
   screen::open_screen(f.screen);
   screen::set_cursor(kOmitted, kOmitted);
   record_as_opening_image(f);
-  if (when(get_long(G.action) == 5)) {
-    put(st.mode, 2);
-    put(G.action, 1);
+  if (when(get_long(G.action) == kAddWrittenAction)) {
+    put(st.mode, kChangeAction);
+    put(G.action, kAddAction);
   } else {
     let(st.mode, G.action);
   }
   screen::display_fields(kOmitted, kOmitted);
-  put(st.position, get_long(st.mode) == 1 ? 0 : files::POINTER(f.file));
+  put(st.position, get_long(st.mode) == kAddAction ? 0 : files::POINTER(f.file));
   let(st.entry_action, G.action);
 
   g_selected = false;
@@ -224,14 +224,14 @@ void run_entry_form(const EntryForm& f) {
     g_selected = false;
     const uint16_t key = accept_with_alerts();
     if (when(key == keys::kCtrlEsc)) break;
-    switch (branch_number(get_long(G.action), 3)) {
-      case 1:
+    switch (branch_number(get_long(G.action), kFormActions)) {
+      case kAddAction:
         put(G.message, "Record will be Added");
         break;
-      case 2:
+      case kChangeAction:
         put(G.message, "Record will be Changed");
         break;
-      case 3:
+      case kDeleteAction:
         put(G.message, "Press Enter to Delete");
         break;
       default:
@@ -244,7 +244,7 @@ void run_entry_form(const EntryForm& f) {
     const int field = screen::current_field();
     if (when(field == 1)) {
       if (when(key == keys::kEsc)) break;
-      if (when(get_long(G.action) == 3)) select_form_field(f.confirm_field);
+      if (when(get_long(G.action) == kDeleteAction)) select_form_field(f.confirm_field);
     } else if (when(field == f.save_field)) {
       if (save(f) == Save::kLeave) break;
     } else if (when(field == f.confirm_field)) {

@@ -19,7 +19,7 @@ namespace tagset::app {
 struct FormState {
   Operand images;        // memory table: row 1 the opening image, row 2 the edited one while saving
   Operand image;         //   its one column: the record's bytes
-  Operand mode;          // SHORT: 1 add, 2 change, 3 delete
+  Operand mode;          // SHORT: kAddAction, kChangeAction or kDeleteAction
   Operand position;      // LONG: record position of the record changed or deleted (0 for an add)
   Operand entry_action;  // SHORT: the action code on entry
 };
@@ -47,9 +47,10 @@ struct EntryForm {
   std::function<void()> display;
 };
 
-// Runs the form until it saves, deletes or is left. The action code on entry: 1 add,
-// 2 change, 3 delete, 5 add of a record already written (shown as an add, saved as a
-// change). On return it is 0 when the record was written or deleted, else unchanged.
+// Runs the form until it saves, deletes or is left. The action code on entry:
+// kAddAction, kChangeAction, kDeleteAction or kAddWrittenAction (shown as an add,
+// saved as a change). On return it is kNoAction when the record was written or
+// deleted, else unchanged.
 void run_entry_form(const EntryForm& form);
 
 // select_field for the field checks: the form then knows that the next turn does not

@@ -2,6 +2,8 @@
 // variables that carry choices from one procedure to the next, and the operand ids
 // of the procedure table entries.
 #pragma once
+#include <cstdint>
+
 #include "core/operand.h"
 #include "schema/app_files.h"
 
@@ -17,12 +19,25 @@ struct Procedures {
       BEG_SCN, START_AT;
 };
 
+// The action codes G.action carries from a menu or list into a form or list, and
+// back out: a form leaves kNoAction when it wrote or deleted its record, a lookup
+// list when a record was chosen. An entry form's mode holds one of the first three.
+enum Action : int16_t {
+  kNoAction = 0,
+  kAddAction = 1,
+  kChangeAction = 2,
+  kDeleteAction = 3,
+  kLookupAction = 4,      // a list opened for choosing a record
+  kAddWrittenAction = 5,  // an add of a record already written: shown as an add, saved as a change
+};
+inline constexpr int kFormActions = kDeleteAction;  // an entry form's modes: the codes 1 .. 3
+
 struct Globals {
   Procedures proc;
   schema::NamesFile names;
   schema::ReturnsFile returns;
   schema::CategoryFile categories;
-  Operand action;        // SHORT: 0 none, 1 add, 2 change, 3 delete, 4 lookup, 5 add already written
+  Operand action;        // SHORT: an Action code
   Operand message;       // STRING 35: the entry forms' message line
   Operand page;          // SHORT: every report's page variable
   Operand line;          // SHORT: every report's line variable

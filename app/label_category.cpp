@@ -86,7 +86,7 @@ void SEL_CAT() {
       }
       invoke_procedure(G.proc.PRNT_LABELS);
     } else if (when(field == 3)) {
-      put(G.action, 0);
+      put(G.action, kNoAction);
       return;
     }
   }

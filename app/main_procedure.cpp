@@ -52,11 +52,11 @@ void show_bottom_line(const std::string& text) {
       if (platform::Terminal* t = rt().platform().terminal) t->restore();
       const std::string line = "'" + message + "'\n";
       [[maybe_unused]] const ssize_t w = ::write(STDERR_FILENO, line.data(), line.size());
-      end_program(255);
+      end_program(kExitFailure);
     }
     stop_statement(rt().push_string(message));
   }
-  end_program(255);  // not reached: again() never says stop
+  end_program(kExitFailure);  // not reached: again() never says stop
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ void SEL_NO1() {
         if (prompt_confirmed(3)) invoke_procedure(G.proc.PRNT_1TIM);
         break;
       case 4:
-        put(G.action, 0);
+        put(G.action, kNoAction);
         return;
       default:
         break;

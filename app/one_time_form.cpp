@@ -60,7 +60,7 @@ void ONE_TIME() {
         if (prompt_confirmed(7)) invoke_procedure(G.proc.SEL_NO1);
         break;
       case 8:
-        put(G.action, 0);
+        put(G.action, kNoAction);
         return;
       default:
         break;

@@ -1,5 +1,5 @@
 // TAGSET18.PRO, procedure RDY_PRN: the printer-ready prompt. The caller prints unless the prompt was
-// left with Esc (last_key); confirming also sets the action code to 0.
+// left with Esc (last_key); confirming also sets the action code to kNoAction.
 #include "app/globals.h"
 #include "app/menu_loop.h"
 #include "app/procedures.h"
@@ -54,7 +54,7 @@ void RDY_PRN() {
         prompt_confirmed(2);
         break;
       case 3:
-        put(G.action, 0);
+        put(G.action, kNoAction);
         return_from();
       default:
         break;

@@ -46,7 +46,7 @@ void SEL_NO() {
         invoke_procedure(G.proc.PRNT_RET);
         break;
       case 3:
-        put(G.action, 0);
+        put(G.action, kNoAction);
         return;
       default:
         break;

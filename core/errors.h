@@ -42,6 +42,11 @@ inline constexpr uint16_t kErrKeyParentMissing = 1019;  // a key node's parent h
 // full name (from the table of open files) then replaces the statement text.
 [[noreturn]] void fatal_error(std::string_view statement_text, uint16_t code, int handle = -1);
 
+// The exit code of a run that cannot end in the ordinary way (every ordinary end
+// gives 0): too many command-line arguments, a termination signal, a fatal error,
+// a file the program cannot go on without.
+inline constexpr int kExitFailure = 255;
+
 // Ends the run: the exit steps run once and the program entry returns `exit_code`.
 [[noreturn]] void end_program(int exit_code);
 

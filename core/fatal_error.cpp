@@ -112,7 +112,7 @@ std::string machine_report() {
 void fatal_error(std::string_view statement_text, uint16_t code, int handle) {
   Runtime& r = rt();
   // A fault while the report is made or shown is not reported again.
-  if (r.in_fatal_error) end_program(255);
+  if (r.in_fatal_error) end_program(kExitFailure);
   r.in_fatal_error = true;
   r.video_mode = 3;
   r.unwind_contexts();
@@ -133,7 +133,7 @@ void fatal_error(std::string_view statement_text, uint16_t code, int handle) {
   r.error = kErrRunTimeHalt;
   // (Unless the program already ended while the window was up: the screen is gone then.)
   if (r.ui.halt_final_wait && !r.exit_steps_done()) shown([&] { r.ui.halt_final_wait(); });
-  end_program(255);
+  end_program(kExitFailure);
 }
 
 }  // namespace tagset

@@ -60,7 +60,7 @@ void close_leftover_files() {
   const CommandLine line = parse_command_line(command_tail(argc, argv));
   if (line.too_many) {
     write_stdout(options, kTooManyArguments);
-    end_program(255);
+    end_program(kExitFailure);
   }
 
   // From here on the screen may be used: the terminal is put back at the end.
