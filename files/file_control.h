@@ -44,6 +44,22 @@ inline constexpr uint8_t kAlone = 1;
 inline constexpr uint8_t kShared = 4;
 inline constexpr uint8_t kReadOnly = 0x80;
 
+// Access orders (access_order): the order SET chose for NEXT and PREVIOUS.
+inline constexpr uint8_t kNoOrder = 0;  // closed, or no SET since it was opened
+inline constexpr uint8_t kRecordOrder = 1;
+inline constexpr uint8_t kKeyOrder = 2;  // by the key access_key
+
+// Last operations (last_operation): the statement that last used the file.
+inline constexpr uint8_t kLastNone = 0;
+inline constexpr uint8_t kLastSet = 1;
+inline constexpr uint8_t kLastGet = 2;
+inline constexpr uint8_t kLastNext = 3;
+inline constexpr uint8_t kLastPrevious = 4;
+inline constexpr uint8_t kLastAdd = 5;
+inline constexpr uint8_t kLastPut = 6;
+inline constexpr uint8_t kLastDelete = 7;
+inline constexpr uint8_t kLastSkip = 18;
+
 struct KeyControl {
   Operand id = 0;
   uint8_t number = 0;  // 1-based position among the file's keys
@@ -107,11 +123,11 @@ struct FileControl {
   uint8_t open_state = kClosed;
   uint16_t position = kAtStart | kAtEnd;
   uint8_t hold = 0;
-  uint8_t last_operation = 0;
+  uint8_t last_operation = kLastNone;
   uint8_t prefix[5] = {};
   uint32_t current_record = 0, position_record = 0;
   DataHeader hdr;  // header copies
-  uint8_t access_order = 0;
+  uint8_t access_order = kNoOrder;
   int access_key = -1;  // index into keys
   int32_t hold_seconds = -1;
   bool header_locked = false;

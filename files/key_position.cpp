@@ -4,7 +4,7 @@
 namespace tagset::files {
 
 KeyControl* access_key(FileControl& fc) {
-  return fc.access_order == 2 && fc.access_key >= 0 ? &fc.keys[fc.access_key] : nullptr;
+  return fc.access_order == kKeyOrder && fc.access_key >= 0 ? &fc.keys[fc.access_key] : nullptr;
 }
 
 uint32_t take_entry(FileControl& fc, KeyControl& k) {

@@ -202,7 +202,7 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   unlock_header(fc);
   fc.position = kAtStart | kAtEnd;
   fc.hold = 0;
-  fc.access_order = 0;
+  fc.access_order = kNoOrder;
   fc.access_key = -1;
   fc.current_record = fc.position_record = 0;
   fc.stamp_at_set = fc.hdr.stamp();
@@ -239,7 +239,7 @@ void close_file(FileControl& fc) {
     if (fs().close(h)) raise("ERROR IN CLOSE", kErrCloseFailed);
   }
   fc.open_state = kClosed;
-  fc.access_order = 0;
+  fc.access_order = kNoOrder;
   fc.position = kAtStart | kAtEnd;
 }
 

@@ -36,9 +36,9 @@ void SET(Operand a, Operand b, Operand c) {
   const bool key_order = a != fc.id && rt().descriptor(a)[0] == kKey;
   KeyControl* used = k;
   refresh_for_statement(fc, used, false);
-  fc.access_order = key_order ? 2 : 1;
+  fc.access_order = key_order ? kKeyOrder : kRecordOrder;
   fc.access_key = key_order ? key_index(fc, k) : -1;
-  fc.last_operation = 1;
+  fc.last_operation = kLastSet;
   fc.position &= static_cast<uint16_t>(~kStepFlags);
   fc.hold &= static_cast<uint8_t>(~(kKeyMoved | kJustSet));
   fc.stamp_at_set = fc.hdr.stamp();
@@ -144,7 +144,7 @@ void SET(Operand a, Operand b, Operand c) {
 void SKIP(Operand file, Operand count) {
   set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN SKIP");
-  fc.last_operation = 18;
+  fc.last_operation = kLastSkip;
   const int32_t n = get_long(count);
   if (!fc.is_open() || n == 0) return;
   HeaderGuard guard{fc};

@@ -29,7 +29,7 @@ void refuse_read_only(FileControl& fc, const char* text) {
 // After the access key's tree changed: the position must be re-found, and its
 // at-end and at-start follow the key's first and last entries.
 void note_key_change(FileControl& fc, KeyControl& k) {
-  if (fc.access_order != 2 || fc.access_key != key_index(fc, &k)) return;
+  if (fc.access_order != kKeyOrder || fc.access_key != key_index(fc, &k)) return;
   fc.hold |= kKeyMoved;
   if (fc.position & kFromEnds) {
     fc.position &= static_cast<uint16_t>(~(kAtEnd | kAtStart));
@@ -66,7 +66,7 @@ void GET(Operand a, Operand b) {
   set_error(kErrNone);
   KeyControl* k = nullptr;
   FileControl& fc = file_of(a, "ERROR FROM GET", &k);
-  fc.last_operation = 2;
+  fc.last_operation = kLastGet;
   if (fc.is_open()) drop_own_hold(fc);
   int32_t limit = -1;
   const bool holding = take_pending_hold(fc, &limit);
@@ -155,7 +155,7 @@ void RELEASE(Operand file) {
 void ADD(Operand file) {
   set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN ADD");
-  fc.last_operation = 5;
+  fc.last_operation = kLastAdd;
   auto_open(fc, "ERROR IN ADD");
   HeaderGuard guard{fc};
   refresh_for_statement(fc, nullptr, true);
@@ -189,7 +189,7 @@ void ADD(Operand file) {
 void PUT(Operand file) {
   set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN PUT");
-  fc.last_operation = 6;
+  fc.last_operation = kLastPut;
   if (!fc.is_open()) {
     set_error(kErrRecordNotAvailable);
     return;
@@ -236,7 +236,7 @@ void PUT(Operand file) {
 void DELETE(Operand file) {
   set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN DELETE");
-  fc.last_operation = 7;
+  fc.last_operation = kLastDelete;
   if (!fc.is_open()) {
     set_error(kErrRecordNotAvailable);
     return;

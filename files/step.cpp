@@ -257,7 +257,7 @@ void finish_candidate(Walk& w) {
 void step(Operand file, bool forward) {
   set_error(kErrNone);
   FileControl& fc = file_of(file, forward ? "ERROR IN NEXT" : "ERROR IN PREVIOUS");
-  fc.last_operation = forward ? 3 : 4;
+  fc.last_operation = forward ? kLastNext : kLastPrevious;
   if (!fc.is_open()) {
     fc.position |= forward ? kAtEnd : kAtStart;
     set_error(kErrRecordNotAvailable);
