@@ -13,12 +13,6 @@ namespace {
 constexpr int kMostLinks = 40;  // as the kernel's own limit on a chain of links
 }  // namespace
 
-std::string folder_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool follow_links(std::string path, std::string* out, std::string* problem) {
   for (int i = 0; i < kMostLinks; ++i) {
     struct stat st;

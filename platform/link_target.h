@@ -1,13 +1,12 @@
-// Where a path really leads: the folder part of a path, and the file a chain of
-// symbolic links ends at, for writers that must replace or write the file the user
-// named and never the link that names it.
+// Where a path really leads: the file a chain of symbolic links ends at, for
+// writers that must replace or write the file the user named and never the link
+// that names it.
 #pragma once
 #include <string>
 
-namespace tagset::platform {
+#include "platform/path_text.h"
 
-// The folder part of `path`: "." for a bare name, "/" for a file in the root.
-std::string folder_of(const std::string& path);
+namespace tagset::platform {
 
 // `path` with every symbolic link at its end followed; a link to a file that is not
 // there yet gives that file's path. False, with the reason in *problem, for a loop

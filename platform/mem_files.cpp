@@ -4,6 +4,8 @@
 #include <cstring>
 #include <tuple>
 
+#include "platform/path_text.h"
+
 namespace tagset::platform {
 
 namespace {
@@ -66,22 +68,7 @@ MemFileSystem::Open* MemFileSystem::handle(Handle h) {
 
 std::string MemFileSystem::full_path(const std::string& path) {
   std::string abs = !path.empty() && path[0] == '/' ? path : folder_ + "/" + path;
-  std::vector<std::string> parts;
-  size_t i = 0;
-  while (i <= abs.size()) {
-    size_t j = abs.find('/', i);
-    if (j == std::string::npos) j = abs.size();
-    const std::string part = abs.substr(i, j - i);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    i = j + 1;
-  }
-  std::string out;
-  for (const auto& p : parts) out += "/" + p;
-  return out.empty() ? "/" : out;
+  return normal_path(abs);
 }
 
 // The share rules of the POSIX backend: an open is refused when it would write (read)

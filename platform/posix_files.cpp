@@ -16,6 +16,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/path_text.h"
+
 namespace tagset::platform {
 
 namespace {
@@ -340,23 +342,7 @@ std::string PosixFileSystem::full_path(const std::string& path) {
     if (getcwd(cwd, sizeof cwd) == nullptr) return path;
     abs = std::string(cwd) + "/" + path;
   }
-  // Normalise "." and ".." and repeated slashes without touching the disk.
-  std::vector<std::string> parts;
-  size_t i = 0;
-  while (i <= abs.size()) {
-    size_t j = abs.find('/', i);
-    if (j == std::string::npos) j = abs.size();
-    std::string part = abs.substr(i, j - i);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    i = j + 1;
-  }
-  std::string out;
-  for (const auto& p : parts) out += "/" + p;
-  return out.empty() ? "/" : out;
+  return normal_path(abs);
 }
 
 }  // namespace tagset::platform

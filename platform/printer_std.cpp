@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "platform/dos_error.h"
+#include "platform/quiet_write.h"
 
 extern char** environ;
 
@@ -29,30 +30,6 @@ uint64_t now_ms() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec) / 1000000;
-}
-
-// Writes with SIGPIPE held back, so that a command that stops reading gives
-// EPIPE (or a short count) here instead of ending the program.
-ssize_t write_quietly(int fd, const uint8_t* data, size_t length) {
-  sigset_t pipe_set, old_set, pending;
-  sigemptyset(&pipe_set);
-  sigaddset(&pipe_set, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe_set, &old_set);
-  sigpending(&pending);
-  const bool was_pending = sigismember(&pending, SIGPIPE);
-  ssize_t n;
-  do {
-    n = ::write(fd, data, length);
-  } while (n < 0 && errno == EINTR);
-  const int err = errno;
-  sigpending(&pending);
-  if (!was_pending && sigismember(&pending, SIGPIPE)) {
-    const timespec zero{0, 0};
-    sigtimedwait(&pipe_set, nullptr, &zero);  // drop the SIGPIPE this write raised
-  }
-  pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
-  errno = err;
-  return n;
 }
 
 // Reaps `pid` if it has ended: true then, with its wait status in *status.

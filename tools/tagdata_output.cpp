@@ -10,36 +10,9 @@
 #include <vector>
 
 #include "platform/link_target.h"
+#include "platform/quiet_write.h"
 
 namespace tagset::tagdata {
-
-namespace {
-
-// write(2) with SIGPIPE held back, so that a FIFO or pipe whose reader has gone gives
-// EPIPE, told as any other failed write, instead of ending the tool without a word.
-ssize_t write_quietly(int fd, const char* data, size_t length) {
-  sigset_t pipe_set, old_set, pending;
-  sigemptyset(&pipe_set);
-  sigaddset(&pipe_set, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe_set, &old_set);
-  sigpending(&pending);
-  const bool was_pending = sigismember(&pending, SIGPIPE);
-  ssize_t n;
-  do {
-    n = ::write(fd, data, length);
-  } while (n < 0 && errno == EINTR);
-  const int err = errno;
-  sigpending(&pending);
-  if (!was_pending && sigismember(&pending, SIGPIPE)) {
-    const timespec zero{0, 0};
-    sigtimedwait(&pipe_set, nullptr, &zero);  // drop the SIGPIPE this write raised
-  }
-  pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
-  errno = err;
-  return n;
-}
-
-}  // namespace
 
 // A stream buffer over a file descriptor that remembers the first failed write.
 class OutputFile::Buffer : public std::streambuf {
@@ -62,7 +35,7 @@ class OutputFile::Buffer : public std::streambuf {
   bool drain() {
     const char* p = pbase();
     while (p < pptr() && error_ == 0) {
-      const ssize_t n = write_quietly(fd_, p, static_cast<size_t>(pptr() - p));
+      const ssize_t n = platform::write_quietly(fd_, p, static_cast<size_t>(pptr() - p));
       if (n < 0) error_ = errno;
       else p += n;
     }
