@@ -29,13 +29,13 @@ void build_names_key() {
 
 struct Adder::Impl {
   Station st;
-  CountingFs before;
+  DiskCalls before;
 };
 
 Adder::Adder() : impl_(new Impl) {
   files::SHARE(impl_->st.names.file);
   impl_->st.check("SHARE");
-  impl_->before = impl_->st.fs;
+  impl_->before = impl_->st.fs.calls;
 }
 
 Adder::~Adder() { delete impl_; }
@@ -54,8 +54,8 @@ double Adder::add(uint32_t first, uint32_t count) {
 }
 
 std::string Adder::detail() const {
-  const CountingFs& a = impl_->before;
-  const CountingFs& b = impl_->st.fs;
+  const DiskCalls& a = impl_->before;
+  const DiskCalls& b = impl_->st.fs.calls;
   const uint32_t n = std::max<uint32_t>(1, added_);
   return per("commits", b.syncs - a.syncs, n) + per("writes", b.writes - a.writes, n) +
          per("reads", b.reads - a.reads, n) + per("locks", b.locks - a.locks, n);
@@ -68,29 +68,29 @@ std::string engine_detail(uint32_t records) {
   std::string out;
   std::mt19937 rng(1);
   const uint32_t lookups = 2000;
-  uint64_t r0 = st.fs.reads;
+  uint64_t r0 = st.fs.calls.reads;
   for (uint32_t i = 0; i < lookups; ++i) {
     put_person(st, person(1 + rng() % records));
     files::GET(st.names.file, st.names.name_key);
     st.check("GET");
   }
-  out += per("GET by key: reads", st.fs.reads - r0, lookups) + "| ";
-  r0 = st.fs.reads;
+  out += per("GET by key: reads", st.fs.calls.reads - r0, lookups) + "| ";
+  r0 = st.fs.calls.reads;
   for (int page = 0; page < 200; ++page) {
     put_person(st, person(1 + rng() % records));
     files::SET(st.names.name_key, st.names.name_key);
     for (int row = 0; row < 15; ++row) files::NEXT(st.names.file);
   }
-  out += per("browse page of 15: reads", st.fs.reads - r0, 200) + "| ";
-  const CountingFs c0 = st.fs;
+  out += per("browse page of 15: reads", st.fs.calls.reads - r0, 200) + "| ";
+  const DiskCalls c0 = st.fs.calls;
   const uint32_t deletes = 200;
   for (uint32_t i = 0; i < deletes; ++i) {
     files::GET(st.names.file, st.n(static_cast<int32_t>(1 + i * 7)));
     files::DELETE(st.names.file);
     st.check("DELETE");
   }
-  out += "DELETE: " + per("commits", st.fs.syncs - c0.syncs, deletes) + per("writes", st.fs.writes - c0.writes, deletes) +
-         per("reads", st.fs.reads - c0.reads, deletes);
+  out += "DELETE: " + per("commits", st.fs.calls.syncs - c0.syncs, deletes) + per("writes", st.fs.calls.writes - c0.writes, deletes) +
+         per("reads", st.fs.calls.reads - c0.reads, deletes);
   return out;
 }
 

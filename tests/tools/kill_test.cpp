@@ -12,6 +12,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/file_system_wrapper.h"
 #include "platform/mem_files.h"
 #include "platform/posix_files.h"
 #include "tagdata_fixture.h"
@@ -23,36 +24,20 @@ namespace {
 
 using files::testing::Station;
 
-// The POSIX files, each write a little slow.
-class SlowFiles final : public platform::FileSystem {
+// The POSIX files, each write a little slow, and read as a file on a share is (no
+// view of it, every statement checks the file under its lock).
+class SlowFiles final : public platform::FileSystemWrapper {
  public:
-  platform::PosixFileSystem fs;
-  platform::DosError open(const std::string& p, platform::Access a, platform::Share s, platform::Handle* h) override {
-    return fs.open(p, a, s, h);
-  }
-  platform::DosError create(const std::string& p, platform::Share s, platform::Handle* h) override {
-    return fs.create(p, s, h);
-  }
-  platform::DosError close(platform::Handle h) override { return fs.close(h); }
-  platform::DosError read_at(platform::Handle h, uint64_t o, void* b, size_t n, size_t* g) override {
-    return fs.read_at(h, o, b, n, g);
-  }
+  SlowFiles() : FileSystemWrapper(posix_) {}
   platform::DosError write_at(platform::Handle h, uint64_t o, const void* b, size_t n, size_t* p) override {
     std::this_thread::sleep_for(std::chrono::microseconds(300));
-    return fs.write_at(h, o, b, n, p);
+    return FileSystemWrapper::write_at(h, o, b, n, p);
   }
-  platform::DosError size(platform::Handle h, uint64_t* o) override { return fs.size(h, o); }
-  platform::DosError truncate(platform::Handle h, uint64_t n) override { return fs.truncate(h, n); }
-  platform::DosError lock(platform::Handle h, uint64_t o, uint64_t l, bool w) override { return fs.lock(h, o, l, w); }
-  platform::DosError unlock(platform::Handle h, uint64_t o, uint64_t l) override { return fs.unlock(h, o, l); }
-  platform::DosError sync(platform::Handle h) override { return fs.sync(h); }
-  platform::DosError lock_folder(const std::string& f, platform::Handle* h) override { return fs.lock_folder(f, h); }
-  platform::DosError remove(const std::string& p) override { return fs.remove(p); }
-  platform::DosError rename(const std::string& a, const std::string& b) override { return fs.rename(a, b); }
-  bool exists(const std::string& p) override { return fs.exists(p); }
-  bool is_char_device(platform::Handle h) override { return fs.is_char_device(h); }
-  std::string full_path(const std::string& p) override { return fs.full_path(p); }
-  platform::DosError extended_error() override { return fs.extended_error(); }
+  bool is_local(platform::Handle) override { return false; }
+  const uint8_t* map_view(platform::Handle, size_t) override { return nullptr; }
+
+ private:
+  platform::PosixFileSystem posix_;
 };
 
 constexpr int kSteps = 60;
