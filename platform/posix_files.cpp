@@ -280,6 +280,15 @@ void on_bus(int sig, siginfo_t* info, void* context) {
         MAP_FAILED)
       return;
   }
+  if (g_previous_bus.sa_flags & SA_RESETHAND) {
+    // The kernel would have put the default action back as it delivered the signal to
+    // that handler; one that raises the signal again to end the process (the
+    // terminal's) counts on it, and would otherwise come back here for ever.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(SIGBUS, &dfl, nullptr);
+  }
   if (g_previous_bus.sa_flags & SA_SIGINFO) {
     if (g_previous_bus.sa_sigaction != nullptr) g_previous_bus.sa_sigaction(sig, info, context);
   } else if (g_previous_bus.sa_handler != SIG_IGN && g_previous_bus.sa_handler != SIG_DFL) {

@@ -18,6 +18,7 @@
 
 #include "platform/key_codes.h"
 #include "platform/platform.h"
+#include "platform/posix_files.h"
 #include "tests/deadline.h"
 
 namespace tagset::platform {
@@ -321,6 +322,31 @@ TEST_F(PosixTerminalTest, DyingProcessesPutTheTerminalBack) {
     EXPECT_TRUE(after.c_lflag & ECHO) << "cooked mode again";
     EXPECT_TRUE(after.c_lflag & ICANON) << "cooked mode again";
   }
+}
+
+// A file view taken after the terminal was taken over puts a SIGBUS handler of its own
+// before the terminal's: a SIGBUS that is no fault in a view still puts the terminal
+// back once and ends the process with SIGBUS.
+TEST_F(PosixTerminalTest, ASigbusBesideAFileViewStillEndsTheProcessWithIt) {
+  deadline::Child pid(child(+[](PosixTerminal&) -> int {
+    {
+      FILE* f = std::fopen("VIEW.DAT", "wb");
+      std::fputs("view", f);
+      std::fclose(f);
+    }
+    PosixFileSystem fs;
+    Handle h = -1;
+    if (fs.open("VIEW.DAT", Access::kRead, Share::kDenyNone, &h) != 0 || fs.map_view(h, 4) == nullptr) return 4;
+    raise(SIGBUS);
+    return 99;
+  }));
+  ASSERT_GT(pid.pid(), 0);
+  int status = 0;
+  ASSERT_TRUE(pid.wait(&status));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) << status;
+  const std::string seen = output();
+  EXPECT_EQ(count(seen, PosixTerminal::reset_sequence()), 1u);
+  unlink("VIEW.DAT");
 }
 
 // A stop from outside (SIGTSTP: Ctrl-Z is a key here) hands the terminal back to the shell
