@@ -27,6 +27,7 @@
 
 #include "tests/deadline.h"
 #include "tests/pdf_words.h"
+#include "tests/tmux_client.h"
 
 namespace tagset::app::testing {
 namespace {
@@ -41,11 +42,7 @@ int shell(const std::string& command, std::string* out = nullptr) {
   return r.status;
 }
 
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using tagset::testing::shell_quoted;
 
 std::string read_file(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -118,7 +115,7 @@ class SocketPrinter {
   std::vector<std::string> jobs_;
 };
 
-class EndToEndSpooler : public ::testing::Test {
+class EndToEndSpooler : public ::testing::Test, protected tagset::testing::TmuxClient {
  protected:
   void SetUp() override {
     for (const char* tool : {"tmux", "lp", "lpadmin", "lpstat", "pdftotext"})
@@ -176,11 +173,11 @@ class EndToEndSpooler : public ::testing::Test {
                     &out),
               0)
         << out;
-    tmux_ = "tagset-cups-" + std::to_string(::getpid());
+    use_socket("tagset-cups-" + std::to_string(::getpid()));
   }
 
   void TearDown() override {
-    if (!tmux_.empty()) shell(tmux("kill-server") + " >/dev/null 2>&1");
+    kill_server();
     if (!queue_.empty()) {
       EXPECT_EQ(shell(cups("lpadmin -x " + queue_) + " 2>&1"), 0);
       std::string printers;
@@ -195,27 +192,15 @@ class EndToEndSpooler : public ::testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
-  std::string cups(const std::string& command) const { return "CUPS_SERVER=" + quoted(socket_) + " " + command; }
-  std::string tmux(const std::string& args) const { return "tmux -L " + tmux_ + " " + args; }
-  std::string screen() const {
-    std::string out;
-    shell(tmux("capture-pane -p -t e2e 2>/dev/null"), &out);
-    return out;
+  std::string cups(const std::string& command) const {
+    return "CUPS_SERVER=" + shell_quoted(socket_) + " " + command;
   }
-  bool wait_for(const std::string& text, bool shown = true, std::chrono::milliseconds limit = 10s) const {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-      if ((screen().find(text) != std::string::npos) == shown) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-  void send(const std::string& keys) const { shell(tmux("send-keys -t e2e " + keys)); }
 
   // Runs the program with `env`, prints the order form from the start screen and quits.
   void print_order_form(const std::string& env) {
-    const std::string run = "cd " + quoted((dir_ / "work").string()) + " && " + cups(env + " " + quoted(program_.string()));
-    ASSERT_EQ(shell(tmux("-f /dev/null new-session -d -x 80 -y 25 -s e2e " + quoted(run))), 0);
+    const std::string run =
+        "cd " + shell_quoted((dir_ / "work").string()) + " && " + cups(env + " " + shell_quoted(program_.string()));
+    ASSERT_EQ(shell(tmux("-f /dev/null new-session -d -x 80 -y 25 -s e2e " + shell_quoted(run))), 0);
     ASSERT_TRUE(wait_for("Select Choice")) << screen();
     send("Down Enter");  // PRINT REGISTRATION FORM
     ASSERT_TRUE(wait_for("Printer Ready?")) << screen();
@@ -224,11 +209,11 @@ class EndToEndSpooler : public ::testing::Test {
     ASSERT_TRUE(wait_for("Select Choice")) << screen();
     send("End Enter");  // QUIT
     ASSERT_TRUE(wait_for("Select Choice", false)) << screen();
-    shell(tmux("kill-server") + " >/dev/null 2>&1");
+    kill_server();
   }
 
   fs::path program_, dir_;
-  std::string socket_, queue_, tmux_;
+  std::string socket_, queue_;
   pid_t cupsd_ = -1;
   SocketPrinter listener_;
 };
@@ -236,11 +221,11 @@ class EndToEndSpooler : public ::testing::Test {
 TEST_F(EndToEndSpooler, APdfJobAndARawJobEachReachThePrinterOnceAndWhole) {
   // What the raw form is: the same print into a file.
   const fs::path file = dir_ / "form.out";
-  print_order_form("TRLPRN=" + quoted(file.string()));
+  print_order_form("TRLPRN=" + shell_quoted(file.string()));
   const std::string raw = read_file(file);
   ASSERT_NE(raw.find("Name          : "), std::string::npos);
 
-  print_order_form("PAPERSIZE=letter TRLFORMAT=pdf TRLPRN=" + quoted("|lp -d " + queue_));
+  print_order_form("PAPERSIZE=letter TRLFORMAT=pdf TRLPRN=" + shell_quoted("|lp -d " + queue_));
   ASSERT_TRUE(listener_.wait_for_jobs(1, 30s)) << read_file(dir_ / "log/error_log");
   std::this_thread::sleep_for(500ms);  // a second job would be there by now
   auto jobs = listener_.jobs();
@@ -253,7 +238,7 @@ TEST_F(EndToEndSpooler, APdfJobAndARawJobEachReachThePrinterOnceAndWhole) {
   EXPECT_NE(pages[0].text().find("Media Type : (Circle One) 3-1/2 5-1/4 Comments :"), std::string::npos)
       << pages[0].text();
 
-  print_order_form("TRLFORMAT=raw TRLPRN=" + quoted("|lp -d " + queue_));
+  print_order_form("TRLFORMAT=raw TRLPRN=" + shell_quoted("|lp -d " + queue_));
   ASSERT_TRUE(listener_.wait_for_jobs(2, 30s)) << read_file(dir_ / "log/error_log");
   std::this_thread::sleep_for(500ms);
   jobs = listener_.jobs();

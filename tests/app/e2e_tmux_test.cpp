@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/deadline.h"
+#include "tests/tmux_client.h"
 
 namespace tagset::app::testing {
 namespace {
@@ -30,18 +31,14 @@ int shell(const std::string& command, std::string* out = nullptr) {
   return r.status;
 }
 
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using tagset::testing::shell_quoted;
 
 std::string read_file(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public ::testing::Test, protected tagset::testing::TmuxClient {
  protected:
   void SetUp() override {
     if (shell("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
@@ -50,37 +47,20 @@ class EndToEnd : public ::testing::Test {
     std::string templ = (fs::temp_directory_path() / "tagset-e2e-XXXXXX").string();
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     folder_ = templ;
-    socket_ = "tagset-e2e-" + std::to_string(::getpid());
+    use_socket("tagset-e2e-" + std::to_string(::getpid()));
   }
   void TearDown() override {
-    if (!socket_.empty()) shell(tmux("kill-server") + " >/dev/null 2>&1");
+    kill_server();
     if (!folder_.empty()) fs::remove_all(folder_);
   }
 
-  std::string tmux(const std::string& args) const { return "tmux -L " + socket_ + " " + args; }
-
   // Starts the program in the folder; its exit code lands in exit.txt.
   void start() {
-    const std::string run = "cd " + quoted(folder_.string()) + " && TRLPRN=" + quoted(printer_file().string()) + " " +
-                            quoted(program_.string()) + "; echo $? > exit.txt";
-    ASSERT_EQ(shell(tmux("-f /dev/null new-session -d -x 80 -y 25 -s e2e " + quoted(run))), 0);
+    const std::string run = "cd " + shell_quoted(folder_.string()) + " && TRLPRN=" +
+                            shell_quoted(printer_file().string()) + " " + shell_quoted(program_.string()) +
+                            "; echo $? > exit.txt";
+    ASSERT_EQ(shell(tmux("-f /dev/null new-session -d -x 80 -y 25 -s e2e " + shell_quoted(run))), 0);
   }
-  std::string screen() const {
-    std::string out;
-    shell(tmux("capture-pane -p -t e2e 2>/dev/null"), &out);
-    return out;
-  }
-  // Waits until the screen shows `text` (with `shown` false: until it no longer does).
-  bool wait_for(const std::string& text, bool shown = true, std::chrono::milliseconds limit = 5s) const {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-      if ((screen().find(text) != std::string::npos) == shown) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-  void send(const std::string& keys) const { shell(tmux("send-keys -t e2e " + keys)); }
-  void send_text(const std::string& text) const { shell(tmux("send-keys -t e2e -l " + quoted(text))); }
   // Waits for the program to end; its exit code, or -1.
   int exit_code(std::chrono::milliseconds limit = 5s) const {
     const auto until = std::chrono::steady_clock::now() + limit;
@@ -94,7 +74,6 @@ class EndToEnd : public ::testing::Test {
   fs::path printer_file() const { return folder_ / "printer.out"; }
 
   fs::path program_, folder_;
-  std::string socket_;
 };
 
 TEST_F(EndToEnd, FromTheStartScreenThroughHelpToAPrintedFormAndOut) {
