@@ -12,9 +12,10 @@ namespace tagset::print {
 
 namespace {
 
-// The best match for `spec` when it is a monospaced font, else nullptr.
-FcPattern* match_monospace(const char* spec) {
-  FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(spec));
+// The installed font that best matches the fontconfig font name `name` ("DejaVu Sans
+// Mono:spacing=mono"), when that font is monospaced; else nullptr.
+FcPattern* match_monospace(const char* name) {
+  FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(name));
   if (p == nullptr) return nullptr;
   FcConfigSubstitute(nullptr, p, FcMatchPattern);
   FcDefaultSubstitute(p);
