@@ -11,6 +11,7 @@
 
 #include "platform/link_target.h"
 #include "platform/quiet_write.h"
+#include "platform/replacement_file.h"
 
 namespace tagset::tagdata {
 
@@ -63,25 +64,9 @@ bool OutputFile::open(const std::string& path, std::string* problem) {
     // A device or FIFO: written as it is (a FIFO waits here for its reader).
     fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
   } else {
-    std::string name = platform::folder_of(target_) + "/.tagdata-XXXXXX";
-    fd_ = ::mkstemp(name.data());
-    if (fd_ >= 0) {
-      temporary_ = name;
-      mode_t mode = 0;
-      if (exists) {
-        mode = st.st_mode & 0777;
-        if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
-          // Only the owner or root may give a file away; the new file keeps ours.
-        }
-      } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-      }
-      if (::fchmod(fd_, mode) != 0) {
-        // A file of our own just made: its mode stays 0600 at worst.
-      }
-    }
+    replacement_ = std::make_unique<platform::ReplacementFile>();
+    if (!replacement_->open(target_, problem)) return false;
+    fd_ = replacement_->fd();
   }
   if (fd_ < 0) {
     *problem = std::strerror(errno);
@@ -100,29 +85,31 @@ std::string OutputFile::write_error() const {
 bool OutputFile::commit(std::string* problem) {
   stream_->flush();
   int e = buffer_->error();
-  if (e == 0 && !temporary_.empty() && ::fsync(fd_) != 0) e = errno;
-  if (::close(fd_) != 0 && e == 0 && errno != EINTR) e = errno;
-  fd_ = -1;
-  if (e == 0 && !temporary_.empty()) {
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-      e = errno;
-    } else {
-      temporary_.clear();
-    }
-  }
   if (e != 0) {
     *problem = std::strerror(e);
     abandon();
     return false;
   }
-  return true;
+  if (replacement_) {
+    fd_ = -1;  // the replacement closes its own descriptor
+    const bool ok = replacement_->commit(problem);
+    replacement_.reset();
+    return ok;
+  }
+  const bool closed = ::close(fd_) == 0 || errno == EINTR;
+  if (!closed) *problem = std::strerror(errno);
+  fd_ = -1;
+  return closed;
 }
 
 void OutputFile::abandon() {
-  if (fd_ >= 0) ::close(fd_);
+  if (replacement_) {
+    replacement_->abandon();  // closes the descriptor and removes the temporary file
+    replacement_.reset();
+  } else if (fd_ >= 0) {
+    ::close(fd_);
+  }
   fd_ = -1;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
-  temporary_.clear();
 }
 
 }  // namespace tagset::tagdata

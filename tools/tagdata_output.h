@@ -8,6 +8,10 @@
 #include <streambuf>
 #include <string>
 
+namespace tagset::platform {
+class ReplacementFile;
+}  // namespace tagset::platform
+
 namespace tagset::tagdata {
 
 class OutputFile {
@@ -33,8 +37,8 @@ class OutputFile {
   std::unique_ptr<Buffer> buffer_;
   std::unique_ptr<std::ostream> stream_;
   int fd_ = -1;
-  std::string target_;     // the file finally written, symbolic links followed
-  std::string temporary_;  // "" when written in place
+  std::string target_;  // the file finally written, symbolic links followed
+  std::unique_ptr<platform::ReplacementFile> replacement_;  // none when written in place
 };
 
 }  // namespace tagset::tagdata

@@ -32,7 +32,7 @@ class TagdataExportTest : public TagdataTest {
   }
   static bool leftovers(const char* folder = ".") {
     for (const auto& e : fs::directory_iterator(folder))
-      if (e.path().filename().string().rfind(".tagdata-", 0) == 0) return true;
+      if (e.path().filename().string().rfind(".", 0) == 0) return true;  // a temporary ".NAME.XXXXXX"
     return false;
   }
   static mode_t mode_of(const char* path) {
