@@ -123,13 +123,7 @@ TEST_F(BrowseTest, AKeyOnTheListEmptiedByADeleteAddsARecord) {
   };
   for (const Case& c : {Case{1, keys::kIns, "CATEGORY ENTRY FORM"}, Case{2, 'x', "RETURN ADDRESS FORM"}}) {
     SCOPED_TRACE(c.form);
-    {
-      Seed seed;
-      seed.category(1, "FRIENDS");
-      seed.return_address("HOME");
-    }
-    if (c.menu_item == 1) open_categories();
-    if (c.menu_item == 2) open_returns();
+    open_with_one_record(c.menu_item);
     keys_({keys::kDel, keys::kEnter});
     bool& early = showing(c.form);
     key(c.key);
@@ -162,13 +156,7 @@ TEST_F(BrowseTest, AListEmptiedByAnotherStationWaitsInsteadOfAdding) {
   for (const Case& c : {Case{1, keys::kF10, "CATEGORY ENTRY FORM", &kCategoryFile},
                         Case{2, keys::kEnter, "RETURN ADDRESS FORM", &kReturnList}}) {
     SCOPED_TRACE(c.form);
-    {
-      Seed seed;
-      seed.category(1, "FRIENDS");
-      seed.return_address("HOME");
-    }
-    if (c.menu_item == 1) open_categories();
-    if (c.menu_item == 2) open_returns();
+    open_with_one_record(c.menu_item);
     at_this_point([&c](platform::MemTerminal&) {
       Seed other;
       other.delete_all(c.menu_item == 1 ? other.cat.file : other.ret.file);

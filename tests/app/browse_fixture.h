@@ -183,6 +183,17 @@ class BrowseHelpers : public Base {
     this->start_program();
     this->keys_({keys::kRight, keys::kEnter});
   }
+  // Files with one category and one return address, and the category file
+  // (menu_item 1) or the return labels (2) open on them.
+  void open_with_one_record(int menu_item) {
+    {
+      Seed seed;
+      seed.category(1, "FRIENDS");
+      seed.return_address("HOME");
+    }
+    if (menu_item == 1) open_categories();
+    if (menu_item == 2) open_returns();
+  }
   void open_addresses() {
     this->start_program();
     this->keys_({keys::kDown, keys::kEnter});
