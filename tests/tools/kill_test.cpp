@@ -17,6 +17,7 @@
 #include "platform/posix_files.h"
 #include "tagdata_fixture.h"
 #include "tests/files/fixture.h"
+#include "tests/tools/live_records.h"
 #include "tools/tagdata_check.h"
 
 namespace tagset::tagdata::testing {
@@ -63,19 +64,7 @@ void run_step(Station& s, unsigned seed, int i) {
   }
 }
 
-std::map<uint32_t, std::string> live_records(const std::string& raw) {
-  std::map<uint32_t, std::string> out;
-  if (raw.size() < 85) return out;
-  const auto* h = reinterpret_cast<const uint8_t*>(raw.data());
-  const uint32_t slots = get_u32(h + 5), offset = get_u32(h + 21);
-  const uint16_t length = get_u16(h + 19);
-  for (uint32_t n = 1; n <= slots; ++n) {
-    const size_t at = offset + static_cast<size_t>(n - 1) * length;
-    if (at + length > raw.size()) break;
-    if (!(static_cast<uint8_t>(raw[at]) & 0x10)) out[n] = raw.substr(at + 5, length - 5);
-  }
-  return out;
-}
+using tagset::testing::live_records;
 
 int soak() {
   const char* v = std::getenv("TAGSET_SOAK");

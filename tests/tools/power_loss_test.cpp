@@ -15,6 +15,7 @@
 #include "files/file_control.h"
 #include "platform/mem_files.h"
 #include "tests/files/fixture.h"
+#include "tests/tools/live_records.h"
 #include "tools/tagdata_check.h"
 
 namespace tagset::files::testing {
@@ -32,18 +33,7 @@ struct Step {
 
 // The live records of NAMES.DAT, read straight from its bytes: number -> data.
 std::map<uint32_t, std::string> live_records(const MemFileSystem& fs) {
-  const std::string raw = fs.contents("NAMES.DAT");
-  std::map<uint32_t, std::string> out;
-  if (raw.size() < kHeaderSize) return out;
-  const auto* h = reinterpret_cast<const uint8_t*>(raw.data());
-  const uint32_t slots = get_u32(h + 5), offset = get_u32(h + 21);
-  const uint16_t length = get_u16(h + 19);
-  for (uint32_t n = 1; n <= slots; ++n) {
-    const size_t at = offset + static_cast<size_t>(n - 1) * length;
-    if (at + length > raw.size()) break;
-    if (!(static_cast<uint8_t>(raw[at]) & kStatusDeleted)) out[n] = raw.substr(at + kPrefixSize, length - kPrefixSize);
-  }
-  return out;
+  return tagset::testing::live_records(fs.contents("NAMES.DAT"));
 }
 
 uint16_t depth(const MemFileSystem& fs) {
