@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,29 @@ double cpu_seconds() {
 
 constexpr int kRounds = 5;  // each figure is the best of five
 
+// The same pages with the runs of each baseline joined into one run: cairo then moves
+// the text position only from one line to the next, never within a line. No layout of
+// these characters on these lines costs cairo less, so the time it takes this is what
+// the PDF needs at the least, whatever the writer asks of cairo.
+std::vector<print::PdfPage> one_run_a_line(const std::vector<print::PdfPage>& pages) {
+  std::vector<print::PdfPage> out;
+  for (const print::PdfPage& page : pages) {
+    print::PdfPage joined = page;
+    joined.runs.clear();
+    std::map<std::pair<bool, double>, size_t> line_at;  // (turned, baseline) -> run
+    for (const print::TextRun& run : page.runs) {
+      const auto [at, fresh] = line_at.try_emplace({run.turned, run.turned ? run.x : run.y}, joined.runs.size());
+      if (fresh) {
+        joined.runs.push_back(run);
+      } else {
+        joined.runs[at->second].text += run.text;
+      }
+    }
+    out.push_back(std::move(joined));
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,7 +180,7 @@ int main(int argc, char** argv) {
   request.kind = print::JobKind::kLabels;
   request.stock = &*stock.stock;
 
-  double walk = 1e9, render = 1e9, cairo = 1e9;
+  double walk = 1e9, render = 1e9, cairo = 1e9, least = 1e9;
   std::string bytes;
   print::RenderResult r;
   for (int round = 0; round < kRounds; ++round) {
@@ -185,6 +209,10 @@ int main(int argc, char** argv) {
     t0 = cpu_seconds();
     print::write_pdf(pages, {}, print::monospace_font());
     cairo = std::min(cairo, cpu_seconds() - t0);
+    const std::vector<print::PdfPage> lines = one_run_a_line(pages);
+    t0 = cpu_seconds();
+    print::write_pdf(lines, {}, print::monospace_font());
+    least = std::min(least, cpu_seconds() - t0);
   }
   if (r.labels != labels) {
     std::fprintf(stderr, "the walk printed %d labels, not %d\n", r.labels, labels);
@@ -195,6 +223,7 @@ int main(int argc, char** argv) {
   std::printf("%-34s %8d %12.3f  %d pages, %zu bytes\n", ("PDF on " + stock.stock->name).c_str(), labels, render,
               r.pages, r.pdf.size());
   std::printf("%-34s %8d %12.3f\n", "  of which writing it with cairo", labels, cairo);
+  std::printf("%-34s %8d %12.3f\n", "  cairo's least for those lines", labels, least);
   std::printf("PDF / walk: %.2f (%s)\n", render / walk, render < walk ? "the PDF takes less time" : "TOO SLOW");
   return render < walk ? 0 : 1;
 }
