@@ -80,6 +80,9 @@ bool start_print_job(print::JobKind kind) {
     invoke_procedure(G.proc.START_AT);
     start = static_cast<int>(get_long(G.start_label));
     if (start < 1) return false;
+    // The job runs with no key wait to show the screen: without this the window would
+    // stay up over the progress window until the job had been printed.
+    screen::flush_display();
   }
   out->state_job(kind, start);
   return true;

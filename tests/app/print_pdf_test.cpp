@@ -179,6 +179,21 @@ TEST_F(PrintPdfOnStock, TheSameOnAveryL7160AndTurnedOnDymo99010) {
   EXPECT_GT(first.y_max - first.y_min, first.x_max - first.x_min) << "the word runs up the label";
 }
 
+TEST_F(PrintPdfOnStock, OnceACellIsChosenThePrintingWindowShowsWhileTheLabelsPrint) {
+  seed_forty();
+  term.push_idle(10);  // the window opens later than the print loop's next look at the keys
+  type("1");
+  key(keys::kEnter);
+  // That look, for Ctrl-Esc, while the labels are being printed:
+  at_this_point([](platform::MemTerminal& t) {
+    EXPECT_EQ(find(t, "START AT LABEL").first, 0) << t.dump();
+    EXPECT_NE(find(t, "Printing Mailing Labels").first, 0) << t.dump();
+  });
+  ASSERT_EQ(run_pdf("Avery 5160", print_mailing_labels), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_EQ(pdf().size(), 2u);
+}
+
 TEST_F(PrintPdfOnStock, StartAtLabelProposesTheCellAfterTheLastLabelAndEscPrintsNothing) {
   seed([] {
     add_category(1, "Members");
