@@ -17,8 +17,8 @@ double across(const LabelCell& c) { return turned(c) ? c.text.width : c.text.hei
 
 }  // namespace
 
-LabelLayout lay_out_labels(std::vector<PrintedForm> bands, const LabelStock& stock, int start_cell,
-                           const FontMetrics& font) {
+LabelLayout lay_out_labels(const BandCount& count, const BandSource& bands, const LabelStock& stock, int start_cell,
+                           const FontMetrics& font, const std::function<void(PdfPage&&)>& page_done) {
   LabelLayout out;
   const int per_sheet = stock.labels_per_sheet();
   if (per_sheet < 1 || start_cell < 1 || start_cell > per_sheet) {
@@ -27,12 +27,12 @@ LabelLayout lay_out_labels(std::vector<PrintedForm> bands, const LabelStock& sto
     out.error = msg;
     return out;
   }
-  out.labels = static_cast<int>(bands.size());
+  const TextExtent& extent = count.extent;
+  out.labels = count.labels;
   out.next_cell = (start_cell - 1 + out.labels) % per_sheet + 1;
-  if (bands.empty()) return out;
+  if (out.labels == 0) return out;
 
   // The cells this job fills decide the size (they differ only on sheets of mixed labels).
-  const TextExtent extent = text_extent(bands);
   double size = kMaxFontSize;
   const bool whole_sheets = start_cell - 1 + out.labels > per_sheet;
   const int first = whole_sheets ? 0 : start_cell - 1;
@@ -54,15 +54,19 @@ LabelLayout lay_out_labels(std::vector<PrintedForm> bands, const LabelStock& sto
   const double pitch = font.height * size;
   // Inside its line's pitch a line's ascent and descent stand centred.
   const double baseline = (pitch - (font.ascent + font.descent) * size) / 2 + font.ascent * size;
-  for (size_t b = 0; b < bands.size(); ++b) {
-    const int slot = start_cell - 1 + static_cast<int>(b);
-    const size_t page = static_cast<size_t>(slot / per_sheet);
-    if (out.pages.size() <= page) out.pages.push_back(PdfPage{stock.page_width, stock.page_height, size, {}});
+  PdfPage page{stock.page_width, stock.page_height, size, {}};
+  int slot = start_cell - 1;
+  bands([&](PrintedForm&& band) {
+    if (slot > 0 && slot % per_sheet == 0) {
+      page_done(std::move(page));
+      page = PdfPage{stock.page_width, stock.page_height, size, {}};
+    }
     const LabelCell& c = stock.cells[slot % per_sheet];
+    ++slot;
     // The block of text, centred in the cell in the direction of the lines.
     const double left = (along(c) - extent.columns * advance) / 2;
     const double top = (across(c) - extent.rows * pitch) / 2;
-    std::vector<std::string>& rows = bands[b].rows;
+    std::vector<std::string>& rows = band.rows;
     for (size_t r = 0; r < rows.size(); ++r) {
       // The row from its first character on (rows end in a character), the row's own
       // string moved into the run.
@@ -81,9 +85,21 @@ LabelLayout lay_out_labels(std::vector<PrintedForm> bands, const LabelStock& sto
         run.x = c.text.x + u;
         run.y = c.text.y + v;
       }
-      out.pages[page].runs.push_back(std::move(run));
+      page.runs.push_back(std::move(run));
     }
-  }
+  });
+  page_done(std::move(page));
+  return out;
+}
+
+LabelLayout lay_out_labels(std::vector<PrintedForm> bands, const LabelStock& stock, int start_cell,
+                           const FontMetrics& font) {
+  std::vector<PdfPage> pages;
+  const BandCount count{text_extent(bands), static_cast<int>(bands.size())};
+  LabelLayout out = lay_out_labels(
+      count, [&bands](const FormSink& take) { for (PrintedForm& band : bands) take(std::move(band)); }, stock,
+      start_cell, font, [&pages](PdfPage&& page) { pages.push_back(std::move(page)); });
+  out.pages = std::move(pages);
   return out;
 }
 

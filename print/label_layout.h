@@ -5,6 +5,7 @@
 // cell as one block (lines keep their columns and their order); labels taller than
 // wide are turned a quarter turn, so that lines run along the long side.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,12 @@ struct LabelLayout {
 // `start_cell` from 1 to the labels per sheet. The bands' rows become the pages' text.
 LabelLayout lay_out_labels(std::vector<PrintedForm> bands, const LabelStock& stock, int start_cell,
                            const FontMetrics& font);
+
+// The same for a job measured beforehand, holding one page at a time: `bands` hands
+// the job's `count.labels` bands to its argument, in order, and each page goes to
+// `page_done` as it is complete. The layout returned has no pages.
+using BandSource = std::function<void(const FormSink&)>;
+LabelLayout lay_out_labels(const BandCount& count, const BandSource& bands, const LabelStock& stock, int start_cell,
+                           const FontMetrics& font, const std::function<void(PdfPage&&)>& page_done);
 
 }  // namespace tagset::print

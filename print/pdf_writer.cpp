@@ -34,40 +34,42 @@ unsigned long glyph_index(cairo_scaled_font_t* font, char32_t cp) {
   return index;
 }
 
+constexpr unsigned long kUnknown = ~0ul;
+
 }  // namespace
 
-PdfDocument write_pdf(const std::vector<PdfPage>& pages, const Offset& offset, const Font& font) {
-  PdfDocument out;
-  if (pages.empty()) {
-    out.error = "nothing to print";
-    return out;
-  }
-  if (font.face == nullptr) {
-    out.error = "no font to print with";
-    return out;
-  }
-  std::string bytes;
-  cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(append, &bytes, pages.front().width, pages.front().height);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "TAGSET");
-  cairo_t* cr = cairo_create(surface);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  // Every glyph of a page goes out in one call (two when a page has turned text): far
-  // faster than a call per word, and monospaced text needs no shaping.
-  constexpr unsigned long kUnknown = ~0ul;
+// The cairo surface and drawing state of the document under way. The drawing state
+// outlasts show_page; it is set again only where a page differs.
+struct PdfWriter::Drawing {
+  std::string bytes;  // the PDF as cairo writes it
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  cairo_font_options_t* options = nullptr;
+  double width = 0, height = 0, size = -1;
   unsigned long glyph_of[256];  // by code page 437 byte
-  std::fill(std::begin(glyph_of), std::end(glyph_of), kUnknown);
   std::vector<cairo_glyph_t> flat, turned;
   std::vector<const TextRun*> order;
-  // The drawing state outlasts show_page; it is set again only where a page differs.
-  cairo_translate(cr, offset.x, offset.y);
-  cairo_set_font_face(cr, font.face);
-  cairo_set_font_options(cr, options);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  double width = pages.front().width, height = pages.front().height, size = -1;
-  for (const PdfPage& page : pages) {
+
+  Drawing(const PdfPage& first, const Offset& offset, const Font& font) : width(first.width), height(first.height) {
+    std::fill(std::begin(glyph_of), std::end(glyph_of), kUnknown);
+    surface = cairo_pdf_surface_create_for_stream(append, &bytes, width, height);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "TAGSET");
+    cr = cairo_create(surface);
+    options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_translate(cr, offset.x, offset.y);
+    cairo_set_font_face(cr, font.face);
+    cairo_set_font_options(cr, options);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+  }
+  ~Drawing() {
+    cairo_font_options_destroy(options);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+
+  void draw(const PdfPage& page, const Font& font) {
     if (page.width != width || page.height != height) {
       width = page.width;
       height = page.height;
@@ -106,6 +108,8 @@ PdfDocument write_pdf(const std::vector<PdfPage>& pages, const Offset& offset, c
         along += advance;
       }
     }
+    // Every glyph of a page goes out in one call (two when a page has turned text): far
+    // faster than a call per word, and monospaced text needs no shaping.
     if (!flat.empty()) cairo_show_glyphs(cr, flat.data(), static_cast<int>(flat.size()));
     if (!turned.empty()) {
       cairo_matrix_t m;
@@ -117,17 +121,45 @@ PdfDocument write_pdf(const std::vector<PdfPage>& pages, const Offset& offset, c
     }
     cairo_show_page(cr);
   }
-  cairo_font_options_destroy(options);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
+};
+
+PdfWriter::PdfWriter(const Offset& offset, const Font& font) : offset_(offset), font_(font) {}
+
+PdfWriter::~PdfWriter() = default;
+
+void PdfWriter::add_page(const PdfPage& page) {
+  if (font_.face == nullptr) return;  // finish says so
+  if (!drawing_) drawing_ = std::make_unique<Drawing>(page, offset_, font_);
+  drawing_->draw(page, font_);
+  ++pages_;
+}
+
+PdfDocument PdfWriter::finish() {
+  PdfDocument out;
+  if (font_.face == nullptr) {
+    out.error = "no font to print with";
+    return out;
+  }
+  if (!drawing_) {
+    out.error = "nothing to print";
+    return out;
+  }
+  cairo_surface_finish(drawing_->surface);
+  const cairo_status_t status = cairo_surface_status(drawing_->surface);
+  std::string bytes = std::move(drawing_->bytes);
+  drawing_.reset();
   if (status != CAIRO_STATUS_SUCCESS) {
     out.error = std::string("the PDF cannot be made: ") + cairo_status_to_string(status);
     return out;
   }
   out.bytes = std::move(bytes);
   return out;
+}
+
+PdfDocument write_pdf(const std::vector<PdfPage>& pages, const Offset& offset, const Font& font) {
+  PdfWriter writer(offset, font);
+  for (const PdfPage& page : pages) writer.add_page(page);
+  return writer.finish();
 }
 
 }  // namespace tagset::print

@@ -1,6 +1,8 @@
-// Writes laid-out pages as one PDF document, in memory, with cairo. Every page is
-// moved by the offset (to correct a printer's feed).
+// Writes laid-out pages as one PDF document, in memory, with cairo, a page at a time:
+// a page is drawn when it is added, so a long job never holds more than one. Every
+// page is moved by the offset (to correct a printer's feed).
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,27 @@ struct PdfDocument {
   std::string error;  // when cairo failed; bytes are then empty
 };
 
+class PdfWriter {
+ public:
+  PdfWriter(const Offset& offset, const Font& font);
+  ~PdfWriter();
+  PdfWriter(const PdfWriter&) = delete;
+  PdfWriter& operator=(const PdfWriter&) = delete;
+
+  void add_page(const PdfPage& page);
+  int pages() const { return pages_; }
+  // The document of the pages added; an error when there were none or cairo failed.
+  PdfDocument finish();
+
+ private:
+  struct Drawing;
+  std::unique_ptr<Drawing> drawing_;  // from the first page on
+  const Offset offset_;
+  const Font& font_;
+  int pages_ = 0;
+};
+
+// All of `pages` at once.
 PdfDocument write_pdf(const std::vector<PdfPage>& pages, const Offset& offset, const Font& font);
 
 }  // namespace tagset::print

@@ -16,12 +16,16 @@ bool is_command(uint8_t c) { return c < 32 || c == 127; }
 
 // A head running over forms one after the other. A row and a form come into being only
 // when a character is printed on them, so no row ends in blanks and no form in empty rows.
+// Each form is handed on as soon as the head has left it: the head only moves forward.
 class Head {
  public:
   // `form_lines` > 0: forms of that many lines, a line feed past the last one and a form
   // feed go to the top of the next form (continuous labels); 0: a form ends only at a form
   // feed (pages).
-  explicit Head(size_t form_lines) : form_lines_(form_lines) {}
+  // `measure`: the forms are not built, only the extent of their text is kept there
+  // (the forms handed on are then empty).
+  Head(size_t form_lines, const FormSink& take, TextExtent* measure = nullptr)
+      : form_lines_(form_lines), take_(take), measure_(measure) {}
 
   void run(std::string_view bytes) {
     size_t i = 0;
@@ -49,11 +53,11 @@ class Head {
     }
   }
 
-  // Every form the head printed on or went past; a form it only reached is one when
+  // Hands on the rest: every form the head went past, and the one it stands on when
   // something was printed on it.
-  std::vector<PrintedForm> forms() && {
-    forms_.resize(std::max(forms_.size(), form_));
-    return std::move(forms_);
+  void finish() {
+    hand_on_passed();
+    if (printed_) hand_on();
   }
 
  private:
@@ -62,10 +66,28 @@ class Head {
     row_ = 0;
   }
 
+  void hand_on() {
+    take_(std::move(current_));
+    current_ = PrintedForm{};
+    printed_ = false;
+    ++handed_;
+  }
+  // The forms before the head's, blank ones too: each is a sheet or a label.
+  void hand_on_passed() {
+    while (handed_ < form_) hand_on();
+  }
+
   // `text` at the head (no control bytes, ending in a character; the head stays): a
   // character strikes over what stands there, a blank leaves it.
   void print(std::string_view text) {
     if (text.empty()) return;
+    hand_on_passed();
+    printed_ = true;
+    if (measure_ != nullptr) {  // the row would reach to the text's end
+      measure_->columns = std::max(measure_->columns, static_cast<int>(column_ + text.size()));
+      measure_->rows = std::max(measure_->rows, static_cast<int>(row_) + 1);
+      return;
+    }
     std::string& line = row();
     if (line.size() < column_ + text.size()) line.resize(column_ + text.size(), ' ');
     for (size_t i = 0; i < text.size(); ++i) {
@@ -75,8 +97,7 @@ class Head {
   }
 
   std::string& row() {
-    if (forms_.size() <= form_) forms_.resize(form_ + 1);
-    std::vector<std::string>& rows = forms_[form_].rows;
+    std::vector<std::string>& rows = current_.rows;
     if (rows.size() <= row_) {
       if (rows.empty()) rows.reserve(form_lines_);  // a label's rows: one allocation
       rows.resize(row_ + 1);
@@ -85,11 +106,24 @@ class Head {
   }
 
   const size_t form_lines_;
-  size_t form_ = 0;
+  const FormSink& take_;
+  TextExtent* const measure_;
+  bool printed_ = false;  // something was printed on current_
+  size_t form_ = 0;    // the form the head stands on
+  size_t handed_ = 0;  // forms handed on; current_ is form number handed_
   size_t row_ = 0;
   size_t column_ = 0;
-  std::vector<PrintedForm> forms_;
+  PrintedForm current_;
 };
+
+std::vector<PrintedForm> all_forms(std::string_view bytes, size_t form_lines) {
+  std::vector<PrintedForm> forms;
+  const FormSink keep = [&forms](PrintedForm&& f) { forms.push_back(std::move(f)); };
+  Head head(form_lines, keep);
+  head.run(bytes);
+  head.finish();
+  return forms;
+}
 
 }  // namespace
 
@@ -100,26 +134,37 @@ bool PrintedForm::blank() const {
 std::vector<PrintedForm> document_pages(std::string_view bytes) {
   // A page that ended with its form feed is a sheet out of the printer even when blank;
   // what follows the last form feed is one only when something was printed on it.
-  Head head(0);
-  head.run(bytes);
-  return std::move(head).forms();
+  return all_forms(bytes, 0);
 }
 
-std::vector<PrintedForm> label_bands(std::string_view bytes) {
-  Head head(kLabelLines);
+std::vector<PrintedForm> label_bands(std::string_view bytes) { return all_forms(bytes, kLabelLines); }
+
+BandCount measure_label_bands(std::string_view bytes) {
+  BandCount out;
+  const FormSink count = [&out](PrintedForm&&) { ++out.labels; };
+  Head head(kLabelLines, count, &out.extent);
   head.run(bytes);
-  return std::move(head).forms();
+  head.finish();
+  return out;
+}
+
+void for_each_label_band(std::string_view bytes, const FormSink& take) {
+  Head head(kLabelLines, take);
+  head.run(bytes);
+  head.finish();
+}
+
+void TextExtent::add(const PrintedForm& f) {
+  for (size_t r = 0; r < f.rows.size(); ++r) {
+    if (f.rows[r].empty()) continue;
+    columns = std::max(columns, static_cast<int>(f.rows[r].size()));
+    rows = std::max(rows, static_cast<int>(r) + 1);
+  }
 }
 
 TextExtent text_extent(const std::vector<PrintedForm>& forms) {
   TextExtent e;
-  for (const PrintedForm& f : forms) {
-    for (size_t r = 0; r < f.rows.size(); ++r) {
-      if (f.rows[r].empty()) continue;
-      e.columns = std::max(e.columns, static_cast<int>(f.rows[r].size()));
-      e.rows = std::max(e.rows, static_cast<int>(r) + 1);
-    }
-  }
+  for (const PrintedForm& f : forms) e.add(f);
   return e;
 }
 

@@ -63,5 +63,28 @@ TEST(PrintedPage, LabelBandsAreSixLinesAndBlankLabelsKeepTheirPlace) {
   EXPECT_EQ(text_extent(bands).rows, 4);
 }
 
+TEST(PrintedPage, ALabelJobReadBandByBandOrOnlyMeasuredAgreesWithItsBands) {
+  // A long job is measured first and then read a band at a time, never held whole.
+  const std::vector<std::string> jobs = {
+      "\rAnn\n\rStreet\n\rTown\n\rZip\r\n\n\n\r\n\r\n\r\n\r\r\n\n\n\r\n\rBob\r\n\n\n\n\n\r\r\r",
+      "a\fb",
+      "abc\r X \rY",               // struck over: the row is as long as its longest print
+      "ab    \r\n\n\n\n\n\n\n",  // blanks reach no further; a label passed, one reached
+      "\f\f   \r",                // two blank labels passed; blanks print nothing
+      "",
+  };
+  for (const std::string& job : jobs) {
+    const std::vector<PrintedForm> bands = label_bands(job);
+    const BandCount measured = measure_label_bands(job);
+    EXPECT_EQ(measured.labels, static_cast<int>(bands.size())) << job;
+    EXPECT_EQ(measured.extent.columns, text_extent(bands).columns) << job;
+    EXPECT_EQ(measured.extent.rows, text_extent(bands).rows) << job;
+    std::vector<std::vector<std::string>> one_by_one;
+    for_each_label_band(job, [&one_by_one](PrintedForm&& f) { one_by_one.push_back(f.rows); });
+    ASSERT_EQ(one_by_one.size(), bands.size()) << job;
+    for (size_t i = 0; i < bands.size(); ++i) EXPECT_EQ(one_by_one[i], bands[i].rows) << job << " band " << i;
+  }
+}
+
 }  // namespace
 }  // namespace tagset::print
