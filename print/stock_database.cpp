@@ -19,6 +19,20 @@ namespace tagset::print {
 namespace {
 
 constexpr int kMaxCells = 10000;  // no real sheet comes near; guards against a broken template
+// How far a label's text area may reach past the page's edge: templates measured to
+// the edge round a little; text further out would not be printed.
+constexpr double kEdgeSlack = 0.5 * kPointsPerMm;
+
+// `a` cut to what lies inside `b` (a width or height of 0 or less: nothing does).
+Rect intersection(const Rect& a, const Rect& b) {
+  const double x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+  return Rect{x, y, std::min(a.x + a.width, b.x + b.width) - x, std::min(a.y + a.height, b.y + b.height) - y};
+}
+
+// How far `r` reaches past the edges of a page of `width` x `height`, at the most.
+double past_the_page(const Rect& r, double width, double height) {
+  return std::max({-r.x, -r.y, r.x + r.width - width, r.y + r.height - height, 0.0});
+}
 
 std::string lower(std::string_view s) {
   std::string out;
@@ -181,7 +195,9 @@ StockLookup build(pugi::xml_node t, pugi::xml_node g, const Database& db) {
       if (!length_of(r, "x1", &area.x) || !length_of(r, "y1", &area.y) || !length_of(r, "w", &area.width) ||
           !length_of(r, "h", &area.height) || area.width <= 0 || area.height <= 0)
         return fail("the template's markup area cannot be used");
-      text = area;
+      // Text stays on its label, even where the area drawn for it reaches further.
+      text = intersection(area, Rect{0, 0, w, h});
+      if (text.width <= 0 || text.height <= 0) return fail("the template's markup area cannot be used");
     }
     for (pugi::xml_node layout : label.children("Layout")) {
       const long nx = std::strtol(layout.attribute("nx").value(), nullptr, 0);
@@ -202,6 +218,13 @@ StockLookup build(pugi::xml_node t, pugi::xml_node g, const Database& db) {
     }
   }
   if (!any_label || s.cells.empty()) return fail("the template has no labels");
+  double past = 0;
+  for (const LabelCell& c : s.cells) past = std::max(past, past_the_page(c.text, s.page_width, s.page_height));
+  if (past > kEdgeSlack) {
+    char mm[32];
+    std::snprintf(mm, sizeof mm, "%.1f", past / kPointsPerMm);
+    return fail(std::string("the template puts labels ") + mm + " mm past the edge of the page, where they would not be printed");
+  }
   place_cells_on_map(s);
   out.stock = std::move(s);
   return out;
@@ -214,9 +237,9 @@ pugi::xml_node resolve(pugi::xml_node t, const Database& db) {
   return t && !t.attribute("equiv") ? t : pugi::xml_node();
 }
 
-bool is_path(const std::string& name) {
-  return name.find('/') != std::string::npos || (name.size() > 4 && lower(name.substr(name.size() - 4)) == ".xml");
-}
+bool is_xml_name(const std::string& name) { return name.size() > 4 && lower(name.substr(name.size() - 4)) == ".xml"; }
+
+bool is_path(const std::string& name) { return name.find('/') != std::string::npos || is_xml_name(name); }
 
 }  // namespace
 
@@ -242,7 +265,15 @@ StockLookup find_stock(const std::string& name, const std::vector<std::string>& 
     return out;
   }
   Database db;
-  if (is_path(name)) {
+  // A name is a file when it ends in .xml, or holds a "/" and is no stock's name (some
+  // stocks have one in theirs: "Ascom A4/24/MKII").
+  bool file = is_path(name);
+  if (file && !is_xml_name(name) && !folders.empty()) {
+    db.load_folders(folders);
+    file = !db.find(name);
+  }
+  if (file) {
+    db = Database{};
     std::string why;
     if (!db.load(name, &why)) {
       FILE* f = std::fopen(name.c_str(), "rb");
@@ -271,7 +302,7 @@ StockLookup find_stock(const std::string& name, const std::vector<std::string>& 
     out.error = "Label stock " + quoted(name) + " is unknown: the label stock database (package glabels-data) is not installed";
     return out;
   }
-  db.load_folders(folders);
+  if (db.templates.empty()) db.load_folders(folders);
   const pugi::xml_node t = db.find(name);
   if (!t) {
     out.error = "Label stock " + quoted(name) + " is unknown (the name is brand and part, as \"Avery 5160\")";

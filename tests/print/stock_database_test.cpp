@@ -78,6 +78,42 @@ TEST_F(StockDatabase, UnknownAndNonRectangularStocksAreRefusedWithAReason) {
             "Label stock \"Avery 5160\" is unknown: the label stock database (package glabels-data) is not installed");
 }
 
+TEST_F(StockDatabase, AStockWhoseNameHoldsASlashIsFoundByItsName) {
+  ASSERT_FALSE(template_geometry("Ascom", "A4/24/MKII").labels.empty());
+  const StockLookup s = find_stock("ascom a4/24/mkii", installed());
+  ASSERT_TRUE(s.stock) << s.error;
+  EXPECT_EQ(s.stock->name, "Ascom A4/24/MKII");
+  EXPECT_EQ(s.stock->labels_per_sheet(), 24);
+}
+
+// A template whose text would not all be printed: on its label, and on the page.
+TEST(Stock, TextStaysOnItsLabelAndLabelsPastThePageAreRefused) {
+  const std::string dir = ::testing::TempDir();
+  const double mm = 72 / 25.4;
+  const auto stock_of = [&dir](const std::string& label) {
+    const std::string path = dir + "/edge.xml";
+    std::ofstream(path) << R"(<Glabels-templates><Template brand="Acme" part="E1" size="Other" width="100mm" height="50mm">
+      <Label-rectangle id="0" width="40mm" height="20mm">)" << label << R"(</Label-rectangle></Template></Glabels-templates>)";
+    return find_stock(path, {});
+  };
+  // A markup area drawn larger than its label: the text area is the label.
+  const StockLookup wide = stock_of(R"(<Markup-rect x1="-2mm" y1="1mm" w="50mm" h="30mm"/>
+      <Layout nx="2" ny="1" x0="5mm" y0="5mm" dx="50mm" dy="0"/>)");
+  ASSERT_TRUE(wide.stock) << wide.error;
+  EXPECT_NEAR(wide.stock->cells[1].text.x, 55 * mm, 1e-9);
+  EXPECT_NEAR(wide.stock->cells[1].text.y, 6 * mm, 1e-9);
+  EXPECT_NEAR(wide.stock->cells[1].text.width, 40 * mm, 1e-9);
+  EXPECT_NEAR(wide.stock->cells[1].text.height, 19 * mm, 1e-9);
+  // Measured to the edge but rounded a little past it: taken.
+  EXPECT_TRUE(stock_of(R"(<Layout nx="2" ny="2" x0="10.3mm" y0="5mm" dx="50mm" dy="25mm"/>)").stock);
+  // A second row that would fall below the page: refused, by how far.
+  EXPECT_EQ(stock_of(R"(<Layout nx="2" ny="2" x0="5mm" y0="5mm" dx="50mm" dy="40mm"/>)").error,
+            "Label stock \"Acme E1\": the template puts labels 15.0 mm past the edge of the page, where they would not "
+            "be printed");
+  EXPECT_EQ(stock_of(R"(<Markup-rect x1="41mm" y1="0" w="5mm" h="5mm"/><Layout nx="1" ny="1" x0="0" y0="0"/>)").error,
+            "Label stock \"Acme E1\": the template's markup area cannot be used");
+}
+
 TEST(Stock, TheBuiltInContinuousStockNeedsNoDatabase) {
   for (const char* name : {"", "continuous 1 x 3-1/2", "Continuous  1 X 3-1/2"}) {
     const StockLookup s = find_stock(name, {});
