@@ -6,7 +6,35 @@
 #include "print/pdf_writer.h"
 #include "print/printed_page.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace tagset::print {
+
+namespace {
+
+// How far a character may stand past the page's edge (a template measured to the edge
+// rounds a little); further out it would not be printed.
+constexpr double kEdgeSlack = 0.5 * kPointsPerMm;
+
+// How far the baselines of `page`, moved by `offset`, reach past its edges, at the most:
+// each run from its first character to the end of its last.
+double past_the_page(const PdfPage& page, const Offset& offset, double advance) {
+  double past = 0;
+  const auto reach = [&](double x, double y) {
+    x += offset.x;
+    y += offset.y;
+    past = std::max({past, -x, -y, x - page.width, y - page.height});
+  };
+  for (const TextRun& run : page.runs) {
+    const double length = static_cast<double>(run.text.size()) * advance * page.font_size;
+    reach(run.x, run.y);
+    run.turned ? reach(run.x, run.y - length) : reach(run.x + length, run.y);
+  }
+  return past;
+}
+
+}  // namespace
 
 RenderResult render_job(std::string_view bytes, const RenderRequest& request) {
   RenderResult out;
@@ -14,10 +42,12 @@ RenderResult render_job(std::string_view bytes, const RenderRequest& request) {
   const Font& font = monospace_font(&font_error);
   PdfWriter writer(request.offset, font);
   int pages = 0;
+  double past = 0;  // how far the offset moves text past a page's edge
   // Without a font nothing is drawn, but a job that prints nothing still says nothing.
   const auto page_done = [&](PdfPage&& page) {
     ++pages;
-    if (font.face != nullptr) writer.add_page(page);
+    past = std::max(past, past_the_page(page, request.offset, font.metrics.advance));
+    if (font.face != nullptr && past <= kEdgeSlack) writer.add_page(page);
   };
   if (request.kind == JobKind::kLabels) {
     if (request.stock == nullptr) {
@@ -40,6 +70,12 @@ RenderResult render_job(std::string_view bytes, const RenderRequest& request) {
       page_done(std::move(page));
   }
   if (pages == 0) return out;
+  if (past > kEdgeSlack) {
+    char mm[32];
+    std::snprintf(mm, sizeof mm, "%.1f", past / kPointsPerMm);
+    out.error = std::string("The offset moves the text ") + mm + " mm past the edge of the page";
+    return out;
+  }
   if (font.face == nullptr) {
     out.error = "Nothing can be printed as PDF: " + font_error;
     return out;

@@ -213,6 +213,40 @@ TEST_F(ConvertingPrinterTest, TextThatCannotFitSendsNothingAndLeavesAMessage) {
   EXPECT_EQ(files(), std::vector<std::string>{"tiny.xml"});
 }
 
+TEST_F(ConvertingPrinterTest, AnOffsetThatMovesTextOffThePageSendsNothingAndSaysHowFar) {
+  // The continuous stock's page is its label, 3-1/2 x 1 inch; the text starts inside it.
+  const struct {
+    const char* offset;
+    const char* message;  // empty: printed
+  } cases[] = {
+      {"2mm -1mm", ""},
+      {"-0.1in 0", ""},  // the text's margin takes it
+      {"4in 0", "The offset moves the text "},
+      {"0 -1in", "The offset moves the text "},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir + "/out.pdf");
+    OutputSettings s = to_file("out.pdf");
+    s.offset = c.offset;
+    ConvertingPrinter p(s, nullptr, positions(), {});
+    ASSERT_TRUE(p.problem().empty()) << p.problem();
+    p.state_job(JobKind::kLabels);
+    send(p, kTwoLabels);
+    p.end_job();
+    const std::string message = p.take_message();
+    EXPECT_EQ(message.substr(0, std::string(c.message).size()), c.message) << c.offset;
+    if (*c.message == '\0') {
+      EXPECT_EQ(message, "") << c.offset;
+      EXPECT_TRUE(fs::exists(dir + "/out.pdf")) << c.offset;
+    } else {
+      const std::string end = " mm past the edge of the page";
+      ASSERT_GT(message.size(), end.size()) << c.offset;
+      EXPECT_EQ(message.substr(message.size() - end.size()), end) << c.offset;
+      EXPECT_FALSE(fs::exists(dir + "/out.pdf")) << c.offset;
+    }
+  }
+}
+
 TEST_F(ConvertingPrinterTest, TheNextLabelJobIsProposedTheCellAfterTheLastLabel) {
   const std::string xml = dir + "/sheet.xml";
   std::ofstream(xml) << R"(<Glabels-templates><Template brand="Acme" part="Sheet3" size="Other" width="8in" height="2in">
