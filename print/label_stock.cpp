@@ -43,19 +43,20 @@ LabelStock continuous_stock() {
 
 void place_cells_on_map(LabelStock& stock) {
   if (stock.cells.empty()) return;
+  // By the text areas, which never overlap, where the labels themselves may.
   std::vector<double> xs, ys;
-  double min_w = stock.cells[0].label.width, min_h = stock.cells[0].label.height;
+  double min_w = stock.cells[0].text.width, min_h = stock.cells[0].text.height;
   for (const LabelCell& c : stock.cells) {
-    xs.push_back(c.label.x);
-    ys.push_back(c.label.y);
-    min_w = std::min(min_w, c.label.width);
-    min_h = std::min(min_h, c.label.height);
+    xs.push_back(c.text.x);
+    ys.push_back(c.text.y);
+    min_w = std::min(min_w, c.text.width);
+    min_h = std::min(min_h, c.text.height);
   }
   const std::vector<double> columns = clusters(xs, min_w / 2);
   const std::vector<double> rows = clusters(ys, min_h / 2);
   for (LabelCell& c : stock.cells) {
-    c.column = index_in(columns, c.label.x, min_w / 2);
-    c.row = index_in(rows, c.label.y, min_h / 2);
+    c.column = index_in(columns, c.text.x, min_w / 2);
+    c.row = index_in(rows, c.text.y, min_h / 2);
   }
   stock.map_columns = static_cast<int>(columns.size());
   stock.map_rows = static_cast<int>(rows.size());

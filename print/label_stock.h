@@ -39,8 +39,8 @@ struct LabelStock {
 inline constexpr const char* kContinuousStockName = "continuous 1 x 3-1/2";
 LabelStock continuous_stock();
 
-// Gives every cell its place in the sheet map: cells whose tops (lefts) lie within half
-// a label of each other share a row (column).
+// Gives every cell its place in the sheet map: cells whose text areas' tops (lefts) lie
+// within half a text area of each other share a row (column).
 void place_cells_on_map(LabelStock& stock);
 
 }  // namespace tagset::print

@@ -17,18 +17,22 @@ namespace {
 // rounds a little); further out it would not be printed.
 constexpr double kEdgeSlack = 0.5 * kPointsPerMm;
 
-// How far the baselines of `page`, moved by `offset`, reach past its edges, at the most:
-// each run from its first character to the end of its last.
-double past_the_page(const PdfPage& page, const Offset& offset, double advance) {
+// How far `offset` moves the text of `page` past its edges, at the most: the baseline
+// of each run from its first character to the end of its last, or (`starts_only`) only
+// where it starts, for documents, whose long lines the paper's edge cuts off. Text that
+// is off the page where it stands unmoved is not the offset's doing.
+double past_the_page(const PdfPage& page, const Offset& offset, double advance, bool starts_only) {
+  const auto beyond = [&page](double x, double y) {
+    return std::max({-x, -y, x - page.width, y - page.height, 0.0});
+  };
   double past = 0;
   const auto reach = [&](double x, double y) {
-    x += offset.x;
-    y += offset.y;
-    past = std::max({past, -x, -y, x - page.width, y - page.height});
+    if (beyond(x, y) <= kEdgeSlack) past = std::max(past, beyond(x + offset.x, y + offset.y));
   };
   for (const TextRun& run : page.runs) {
     const double length = static_cast<double>(run.text.size()) * advance * page.font_size;
     reach(run.x, run.y);
+    if (starts_only) continue;
     run.turned ? reach(run.x, run.y - length) : reach(run.x + length, run.y);
   }
   return past;
@@ -46,7 +50,7 @@ RenderResult render_job(std::string_view bytes, const RenderRequest& request) {
   // Without a font nothing is drawn, but a job that prints nothing still says nothing.
   const auto page_done = [&](PdfPage&& page) {
     ++pages;
-    past = std::max(past, past_the_page(page, request.offset, font.metrics.advance));
+    past = std::max(past, past_the_page(page, request.offset, font.metrics.advance, request.kind == JobKind::kDocument));
     if (font.face != nullptr && past <= kEdgeSlack) writer.add_page(page);
   };
   if (request.kind == JobKind::kLabels) {

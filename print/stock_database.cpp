@@ -29,6 +29,38 @@ Rect intersection(const Rect& a, const Rect& b) {
   return Rect{x, y, std::min(a.x + a.width, b.x + b.width) - x, std::min(a.y + a.height, b.y + b.height) - y};
 }
 
+// How far `a` and `b` overlap, the lesser of across and down (0: they do not).
+double overlap(const Rect& a, const Rect& b) {
+  const Rect both = intersection(a, b);
+  return both.width > 0 && both.height > 0 ? std::min(both.width, both.height) : 0;
+}
+
+bool same_place(const Rect& a, const Rect& b) {
+  constexpr double kSame = 0.01;  // points
+  return std::abs(a.x - b.x) < kSame && std::abs(a.y - b.y) < kSame && std::abs(a.width - b.width) < kSame &&
+         std::abs(a.height - b.height) < kSame;
+}
+
+// The cells with those that lie exactly on an earlier one left out (a template that
+// lists a layout twice), then how far any two text areas overlap, at the most: cells in
+// order of their left edge, each compared with those that start before it ends.
+double drop_repeats_and_measure_overlap(std::vector<LabelCell>& cells) {
+  std::vector<LabelCell> kept;
+  for (const LabelCell& c : cells) {
+    if (std::none_of(kept.begin(), kept.end(), [&c](const LabelCell& k) { return same_place(k.label, c.label); }))
+      kept.push_back(c);
+  }
+  cells = std::move(kept);
+  std::vector<const Rect*> by_left;
+  for (const LabelCell& c : cells) by_left.push_back(&c.text);
+  std::sort(by_left.begin(), by_left.end(), [](const Rect* a, const Rect* b) { return a->x < b->x; });
+  double most = 0;
+  for (size_t i = 0; i < by_left.size(); ++i)
+    for (size_t j = i + 1; j < by_left.size() && by_left[j]->x < by_left[i]->x + by_left[i]->width; ++j)
+      most = std::max(most, overlap(*by_left[i], *by_left[j]));
+  return most;
+}
+
 // How far `r` reaches past the edges of a page of `width` x `height`, at the most.
 double past_the_page(const Rect& r, double width, double height) {
   return std::max({-r.x, -r.y, r.x + r.width - width, r.y + r.height - height, 0.0});
@@ -200,10 +232,10 @@ StockLookup build(pugi::xml_node t, pugi::xml_node g, const Database& db) {
       if (text.width <= 0 || text.height <= 0) return fail("the template's markup area cannot be used");
     }
     for (pugi::xml_node layout : label.children("Layout")) {
-      const long nx = std::strtol(layout.attribute("nx").value(), nullptr, 0);
-      const long ny = std::strtol(layout.attribute("ny").value(), nullptr, 0);
+      const long nx = std::strtol(layout.attribute("nx").value(), nullptr, 10);
+      const long ny = std::strtol(layout.attribute("ny").value(), nullptr, 10);
       double x0 = 0, y0 = 0, dx = 0, dy = 0;
-      if (nx < 1 || ny < 1 || nx * ny > kMaxCells || !length_of(layout, "x0", &x0, 0.0) ||
+      if (nx < 1 || ny < 1 || nx > kMaxCells || ny > kMaxCells || nx * ny > kMaxCells || !length_of(layout, "x0", &x0, 0.0) ||
           !length_of(layout, "y0", &y0, 0.0) || !length_of(layout, "dx", &dx, 0.0) || !length_of(layout, "dy", &dy, 0.0))
         return fail("the template's layout cannot be read");
       for (long iy = 0; iy < ny; ++iy) {
@@ -218,10 +250,15 @@ StockLookup build(pugi::xml_node t, pugi::xml_node g, const Database& db) {
     }
   }
   if (!any_label || s.cells.empty()) return fail("the template has no labels");
+  char mm[32];
+  const double overlapping = drop_repeats_and_measure_overlap(s.cells);
+  if (overlapping > kEdgeSlack) {
+    std::snprintf(mm, sizeof mm, "%.1f", overlapping / kPointsPerMm);
+    return fail(std::string("the template's labels overlap by ") + mm + " mm, so that their text would print over each other");
+  }
   double past = 0;
   for (const LabelCell& c : s.cells) past = std::max(past, past_the_page(c.text, s.page_width, s.page_height));
   if (past > kEdgeSlack) {
-    char mm[32];
     std::snprintf(mm, sizeof mm, "%.1f", past / kPointsPerMm);
     return fail(std::string("the template puts labels ") + mm + " mm past the edge of the page, where they would not be printed");
   }

@@ -86,8 +86,9 @@ TEST_F(StockDatabase, AStockWhoseNameHoldsASlashIsFoundByItsName) {
   EXPECT_EQ(s.stock->labels_per_sheet(), 24);
 }
 
-// A template whose text would not all be printed: on its label, and on the page.
-TEST(Stock, TextStaysOnItsLabelAndLabelsPastThePageAreRefused) {
+// A template whose text would not all print where it belongs: past its label, past the
+// page, on top of another label's.
+TEST(Stock, TemplatesWhoseTextWouldNotPrintWhereItBelongsAreMendedOrRefused) {
   const std::string dir = ::testing::TempDir();
   const double mm = 72 / 25.4;
   const auto stock_of = [&dir](const std::string& label) {
@@ -112,6 +113,22 @@ TEST(Stock, TextStaysOnItsLabelAndLabelsPastThePageAreRefused) {
             "be printed");
   EXPECT_EQ(stock_of(R"(<Markup-rect x1="41mm" y1="0" w="5mm" h="5mm"/><Layout nx="1" ny="1" x0="0" y0="0"/>)").error,
             "Label stock \"Acme E1\": the template's markup area cannot be used");
+  // A layout listed twice is one set of labels, not two printed over each other.
+  const std::string layout = R"(<Layout nx="2" ny="2" x0="5mm" y0="5mm" dx="50mm" dy="22mm"/>)";
+  const StockLookup twice = stock_of(layout + layout);
+  ASSERT_TRUE(twice.stock) << twice.error;
+  EXPECT_EQ(twice.stock->labels_per_sheet(), 4);
+  // Labels that overlap (20 mm tall, 19 mm apart): refused, by how much.
+  EXPECT_EQ(stock_of(R"(<Layout nx="2" ny="2" x0="5mm" y0="5mm" dx="50mm" dy="19mm"/>)").error,
+            "Label stock \"Acme E1\": the template's labels overlap by 1.0 mm, so that their text would print over "
+            "each other");
+  // Counts too large to multiply are not taken.
+  EXPECT_EQ(stock_of(R"(<Layout nx="9223372036854775807" ny="2" x0="0" y0="0" dx="1mm" dy="1mm"/>)").error,
+            "Label stock \"Acme E1\": the template's layout cannot be read");
+  // Three labels in one place (no step given) are that one label.
+  const StockLookup stacked = stock_of(R"(<Layout nx="3" ny="1" x0="5mm" y0="5mm" dx="0" dy="0"/>)");
+  ASSERT_TRUE(stacked.stock) << stacked.error;
+  EXPECT_EQ(stacked.stock->labels_per_sheet(), 1);
 }
 
 TEST(Stock, TheBuiltInContinuousStockNeedsNoDatabase) {
