@@ -3,8 +3,9 @@
 // paper-sizes.xml. A stock is named by brand and part as the database names them
 // ("Avery 5160", "Dymo 99010"), without regard to case; a part that is the
 // equivalent of another ("Avery L7160" of 7160) takes that one's geometry. Only
-// rectangular labels are taken, with their text kept on the label, and a template that
-// puts text past the edge of its page is refused. A name that is a path to an XML file
+// rectangular labels are taken, with their text kept on the label; a template that puts
+// text past the edge of its page or over another label's is refused, and a label listed
+// twice counts once. A name that is a path to an XML file
 // (it ends in ".xml", or holds a "/" and is no stock's name: "Ascom A4/24/MKII" is one)
 // reads the first template in that file instead.
 #pragma once
