@@ -51,6 +51,7 @@ struct {
   Operand screen, number;  // number: STRING 3, the digits typed as the pause field shows them
   SheetMap map;
   int width = 40;
+  int digits = 3;         // of the number: as many as the labels per sheet have, at least 3
 } m;
 
 SheetMap sheet_map() {
@@ -71,9 +72,11 @@ SheetMap sheet_map() {
   return s;
 }
 
-std::string number_text(int n) {
+// `n` right-aligned in `width` characters (blank for 0).
+std::string number_text(int n, int width = 3) {
   std::string t = n > 0 ? std::to_string(n) : "";
-  return std::string(3 - std::min<size_t>(3, t.size()), ' ') + t;
+  const auto w = static_cast<size_t>(width);
+  return std::string(w - std::min(w, t.size()), ' ') + t;
 }
 
 // Draws the map with `chosen` marked (0: none), inside the window at `top`, `left`.
@@ -117,9 +120,11 @@ int chosen_of(const std::string& typed, int proposed) { return typed.empty() ? p
 
 void declare_START_AT(ProcedureBuilder& b) {
   m.map = sheet_map();
-  m.number = b.string_var(3);
+  m.digits = std::max(3, static_cast<int>(std::to_string(m.map.labels).size()));
+  m.number = b.string_var(static_cast<uint8_t>(m.digits));
   const int map_rows = m.map.half == 0 ? 0 : m.map.screen_rows() + 2;
-  m.width = std::max(40, m.map.columns * kCellWidth + 7);
+  // As wide as the map, when there is one (a sheet too large for the screen has none).
+  m.width = m.map.half == 0 ? 40 : std::max(40, m.map.columns * kCellWidth + 7);
   const int rows = 5 + map_rows + (map_rows == 0 ? 1 : 0);
   using namespace screen;
   ScreenBuilder s(b);
@@ -127,7 +132,7 @@ void declare_START_AT(ProcedureBuilder& b) {
   s.box(1, 1, rows, m.width);
   s.text(2, (m.width - 14) / 2 + 1, "START AT LABEL");
   s.text(kFieldRow, 4, "Start at label");
-  s.text(kFieldRow, kFieldCol + 4, "of " + std::to_string(m.map.labels));
+  s.text(kFieldRow, kFieldCol + m.digits + 1, "of " + std::to_string(m.map.labels));
   s.text(rows - 1, (m.width - 28) / 2 + 1, "(ENTER) Print  (ESC) Cancel");
   s.placeholder();
   s.pause(kFieldRow, kFieldCol, m.number, {.colour = kChosen, .designed = true});
@@ -145,8 +150,8 @@ void START_AT() {
   std::string typed;
   while (again()) {
     const int chosen = chosen_of(typed, proposed);
-    put(m.number, number_text(chosen));
-    screen::write_text(number_text(chosen), top + kFieldRow - 1, left + kFieldCol - 1, 3, kChosen);
+    put(m.number, number_text(chosen, m.digits));
+    screen::write_text(number_text(chosen, m.digits), top + kFieldRow - 1, left + kFieldCol - 1, m.digits, kChosen);
     if (m.map.half != 0) draw_map(top, left, chosen);
     screen::select_field_ref(2);
     const Turn turn = accept_turn();
@@ -164,7 +169,7 @@ void START_AT() {
     } else if (when(key >= '0' && key <= '9')) {
       // A digit goes on the number while the number stays on the sheet, else starts it again.
       const std::string longer = typed + static_cast<char>(key);
-      if (std::stoi(longer) >= 1 && std::stoi(longer) <= labels && longer.size() <= 3) {
+      if (std::stoi(longer) >= 1 && std::stoi(longer) <= labels && longer.size() <= static_cast<size_t>(m.digits)) {
         typed = longer;
       } else if (key != '0' && key - '0' <= labels) {
         typed = std::string(1, static_cast<char>(key));

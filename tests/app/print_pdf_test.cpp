@@ -233,6 +233,32 @@ TEST_F(PrintPdfOnStock, StartAtLabelProposesTheCellAfterTheLastLabelAndEscPrints
   EXPECT_EQ(term.script_left(), 0u);
 }
 
+TEST_F(PrintPdf, OnASheetOfMoreThan999LabelsAnyCellCanBeChosenInAWindowThatFitsTheScreen) {
+  // 40 x 40 labels: too many for a map, and numbers of four digits.
+  std::ofstream(path("big.xml")) << R"(<Glabels-templates>
+    <Template brand="Big" part="1600" size="Other" width="100in" height="40in">
+      <Label-rectangle id="0" width="2.5in" height="1in">
+        <Layout nx="40" ny="40" x0="0" y0="0" dx="2.5in" dy="1in"/>
+      </Label-rectangle></Template></Glabels-templates>)";
+  seed_forty();
+  later();
+  type("1599");
+  expect_text(12, 24, "Start at label 1599 of 1600");
+  at_this_point([](platform::MemTerminal& t) {
+    const auto [row, col] = find(t, "START AT LABEL");
+    ASSERT_NE(row, 0) << t.dump();
+    EXPECT_EQ(t.row_text(row - 1).substr(20, 40), "\xC9" + std::string(38, '\xCD') + "\xBB") << t.dump();
+  });
+  key(keys::kEnter);
+  ASSERT_EQ(run_pdf(path("big.xml"), print_mailing_labels), 0);
+  EXPECT_EQ(pdf().size(), 2u);  // cells 1599 and 1600, then 1 to 38 of the next sheet
+  later();
+  expect_text(12, 24, "Start at label   39 of 1600");
+  key(keys::kEsc);
+  ASSERT_EQ(run_pdf(path("big.xml"), print_mailing_labels), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+}
+
 TEST_F(PrintPdf, TheCategoryListAndTheOrderFormAreDocumentsAtTenCpiAndSixLpi) {
   seed([] {
     for (int i = 1; i <= 53; ++i) add_category(i, "Group " + std::to_string(i));
