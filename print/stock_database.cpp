@@ -274,6 +274,27 @@ pugi::xml_node resolve(pugi::xml_node t, const Database& db) {
   return t && !t.attribute("equiv") ? t : pugi::xml_node();
 }
 
+// For a name the database does not have: the rectangular stocks whose part is that
+// name, or else whose name holds it, as "; perhaps ..." (nothing when none is).
+std::string near_names(const std::string& name, const Database& db) {
+  constexpr size_t kShown = 3;
+  const std::string want = normalise(name);
+  std::vector<std::string> parts, holding;
+  for (pugi::xml_node t : db.templates) {
+    const pugi::xml_node g = resolve(t, db);
+    if (!g || !g.child("Label-rectangle")) continue;  // it could not be printed on
+    const std::string full = name_of(t);
+    if (normalise(t.attribute("part").value()) == want) parts.push_back(full);
+    if (normalise(full).find(want) != std::string::npos) holding.push_back(full);
+  }
+  const std::vector<std::string>& near = parts.empty() ? holding : parts;
+  if (want.empty() || near.empty()) return "";
+  std::string out = "; perhaps ";
+  for (size_t i = 0; i < std::min(kShown, near.size()); ++i) out += (i == 0 ? "" : ", ") + quoted(near[i]);
+  if (near.size() > kShown) out += " (" + std::to_string(near.size()) + " in all)";
+  return out;
+}
+
 bool is_xml_name(const std::string& name) { return name.size() > 4 && lower(name.substr(name.size() - 4)) == ".xml"; }
 
 bool is_path(const std::string& name) { return name.find('/') != std::string::npos || is_xml_name(name); }
@@ -342,7 +363,8 @@ StockLookup find_stock(const std::string& name, const std::vector<std::string>& 
   if (db.templates.empty()) db.load_folders(folders);
   const pugi::xml_node t = db.find(name);
   if (!t) {
-    out.error = "Label stock " + quoted(name) + " is unknown (the name is brand and part, as \"Avery 5160\")";
+    out.error = "Label stock " + quoted(name) + " is unknown (the name is brand and part, as \"Avery 5160\")" +
+                near_names(name, db);
     return out;
   }
   const pugi::xml_node g = resolve(t, db);

@@ -69,6 +69,13 @@ TEST_F(StockDatabase, UnknownAndNonRectangularStocksAreRefusedWithAReason) {
   const StockLookup unknown = find_stock("Avery 99999", installed());
   EXPECT_FALSE(unknown.stock);
   EXPECT_EQ(unknown.error, "Label stock \"Avery 99999\" is unknown (the name is brand and part, as \"Avery 5160\")");
+  // A part without its brand, or a name cut short: the stocks it may mean (rectangular
+  // ones only: 5824 is a CD label).
+  EXPECT_EQ(find_stock("dk-1201", installed()).error,
+            "Label stock \"dk-1201\" is unknown (the name is brand and part, as \"Avery 5160\"); perhaps "
+            "\"Brother DK-1201\"");
+  EXPECT_EQ(find_stock("Avery 582", installed()).error,
+            "Label stock \"Avery 582\" is unknown (the name is brand and part, as \"Avery 5160\")");
   const StockLookup cd = find_stock("Avery 5824", installed());  // CD labels
   EXPECT_FALSE(cd.stock);
   EXPECT_EQ(cd.error, "Label stock \"Avery 5824\": the labels are not rectangular; only rectangular labels can be printed");
