@@ -63,6 +63,8 @@ platform::Printer* station_printer(platform::Printer& raw) {
   station = std::make_unique<print::ConvertingPrinter>(settings, settings.pdf_to_file ? nullptr : &raw,
                                                         print::LabelPositions(print::LabelPositions::default_path()),
                                                         print::template_folders());
+  // A long job takes seconds to lay out: Ctrl-Esc meanwhile stops it, as while it prints.
+  station->set_stop_check(report::stop_typed);
   use_pdf_output(station.get());
   return station.get();
 }

@@ -79,6 +79,7 @@ void ConvertingPrinter::end_job() {
   request.stock = stock();
   request.start_cell = start_cell_;
   request.offset = offset_;
+  request.stop = stop_;
   if (kind_ == JobKind::kDocument) request.paper = system_paper();
   labels_job_ = kind_ == JobKind::kLabels;
   kind_ = JobKind::kDocument;  // the next job is stated anew

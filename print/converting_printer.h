@@ -16,6 +16,7 @@
 // it, so the user is asked once for the whole job); the wrapped printer's failures are
 // its own. A retry hands the same PDF over again.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,8 +54,10 @@ class ConvertingPrinter final : public platform::Printer {
   int proposed_start() const;
   // The kind of the job that starts next (and its start cell).
   void state_job(JobKind kind, int start_cell = 1);
-  // The reason the last job sent nothing, once; empty when it went out.
+  // The reason the last job sent nothing, once; empty when it went out or was stopped.
   std::string take_message();
+  // Asked while a job is laid out; true stops it and nothing is sent (Ctrl-Esc).
+  void set_stop_check(std::function<bool()> stop) { stop_ = std::move(stop); }
 
  private:
   void hand_over();     // the PDF of the ended job to its destination
@@ -72,6 +75,7 @@ class ConvertingPrinter final : public platform::Printer {
   bool job_open_ = false;
   std::string bytes_;        // the open job's report bytes
   std::string message_;
+  std::function<bool()> stop_;
 
   // The ended job, while it is handed over.
   std::string pdf_;

@@ -49,6 +49,10 @@ RenderResult render_job(std::string_view bytes, const RenderRequest& request) {
   double past = 0;  // how far the offset moves text past a page's edge
   // Without a font nothing is drawn, but a job that prints nothing still says nothing.
   const auto page_done = [&](PdfPage&& page) {
+    if (out.stopped || (request.stop && request.stop())) {
+      out.stopped = true;
+      return;
+    }
     ++pages;
     past = std::max(past, past_the_page(page, request.offset, font.metrics.advance, request.kind == JobKind::kDocument));
     if (font.face != nullptr && past <= kEdgeSlack) writer.add_page(page);
@@ -73,7 +77,7 @@ RenderResult render_job(std::string_view bytes, const RenderRequest& request) {
     for (PdfPage& page : lay_out_document(document_pages(bytes), request.paper, font.metrics))
       page_done(std::move(page));
   }
-  if (pages == 0) return out;
+  if (out.stopped || pages == 0) return RenderResult{.stopped = out.stopped};
   if (past > kEdgeSlack) {
     char mm[32];
     std::snprintf(mm, sizeof mm, "%.1f", past / kPointsPerMm);

@@ -1,6 +1,7 @@
 // One print job's bytes made into a PDF: a label job on a label stock, a document job
 // on the paper. Nothing is made when the job prints nothing.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ struct RenderRequest {
   int start_cell = 1;                 // label jobs: the cell of the first label
   Paper paper;                        // document jobs
   Offset offset;
+  // Asked between pages: true stops the job, and nothing is made of it. A long job
+  // takes seconds to lay out, which the user may cut short.
+  std::function<bool()> stop;
 };
 
 struct RenderResult {
@@ -25,6 +29,7 @@ struct RenderResult {
   int pages = 0;
   int labels = 0;     // label jobs: the labels printed
   int next_cell = 1;  // label jobs: the cell after the last label
+  bool stopped = false;  // stop said so: nothing was made, and nothing is wrong
 };
 
 RenderResult render_job(std::string_view bytes, const RenderRequest& request);

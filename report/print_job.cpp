@@ -18,18 +18,6 @@ void show_window(bool shown) {
   if (rt().ui.wait_window) rt().ui.wait_window(shown ? kPrintingText : "");
 }
 
-// Reads what was typed while the job runs: true for a Ctrl-Esc, every other key is dropped.
-bool stop_typed() {
-  platform::Terminal* t = rt().platform().terminal;
-  if (t == nullptr) return false;
-  while (t->key_waiting()) {
-    uint16_t code = 0;
-    if (t->read_key(0, &code) != platform::KeyWait::kKey) break;
-    if (code == platform::keys::kCtrlEsc) return true;
-  }
-  return false;
-}
-
 void see_job_through(platform::Printer& printer) {
   ReportState& s = state();
   struct Through {
@@ -81,6 +69,17 @@ void end_at_exit(platform::Printer& printer) {
 }
 
 }  // namespace
+
+bool stop_typed() {
+  platform::Terminal* t = rt().platform().terminal;
+  if (t == nullptr) return false;
+  while (t->key_waiting()) {
+    uint16_t code = 0;
+    if (t->read_key(0, &code) != platform::KeyWait::kKey) break;
+    if (code == platform::keys::kCtrlEsc) return true;
+  }
+  return false;
+}
 
 CriticalAnswer ask_about_printer(uint8_t device_error) {
   CriticalError ce;

@@ -19,6 +19,10 @@ void begin_print_job(platform::Printer& printer);
 // Ends the job under way, if any, and sees it through.
 void end_print_job();
 
+// Reads what was typed while a job is handed over or laid out: true for a Ctrl-Esc,
+// every other key is dropped.
+bool stop_typed();
+
 // A printer device error answered by the user: the critical-error dialog, or Fail
 // when there is none. Abort does not come back: the program ends (error 71).
 CriticalAnswer ask_about_printer(uint8_t device_error);

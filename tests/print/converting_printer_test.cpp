@@ -268,5 +268,28 @@ TEST_F(ConvertingPrinterTest, TheNextLabelJobIsProposedTheCellAfterTheLastLabel)
   EXPECT_EQ(read(dir + "/state/label-positions"), "3\tAcme Sheet3\n");
 }
 
+TEST_F(ConvertingPrinterTest, AJobStoppedWhileItIsLaidOutSendsNothingAndSaysNothing) {
+  // Four continuous labels are four pages: the check is asked between them.
+  for (int stop_at : {1, 3}) {
+    int asked = 0;
+    ConvertingPrinter p(to_file("out.pdf"), nullptr, positions(), {});
+    p.set_stop_check([&asked, stop_at] { return ++asked == stop_at; });
+    p.state_job(JobKind::kLabels);
+    send(p, kTwoLabels + kTwoLabels);
+    p.end_job();
+    EXPECT_EQ(asked, stop_at);  // not asked again once stopped
+    EXPECT_EQ(p.take_message(), "");
+    EXPECT_EQ(p.wait_job(0).state, platform::JobState::kIdle);
+    EXPECT_EQ(files(), std::vector<std::string>{}) << stop_at;
+  }
+  // Never stopped: the whole job goes out.
+  ConvertingPrinter p(to_file("out.pdf"), nullptr, positions(), {});
+  p.set_stop_check([] { return false; });
+  p.state_job(JobKind::kLabels);
+  send(p, kTwoLabels + kTwoLabels);
+  p.end_job();
+  EXPECT_EQ(tagset::testing::pdf_words(dir + "/out.pdf").size(), 4u);
+}
+
 }  // namespace
 }  // namespace tagset::print
