@@ -18,7 +18,6 @@
 #include <utility>
 
 #include "fuzz/require.h"
-#include "print/length.h"
 #include "print/stock_database.h"
 
 namespace {
@@ -26,7 +25,6 @@ namespace {
 using namespace tagset::print;
 
 constexpr double kEps = 1e-6;
-constexpr double kEdgeSlack = 0.5 * kPointsPerMm;  // as the stock lookup allows
 
 bool positive(double v) { return std::isfinite(v) && v > 0; }
 

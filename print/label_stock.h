@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "print/length.h"
+
 namespace tagset::print {
+
+// How far text may stand past the edge of its page: templates measured to the edge
+// round a little; text further out would not be printed.
+inline constexpr double kEdgeSlack = 0.5 * kPointsPerMm;
 
 struct Rect {
   double x = 0;

@@ -13,10 +13,6 @@ namespace tagset::print {
 
 namespace {
 
-// How far a character may stand past the page's edge (a template measured to the edge
-// rounds a little); further out it would not be printed.
-constexpr double kEdgeSlack = 0.5 * kPointsPerMm;
-
 // How far `offset` moves the text of `page` past its edges, at the most: the baseline
 // of each run from its first character to the end of its last, or (`starts_only`) only
 // where it starts, for documents, whose long lines the paper's edge cuts off. Text that

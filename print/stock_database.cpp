@@ -19,9 +19,6 @@ namespace tagset::print {
 namespace {
 
 constexpr int kMaxCells = 10000;  // no real sheet comes near; guards against a broken template
-// How far a label's text area may reach past the page's edge: templates measured to
-// the edge round a little; text further out would not be printed.
-constexpr double kEdgeSlack = 0.5 * kPointsPerMm;
 
 // `a` cut to what lies inside `b` (a width or height of 0 or less: nothing does).
 Rect intersection(const Rect& a, const Rect& b) {
