@@ -12,7 +12,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "print/file_replace.h"
@@ -44,6 +43,14 @@ int fail(const std::string& message) {
 const char* env(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr && *v != '\0' ? v : nullptr;
+}
+
+// All of `in`, read straight into the string (a stream's own copy would hold it twice).
+std::string read_all(std::istream& in) {
+  std::string out;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) out.append(chunk, static_cast<size_t>(in.gcount()));
+  return out;
 }
 
 }  // namespace
@@ -121,15 +128,11 @@ int main(int argc, char** argv) {
 
   std::string bytes;
   if (input == "-") {
-    std::ostringstream s;
-    s << std::cin.rdbuf();
-    bytes = s.str();
+    bytes = read_all(std::cin);
   } else {
     std::ifstream in(input, std::ios::binary);
     if (!in) return fail("cannot read " + input + ": " + std::strerror(errno));
-    std::ostringstream s;
-    s << in.rdbuf();
-    bytes = s.str();
+    bytes = read_all(in);
   }
 
   if (output.empty() && isatty(1)) return usage("give -o OUT.pdf: the PDF would go to the terminal");
