@@ -1,6 +1,9 @@
 #include "print/label_positions.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -38,6 +41,27 @@ bool make_parents(const std::string& path) {
   return true;
 }
 
+// Holds `path`.lock locked for as long as it lives, so that two of the user's programs
+// ending label jobs at once do not each write the file as they read it, the later
+// dropping what the earlier remembered. Without a lock file it goes on unlocked.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path) : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (fd_ >= 0) {
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 std::string LabelPositions::default_path() {
@@ -59,12 +83,14 @@ int LabelPositions::next_cell(const std::string& stock, int labels_per_sheet) co
 
 bool LabelPositions::remember(const std::string& stock, int next_cell) {
   if (path_.empty() || stock.empty() || stock.find('\n') != std::string::npos) return false;
+  if (!make_parents(path_)) return false;
+  const FileLock lock(path_);
   auto all = read_all(path_);
   all[stock] = next_cell;
   std::ostringstream out;
   for (const auto& [name, cell] : all) out << cell << '\t' << name << '\n';
   std::string error;
-  return make_parents(path_) && replace_file(path_, out.str(), &error);
+  return replace_file(path_, out.str(), &error);
 }
 
 }  // namespace tagset::print

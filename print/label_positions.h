@@ -2,7 +2,8 @@
 // user printed on it, so that consecutive small jobs use a sheet up. Kept in
 // $XDG_STATE_HOME/tagset/label-positions (default ~/.local/state/tagset/), one line
 // per stock: the cell number, a tab, the stock's name. A missing or unreadable file
-// proposes cell 1; the file is written whole (temporary file and rename).
+// proposes cell 1; the file is written whole (temporary file and rename), under a lock
+// (label-positions.lock beside it) held from reading it to renaming the new one.
 #pragma once
 #include <string>
 

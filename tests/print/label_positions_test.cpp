@@ -2,7 +2,12 @@
 #include "print/label_positions.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +54,27 @@ TEST(LabelPositions, EachStockKeepsItsOwnNextCell) {
   std::ifstream in(path);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
             "1\tAvery 5160\n4\tAvery L7160\n");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(LabelPositions, TwoProgramsRememberingAtOnceKeepBothStocks) {
+  const std::string dir = ::testing::TempDir() + "/positions-lock-" + std::to_string(::getpid());
+  std::filesystem::remove_all(dir);
+  const std::string path = dir + "/tagset/label-positions";
+  LabelPositions p(path);
+  ASSERT_TRUE(p.remember("Avery 5160", 9));
+  // Another program of the user's holds the lock while it writes its stock in.
+  const int other = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  std::thread mine([&p] { EXPECT_TRUE(p.remember("Avery L7160", 4)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // time for it to read too early, were it let
+  std::ofstream(path) << "9\tAvery 5160\n17\tDymo 99010\n";
+  ::close(other);
+  mine.join();
+  std::ifstream in(path);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "9\tAvery 5160\n4\tAvery L7160\n17\tDymo 99010\n");
   std::filesystem::remove_all(dir);
 }
 
