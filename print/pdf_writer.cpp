@@ -131,7 +131,6 @@ void PdfWriter::add_page(const PdfPage& page) {
   if (font_.face == nullptr) return;  // finish says so
   if (!drawing_) drawing_ = std::make_unique<Drawing>(page, offset_, font_);
   drawing_->draw(page, font_);
-  ++pages_;
 }
 
 PdfDocument PdfWriter::finish() {

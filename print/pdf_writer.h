@@ -25,7 +25,6 @@ class PdfWriter {
   PdfWriter& operator=(const PdfWriter&) = delete;
 
   void add_page(const PdfPage& page);
-  int pages() const { return pages_; }
   // The document of the pages added; an error when there were none or cairo failed.
   PdfDocument finish();
 
@@ -34,7 +33,6 @@ class PdfWriter {
   std::unique_ptr<Drawing> drawing_;  // from the first page on
   const Offset offset_;
   const Font& font_;
-  int pages_ = 0;
 };
 
 // All of `pages` at once.
