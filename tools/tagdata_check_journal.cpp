@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "platform/bytes.h"
+#include "platform/calendar.h"
 #include "tools/tagdata_check.h"
 
 namespace tagset::tagdata {
@@ -44,30 +45,13 @@ const char* operation(uint8_t op) {
   }
 }
 
-int64_t days_from_civil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
-}
-
 // A day number (days since 28 December 1800) and a time value (hundredths of a
 // second since midnight, plus one) as "YYYY-MM-DD HH:MM".
 std::string when(uint32_t date, uint32_t time) {
-  const int64_t z = days_from_civil(1800, 12, 28) + date + 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-  const int64_t m = mp < 10 ? mp + 3 : mp - 9;
-  const int64_t y = yoe + era * 400 + (m <= 2);
+  const platform::CivilDate d = platform::date_of_day_number(date);
   const uint32_t t = time > 0 ? time - 1 : 0;
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02u:%02u", static_cast<int>(y), static_cast<int>(m),
-                static_cast<int>(d), t / 360000 % 24, t / 6000 % 60);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02u:%02u", d.year, d.month, d.day, t / 360000 % 24, t / 6000 % 60);
   return buf;
 }
 
