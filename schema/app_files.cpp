@@ -1,6 +1,8 @@
 // The declarations of the application's three files: fields, keys and their flags.
 #include "schema/app_files.h"
 
+#include "schema/field_widths.h"
+
 namespace tagset::schema {
 
 using files::DeclaredFile;
@@ -15,14 +17,14 @@ NamesFile declare_names_file(AreaBuilder& b) {
   NamesFile n{};
   FileBuilder f(b);
   f.name("NAMES.DAT").prefix("NAM");
-  n.name = f.string_field("NAM:NAME", 30);
-  n.address = f.string_field("NAM:ADDRESS", 30);
-  n.address1 = f.string_field("NAM:ADDRESS1", 30);
-  n.city = f.string_field("NAM:CITY", 18);
-  n.state = f.string_field("NAM:STATE", 2);
-  n.zip = f.string_field("NAM:ZIP", 10);
-  n.phone = f.decimal_field("NAM:PHONE", 11, 0);
-  for (int i = 0; i < 6; ++i) n.cat[i] = f.short_field("NAM:CAT" + std::to_string(i + 1));
+  n.name = f.string_field("NAM:NAME", kNameWidth);
+  n.address = f.string_field("NAM:ADDRESS", kAddressWidth);
+  n.address1 = f.string_field("NAM:ADDRESS1", kAddressWidth);
+  n.city = f.string_field("NAM:CITY", kCityWidth);
+  n.state = f.string_field("NAM:STATE", kStateWidth);
+  n.zip = f.string_field("NAM:ZIP", kZipWidth);
+  n.phone = f.decimal_field("NAM:PHONE", kPhoneDigits, 0);
+  for (size_t i = 0; i < n.cat.size(); ++i) n.cat[i] = f.short_field("NAM:CAT" + std::to_string(i + 1));
   f.key("NAM:NAME_KEY", kNameKeyFlags, {n.name});
   const DeclaredFile d = f.build();
   n.file = d.file;
@@ -35,12 +37,12 @@ ReturnsFile declare_returns_file(AreaBuilder& b) {
   ReturnsFile r{};
   FileBuilder f(b);
   f.name("RET_ADDR.DAT").prefix("RET");
-  r.name = f.string_field("RET:NAME", 30);
-  r.address = f.string_field("RET:ADDRESS", 30);
-  r.address1 = f.string_field("RET:ADDRESS1", 30);
-  r.city = f.string_field("RET:CITY", 18);
-  r.state = f.string_field("RET:STATE", 2);
-  r.zip = f.string_field("RET:ZIP", 10);
+  r.name = f.string_field("RET:NAME", kNameWidth);
+  r.address = f.string_field("RET:ADDRESS", kAddressWidth);
+  r.address1 = f.string_field("RET:ADDRESS1", kAddressWidth);
+  r.city = f.string_field("RET:CITY", kCityWidth);
+  r.state = f.string_field("RET:STATE", kStateWidth);
+  r.zip = f.string_field("RET:ZIP", kZipWidth);
   f.key("RET:NAME_KEY", kNameKeyFlags, {r.name});
   const DeclaredFile d = f.build();
   r.file = d.file;
@@ -54,7 +56,7 @@ CategoryFile declare_category_file(AreaBuilder& b) {
   FileBuilder f(b);
   f.name("CATEGORY.DAT").prefix("CAT");
   c.cat_no = f.short_field("CAT:CAT_NO");
-  c.category = f.string_field("CAT:CATEGORY", 20);
+  c.category = f.string_field("CAT:CATEGORY", kCategoryNameWidth);
   f.key("CAT:CAT_KEY", kCategoryKeyFlags, {c.cat_no});
   f.key("CAT:CATNAME_KEY", kCategoryKeyFlags, {c.category});
   const DeclaredFile d = f.build();

@@ -1,5 +1,9 @@
 #include "tools/tagdata_columns.h"
 
+#include <iterator>
+
+#include "schema/field_widths.h"
+
 namespace tagset::tagdata {
 
 bool parse_which(std::string_view word, Which* out) {
@@ -16,6 +20,7 @@ bool parse_which(std::string_view word, Which* out) {
 
 Table table_of(Which which, const Files& f) {
   using K = ColumnKind;
+  using namespace schema;
   switch (which) {
     case Which::kNames: {
       const schema::NamesFile& n = f.names;
@@ -24,15 +29,17 @@ Table table_of(Which which, const Files& f) {
               "NAMES.DAT",
               n.file,
               n.name_key,
-              {{"name", K::kText, 30, true, n.name},
-               {"address", K::kText, 30, false, n.address},
-               {"address1", K::kText, 30, false, n.address1},
-               {"city", K::kText, 18, false, n.city},
-               {"state", K::kText, 2, false, n.state},
-               {"zip", K::kText, 10, false, n.zip},
-               {"phone", K::kPhone, 11, false, n.phone}}};
+              {{"name", K::kText, kNameWidth, true, n.name},
+               {"address", K::kText, kAddressWidth, false, n.address},
+               {"address1", K::kText, kAddressWidth, false, n.address1},
+               {"city", K::kText, kCityWidth, false, n.city},
+               {"state", K::kText, kStateWidth, false, n.state},
+               {"zip", K::kText, kZipWidth, false, n.zip},
+               {"phone", K::kPhone, kPhoneDigits, false, n.phone}}};
       static const char* const kCats[] = {"cat1", "cat2", "cat3", "cat4", "cat5", "cat6"};
-      for (int i = 0; i < 6; ++i) t.columns.push_back({kCats[i], K::kCategoryRef, 2, false, n.cat[i]});
+      static_assert(std::size(kCats) == kCategoriesPerPerson);
+      for (size_t i = 0; i < kCategoriesPerPerson; ++i)
+        t.columns.push_back({kCats[i], K::kCategoryRef, 2, false, n.cat[i]});
       return t;
     }
     case Which::kCategories: {
@@ -42,7 +49,8 @@ Table table_of(Which which, const Files& f) {
                    "CATEGORY.DAT",
                    c.file,
                    c.cat_key,
-                   {{"number", K::kCategoryNumber, 2, true, c.cat_no}, {"name", K::kText, 20, true, c.category}}};
+                   {{"number", K::kCategoryNumber, 2, true, c.cat_no},
+                    {"name", K::kText, kCategoryNameWidth, true, c.category}}};
     }
     case Which::kReturns:
     default: {
@@ -52,12 +60,12 @@ Table table_of(Which which, const Files& f) {
                    "RET_ADDR.DAT",
                    r.file,
                    r.name_key,
-                   {{"name", K::kText, 30, true, r.name},
-                    {"address", K::kText, 30, false, r.address},
-                    {"address1", K::kText, 30, false, r.address1},
-                    {"city", K::kText, 18, false, r.city},
-                    {"state", K::kText, 2, false, r.state},
-                    {"zip", K::kText, 10, false, r.zip}}};
+                   {{"name", K::kText, kNameWidth, true, r.name},
+                    {"address", K::kText, kAddressWidth, false, r.address},
+                    {"address1", K::kText, kAddressWidth, false, r.address1},
+                    {"city", K::kText, kCityWidth, false, r.city},
+                    {"state", K::kText, kStateWidth, false, r.state},
+                    {"zip", K::kText, kZipWidth, false, r.zip}}};
     }
   }
 }

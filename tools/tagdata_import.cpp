@@ -12,6 +12,7 @@
 #include "core/runtime.h"
 #include "files/statements.h"
 #include "platform/cp437.h"
+#include "schema/category_numbers.h"
 #include "tools/tagdata_commands.h"
 #include "tools/tagdata_import_file.h"
 #include "tools/tagdata_rows.h"
@@ -20,8 +21,6 @@
 namespace tagset::tagdata {
 
 namespace {
-
-constexpr int kMaxCategory = 98;
 
 void fill_record(const Table& t, const Operand record, const Prepared& p) {
   clear(record);
@@ -56,8 +55,8 @@ Operand record_of(Which which, const Files& f) {
 // every number is taken.
 int next_free_number(const Categories& cats) {
   const int highest = cats.numbers.empty() ? 0 : cats.numbers.rbegin()->first;
-  if (highest < kMaxCategory) return highest + 1;
-  for (int n = 1; n <= kMaxCategory; ++n)
+  if (highest < schema::kHighestCategory) return highest + 1;
+  for (int n = schema::kLowestCategory; n <= schema::kHighestCategory; ++n)
     if (!cats.numbers.count(n)) return n;
   return 0;
 }
@@ -83,7 +82,7 @@ bool add_new_categories(Io& io, const Files& f, std::vector<NewCategory>& made, 
         break;
       }
       const int n = next_free_number(cats);
-      if (n == 0 || tries > kMaxCategory) {
+      if (n == 0 || tries > schema::kHighestCategory) {
         io.err << "tagdata: no category number is free for " << platform::cp437::to_utf8(c.name)
                << "; nothing was imported\n";
         return false;

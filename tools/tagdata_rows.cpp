@@ -2,21 +2,20 @@
 
 #include <algorithm>
 
-#include "format/blanks.h"
-#include "app/label_lines.h"
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "files/statements.h"
+#include "format/blanks.h"
 #include "platform/cp437.h"
+#include "schema/address_lines.h"
+#include "schema/category_numbers.h"
+#include "schema/field_widths.h"
+#include "schema/typed_name.h"
 #include "tools/tagdata_text.h"
 
 namespace tagset::tagdata {
 
 namespace {
-
-constexpr int kMaxCategory = 98;
-constexpr size_t kCategoryWidth = 20;
-constexpr size_t kCategorySlots = 6;
 
 std::string where(int line) { return line == 0 ? "in the file" : "on line " + std::to_string(line); }
 
@@ -32,7 +31,8 @@ bool looks_like_a_name(std::string_view text) {
 // The problem of a category column that holds `shown` (as the file has it), a name: the
 // number that category has when `name` (upper case, code page 437) is a category's.
 std::string RowChecker::name_for_number(const std::string& shown, const std::string& name) const {
-  std::string m = "wants a category number (1 to " + std::to_string(kMaxCategory) + "), not a name";
+  std::string m = "wants a category number (" + std::to_string(schema::kLowestCategory) + " to " +
+                  std::to_string(schema::kHighestCategory) + "), not a name";
   if (name.empty()) return m;
   if (auto it = cats_.by_name.find(name); it != cats_.by_name.end())
     return m + ": " + shown + " is category " + std::to_string(it->second);
@@ -71,7 +71,8 @@ bool RowChecker::check(const Entry& e, Prepared* p, std::vector<Problem>* proble
         // As the forms take them: left-justified, the name of a person with the blank
         // after its comma.
         text = trim_blanks(text);
-        if (i == 0 && t_.which == Which::kNames) text = trim_trailing_blanks(app::normalised_name(text, text.size() + 1));
+        if (i == 0 && t_.which == Which::kNames)
+          text = trim_trailing_blanks(schema::normalised_name(text, text.size() + 1));
         if (t_.which == Which::kCategories) text = upper_ascii(text);
         if (text.size() > c.width) {
           fail("too long: " + std::to_string(text.size()) + " characters, at most " + std::to_string(c.width));
@@ -93,12 +94,12 @@ bool RowChecker::check(const Entry& e, Prepared* p, std::vector<Problem>* proble
         const std::string digits = trim_blanks(text);
         const bool ref = c.kind == ColumnKind::kCategoryRef;
         if (digits.empty() && ref) break;
-        const int lowest = ref ? 0 : 1;
+        const int lowest = ref ? 0 : schema::kLowestCategory;
         const int n = all_digits(digits) && digits.size() <= 3 ? std::stoi(digits) : -1;
         if (n < 0 && looks_like_a_name(digits)) {
           fail(name_for_number(trim_blanks(e.values[i]), ref ? upper_ascii(digits) : std::string()));
-        } else if (n < lowest || n > kMaxCategory) {
-          fail("a category number is " + std::to_string(lowest) + " to " + std::to_string(kMaxCategory));
+        } else if (n < lowest || n > schema::kHighestCategory) {
+          fail("a category number is " + std::to_string(lowest) + " to " + std::to_string(schema::kHighestCategory));
         } else if (ref && n != 0 && !cats_.numbers.count(n)) {
           fail("there is no category " + std::to_string(n));
         } else {
@@ -111,8 +112,7 @@ bool RowChecker::check(const Entry& e, Prepared* p, std::vector<Problem>* proble
   std::vector<int> pending;  // new categories this entry names
   if (!e.category_names.empty()) add_named_categories(e, p, &pending, problems, notes);
   if (t_.which == Which::kCategories && problems->size() == before) check_category(p, problems);
-  // The second address line moves up into an empty first one.
-  if (t_.which != Which::kCategories && p->text[1].empty()) std::swap(p->text[1], p->text[2]);
+  if (t_.which != Which::kCategories) schema::move_address_up(p->text[1], p->text[2]);
   const bool good = problems->size() == before;
   if (good)
     for (int k : pending) new_[static_cast<size_t>(k)].used = true;
@@ -151,10 +151,10 @@ void RowChecker::add_named_categories(const Entry& e, Prepared* p, std::vector<i
     } else {
       auto known = std::find_if(new_.begin(), new_.end(), [&](const NewCategory& c) { return c.name == name; });
       if (known == new_.end()) {
-        if (name.size() > kCategoryWidth) {
+        if (name.size() > schema::kCategoryNameWidth) {
           problems->push_back({e.category_line, "categories",
                                "the category name " + raw + " is too long: " + std::to_string(name.size()) +
-                                   " characters, at most " + std::to_string(kCategoryWidth)});
+                                   " characters, at most " + std::to_string(schema::kCategoryNameWidth)});
           continue;
         }
         new_.push_back({name, e.category_line});
@@ -175,19 +175,19 @@ void RowChecker::add_named_categories(const Entry& e, Prepared* p, std::vector<i
   }
   if (!left_out.empty())
     notes->push_back({e.category_line, "categories",
-                      "a person belongs to at most " + std::to_string(kCategorySlots) + " categories; left out: " +
-                          left_out});
+                      "a person belongs to at most " + std::to_string(schema::kCategoriesPerPerson) +
+                          " categories; left out: " + left_out});
 }
 
 void RowChecker::check_new_categories(std::vector<Problem>* problems) const {
-  const size_t free_numbers = static_cast<size_t>(kMaxCategory) - cats_.numbers.size();
+  const size_t free_numbers = static_cast<size_t>(schema::kHighestCategory) - cats_.numbers.size();
   size_t needed = 0;
   for (const NewCategory& c : new_) {
     if (!c.used) continue;
     if (++needed > free_numbers)
       problems->push_back({c.line, "categories",
                            "no category number is free for " + platform::cp437::to_utf8(c.name) + ": all " +
-                               std::to_string(kMaxCategory) + " are taken"});
+                               std::to_string(schema::kHighestCategory) + " are taken"});
   }
 }
 

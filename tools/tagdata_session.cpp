@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
+#include "schema/share_or_repair.h"
 
 namespace tagset::tagdata {
 
@@ -26,20 +27,11 @@ uint16_t open_shared(Operand file, bool repair) {
   FolderLock lock;
   const auto until = std::chrono::steady_clock::now() + kBusyRetryFor;
   for (;;) {
-    files::SHARE(file);
-    uint16_t e = error_code();
-    if (e == kErrRebuildKeys && repair) {
-      files::CLOSE(file);
-      files::BUILD(file);
-      files::CLOSE(file);
+    if (repair)
+      schema::share_or_repair(file);
+    else
       files::SHARE(file);
-      e = error_code();
-    } else if (e == kErrFileNotFound && repair) {
-      files::CREATE(file);
-      files::CLOSE(file);
-      files::SHARE(file);
-      e = error_code();
-    }
+    const uint16_t e = error_code();
     if (e == kErrRebuildKeys) {
       files::CLOSE(file);  // the data file may be open without its keys: leave it closed
       set_error(e);

@@ -33,10 +33,9 @@ inline constexpr int kExitAbandoned = 255;
 // result as the exit code. A fatal error shows its text on io.err and gives 255.
 int run_with_files(Io& io, const std::function<int(const Files&)>& body);
 
-// Opens `file` shared. With `repair`, as the program's start does: when a key file
-// must be rebuilt, CLOSE, BUILD, CLOSE, SHARE; when the data file is missing, CREATE,
-// CLOSE, SHARE. A file that another station holds alone for a moment is tried again
-// for a few seconds. Returns the final error code (0: open shared).
+// Opens `file` shared; with `repair`, put right first as the program's start does
+// (schema::share_or_repair). A file that another station holds alone for a moment is
+// tried again for a few seconds. Returns the final error code (0: open shared).
 uint16_t open_shared(Operand file, bool repair);
 
 // The exclusive lock on the current folder, held while files are opened, created or

@@ -4,6 +4,7 @@
 
 #include "format/blanks.h"
 #include "platform/cp437.h"
+#include "schema/field_widths.h"
 
 namespace tagset::tagdata {
 
@@ -61,7 +62,7 @@ bool all_digits(std::string_view s) {
 }
 
 bool phone_digits(std::string_view text, std::string* digits, std::string* problem) {
-  constexpr size_t kMostDigits = 11;
+  constexpr size_t kMostDigits = schema::kPhoneDigits;
   const std::string trimmed = trim_blanks(text);
   std::string_view t = trimmed;
   // A number cell saved by a spreadsheet.
@@ -79,7 +80,7 @@ bool phone_digits(std::string_view text, std::string* digits, std::string* probl
   }
   if (digits->size() == kMostDigits && (*digits)[0] == '1' && !all_digits(t)) digits->erase(0, 1);
   if (digits->size() > kMostDigits) {
-    *problem = "a phone number is at most 11 digits";
+    *problem = "a phone number is at most " + std::to_string(kMostDigits) + " digits";
     return false;
   }
   return true;

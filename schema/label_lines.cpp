@@ -1,8 +1,8 @@
-#include "app/label_lines.h"
+#include "schema/label_lines.h"
 
 #include "format/blanks.h"
 
-namespace tagset::app {
+namespace tagset::schema {
 
 std::string label_name(std::string_view stored_name) {
   const size_t comma = stored_name.find(',');
@@ -24,14 +24,4 @@ std::string city_line(std::string_view city, std::string_view state, std::string
   return out.substr(0, width);
 }
 
-std::string normalised_name(std::string_view typed, size_t width) {
-  const size_t comma = typed.find(',');
-  std::string out(typed);
-  if (comma != std::string_view::npos && comma + 1 < typed.size() && typed[comma + 1] != ' ') {
-    out = std::string(typed.substr(0, comma)) + ", " + std::string(typed.substr(comma + 1));
-  }
-  if (out.size() > width) out.resize(width);
-  return out;
-}
-
-}  // namespace tagset::app
+}  // namespace tagset::schema

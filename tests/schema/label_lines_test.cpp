@@ -1,8 +1,8 @@
-#include "app/label_lines.h"
+#include "schema/label_lines.h"
 
 #include <gtest/gtest.h>
 
-namespace tagset::app {
+namespace tagset::schema {
 namespace {
 
 TEST(LabelLines, NameTurnsSurnameFirstAround) {
@@ -26,13 +26,5 @@ TEST(LabelLines, CityLineKeepsStateAndZipWhole) {
   EXPECT_EQ(city_line("Rancho Cucamongaaa", "CA", "91730-1234", 33), "Rancho Cucamongaaa, CA 91730-1234");
 }
 
-TEST(LabelLines, NameGetsBlankAfterComma) {
-  EXPECT_EQ(normalised_name("Smith,John", 30), "Smith, John");
-  EXPECT_EQ(normalised_name("Smith, John", 30), "Smith, John");
-  EXPECT_EQ(normalised_name("Acme", 30), "Acme");
-  EXPECT_EQ(normalised_name("Abcdefghijklmnopqrstuvwxyz,abc", 30), "Abcdefghijklmnopqrstuvwxyz, ab");
-  EXPECT_EQ(normalised_name("Smith,", 30), "Smith,");
-}
-
 }  // namespace
-}  // namespace tagset::app
+}  // namespace tagset::schema
