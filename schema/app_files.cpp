@@ -1,6 +1,8 @@
 // The declarations of the application's three files: fields, keys and their flags.
 #include "schema/app_files.h"
 
+#include <string>
+
 #include "schema/field_widths.h"
 
 namespace tagset::schema {
@@ -11,18 +13,26 @@ using files::FileBuilder;
 namespace {
 constexpr uint8_t kNameKeyFlags = 0x30;      // duplicates allowed, case-insensitive, blanks left out
 constexpr uint8_t kCategoryKeyFlags = 0x20;  // unique, case-insensitive, blanks left out
+
+// The six fields that a person and a return address share, in their order: the name,
+// the two address lines, city, state, ZIP ("NAM:NAME", ... with prefix "NAM").
+template <class File>
+void declare_address_fields(FileBuilder& f, const std::string& prefix, File& out) {
+  out.name = f.string_field(prefix + ":NAME", kNameWidth);
+  out.address = f.string_field(prefix + ":ADDRESS", kAddressWidth);
+  out.address1 = f.string_field(prefix + ":ADDRESS1", kAddressWidth);
+  out.city = f.string_field(prefix + ":CITY", kCityWidth);
+  out.state = f.string_field(prefix + ":STATE", kStateWidth);
+  out.zip = f.string_field(prefix + ":ZIP", kZipWidth);
+}
+
 }  // namespace
 
 NamesFile declare_names_file(AreaBuilder& b) {
   NamesFile n{};
   FileBuilder f(b);
   f.name("NAMES.DAT").prefix("NAM");
-  n.name = f.string_field("NAM:NAME", kNameWidth);
-  n.address = f.string_field("NAM:ADDRESS", kAddressWidth);
-  n.address1 = f.string_field("NAM:ADDRESS1", kAddressWidth);
-  n.city = f.string_field("NAM:CITY", kCityWidth);
-  n.state = f.string_field("NAM:STATE", kStateWidth);
-  n.zip = f.string_field("NAM:ZIP", kZipWidth);
+  declare_address_fields(f, "NAM", n);
   n.phone = f.decimal_field("NAM:PHONE", kPhoneDigits, 0);
   for (size_t i = 0; i < n.cat.size(); ++i) n.cat[i] = f.short_field("NAM:CAT" + std::to_string(i + 1));
   f.key("NAM:NAME_KEY", kNameKeyFlags, {n.name});
@@ -37,12 +47,7 @@ ReturnsFile declare_returns_file(AreaBuilder& b) {
   ReturnsFile r{};
   FileBuilder f(b);
   f.name("RET_ADDR.DAT").prefix("RET");
-  r.name = f.string_field("RET:NAME", kNameWidth);
-  r.address = f.string_field("RET:ADDRESS", kAddressWidth);
-  r.address1 = f.string_field("RET:ADDRESS1", kAddressWidth);
-  r.city = f.string_field("RET:CITY", kCityWidth);
-  r.state = f.string_field("RET:STATE", kStateWidth);
-  r.zip = f.string_field("RET:ZIP", kZipWidth);
+  declare_address_fields(f, "RET", r);
   f.key("RET:NAME_KEY", kNameKeyFlags, {r.name});
   const DeclaredFile d = f.build();
   r.file = d.file;

@@ -18,24 +18,30 @@ bool parse_which(std::string_view word, Which* out) {
   return true;
 }
 
+namespace {
+
+// The columns of the six fields that a person and a return address share.
+template <class File>
+std::vector<Column> address_columns(const File& r) {
+  using namespace schema;
+  return {{"name", ColumnKind::kText, kNameWidth, true, r.name},
+          {"address", ColumnKind::kText, kAddressWidth, false, r.address},
+          {"address1", ColumnKind::kText, kAddressWidth, false, r.address1},
+          {"city", ColumnKind::kText, kCityWidth, false, r.city},
+          {"state", ColumnKind::kText, kStateWidth, false, r.state},
+          {"zip", ColumnKind::kText, kZipWidth, false, r.zip}};
+}
+
+}  // namespace
+
 Table table_of(Which which, const Files& f) {
   using K = ColumnKind;
   using namespace schema;
   switch (which) {
     case Which::kNames: {
       const schema::NamesFile& n = f.names;
-      Table t{which,
-              "names",
-              "NAMES.DAT",
-              n.file,
-              n.name_key,
-              {{"name", K::kText, kNameWidth, true, n.name},
-               {"address", K::kText, kAddressWidth, false, n.address},
-               {"address1", K::kText, kAddressWidth, false, n.address1},
-               {"city", K::kText, kCityWidth, false, n.city},
-               {"state", K::kText, kStateWidth, false, n.state},
-               {"zip", K::kText, kZipWidth, false, n.zip},
-               {"phone", K::kPhone, kPhoneDigits, false, n.phone}}};
+      Table t{which, "names", "NAMES.DAT", n.file, n.name_key, address_columns(n)};
+      t.columns.push_back({"phone", K::kPhone, kPhoneDigits, false, n.phone});
       static const char* const kCats[] = {"cat1", "cat2", "cat3", "cat4", "cat5", "cat6"};
       static_assert(std::size(kCats) == kCategoriesPerPerson);
       for (size_t i = 0; i < kCategoriesPerPerson; ++i)
@@ -55,17 +61,7 @@ Table table_of(Which which, const Files& f) {
     case Which::kReturns:
     default: {
       const schema::ReturnsFile& r = f.ret;
-      return Table{which,
-                   "returns",
-                   "RET_ADDR.DAT",
-                   r.file,
-                   r.name_key,
-                   {{"name", K::kText, kNameWidth, true, r.name},
-                    {"address", K::kText, kAddressWidth, false, r.address},
-                    {"address1", K::kText, kAddressWidth, false, r.address1},
-                    {"city", K::kText, kCityWidth, false, r.city},
-                    {"state", K::kText, kStateWidth, false, r.state},
-                    {"zip", K::kText, kZipWidth, false, r.zip}}};
+      return Table{which, "returns", "RET_ADDR.DAT", r.file, r.name_key, address_columns(r)};
     }
   }
 }
