@@ -5,7 +5,6 @@
 #include "app/choose_category.h"
 #include "app/entry_form.h"
 #include "app/globals.h"
-#include "app/label_lines.h"
 #include "app/procedures.h"
 #include "core/calls.h"
 #include "core/flow.h"
@@ -15,6 +14,8 @@
 #include "core/value.h"
 #include "files/statements.h"
 #include "format/picture_builder.h"
+#include "schema/field_widths.h"
+#include "schema/typed_name.h"
 #include "screen/screen_builder.h"
 #include "screen/fields.h"
 #include "screen/keyboard.h"
@@ -62,7 +63,7 @@ void show_form() {
 void check_field(int field) {
   if (when(field == 2)) {
     const std::string typed = get_text(G.names.name);
-    const std::string name = normalised_name(typed, 30);
+    const std::string name = schema::normalised_name(typed, schema::kNameWidth);
     if (when(name != typed)) {
       put(G.names.name, name);
       screen::display_fields(kOmitted, kOmitted);

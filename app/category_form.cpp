@@ -7,6 +7,7 @@
 #include "core/runtime.h"
 #include "files/statements.h"
 #include "format/picture_builder.h"
+#include "schema/category_numbers.h"
 #include "screen/screen_builder.h"
 #include "screen/fields.h"
 #include "screen/keyboard.h"
@@ -24,7 +25,7 @@ struct {
 void check_field(int field) {
   if (when(field == 2)) {
     const int32_t no = get_long(G.categories.cat_no);
-    if (when(no < 1 || no > 98)) {
+    if (when(!schema::is_category_number(no))) {
       screen::beep();
       select_form_field(2);
     } else {

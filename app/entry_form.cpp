@@ -13,6 +13,7 @@
 #include "core/value.h"
 #include "files/statements.h"
 #include "platform/key_codes.h"
+#include "schema/address_lines.h"
 #include "screen/fields.h"
 #include "screen/keyboard.h"
 #include "screen/screens.h"
@@ -59,9 +60,10 @@ screen::FieldOpts form_field(uint16_t options) {
 }
 
 void move_address_up(Operand first_line, Operand second_line) {
-  if (when(clip(get_text(first_line)).empty() && !clip(get_text(second_line)).empty())) {
-    let(first_line, second_line);
-    clear(second_line);
+  std::string first = get_text(first_line), second = get_text(second_line);
+  if (when(schema::move_address_up(first, second))) {
+    put(first_line, first);
+    put(second_line, second);
     screen::display_fields(kOmitted, kOmitted);
   }
 }

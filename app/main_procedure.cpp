@@ -12,6 +12,7 @@
 #include "core/program.h"
 #include "core/runtime.h"
 #include "files/statements.h"
+#include "schema/share_or_repair.h"
 #include "screen/display.h"
 #include "screen/help.h"
 #include "screen/statements.h"
@@ -30,8 +31,6 @@ struct {
   Operand white, black, row25, col1, one, width80;
   Operand names[3];  // "NAMES", "RET_ADDR", "CATEGORY"
 } o;
-
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // Shows `text` centred in the 80 columns of row 25, at once: the user sees which
 // file is being opened or rebuilt while that goes on.
@@ -104,25 +103,16 @@ void G_OPENFILES() {
   for (int i = 0; i < 3; ++i) {
     const std::string name = get_text(o.names[i]);
     show_bottom_line("SHARING FILE: " + name);
-    files::SHARE(file[i]);
-    if (!when(!blank(error_text()))) continue;
-    Selection code(rt().push_long(error_code()));
-    if (code.equals(kErrRebuildKeys)) {
+    schema::RebuildNotice rebuilding;
+    rebuilding.before = [&] {
       screen::set_colour(o.black, o.white, kOmitted);
       show_bottom_line("REBUILDING KEY FILES FOR " + name);
-      files::CLOSE(file[i]);
-      files::BUILD(file[i]);
-      files::CLOSE(file[i]);
-      files::SHARE(file[i]);
+    };
+    rebuilding.after = [] {
       screen::set_colour(o.white, o.black, kOmitted);
       screen::blank_area(o.row25, o.col1, o.one, o.width80);
-    } else if (code.equals(kErrFileNotFound)) {
-      files::CREATE(file[i]);
-      files::CLOSE(file[i]);
-      files::SHARE(file[i]);
-    } else {
-      stop_on(name);
-    }
+    };
+    if (when(schema::share_or_repair(file[i], rebuilding) == schema::Opened::kRefused)) stop_on(name);
   }
   rt().ui.file_notice = nullptr;
   screen::blank_area(kOmitted, kOmitted, kOmitted, kOmitted);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/globals.h"
-#include "app/label_lines.h"
 #include "app/print_keys.h"
 #include "app/print_output.h"
 #include "app/print_reports.h"
@@ -16,6 +15,7 @@
 #include "files/statements.h"
 #include "report/report_builder.h"
 #include "report/report.h"
+#include "schema/label_lines.h"
 #include "screen/screen_builder.h"
 #include "screen/display.h"
 #include "screen/screens.h"
@@ -76,7 +76,7 @@ void find_next_label() {
     }
     if (stop_requested()) stop_printing();
 
-    const std::string name = label_name(get_text(G.names.name));
+    const std::string name = schema::label_name(get_text(G.names.name));
     if (when(clip(get_text(G.names.address1)).empty())) {
       put(m.line[0], "");
       put(m.line[1], name);
@@ -86,7 +86,8 @@ void find_next_label() {
       let(m.line[1], G.names.address);
       let(m.line[2], G.names.address1);
     }
-    put(m.line[3], city_line(get_text(G.names.city), get_text(G.names.state), get_text(G.names.zip), kLineWidth));
+    put(m.line[3],
+        schema::city_line(get_text(G.names.city), get_text(G.names.state), get_text(G.names.zip), kLineWidth));
 
     for (Operand cat : G.names.cat)
       if (when(get_long(cat) == category)) return;

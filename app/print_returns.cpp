@@ -6,7 +6,6 @@
 
 #include "app/print_output.h"
 #include "app/globals.h"
-#include "app/label_lines.h"
 #include "app/print_keys.h"
 #include "app/print_reports.h"
 #include "app/procedures.h"
@@ -18,6 +17,7 @@
 #include "files/statements.h"
 #include "report/report_builder.h"
 #include "report/report.h"
+#include "schema/label_lines.h"
 
 namespace tagset::app {
 
@@ -75,7 +75,8 @@ void find() {
     return;
   }
   // The city line fits the 30-character line by shortening the city, never the ZIP.
-  const std::string city = city_line(get_text(G.returns.city), get_text(G.returns.state), get_text(G.returns.zip), kLineWidth);
+  const std::string city =
+      schema::city_line(get_text(G.returns.city), get_text(G.returns.state), get_text(G.returns.zip), kLineWidth);
   if (when(clip(get_text(G.returns.address1)).empty())) {
     put(m.line3, city);
     put(m.line4, "");

@@ -58,6 +58,11 @@ enum Kind : uint8_t {
   kEndOfArea = 57,       // a kind of 57 or more ends a walk through an area
 };
 
+// Where the runtime finds the value of a readable screen entry (the rest of the entries'
+// layout is the screen layer's, screen/screen_format.h): a menu item's and a text
+// entry's stored length, a display field's picture operand.
+inline constexpr int kItemLength = 19, kTextLength = 9, kDispPicture = 9;
+
 // Size in bytes of the descriptor at `d`, or 0 for a kind that has no known size.
 size_t descriptor_size(const uint8_t* d);
 

@@ -1,12 +1,12 @@
 #include "core/options.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "core/plain_files.h"
 #include "core/runtime.h"
 #include "core/value.h"
+#include "platform/search_path.h"
 
 namespace tagset {
 
@@ -34,16 +34,7 @@ bool read_options_file(const std::string& path, OptionsBlock& block) {
 void load_options() {
   Runtime& r = rt();
   std::vector<std::string> places{"OPTIONS.CTL"};
-  if (const char* path = std::getenv("PATH")) {
-    std::string_view rest(path);
-    while (!rest.empty()) {
-      const size_t colon = rest.find(':');
-      std::string_view dir = rest.substr(0, colon);
-      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-      if (dir.empty()) continue;
-      places.push_back(std::string(dir) + (dir.back() == '/' ? "" : "/") + "OPTIONS.CTL");
-    }
-  }
+  for (std::string& place : platform::on_search_path("OPTIONS.CTL")) places.push_back(std::move(place));
   for (const auto& place : places) {
     std::vector<uint8_t> probe;
     if (!read_file_start(place, 0, probe)) continue;  // not there: try the next place

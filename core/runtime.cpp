@@ -178,9 +178,7 @@ Ref Runtime::resolve(Operand id, Access access) {
     case kMenuItem:
     case kTextEntry:
     case kDisplayField: {
-      // Screen entries (screen/screen_format.h): an item's stored length is at +19, a
-      // text's at +9, a display field's picture operand at +9.
-      constexpr int kItemLength = 19, kTextLength = 9, kDisplayPicture = 9;
+      // Screen entries: the value's length, or the picture that gives it.
       Ref ref;
       ref.type = Type::kEntry;
       ref.desc = d;
@@ -188,7 +186,7 @@ Ref Runtime::resolve(Operand id, Access access) {
       if (kind == kMenuItem) ref.size = d[kItemLength];
       if (kind == kTextEntry) ref.size = d[kTextLength];
       if (kind == kDisplayField) {
-        ref.picture = inner_descriptor(*this, a, get_u16(d + kDisplayPicture), nullptr);
+        ref.picture = inner_descriptor(*this, a, get_u16(d + kDispPicture), nullptr);
         ref.size = static_cast<uint16_t>(picture_width(ref.picture));
       }
       return ref;

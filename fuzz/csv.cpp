@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "fuzz/require.h"
-#include "tools/tagdata_csv.h"
+#include "tools/tagdata/csv.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "fuzz/station.h"
 #include "platform/bytes.h"
 #include "platform/mem_files.h"
-#include "tools/tagdata_check.h"
+#include "tools/tagdata/check.h"
 
 namespace {
 

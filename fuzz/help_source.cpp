@@ -18,7 +18,7 @@
 #include "platform/bytes.h"
 #include "screen/entries.h"
 #include "screen/help_file.h"
-#include "tools/help_source.h"
+#include "tools/help_compiler/help_source.h"
 
 namespace {
 

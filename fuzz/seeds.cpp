@@ -17,7 +17,7 @@
 #include "platform/bytes.h"
 #include "platform/mem_files.h"
 #include "screen/help_file.h"
-#include "tools/help_source.h"
+#include "tools/help_compiler/help_source.h"
 
 namespace {
 

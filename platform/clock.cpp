@@ -4,6 +4,8 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/calendar.h"
+
 namespace tagset::platform {
 
 DateTime SystemClock::now() {
@@ -24,32 +26,6 @@ uint64_t SystemClock::monotonic_ms() {
 
 void SystemClock::sleep_ms(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-namespace {
-
-// Days from 1 January 1970 for a civil date, and back (proleptic Gregorian).
-int64_t days_from_civil(int y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void civil_from_days(int64_t z, int* y, int* m, int* d) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  *d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  *m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  *y = static_cast<int>(yoe + era * 400 + (*m <= 2));
-}
-
-}  // namespace
-
 DateTime ManualClock::now() {
   std::lock_guard<std::mutex> lock(mu_);
   return now_;
@@ -69,12 +45,15 @@ void ManualClock::advance_ms(uint64_t ms) {
   std::lock_guard<std::mutex> lock(mu_);
   mono_ += ms;
   slept_ += ms;
-  int64_t total = (((days_from_civil(now_.year, now_.month, now_.day) * 24 + now_.hour) * 60 + now_.minute) * 60 +
+  int64_t total = (((day_number(now_.year, now_.month, now_.day) * 24 + now_.hour) * 60 + now_.minute) * 60 +
                    now_.second) * 1000 + now_.hundredths * 10 + static_cast<int64_t>(ms);
   const int64_t day_ms = 86400000;
   int64_t days = total / day_ms;
   int64_t rest = total % day_ms;
-  civil_from_days(days, &now_.year, &now_.month, &now_.day);
+  const CivilDate date = date_of_day_number(days);
+  now_.year = date.year;
+  now_.month = date.month;
+  now_.day = date.day;
   now_.hour = static_cast<int>(rest / 3600000);
   now_.minute = static_cast<int>(rest / 60000 % 60);
   now_.second = static_cast<int>(rest / 1000 % 60);

@@ -1,10 +1,12 @@
 // The application's record layouts: its three keyed files, declared once so that
-// the program, its tests, the data tool and the benchmarks share one schema.
+// the program, its tests, the data tool and the benchmarks share one schema. The
+// rules about what the records hold stand beside it in schema/.
 #pragma once
 #include <array>
 
 #include "core/area_builder.h"
 #include "files/file_builder.h"
+#include "schema/category_numbers.h"
 
 namespace tagset::schema {
 
@@ -12,7 +14,7 @@ namespace tagset::schema {
 struct NamesFile {
   Operand file, record;
   Operand name, address, address1, city, state, zip, phone;
-  std::array<Operand, 6> cat;
+  std::array<Operand, kCategoriesPerPerson> cat;
   Operand name_key;
 };
 

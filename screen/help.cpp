@@ -1,11 +1,11 @@
 #include "screen/help.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <deque>
 #include <optional>
 
 #include "core/runtime.h"
+#include "platform/search_path.h"
 #include "screen/colour.h"
 #include "screen/display.h"
 #include "screen/entries.h"
@@ -37,14 +37,7 @@ bool read_file(std::vector<uint8_t>* bytes) {
   std::vector<std::string> tries = {name};
   const size_t slash = name.find_last_of("/\\");
   const std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
-  if (const char* path = std::getenv("PATH")) {
-    std::string p = path;
-    for (size_t at = 0; at <= p.size();) {
-      const size_t end = std::min(p.find(':', at), p.size());
-      if (end > at) tries.push_back(p.substr(at, end - at) + "/" + bare);
-      at = end + 1;
-    }
-  }
+  for (std::string& place : platform::on_search_path(bare)) tries.push_back(std::move(place));
   for (const std::string& folder : help_folders()) tries.push_back(folder + "/" + bare);
   for (const std::string& t : tries) {
     platform::Handle h = -1;

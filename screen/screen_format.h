@@ -31,6 +31,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/descriptor_format.h"
+
 namespace tagset::screen {
 
 // Header offsets and flags.
@@ -44,9 +46,12 @@ inline constexpr int kEntFlags = 1, kEntColour = 3, kEntAttr = 4, kEntRow = 5, k
 // Input fields and menu items.
 inline constexpr int kEntSelColour = 9, kEntSelAttr = 10, kEntHelp = 11;
 inline constexpr int kFldPicture = 13, kFldBack = 15, kFldVar = 17, kFldItems = 19, kPtHeight = 19, kPtWidth = 20;
-inline constexpr int kItemKey = 17, kItemLength = 19, kItemText = 20;
-inline constexpr int kTextLength = 9, kTextOffset = 10;
-inline constexpr int kDispPicture = 9;
+inline constexpr int kItemKey = 17, kItemText = 20;
+inline constexpr int kTextOffset = 10;
+// The offsets of the stored lengths and of the display picture, which the runtime reads too.
+using tagset::kDispPicture;
+using tagset::kItemLength;
+using tagset::kTextLength;
 inline constexpr int kAreaHeight = 9, kAreaWidth = 10;
 inline constexpr int kGrpRows = 7, kGrpCols = 8, kGrpRowStep = 9, kGrpColStep = 10, kGrpIndex = 11, kGrpFirst = 13,
                      kGrpLast = 15, kGrpMode = 17;

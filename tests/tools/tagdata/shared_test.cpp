@@ -1,0 +1,119 @@
+// Working beside other stations: imports running at once, and rebuild refusing a
+// file that a station has open.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+
+#include "tests/deadline.h"
+#include "tests/files/fixture.h"
+#include "tests/tools/tagdata/fixture.h"
+
+namespace tagset::tagdata::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using files::testing::Station;
+
+TEST_F(TagdataTest, EightImportsAtOnceAddEveryRowExactlyOnce) {
+  constexpr int kImports = 8, kRows = 40;
+  for (int p = 0; p < kImports; ++p) {
+    std::string csv = "name,city\n";
+    for (int i = 0; i < kRows; ++i) csv += "\"Person" + std::to_string(i) + ", From" + std::to_string(p) + "\",Town\n";
+    write("in" + std::to_string(p) + ".csv", csv);
+  }
+  std::vector<pid_t> children;
+  for (int p = 0; p < kImports; ++p) {
+    const pid_t pid = deadline::fork_child();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const Outcome r = tool({"import", "names", "in" + std::to_string(p) + ".csv"});
+      _exit(r.rc);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_TRUE(deadline::wait_child(pid, &status)) << "an import did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  std::map<std::string, int> seen;
+  std::istringstream lines(exported("names"));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) ++seen[line];
+  EXPECT_EQ(seen.size(), static_cast<size_t>(kImports * kRows));
+  for (const auto& [row, n] : seen) EXPECT_EQ(n, 1) << row;
+  const Outcome check = tool({"check"});
+  EXPECT_EQ(check.rc, 0) << check.out;
+}
+
+TEST_F(TagdataTest, RebuildRefusesAFileAStationHasOpenAndRestoresKeysOtherwise) {
+  import_ok("categories", "number,name\n1,A\n2,B\n");
+  import_ok("names", "name\nOne\nTwo\n");
+  import_ok("returns", "name\nHome\n");
+  fs::remove("NAMES.K01");
+  {
+    Station s;
+    ASSERT_EQ(s.run([&] { files::SHARE(s.cat.file); }), 0);
+    const Outcome r = tool({"rebuild"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("CATEGORY.DAT: in use at another station"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("NAMES.DAT: key files rebuilt"), std::string::npos) << r.out;
+  }
+  const std::string keys = read("CATEGORY.K01");
+  fs::create_directory("elsewhere");
+  fs::current_path("elsewhere");
+  const Outcome r = tool({"rebuild", ".."});
+  EXPECT_EQ(r.rc, 0) << r.err;
+  fs::current_path("..");
+  EXPECT_EQ(read("CATEGORY.K01"), keys);
+  EXPECT_EQ(tool({"check"}).rc, 0);
+  EXPECT_EQ(exported("names"),
+            "name,address,address1,city,state,zip,phone,cat1,cat2,cat3,cat4,cat5,cat6\r\n"
+            "One,,,,,,,,,,,,\r\nTwo,,,,,,,,,,,,\r\n");
+}
+
+// SIGTERM while the rows go in: the import ends (255) having added none of them; run
+// again it adds them all, and a third time none again (they are there already).
+TEST_F(TagdataTest, AnImportEndedBySigtermAddsNothingAndRunAgainAddsEveryRowOnce) {
+  constexpr int kRows = 20000;
+  std::string csv = "name\n";
+  for (int i = 0; i < kRows; ++i) csv += "Person " + std::to_string(i) + "\n";
+  write("in.csv", csv);
+  const pid_t pid = deadline::fork_child();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::ostringstream out;
+    std::ofstream err("import.err");
+    err << std::unitbuf;
+    Io io{out, err, true};
+    _exit(tagdata_main({"import", "names", "in.csv"}, io));
+  }
+  // Once it says how far it got, ask it to end.
+  const auto started = [] { return read("import.err").find("rows done") != std::string::npos; };
+  ASSERT_TRUE(deadline::wait_until(started)) << "the import showed no progress";
+  kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_TRUE(deadline::wait_child(pid, &status)) << "the import did not end on SIGTERM";
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), kExitAbandoned);
+  EXPECT_EQ(exported("names", "record"), "name,address,address1,city,state,zip,phone,cat1,cat2,cat3,cat4,cat5,cat6\r\n");
+  const Outcome again = tool({"import", "names", "in.csv"});
+  ASSERT_EQ(again.rc, 0) << again.err;
+  EXPECT_NE(again.err.find("tagdata: 1000 of 20000 rows done"), std::string::npos) << again.err;
+  const Outcome third = tool({"import", "names", "in.csv"});
+  ASSERT_EQ(third.rc, 0) << third.err;
+  EXPECT_NE(third.out.find("0 records added to NAMES.DAT (20000 rows are in the file already"), std::string::npos)
+      << third.out;
+  const std::string all = exported("names", "record");
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), kRows + 1);
+  const Outcome check = tool({"check"});
+  EXPECT_EQ(check.rc, 0) << check.out;
+}
+
+}  // namespace
+}  // namespace tagset::tagdata::testing

@@ -1,0 +1,317 @@
+// The data file half of the checker, and `tagdata check`.
+//
+// Data file header (85 bytes), the fields the checker reads:
+//   +0  "D3"              +13 u16 field count     +25 u32 last live record
+//   +2  u16 attributes    +15 u16 picture count   +29 u32 first live record
+//   +4  u8  key count     +17 u16 array count     +33 u32 free chain head
+//   +5  u32 record slots  +19 u16 record length   +71 u32 transaction mark
+//   +9  u32 deleted count +21 u32 data offset
+// Then field descriptors (27 bytes), per key a 19-byte descriptor (+0 components,
+// +1 name 16, +17 flags, +18 length) and 6-byte components (+0 type, +1 u16 field,
+// +3 u16 offset, +5 length), pictures (u16 n+1, n bytes, 0), arrays (6 + 4 x d).
+// Records: +0 status (0x10 deleted, 0x40 held), +1 u32 link (next deleted), data.
+#include "tools/tagdata/check.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "format/blanks.h"
+#include "platform/bytes.h"
+#include "platform/posix_files.h"
+#include "tools/tagdata/commands.h"
+
+namespace tagset::tagdata {
+
+namespace {
+
+constexpr size_t kHeader = 85;
+constexpr size_t kFieldDesc = 27;
+constexpr size_t kKeyDesc = 19;
+constexpr size_t kCompDesc = 6;
+constexpr uint8_t kDeleted = 0x10;
+constexpr uint8_t kHeld = 0x40;
+std::string num(uint64_t v) { return std::to_string(v); }
+
+bool read_file(const std::string& path, std::vector<uint8_t>* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(std::istreambuf_iterator<char>(in), {});
+  return true;
+}
+
+// The whole file through `fs`; false when it cannot be opened or read.
+bool read_file(platform::FileSystem& fs, const std::string& path, std::vector<uint8_t>* out) {
+  platform::Handle h = -1;
+  if (fs.open(path, platform::Access::kRead, platform::Share::kDenyNone, &h) != 0) return false;
+  uint64_t size = 0;
+  bool ok = fs.size(h, &size) == 0;
+  out->assign(ok ? size : 0, 0);
+  size_t got = 0;
+  ok = ok && fs.read_at(h, 0, out->data(), out->size(), &got) == 0 && got == out->size();
+  fs.close(h);
+  return ok;
+}
+
+// The collating table of OPTIONS.CTL, looked for where the stations look: beside
+// the files, then along PATH.
+std::string load_collation(const std::string& folder) {
+  std::vector<std::string> places{folder + "/OPTIONS.CTL"};
+  if (const char* path = std::getenv("PATH")) {
+    std::string p = path;
+    size_t at = 0;
+    while (at <= p.size()) {
+      const size_t end = std::min(p.find(':', at), p.size());
+      if (end > at) places.push_back(p.substr(at, end - at) + "/OPTIONS.CTL");
+      at = end + 1;
+    }
+  }
+  for (const std::string& place : places) {
+    std::vector<uint8_t> raw;
+    if (!read_file(place, &raw)) continue;
+    if (raw.size() >= 4 + 256 && raw[0] == 0x86 && raw[1] == 0xA7 && raw[2] == 0 && raw[3] == 0)
+      return std::string(reinterpret_cast<const char*>(raw.data() + 4), 256);
+    return "";
+  }
+  return "";
+}
+
+// The data file's header lock (byte 0), held while the checker reads the file and
+// its key files so that no station's change is seen half done. Taking it needs the
+// file open for writing; nothing is ever written through this handle.
+class HeaderLock {
+ public:
+  HeaderLock(platform::FileSystem& fs, const std::string& path) : fs_(fs) {
+    if (fs_.open(path, platform::Access::kReadWrite, platform::Share::kDenyNone, &h_) != 0) {
+      h_ = -1;
+      return;
+    }
+    locked_ = fs_.lock(h_, 0, 1, true) == 0;
+  }
+  ~HeaderLock() {
+    if (locked_) fs_.unlock(h_, 0, 1);
+    if (h_ >= 0) fs_.close(h_);
+  }
+  HeaderLock(const HeaderLock&) = delete;
+  HeaderLock& operator=(const HeaderLock&) = delete;
+  bool locked() const { return locked_; }
+
+ private:
+  platform::FileSystem& fs_;
+  platform::Handle h_ = -1;
+  bool locked_ = false;
+};
+
+}  // namespace
+
+void check_data_file(const std::string& folder, const std::string& name, const std::string& collation,
+                     CheckResult* result, platform::FileSystem* files) {
+  auto find = [&](const std::string& what) { result->findings.push_back(name + ": " + what); };
+  platform::PosixFileSystem posix;
+  platform::FileSystem& fs = files ? *files : posix;
+  const std::string path = folder + "/" + name;
+  const HeaderLock lock(fs, path);
+  if (!lock.locked())
+    result->notes.push_back(name + ": read without its header lock; a change made meanwhile may show as a finding");
+  std::vector<uint8_t> raw;
+  if (!read_file(fs, path, &raw)) {
+    find("cannot be read");
+    return;
+  }
+  // A change that a crash cut short is finished by the next station to open the
+  // file; the files are checked as they will be then.
+  std::vector<uint8_t> journal;
+  const std::string journal_name = name.substr(0, name.rfind('.')) + ".JNL";
+  JournalView pending = read_file(fs, folder + "/" + journal_name, &journal) ? read_journal_view(journal)
+                                                                              : JournalView{};
+  if (!pending.stamps.empty() && raw.size() >= kHeader) {
+    const uint32_t stamp = (get_u32(raw.data() + 75) & 0xFFFFFF) | ((raw[79] & 0xFFu) << 24);
+    if (std::find(pending.stamps.begin(), pending.stamps.end(), stamp) == pending.stamps.end()) {
+      result->notes.push_back(name + ": " + journal_name + " holds changes of another " + name +
+                              " (an earlier file of that name); the next station to open the file sets them aside");
+      pending.writes.clear();
+      pending.cut_short = pending.rebuild_cut_short = false;
+    }
+  }
+  for (const std::string& note : journal_notes(pending, name, journal_name)) result->notes.push_back(note);
+  apply_journal(pending, 0, &raw);
+  if (raw.size() < kHeader || raw[0] != 'D' || raw[1] != '3') {
+    find("not a data file (no 85-byte header starting with D3)");
+    return;
+  }
+  const uint8_t* h = raw.data();
+  const uint16_t attributes = get_u16(h + 2);
+  const uint8_t key_count = h[4];
+  const uint32_t slots = get_u32(h + 5), deleted_count = get_u32(h + 9);
+  const uint16_t fields = get_u16(h + 13), pictures = get_u16(h + 15), arrays = get_u16(h + 17);
+  const uint16_t rl = get_u16(h + 19);
+  const uint32_t data_offset = get_u32(h + 21), last_live = get_u32(h + 25), first_live = get_u32(h + 29);
+  const uint32_t free_head = get_u32(h + 33);
+  if (attributes & 0x06) {
+    result->notes.push_back(name + ": enciphered; its records and keys are not checked");
+    return;
+  }
+  if (attributes & 0x01) result->notes.push_back(name + ": marked as locked by one station");
+  if (get_u32(h + 71) != 0) result->notes.push_back(name + ": a transaction is marked as under way");
+
+  // The descriptor area: fields, keys with their components, pictures, arrays.
+  size_t at = kHeader + static_cast<size_t>(fields) * kFieldDesc;
+  std::vector<KeyLayout> keys;
+  bool cut = at > raw.size();
+  for (unsigned k = 0; !cut && k < key_count; ++k) {
+    if (at + kKeyDesc > raw.size()) {
+      cut = true;
+      break;
+    }
+    const uint8_t* d = raw.data() + at;
+    KeyLayout key;
+    key.name = trim_trailing_blanks(std::string_view(reinterpret_cast<const char*>(d + 1), 16));
+    key.flags = d[17];
+    key.length = d[18];
+    at += kKeyDesc;
+    for (unsigned c = 0; c < d[0]; ++c, at += kCompDesc) {
+      if (at + kCompDesc > raw.size()) {
+        cut = true;
+        break;
+      }
+      const uint8_t* cd = raw.data() + at;
+      key.components.push_back({cd[0], get_u16(cd + 1), get_u16(cd + 3), cd[5]});
+    }
+    keys.push_back(std::move(key));
+  }
+  for (unsigned p = 0; !cut && p < pictures; ++p) {
+    if (at + 2 > raw.size())
+      cut = true;
+    else
+      at += 2 + get_u16(raw.data() + at) - 1 + 1;
+  }
+  for (unsigned a = 0; !cut && a < arrays; ++a) {
+    if (at + 6 > raw.size())
+      cut = true;
+    else
+      at += 6 + 4u * get_u16(raw.data() + at + 2);
+  }
+  if (cut || at > raw.size()) {
+    find("the descriptors are cut short");
+    return;
+  }
+  if (data_offset != at) find("data offset " + num(data_offset) + ", the descriptors end at " + num(at));
+  if (rl <= 5) {
+    find("record length " + num(rl));
+    return;
+  }
+
+  // The records: what is live, what is deleted, how far the file reaches.
+  const size_t area = raw.size() > data_offset ? raw.size() - data_offset : 0;
+  uint32_t present = slots;
+  if (area < static_cast<uint64_t>(slots) * rl) {
+    present = static_cast<uint32_t>(area / rl);
+    find("record slots " + num(slots) + " but the file holds only " + num(present) + " whole records");
+  } else if (area > static_cast<uint64_t>(slots) * rl) {
+    find(num(area - static_cast<uint64_t>(slots) * rl) + " bytes after the last record slot");
+  }
+  auto record = [&](uint32_t n) { return raw.data() + data_offset + static_cast<size_t>(n - 1) * rl; };
+  std::vector<uint32_t> live;
+  std::set<uint32_t> deleted;
+  for (uint32_t n = 1; n <= present; ++n) {
+    const uint8_t status = record(n)[0];
+    if (status & kDeleted) {
+      deleted.insert(n);
+    } else {
+      live.push_back(n);
+      if (status & kHeld) result->notes.push_back(name + ": record " + num(n) + " is marked as held by a station");
+    }
+  }
+  if (deleted_count != deleted.size())
+    find("deleted count " + num(deleted_count) + ", " + num(deleted.size()) + " records are marked deleted");
+  const uint32_t want_first = live.empty() ? 0 : live.front(), want_last = live.empty() ? 0 : live.back();
+  if (first_live != want_first) find("first live record " + num(first_live) + ", should be " + num(want_first));
+  if (last_live != want_last) find("last live record " + num(last_live) + ", should be " + num(want_last));
+
+  // The deleted chain: every deleted record once, nothing else, no loop.
+  std::set<uint32_t> chained;
+  for (uint32_t n = free_head; n != 0;) {
+    if (n > present) {
+      find("the deleted chain leads to record " + num(n) + ", beyond the records");
+      break;
+    }
+    if (!deleted.count(n)) {
+      find("the deleted chain leads to record " + num(n) + ", which is not deleted");
+      break;
+    }
+    if (!chained.insert(n).second) {
+      find("the deleted chain comes back to record " + num(n));
+      break;
+    }
+    n = get_u32(record(n) + 1);
+  }
+  for (uint32_t n : deleted)
+    if (!chained.count(n)) find("deleted record " + num(n) + " is not on the deleted chain");
+
+  // Each key file against the live records.
+  const size_t data_length = rl - 5u;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    const KeyLayout& key = keys[k];
+    const bool index = (key.flags & 0x0F) == 1;
+    const std::string key_name = key_file_name(name, static_cast<int>(k + 1), index);
+    std::vector<uint8_t> kraw;
+    if (!read_file(fs, folder + "/" + key_name, &kraw)) {
+      if (!index) find("its key file " + key_name + " is missing");
+      continue;
+    }
+    apply_journal(pending, static_cast<uint8_t>(k + 1), &kraw);
+    size_t total = 0;
+    bool fits = true;
+    for (const auto& c : key.components) {
+      total += c.length;
+      fits = fits && c.offset + c.length <= data_length;
+    }
+    if (!fits || total != key.length) {
+      find("key " + key.name + " has components outside the record or of the wrong length");
+      continue;
+    }
+    std::vector<KeyEntry> have = check_key_tree(kraw, key, key_name, &result->findings);
+    std::vector<KeyEntry> want;
+    for (uint32_t n : live) {
+      std::string v = key_value_of(key, record(n) + 5, collation);
+      if (!key_leaves_out(key, v, collation)) want.push_back({std::move(v), n});
+    }
+    std::sort(have.begin(), have.end());
+    std::sort(want.begin(), want.end());
+    std::vector<KeyEntry> missing, extra;
+    std::set_difference(want.begin(), want.end(), have.begin(), have.end(), std::back_inserter(missing));
+    std::set_difference(have.begin(), have.end(), want.begin(), want.end(), std::back_inserter(extra));
+    for (const KeyEntry& e : missing) find(key_name + " has no entry for record " + num(e.record));
+    for (const KeyEntry& e : extra) {
+      const bool is_live = std::binary_search(live.begin(), live.end(), e.record);
+      find(key_name + " has an entry for record " + num(e.record) +
+           (is_live                               ? " with a value the record does not have"
+            : e.record > present || e.record == 0 ? ", which does not exist"
+                                                  : ", which is deleted"));
+    }
+  }
+}
+
+int check_command(Io& io, const std::string& folder) {
+  const std::string collation = load_collation(folder);
+  CheckResult r;
+  for (const char* name : {"NAMES.DAT", "RET_ADDR.DAT", "CATEGORY.DAT"}) {
+    std::ifstream probe(folder + "/" + name, std::ios::binary);
+    if (!probe) {
+      r.notes.push_back(std::string(name) + ": not there (the program creates it at its next start)");
+      continue;
+    }
+    check_data_file(folder, name, collation, &r);
+  }
+  for (const std::string& f : r.findings) io.out << f << "\n";
+  for (const std::string& n : r.notes) io.out << "note: " << n << "\n";
+  if (r.findings.empty()) {
+    io.out << "tagdata: the files are sound\n";
+    return 0;
+  }
+  io.out << "tagdata: " << r.findings.size() << (r.findings.size() == 1 ? " finding" : " findings") << "\n";
+  return 1;
+}
+
+}  // namespace tagset::tagdata

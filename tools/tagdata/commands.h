@@ -1,0 +1,40 @@
+// The subcommands of the data tool. Each returns the process exit code: 0 done,
+// 1 problems found or reported, 2 a usage error, 255 a fatal error or interruption.
+// Export, import and rebuild work on the files of the current folder.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/tagdata/columns.h"
+#include "tools/tagdata/import_file.h"
+#include "tools/tagdata/session.h"
+
+namespace tagset::tagdata {
+
+inline constexpr int kExitUsage = 2;
+// Imports and rebuilds of this many rows or records report their progress on standard error.
+inline constexpr size_t kProgressFrom = 1000;
+
+// Writes the live records of one file as CSV to `out_path` ("" or "-": io.out), in key
+// order (records the key leaves out or does not reach follow at the end) or in record
+// order. A symbolic link is followed, a device or FIFO written in place, a regular
+// file replaced only by a complete export.
+int export_command(Io& io, Which which, bool key_order, const std::string& out_path);
+
+// Checks every row of the CSV or vCard file at `path`, then adds them all (or, with
+// `options.skip_bad`, the good ones) through SHARE and ADD, in one transaction: a crash
+// or an interruption leaves all of them in the file or none. Rows that are records of
+// the file already, as they stand, are not added again.
+int import_command(Io& io, Which which, const std::string& path, const ImportOptions& options);
+
+// BUILD of every key file of the three files.
+int rebuild_command(Io& io);
+
+// Reads the three data files of `folder` and their key files and reports every
+// inconsistency; changes nothing.
+int check_command(Io& io, const std::string& folder);
+
+// The whole tool: `args` without the program name.
+int tagdata_main(const std::vector<std::string>& args, Io& io);
+
+}  // namespace tagset::tagdata

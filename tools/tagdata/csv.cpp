@@ -1,0 +1,116 @@
+#include "tools/tagdata/csv.h"
+
+namespace tagset::tagdata {
+
+char detect_separator(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  size_t commas = 0, semicolons = 0, tabs = 0;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;  // a doubled quote toggles twice
+    if (quoted) continue;
+    if (c == '\n') break;
+    commas += c == ',';
+    semicolons += c == ';';
+    tabs += c == '\t';
+  }
+  if (semicolons > commas && semicolons >= tabs) return ';';
+  if (tabs > commas && tabs > semicolons) return '\t';
+  return ',';
+}
+
+std::vector<CsvRow> read_csv(std::string_view text, std::vector<CsvProblem>* problems, char separator) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  auto crlf_at = [&](size_t at) { return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n'; };
+  std::vector<CsvRow> rows;
+  size_t i = 0;
+  int line = 1;
+  while (i < text.size()) {
+    CsvRow row;
+    row.line = line;
+    // A line with nothing on it is no row.
+    if (text[i] == '\n' || crlf_at(i)) {
+      i += text[i] == '\r' ? 2 : 1;
+      ++line;
+      continue;
+    }
+    bool row_done = false;
+    bool reported = false;
+    auto report = [&](std::string message) {
+      if (reported) return;
+      problems->push_back({line, std::move(message)});
+      reported = true;
+    };
+    while (!row_done) {
+      std::string field;
+      if (i < text.size() && text[i] == '"') {
+        ++i;
+        bool closed = false;
+        const int opened_on = line;
+        while (i < text.size()) {
+          const char c = text[i++];
+          if (c == '"') {
+            if (i < text.size() && text[i] == '"') {
+              field += '"';
+              ++i;
+              continue;
+            }
+            closed = true;
+            break;
+          }
+          if (c == '\n') ++line;
+          field += c;
+        }
+        if (!closed && !reported) {
+          problems->push_back({opened_on, "a quoted field is not closed"});
+          reported = true;
+        }
+        // Anything between the closing quote and the next separator or line end is kept
+        // but reported; a carriage return ends the line only with its line feed.
+        while (i < text.size() && text[i] != separator && text[i] != '\n' && !crlf_at(i)) {
+          report(text[i] == '\r' ? "a carriage return after a closing quote without a line feed"
+                                  : "text after a closing quote");
+          field += text[i++];
+        }
+      } else {
+        while (i < text.size() && text[i] != separator && text[i] != '\n' && !crlf_at(i)) field += text[i++];
+      }
+      row.fields.push_back(std::move(field));
+      if (i >= text.size()) {
+        row_done = true;
+      } else if (text[i] == separator) {
+        ++i;
+      } else {
+        i += text[i] == '\r' ? 2 : 1;
+        ++line;
+        row_done = true;
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::string csv_line(const std::vector<std::string>& fields) {
+  std::string out;
+  for (size_t f = 0; f < fields.size(); ++f) {
+    if (f) out += ',';
+    const std::string& v = fields[f];
+    const bool quote =
+        v.find_first_of(",\"\r\n") != std::string::npos || (!v.empty() && (v.front() == ' ' || v.back() == ' '));
+    if (!quote) {
+      out += v;
+      continue;
+    }
+    out += '"';
+    for (char c : v) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  }
+  out += "\r\n";
+  return out;
+}
+
+}  // namespace tagset::tagdata

@@ -1,0 +1,286 @@
+// tagdata import: every row of a CSV or vCard file checked, then added through SHARE
+// and ADD.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "core/errors.h"
+#include "core/runtime.h"
+#include "files/statements.h"
+#include "platform/cp437.h"
+#include "schema/category_numbers.h"
+#include "tools/tagdata/commands.h"
+#include "tools/tagdata/import_file.h"
+#include "tools/tagdata/rows.h"
+#include "tools/tagdata/text.h"
+
+namespace tagset::tagdata {
+
+namespace {
+
+void fill_record(const Table& t, const Operand record, const Prepared& p) {
+  clear(record);
+  for (size_t i = 0; i < t.columns.size(); ++i) {
+    const Column& c = t.columns[i];
+    if (c.kind == ColumnKind::kText) {
+      put(c.field, p.text[i]);
+    } else if (c.kind == ColumnKind::kPhone) {
+      put_real(c.field, static_cast<double>(p.number[i]));
+    } else {
+      put(c.field, static_cast<int32_t>(p.number[i]));
+    }
+  }
+}
+
+// SHARE for the import: a key file that must be rebuilt is rebuilt as at the
+// program's start; a data file that is not there is only noted in `absent`.
+bool open_for_import(Io& io, Operand file, std::string_view name, bool* absent) {
+  uint16_t e = open_shared(file, false);
+  *absent = e == kErrFileNotFound;
+  if (e == kErrRebuildKeys) e = open_shared(file, true);
+  if (e == kErrNone || *absent) return true;
+  io.err << "tagdata: " << name << ": " << error_text(e) << "\n";
+  return false;
+}
+
+Operand record_of(Which which, const Files& f) {
+  return which == Which::kNames ? f.names.record : which == Which::kReturns ? f.ret.record : f.cat.record;
+}
+
+// The lowest number after the highest in use, or else the lowest free one; 0 when
+// every number is taken.
+int next_free_number(const Categories& cats) {
+  const int highest = cats.numbers.empty() ? 0 : cats.numbers.rbegin()->first;
+  if (highest < schema::kHighestCategory) return highest + 1;
+  for (int n = schema::kLowestCategory; n <= schema::kHighestCategory; ++n)
+    if (!cats.numbers.count(n)) return n;
+  return 0;
+}
+
+// Adds the categories that good rows name and no category has, each with the next
+// free number; a number or name that another station takes meanwhile is looked up
+// again. False (reported) when one cannot be added.
+bool add_new_categories(Io& io, const Files& f, std::vector<NewCategory>& made, bool no_file) {
+  if (std::none_of(made.begin(), made.end(), [](const NewCategory& c) { return c.used; })) return true;
+  if (no_file) {
+    if (uint16_t e = open_shared(f.cat.file, true)) {
+      io.err << "tagdata: CATEGORY.DAT: " << error_text(e) << "\n";
+      return false;
+    }
+  }
+  const Table t = table_of(Which::kCategories, f);
+  Categories cats = read_categories(f.cat);
+  for (NewCategory& c : made) {
+    if (!c.used) continue;
+    for (int tries = 0; c.number == 0; ++tries) {
+      if (auto it = cats.by_name.find(c.name); it != cats.by_name.end()) {
+        c.number = it->second;
+        break;
+      }
+      const int n = next_free_number(cats);
+      if (n == 0 || tries > schema::kHighestCategory) {
+        io.err << "tagdata: no category number is free for " << platform::cp437::to_utf8(c.name)
+               << "; nothing was imported\n";
+        return false;
+      }
+      Prepared p;
+      p.text = {"", c.name};
+      p.number = {n, 0};
+      fill_record(t, f.cat.record, p);
+      files::ADD(f.cat.file);
+      if (error_code() == kErrDuplicateKey) {
+        cats = read_categories(f.cat);
+        continue;
+      }
+      if (uint16_t e = error_code()) {
+        io.err << "tagdata: CATEGORY.DAT: " << error_text(e) << "\n";
+        return false;
+      }
+      c.number = n;
+      cats.numbers[n] = 0;
+      cats.by_name[c.name] = n;
+      io.out << "tagdata: category " << n << " " << platform::cp437::to_utf8(c.name) << " added to CATEGORY.DAT\n";
+    }
+  }
+  return true;
+}
+
+// "1 row", "2 rows"; for a vCard file "1 card", "2 cards".
+std::string counted(size_t n, bool vcard) {
+  return std::to_string(n) + (vcard ? " card" : " row") + (n == 1 ? "" : "s");
+}
+
+// Lists `ps` as FILE:LINE: column: message.
+void list_problems(Io& io, const std::string& path, const std::vector<Problem>& ps) {
+  for (const Problem& p : ps) io.err << path << ":" << p.line << ": " << p.column << ": " << p.message << "\n";
+}
+
+struct Written {
+  size_t added = 0;
+  size_t there = 0;  // rows that are records of the file already
+};
+
+// The rows written in one transaction, so that after a crash or an interruption
+// either all of them are in the file or none is. A row that is a record of the file
+// already, byte for byte (an import run a second time), is not added again.
+Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Prepared>& rows, bool vcard,
+                   std::vector<Problem>* late) {
+  Written w;
+  std::set<std::string> existing;
+  files::SET(t.file);
+  for (;;) {
+    files::NEXT(t.file);
+    if (error_code() != kErrNone) break;
+    existing.insert(get_text(record));
+  }
+  const bool progress = rows.size() >= kProgressFrom;
+  files::START_TRANSACTION(t.file);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Prepared& p = rows[i];
+    poll_interrupt();  // ends the session: the transaction is dropped, nothing is added
+    fill_record(t, record, p);
+    if (existing.count(get_text(record))) {
+      ++w.there;
+      continue;
+    }
+    files::ADD(t.file);
+    if (error_code() == kErrDuplicateKey) {
+      // Another station added the same category number or name since the check.
+      late->push_back({p.line, vcard ? "card" : "row", "creates a duplicate key: added meanwhile by another station"});
+      continue;
+    }
+    ++w.added;
+    if (progress && (i + 1) % 1000 == 0) io.err << "tagdata: " << i + 1 << " of " << counted(rows.size(), vcard) << " done\n";
+  }
+  if (progress) io.err << "tagdata: saving " << w.added << " records to " << t.data_file << "\n";
+  files::COMMIT(t.file);
+  return w;
+}
+
+// The write step: the checked rows added in one transaction (a data file that is not
+// there yet is made first); the problems found so far and the rows another station's
+// adds made duplicates are listed. Returns the exit code.
+int add_rows(Io& io, const Files& f, const Table& t, Which which, const std::vector<Prepared>& good, bool absent,
+             std::vector<Problem>& problems, size_t bad_rows, size_t blank_rows, const std::string& path,
+             bool vcard) {
+  auto report = [&](const std::vector<Problem>& ps) { list_problems(io, path, ps); };
+  if (absent && !good.empty()) {
+    if (uint16_t e = open_shared(t.file, true)) {
+      io.err << "tagdata: " << t.data_file << ": " << error_text(e) << "\n";
+      return 1;
+    }
+  }
+  std::vector<Problem> late;
+  const Written w = write_rows(io, t, record_of(which, f), good, vcard, &late);
+  files::CLOSE(t.file);
+  problems.insert(problems.end(), late.begin(), late.end());
+  report(problems);
+  io.out << "tagdata: " << w.added << (w.added == 1 ? " record" : " records") << " added to " << t.data_file;
+  if (blank_rows) io.out << " (" << blank_rows << " empty " << (blank_rows == 1 ? "row" : "rows") << " skipped)";
+  if (w.there)
+    io.out << " (" << counted(w.there, vcard) << (w.there == 1 ? " is" : " are")
+           << " in the file already, as they stand: not added again)";
+  io.out << "\n";
+  if (!problems.empty()) {
+    const size_t refused = bad_rows + late.size();
+    io.err << "tagdata: " << counted(refused, vcard) << (refused == 1 ? " was" : " were") << " not imported\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int import_command(Io& io, Which which, const std::string& path, const ImportOptions& options) {
+  // A folder opens as a file would and reads as an empty one: say what it is.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    io.err << "tagdata: cannot read " << path << ": is a folder\n";
+    return 1;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    io.err << "tagdata: cannot read " << path << ": " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string bytes = buffer.str();
+  const bool skip_bad = options.skip_bad;
+
+  auto report = [&](const std::vector<Problem>& ps) { list_problems(io, path, ps); };
+
+  return run_with_files(io, [&](const Files& f) {
+    const Table t = table_of(which, f);
+    ImportFile file = read_import_file(t, bytes, options);
+    std::vector<Problem> problems = file.file_problems;
+    if (!problems.empty()) {
+      report(problems);
+      io.err << "tagdata: nothing was imported\n";
+      return 1;
+    }
+    if (!file.left_out.empty()) {
+      io.err << "tagdata: " << path << ": columns left out:";
+      for (size_t i = 0; i < file.left_out.size(); ++i) io.err << (i ? ", " : " ") << file.left_out[i];
+      io.err << "\n";
+    }
+
+    // A file that is not there yet is made only when there is something to write.
+    bool absent = false, no_categories = false;
+    if (!open_for_import(io, t.file, t.data_file, &absent)) return 1;
+    if (which == Which::kNames && !open_for_import(io, f.cat.file, "CATEGORY.DAT", &no_categories)) return 1;
+    Categories cats;
+    if (which != Which::kReturns && !(which == Which::kNames ? no_categories : absent)) cats = read_categories(f.cat);
+
+    RowChecker checker(t, cats, options.create_categories);
+    std::vector<Prepared> good;
+    std::vector<Problem> notes = file.notes;
+    problems = file.bad;
+    size_t bad_rows = file.bad_rows;
+    const size_t blank_rows = file.blank_rows;
+    for (const Entry& e : file.entries) {
+      Prepared p;
+      if (checker.check(e, &p, &problems, &notes)) {
+        good.push_back(std::move(p));
+      } else {
+        ++bad_rows;
+      }
+    }
+    std::stable_sort(notes.begin(), notes.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    report(notes);
+    if (!checker.unknown_categories().empty()) {
+      io.err << "tagdata: no category is named";
+      size_t k = 0;
+      for (const auto& [name, uses] : checker.unknown_categories())
+        io.err << (k++ ? ", " : " ") << platform::cp437::to_utf8(name) << " (" << uses
+               << (uses == 1 ? " entry)" : " entries)");
+      io.err << "; left out (--create-categories makes them)\n";
+    }
+    std::vector<Problem> no_number;
+    checker.check_new_categories(&no_number);
+    if (!no_number.empty()) {
+      report(no_number);
+      io.err << "tagdata: nothing was imported\n";
+      return 1;
+    }
+    if (bad_rows != 0 && !skip_bad) {
+      report(problems);
+      io.err << "tagdata: " << counted(bad_rows, file.vcard) << (bad_rows == 1 ? " has" : " have")
+             << " problems; nothing was imported\n";
+      return 1;
+    }
+
+    if (!add_new_categories(io, f, checker.new_categories(), no_categories)) return 1;
+    for (Prepared& p : good)
+      for (int64_t& n : p.number)
+        if (n < 0 && t.which == Which::kNames) n = checker.new_categories()[static_cast<size_t>(-1 - n)].number;
+
+    return add_rows(io, f, t, which, good, absent, problems, bad_rows, blank_rows, path, file.vcard);
+  });
+}
+
+}  // namespace tagset::tagdata

@@ -1,0 +1,34 @@
+// An import file read and mapped onto a table's columns, not yet checked: a CSV file
+// (the table's own columns or an address book's export, separated by commas,
+// semicolons or tabs) or a vCard file, in any of the encodings the import takes.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/tagdata/columns.h"
+#include "tools/tagdata/entry.h"
+
+namespace tagset::tagdata {
+
+struct ImportOptions {
+  bool skip_bad = false;           // import the good rows, list the others
+  bool strict = false;             // a CSV column that is not known refuses the file
+  bool create_categories = false;  // category names that no category has are made
+  std::string encoding;            // an iconv name for the file's bytes; "" for UTF-8
+};
+
+struct ImportFile {
+  bool vcard = false;
+  std::vector<Entry> entries;
+  std::vector<Problem> file_problems;  // nothing of the file can be imported
+  std::vector<Problem> bad;            // rows or cards that cannot be read
+  size_t bad_rows = 0;
+  size_t blank_rows = 0;               // CSV rows of nothing but empty fields
+  std::vector<Problem> notes;          // worth telling, refusing nothing (cards without an address)
+  std::vector<std::string> left_out;   // CSV columns that nothing is taken from
+};
+
+ImportFile read_import_file(const Table& t, std::string_view bytes, const ImportOptions& options);
+
+}  // namespace tagset::tagdata
