@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/menu_loop.h"
+#include "app/window_loop.h"
 #include "core/break_poll.h"
 #include "core/flow.h"
 #include "core/errors.h"

@@ -40,15 +40,6 @@ Turn accept_turn() {
   return Turn::kField;
 }
 
-bool confirms(uint16_t key) { return key == keys::kEnter || key == keys::kCtrlEnter || key == 0; }
-
-bool prompt_confirmed(int field) {
-  if (when(confirms(screen::last_key()))) return true;
-  beep();
-  screen::select_field_ref(field);
-  return false;
-}
-
 screen::ScreenBuilder& begin_menu(screen::ScreenBuilder& s, Operand menu_variable) {
   s.placeholder();
   s.placeholder();

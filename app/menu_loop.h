@@ -29,14 +29,6 @@ enum class Turn {
 // One turn of a window's accept loop: accept_with_alerts(), then Ctrl-Esc and Ctrl-Enter.
 Turn accept_turn();
 
-// The keys that confirm a pause prompt: Enter, Ctrl-Enter, and no key at all (a
-// Ctrl-Enter elsewhere runs through the prompt in complete-remaining mode).
-bool confirms(uint16_t key);
-
-// For the prompt `field` just completed: true when confirmed; any other key beeps
-// and selects the prompt again.
-bool prompt_confirmed(int field);
-
 enum class EscOnFirst {
   kBeep,   // Esc cannot leave: it beeps and puts the bar back on the menu
   kLeave,  // Esc leaves the procedure
