@@ -17,14 +17,15 @@ namespace tagset::app {
 namespace {
 
 struct {
-  Operand screen, choice, white, black;
+  MenuScreen menu;
+  Operand white, black;
 } m;
 
 }  // namespace
 
 void declare_BEG_SCN(ProcedureBuilder& b) {
   using namespace screen;
-  m.choice = b.string_var(32);
+  m.menu.variable = b.string_var(32);
   m.white = b.short_const(7);
   m.black = b.short_const(0);
   ScreenBuilder s(b);
@@ -37,13 +38,13 @@ void declare_BEG_SCN(ProcedureBuilder& b) {
   s.colour_area(20, 26, 5, 29, 0x70);
   s.box(20, 26, 5, 29);
   for (const texts::PlacedText& t : texts::start_screen_texts()) s.text(t.row, t.col, t.text);
-  begin_menu(s, m.choice);
+  begin_menu(s, m.menu);
   s.item(21, 33, " START PROGRAM ").item(22, 28, " PRINT REGISTRATION FORM ").item(23, 37, " QUIT ");
-  m.screen = s.end();
+  m.menu.screen = s.end();
 }
 
 void BEG_SCN() {
-  run_menu_screen(m.screen, m.choice, EscOnFirst::kBeep, [](int item) {
+  run_menu_screen(m.menu, EscOnFirst::kBeep, [](int item) {
     switch (item) {
       case 1:
         screen::set_colour(m.white, m.black, kOmitted);
