@@ -29,15 +29,11 @@ void declare_INFO_MNU(ProcedureBuilder& b) {
   for (const texts::PlacedText& t : texts::info_screen_texts()) s.text(t.row, t.col, t.text);
   const FieldOpts item{.colour = 0x1F, .selected = 0x70, .designed = true};
   begin_menu(s, m.menu);
-  s.item(22, 30, " RETURN TO MAIN MENU ", item).item(23, 28, " PRINT REGISTRATION FORM ", item);
+  add_item(s, m.menu, 22, 30, " RETURN TO MAIN MENU ", item, [] { return_from(); });
+  add_item(s, m.menu, 23, 28, " PRINT REGISTRATION FORM ", item, [] { invoke_procedure(G.proc.PRNT_RGSTR); });
   m.menu.screen = s.end();
 }
 
-void INFO_MNU() {
-  run_menu_screen(m.menu, EscOnFirst::kLeave, [](int item) {
-    if (item == 1) return_from();
-    if (item == 2) invoke_procedure(G.proc.PRNT_RGSTR);
-  });
-}
+void INFO_MNU() { run_menu_screen(m.menu, EscOnFirst::kLeave); }
 
 }  // namespace tagset::app

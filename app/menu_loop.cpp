@@ -1,5 +1,7 @@
 #include "app/menu_loop.h"
 
+#include <utility>
+
 #include "app/window_loop.h"
 #include "core/calls.h"
 #include "core/flow.h"
@@ -13,12 +15,18 @@
 
 namespace tagset::app {
 
-screen::ScreenBuilder& begin_menu(screen::ScreenBuilder& s, MenuScreen& menu) {
+void begin_menu(screen::ScreenBuilder& s, MenuScreen& menu) {
   menu.first = s.placeholder();
   menu.lead_in = s.placeholder();
   s.menu(menu.variable, {.flags = screen::kOptWrap});
   menu.menu = s.last();
-  return s;
+  menu.chosen.clear();
+}
+
+void add_item(screen::ScreenBuilder& s, MenuScreen& menu, int row, int col, std::string_view text,
+              const screen::FieldOpts& o, std::function<void()> chosen) {
+  s.item(row, col, text, o);
+  menu.chosen.push_back(std::move(chosen));
 }
 
 namespace {
@@ -37,8 +45,9 @@ Next refuse_esc(const MenuScreen& menu) {
   return Next::kStay;
 }
 
-Next choose_item(const MenuScreen& menu, const std::function<void(int item)>& choose) {
-  choose(screen::selected_entry());
+Next choose_item(const MenuScreen& menu) {
+  const int item = screen::selected_entry();
+  if (item >= 1 && item <= static_cast<int>(menu.chosen.size())) menu.chosen[static_cast<size_t>(item - 1)]();
   // The procedure a choice called has left its own last key behind; going straight
   // back to the menu keeps that key from being taken for one typed here (a Ctrl-Esc
   // that left a list would end this menu as well).
@@ -48,12 +57,12 @@ Next choose_item(const MenuScreen& menu, const std::function<void(int item)>& ch
 
 }  // namespace
 
-void run_menu_screen(const MenuScreen& menu, EscOnFirst esc, const std::function<void(int item)>& choose) {
+void run_menu_screen(const MenuScreen& menu, EscOnFirst esc) {
   screen::open_screen(menu.screen);
   screen::set_cursor(kOmitted, kOmitted);
   clear(menu.variable);
   WindowLoop loop{.fields = {{menu.lead_in, [&menu] { return step_in(menu); }},
-                             {menu.menu, [&] { return choose_item(menu, choose); }}},
+                             {menu.menu, [&menu] { return choose_item(menu); }}},
                   .esc_on_first_leaves = esc == EscOnFirst::kLeave,
                   // Ctrl-Enter is no alert key here: the menu field takes it as Enter on the
                   // item under the bar. (Completing the remaining fields would choose the
