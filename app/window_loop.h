@@ -6,12 +6,16 @@
 // A screen puts a placeholder first: the Esc that goes back from the field after it
 // completes the placeholder, and so leaves the window.
 //
-//   const Operand count = s.entry(4, 19, G.label_count, three);  // in the declare function
-//   const Operand done = s.placeholder();
+//   m.count = s.entry(4, 19, G.label_count, three);  // declaring the screen
+//   m.done = s.placeholder();
 //   ...
-//   open_label_count(m.screen);                                   // in the procedure
-//   run_window({.fields = {{m.count, [] { invoke_procedure(G.proc.PRNT_RET); return Next::kStay; }},
-//                          {m.done, finish_window}}});
+//   Next print_return_labels() {
+//     invoke_procedure(G.proc.PRNT_RET);
+//     return Next::kStay;
+//   }
+//   ...
+//   open_label_count(m.screen);                       // the procedure
+//   run_window({.fields = {{m.count, print_return_labels}, {m.done, finish_window}}});
 //
 // The caller opens the screen before and does what follows the window after.
 #pragma once
