@@ -61,7 +61,7 @@ void show_form() {
   show_message_line(m.message_line);
 }
 
-// A name typed as "Smith, John" is kept so; other spellings are tidied.
+// A name typed "Smith,John" is kept as "Smith, John".
 void check_name(Operand) {
   const std::string typed = get_text(G.names.name);
   const std::string name = normalised_name(typed, 30);
