@@ -1,6 +1,7 @@
 // TAGSET05.PRO, procedure ADDR_F: the address entry form, with up to six categories per person.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/choose_category.h"
 #include "app/entry_form.h"
@@ -24,13 +25,14 @@ namespace tagset::app {
 
 namespace {
 
-constexpr int kFirstCategoryField = 9;  // fields 9 to 14: NAM:CAT1 to NAM:CAT6
-
 struct {
   FormState state;
   Operand saved_action;  // the action code around a call of the category list
   Operand screen, message_line;
-  Operand category_name[6];  // the name areas beside the six numbers
+  FormFields fields;
+  Operand name_field, second_address_field;
+  Operand category_field[6];  // NAM:CAT1 to NAM:CAT6
+  Operand category_name[6];   // the name areas beside the six numbers
 } m;
 
 constexpr std::string_view kNoCategories = "NO CATEGORIES: ADD IN CATEGORY FILE";  // fits the 35 columns
@@ -60,34 +62,33 @@ void show_form() {
   show_message_line(m.message_line);
 }
 
-void check_field(int field) {
-  if (when(field == 2)) {
-    const std::string typed = get_text(G.names.name);
-    const std::string name = schema::normalised_name(typed, schema::kNameWidth);
-    if (when(name != typed)) {
-      put(G.names.name, name);
-      screen::display_fields(kOmitted, kOmitted);
-    }
-  } else if (when(field == 4)) {
-    move_address_up(G.names.address, G.names.address1);
-  } else if (when(field >= kFirstCategoryField && field < kFirstCategoryField + 6)) {
-    const Operand number = G.names.cat[field - kFirstCategoryField];
-    const int32_t no = get_long(number);
-    if (when(no == 0 || find_category(no))) return;
-    if (when(no_categories())) {
-      // The list would have nothing to choose from: say where categories come from.
-      put(G.message, kNoCategories);
-      select_form_field(field);
-      screen::beep();
-      return;
-    }
-    // No such category (say 99): choose one from the list.
-    if (when(choose_category(m.saved_action))) {
-      let(number, G.categories.cat_no);
-      screen::display_fields(kOmitted, kOmitted);
-    } else {
-      select_form_field(field);
-    }
+// A name typed "Smith,John" is kept as "Smith, John".
+void check_name(Operand) {
+  const std::string typed = get_text(G.names.name);
+  const std::string name = schema::normalised_name(typed, schema::kNameWidth);
+  if (when(name != typed)) {
+    put(G.names.name, name);
+    screen::display_fields(kOmitted, kOmitted);
+  }
+}
+
+// A category number is 0 (none) or a category's; any other number (say 99) opens the
+// list to choose from.
+void check_category(Operand number, Operand field) {
+  const int32_t no = get_long(number);
+  if (when(no == 0 || find_category(no))) return;
+  if (when(no_categories())) {
+    // The list would have nothing to choose from: say where categories come from.
+    put(G.message, kNoCategories);
+    select_form_field(field);
+    screen::beep();
+    return;
+  }
+  if (when(choose_category(m.saved_action))) {
+    let(number, G.categories.cat_no);
+    screen::display_fields(kOmitted, kOmitted);
+  } else {
+    select_form_field(field);
   }
 }
 
@@ -130,32 +131,38 @@ void declare_ADDR_F(ProcedureBuilder& b) {
   s.text(21, 24, "View", hint);
   s.text(21, 29, "Category", hint);
   s.text(21, 38, "List", hint);
-  const Operand first = s.placeholder();
+  FormFields& f = m.fields;
+  f.first = s.placeholder();
   const uint16_t left = kOptLeftJustify;
   // The name is required: the name key leaves blank names out, so a person saved
   // without one could never be listed, changed or printed again.
-  s.entry(6, 17, G.names.name, p30, form_field(left | kOptRequired));
+  f.first_entry = m.name_field = s.entry(6, 17, G.names.name, p30, form_field(left | kOptRequired));
   s.entry(7, 17, G.names.address, p30, form_field(left));
-  s.entry(8, 17, G.names.address1, p30, form_field(left));
+  m.second_address_field = s.entry(8, 17, G.names.address1, p30, form_field(left));
   s.entry(9, 17, G.names.city, p18, form_field(left));
   s.entry(10, 17, G.names.state, p2, form_field(left));
   s.entry(11, 17, G.names.zip, p10, form_field(left));
   s.entry(12, 17, G.names.phone, phone, form_field(kOptInsert));
-  for (int i = 0; i < 6; ++i) s.entry(14 + i, 17, G.names.cat[i], number, form_field(kOptInsert));
-  s.placeholder();
-  s.pause(19, 19, empty, FieldOpts{.back = first});
+  for (int i = 0; i < 6; ++i)
+    m.category_field[i] = s.entry(14 + i, 17, G.names.cat[i], number, form_field(kOptInsert));
+  f.save = s.placeholder();
+  f.confirm = s.pause(19, 19, empty, FieldOpts{.back = f.first});
   m.screen = s.end();
 }
 
 void ADDR_F() {
+  std::vector<FieldCheck> checks = {
+      {m.name_field, check_name},
+      {m.second_address_field, [](Operand) { move_address_up(G.names.address, G.names.address1); }}};
+  for (int i = 0; i < 6; ++i)
+    checks.push_back({m.category_field[i], [i](Operand field) { check_category(G.names.cat[i], field); }});
   run_entry_form({.screen = m.screen,
                   .file = G.names.file,
                   .record = G.names.record,
                   .message_line = m.message_line,
-                  .save_field = 15,
-                  .confirm_field = 16,
+                  .fields = m.fields,
                   .state = m.state,
-                  .check = check_field,
+                  .checks = checks,
                   .display = show_form});
 }
 

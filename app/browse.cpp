@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "app/window_loop.h"
 #include "core/area_builder.h"
 #include "core/calls.h"
 #include "core/flow.h"
@@ -23,8 +24,6 @@ using namespace files;
 namespace keys = tagset::keys;
 
 namespace {
-
-constexpr int kListField = 3;
 
 // One operand as an intermediate. Statements taking several computed operands use
 // the browse's argument variables instead, as intermediates are taken newest first.
@@ -55,8 +54,8 @@ void Browse::place_locator(screen::ScreenBuilder& s, int row, int col, Operand r
 }
 
 void Browse::begin_list(screen::ScreenBuilder& s, int rows, int row, int col, int bar_cols) {
-  s.placeholder();
-  s.placeholder();
+  first_ = s.placeholder();
+  lead_in_ = s.placeholder();
   s.repeat(rows, 1, 1, 0, index);
   point = s.point(row, col, 1, bar_cols, index, {.back_ref = 0xC000 - 1});
   page_size = rows;
@@ -94,74 +93,51 @@ void Browse::run() {
   }
   list_open_ = true;
   leave_ = false;
-
-  while (again()) {
-    put(G.action, saved_action_);
-    screen::clear_alerts();
-    screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
-    screen::add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
-    for (uint16_t k : alerts) screen::add_alert(k, k);
-    screen::accept_field();
-    const uint16_t key_read = screen::last_key();
-    const int field = screen::current_field();
-    const int32_t rows_before = table_count(table);
-
-    bool instance_key = false;
-    for (uint16_t k : alerts) instance_key = instance_key || k == key_read;
-    if (when(instance_key && on_alert != nullptr)) {
-      on_alert(*this);
-      // Back to the list for a key of its own: going on from the field after it would
-      // run through the placeholders with the key the handler left behind (F10 again,
-      // or an Esc or Ctrl-Esc of the window it called, which would leave the list).
-      screen::select_field_ref(kListField);
-      wait_if_emptied(rows_before);
-      if (leave_) break;
-      continue;
-    }
-    if (when(key_read == keys::kCtrlEsc)) break;
-    if (when(key_read == keys::kCtrlEnter && field != kListField)) {
-      screen::update_fields(kOmitted, kOmitted);
-      screen::select_field_ref(0);
-      screen::select_field_ref(-1);
-      continue;
-    }
-    switch (branch_number(field, 3)) {
-      case 1:
-        // Backed out of the list, or nothing left to list.
-        if (when(key_read == keys::kEsc || !list_open_)) leave_ = true;
-        break;
-      case 2:
-        if (when(key_read == keys::kEsc)) {
-          screen::select_field_ref(1);
-          if (has_locator) {
-            locator_length_ = 0;
-            locator_show();
-            screen::set_cursor(kOmitted, kOmitted);
-          }
-        } else {
-          screen::select_field_ref(kListField);
-          if (has_locator) {
-            locator_length_ = 0;
-            locator_show();
-          }
-        }
-        break;
-      case 3:
-        list_key(key_read);
-        wait_if_emptied(rows_before);
-        break;
-      default:
-        break;
-    }
-    if (leave_) break;
-  }
+  WindowLoop loop{.fields = {{first_, [this] { return first_turn(); }},
+                             {lead_in_, [this] { return lead_in_turn(); }},
+                             {.field = point, .completed = [this] { return list_turn(); }, .own_ctrl_enter = true}},
+                  .alerts = alerts,
+                  .each_turn = [this] { put(G.action, saved_action_); }};
+  if (on_alert) loop.on_alert = [this](uint16_t) { return alert_turn(); };
+  run_window(loop);
   table_free(table);
+}
+
+Next Browse::alert_turn() {
+  const int32_t rows_before = table_count(table);
+  on_alert(*this);
+  // Back to the list for a key of its own: going on from the field after it would
+  // run through the placeholders with the key the handler left behind (F10 again,
+  // or an Esc or Ctrl-Esc of the window it called, which would leave the list).
+  go_to_field(point);
+  wait_if_emptied(rows_before);
+  return leave_ ? Next::kLeave : Next::kStay;
+}
+
+// Reached without Esc (which leaves the list anyway): nothing is left to list.
+Next Browse::first_turn() { return when(!list_open_) ? Next::kLeave : Next::kStay; }
+
+Next Browse::lead_in_turn() {
+  const bool back = lead_in(first_, point);
+  if (has_locator) {
+    locator_length_ = 0;
+    locator_show();
+    if (back) screen::set_cursor(kOmitted, kOmitted);
+  }
+  return Next::kStay;
+}
+
+Next Browse::list_turn() {
+  const int32_t rows_before = table_count(table);
+  list_key(screen::last_key());
+  wait_if_emptied(rows_before);
+  return leave_ ? Next::kLeave : Next::kStay;
 }
 
 void Browse::list_key(uint16_t key_read) {
   // The list is the last field: back to it directly, not round through the
   // placeholders (which would end the locator's text), unless a handler says otherwise.
-  screen::select_field_ref(kListField);
+  go_to_field(point);
   if (has_locator) locator_key(key_read);
   if (when(table_count(table) == 0)) {
     // Nothing listed: every key adds.
@@ -195,7 +171,7 @@ void Browse::list_key(uint16_t key_read) {
 void Browse::close_if_empty() {
   if (when(table_count(table) == 0)) {
     list_open_ = false;
-    screen::select_field_ref(1);
+    go_to_field(first_);
   }
 }
 
@@ -400,7 +376,7 @@ bool Browse::get_selected() {
 }
 
 void Browse::call_for_selected(Operand procedure) {
-  if (when(screen::current_field() == kListField)) get_selected();
+  if (when(on_field(point))) get_selected();
   invoke_procedure(procedure);
   refresh();
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_loop.h"
 #include "core/operand.h"
 #include "screen/screen_builder.h"
 
@@ -92,6 +93,12 @@ class Browse {
   int32_t target = 0;  // record position to highlight after the next rebuild (0 none)
 
  private:
+  // The turns of the window loop: an alert key of the instance's, the first field,
+  // the placeholder between it and the list, the list.
+  Next alert_turn();
+  Next first_turn();
+  Next lead_in_turn();
+  Next list_turn();
   void list_key(uint16_t key);
   void add();
   void enter(uint16_t key);
@@ -120,6 +127,7 @@ class Browse {
   void locator_search();
   Operand arg(int n, int32_t v);  // argument variable n, set to v
 
+  Operand first_ = kOmitted, lead_in_ = kOmitted;  // the placeholders in front of the list
   Operand args_[5] = {kOmitted, kOmitted, kOmitted, kOmitted, kOmitted};
   int32_t saved_action_ = 0;
   int list_row_ = 0, list_col_ = 0;

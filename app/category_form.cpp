@@ -19,20 +19,22 @@ namespace {
 struct {
   FormState state;
   Operand screen, message_line;
+  FormFields fields;
+  Operand name_field;
 } m;
 
 // Numbers run from 1 to 98; neither the number nor the name may be taken already.
-void check_field(int field) {
-  if (when(field == 2)) {
+void check_field(Operand field) {
+  if (when(field == m.fields.first_entry)) {
     const int32_t no = get_long(G.categories.cat_no);
     if (when(!schema::is_category_number(no))) {
       screen::beep();
-      select_form_field(2);
+      select_form_field(field);
     } else {
-      refuse_duplicate(G.categories.cat_key, 2);
+      refuse_duplicate(G.categories.cat_key, field);
     }
-  } else if (when(field == 3)) {
-    refuse_duplicate(G.categories.catname_key, 3);
+  } else if (when(field == m.name_field)) {
+    refuse_duplicate(G.categories.catname_key, field);
   }
 }
 
@@ -55,11 +57,12 @@ void declare_CAT_F(ProcedureBuilder& b) {
   s.text(6, 18, " ", colour_of(0x0E));
   s.text(7, 5, " ", colour_of(0x0E));
   s.text(7, 15, " ", colour_of(0x0E));
-  const Operand first = s.placeholder();
-  s.entry(6, 19, G.categories.cat_no, number, form_field(kOptRequired | kOptInsert));
-  s.entry(7, 16, G.categories.category, name, form_field(kOptRequired | kOptUpper | kOptLeftJustify));
-  s.placeholder();
-  s.pause(7, 36, empty, FieldOpts{.back = first});
+  FormFields& f = m.fields;
+  f.first = s.placeholder();
+  f.first_entry = s.entry(6, 19, G.categories.cat_no, number, form_field(kOptRequired | kOptInsert));
+  m.name_field = s.entry(7, 16, G.categories.category, name, form_field(kOptRequired | kOptUpper | kOptLeftJustify));
+  f.save = s.placeholder();
+  f.confirm = s.pause(7, 36, empty, FieldOpts{.back = f.first});
   m.screen = s.end();
 }
 
@@ -68,10 +71,9 @@ void CAT_F() {
                   .file = G.categories.file,
                   .record = G.categories.record,
                   .message_line = m.message_line,
-                  .save_field = 4,
-                  .confirm_field = 5,
+                  .fields = m.fields,
                   .state = m.state,
-                  .check = check_field});
+                  .checks = {{m.fields.first_entry, check_field}, {m.name_field, check_field}}});
 }
 
 }  // namespace tagset::app

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/globals.h"
-#include "app/menu_loop.h"
+#include "app/window_loop.h"
 #include "core/break_poll.h"
 #include "core/flow.h"
 #include "core/errors.h"
@@ -12,7 +12,6 @@
 #include "core/runtime.h"
 #include "core/value.h"
 #include "files/statements.h"
-#include "platform/key_codes.h"
 #include "schema/address_lines.h"
 #include "screen/fields.h"
 #include "screen/keyboard.h"
@@ -20,8 +19,6 @@
 #include "screen/statements.h"
 
 namespace tagset::app {
-
-namespace keys = platform::keys;
 
 FormState declare_form_state(ProcedureBuilder& b, int record_length) {
   FormState st;
@@ -81,7 +78,7 @@ bool creates_duplicate(Operand key) {
 
 }  // namespace
 
-void refuse_duplicate(Operand key, int field) {
+void refuse_duplicate(Operand key, Operand field) {
   if (when(creates_duplicate(key))) {
     put(G.message, kDuplicateEntry);
     select_form_field(field);
@@ -95,8 +92,8 @@ namespace {
 bool g_selected = false;  // a field was chosen this turn
 }  // namespace
 
-void select_form_field(int field) {
-  screen::select_field_ref(field);
+void select_form_field(Operand field) {
+  go_to_field(field);
   g_selected = true;
 }
 
@@ -115,9 +112,8 @@ void record_as_opening_image(const EntryForm& f) {
   table_add(f.state.images);
 }
 
-enum class Save { kNextTurn, kLeave };
-
-Save save(const EntryForm& f) {
+// Writes the record (or deletes it); the form stays when that cannot be done now.
+Next save(const EntryForm& f) {
   const FormState& st = f.state;
   const Operand file = f.file;
   int32_t mode = get_long(st.mode);
@@ -137,26 +133,26 @@ Save save(const EntryForm& f) {
       } else {
         files::RELEASE(file);
         put(G.action, kNoAction);
-        return Save::kLeave;
+        return Next::kLeave;
       }
     } else if (when(error_code() != kErrNone)) {
       // Not readable now (say held too long elsewhere): the edits stay for another try.
       show_stop_screen(error_text());
       image_to_record(f, 2);
       table_delete(st.images);
-      return Save::kNextTurn;
+      return Next::kStay;
     } else {
       table_get(st.images, 1);
       if (when(get_text(f.record) != get_text(st.image))) {
         // Changed by another station since the form opened: show its version for re-editing
         // (a delete asks for its confirmation again).
         put(G.message, "CHANGED BY ANOTHER STATION");
-        select_form_field(mode == kDeleteAction ? f.confirm_field : 2);
+        select_form_field(mode == kDeleteAction ? f.fields.confirm : f.fields.first_entry);
         screen::beep();
         files::RELEASE(file);
         record_as_opening_image(f);
         screen::display_fields(kOmitted, kOmitted);
-        return Save::kNextTurn;
+        return Next::kStay;
       }
     }
   }
@@ -180,20 +176,71 @@ Save save(const EntryForm& f) {
   }
   if (when(error_code() == kErrDuplicateKey)) {
     put(G.message, error_text());
-    select_form_field(2);
+    select_form_field(f.fields.first_entry);
     if (when(mode == kChangeAction)) files::RELEASE(file);
-    return Save::kNextTurn;
+    return Next::kStay;
   }
   if (when(error_code() != kErrNone)) {
     // The user chose to go on from the stop screen: the form stays, the hold is given up.
     show_stop_screen(error_text());
     if (when(mode != kAddAction)) files::RELEASE(file);
-    select_form_field(mode == kDeleteAction ? f.confirm_field : 2);
-    return Save::kNextTurn;
+    select_form_field(mode == kDeleteAction ? f.fields.confirm : f.fields.first_entry);
+    return Next::kStay;
   }
   if (when(get_long(G.action) == kAddAction)) put(st.position, files::POINTER(file));
   put(G.action, kNoAction);
-  return Save::kLeave;
+  return Next::kLeave;
+}
+
+// Shown at the top of every turn, unless complete-remaining mode runs through the fields.
+void show_message(const EntryForm& f) {
+  const bool completing = past_first_field() && screen::last_key() == 0 && !g_selected;
+  if (when(!completing)) {
+    if (f.display)
+      f.display();
+    else
+      show_message_line(f.message_line);
+  }
+  g_selected = false;
+}
+
+// What saving the form will do, set by every key (a check may then say otherwise).
+void say_what_saving_does() {
+  switch (branch_number(get_long(G.action), kFormActions)) {
+    case kAddAction:
+      put(G.message, "Record will be Added");
+      break;
+    case kChangeAction:
+      put(G.message, "Record will be Changed");
+      break;
+    case kDeleteAction:
+      put(G.message, "Press Enter to Delete");
+      break;
+    default:
+      break;
+  }
+}
+
+// On the first field a delete goes straight to its confirmation.
+Next first_field(const EntryForm& f) {
+  if (when(get_long(G.action) == kDeleteAction)) select_form_field(f.fields.confirm);
+  return Next::kStay;
+}
+
+// Enter deletes; Ctrl-Enter arrives here as key 0 through complete-remaining mode.
+Next confirm_delete(const EntryForm& f) {
+  if (when(confirms(screen::last_key()))) {
+    select_form_field(f.fields.save);
+  } else {
+    screen::beep();
+    select_form_field(f.fields.confirm);
+  }
+  return Next::kStay;
+}
+
+Next run_check(const FieldCheck& c) {
+  c.check(c.field);
+  return Next::kStay;
 }
 
 }  // namespace
@@ -214,53 +261,13 @@ void run_entry_form(const EntryForm& f) {
   let(st.entry_action, G.action);
 
   g_selected = false;
-  while (again()) {
-    // While complete-remaining mode runs through the fields the message line is left alone.
-    const bool completing = screen::current_field() > 1 && screen::last_key() == 0 && !g_selected;
-    if (when(!completing)) {
-      if (f.display)
-        f.display();
-      else
-        show_message_line(f.message_line);
-    }
-    g_selected = false;
-    const uint16_t key = accept_with_alerts();
-    if (when(key == keys::kCtrlEsc)) break;
-    switch (branch_number(get_long(G.action), kFormActions)) {
-      case kAddAction:
-        put(G.message, "Record will be Added");
-        break;
-      case kChangeAction:
-        put(G.message, "Record will be Changed");
-        break;
-      case kDeleteAction:
-        put(G.message, "Press Enter to Delete");
-        break;
-      default:
-        break;
-    }
-    if (when(key == keys::kCtrlEnter)) {
-      complete_screen();
-      continue;
-    }
-    const int field = screen::current_field();
-    if (when(field == 1)) {
-      if (when(key == keys::kEsc)) break;
-      if (when(get_long(G.action) == kDeleteAction)) select_form_field(f.confirm_field);
-    } else if (when(field == f.save_field)) {
-      if (save(f) == Save::kLeave) break;
-    } else if (when(field == f.confirm_field)) {
-      // Enter deletes; Ctrl-Enter arrives here as key 0 through complete-remaining mode.
-      if (when(confirms(key))) {
-        select_form_field(f.save_field);
-      } else {
-        screen::beep();
-        select_form_field(f.confirm_field);
-      }
-    } else if (f.check) {
-      f.check(field);
-    }
-  }
+  WindowLoop form{.fields = {{f.fields.first, [&f] { return first_field(f); }},
+                             {f.fields.save, [&f] { return save(f); }},
+                             {f.fields.confirm, [&f] { return confirm_delete(f); }}},
+                  .each_turn = [&f] { show_message(f); },
+                  .each_key = say_what_saving_does};
+  for (const FieldCheck& c : f.checks) form.fields.push_back({c.field, [&c] { return run_check(c); }});
+  run_window(form);
   table_free(st.images);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "core/operand.h"
 #include "screen/screen_builder.h"
@@ -32,16 +33,31 @@ void form_box(screen::ScreenBuilder& s, int rows, int cols, int divider_row, boo
 // Options of the forms' entry fields: the colour under them, 70h while selected.
 screen::FieldOpts form_field(uint16_t options);
 
+// The fields every entry form has, as its screen declares them: a placeholder first,
+// then the entry fields, then a placeholder where the record is saved and the pause
+// field that confirms a delete (going back from it leads to the first field).
+struct FormFields {
+  Operand first = kOmitted;
+  Operand first_entry = kOmitted;  // edited again when a save is refused
+  Operand save = kOmitted;
+  Operand confirm = kOmitted;
+};
+
+// A check of an entry field, run when the field is completed; it is handed the field
+// (to select it again when it refuses what was typed).
+struct FieldCheck {
+  Operand field = kOmitted;
+  std::function<void(Operand field)> check;
+};
+
 struct EntryForm {
   Operand screen = kOmitted;
   Operand file = kOmitted;
   Operand record = kOmitted;        // the file's record buffer (a group)
   Operand message_line = kOmitted;  // the text entry that shows the message line
-  int save_field = 0;               // placeholder after the last entry field
-  int confirm_field = 0;            // the delete confirmation (pause field)
+  FormFields fields;
   FormState state;
-  // The field checks, run for the entry fields (2 .. save_field - 1) once completed.
-  std::function<void(int field)> check;
+  std::vector<FieldCheck> checks;
   // Shown at the top of each turn in place of the plain message line (ADDR_F: the
   // category names and then the message line).
   std::function<void()> display;
@@ -55,7 +71,7 @@ void run_entry_form(const EntryForm& form);
 
 // select_field for the field checks: the form then knows that the next turn does not
 // simply go on with the following field.
-void select_form_field(int field);
+void select_form_field(Operand field);
 
 // Centres the message line in 35 columns and shows it in `entry`.
 void show_message_line(Operand entry);
@@ -65,6 +81,6 @@ void move_address_up(Operand first_line, Operand second_line);
 
 // The check of a field that is part of `key`: when the record buffer would duplicate
 // another record's key, the message says so, the field is selected again and it beeps.
-void refuse_duplicate(Operand key, int field);
+void refuse_duplicate(Operand key, Operand field);
 
 }  // namespace tagset::app

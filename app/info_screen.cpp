@@ -13,7 +13,7 @@ namespace tagset::app {
 namespace {
 
 struct {
-  Operand screen, choice;
+  MenuScreen menu;
 } m;
 
 }  // namespace
@@ -22,22 +22,18 @@ struct {
 // would close the main menu's window, which has to be there again afterwards.
 void declare_INFO_MNU(ProcedureBuilder& b) {
   using namespace screen;
-  m.choice = b.string_var(32);
+  m.menu.variable = b.string_var(32);
   ScreenBuilder s(b);
   s.window(25, 80).at(1, 1).colour(0x1F);
   s.box(1, 1, 25, 80);
   for (const texts::PlacedText& t : texts::info_screen_texts()) s.text(t.row, t.col, t.text);
   const FieldOpts item{.colour = 0x1F, .selected = 0x70, .designed = true};
-  begin_menu(s, m.choice);
-  s.item(22, 30, " RETURN TO MAIN MENU ", item).item(23, 28, " PRINT REGISTRATION FORM ", item);
-  m.screen = s.end();
+  begin_menu(s, m.menu);
+  add_item(s, m.menu, 22, 30, " RETURN TO MAIN MENU ", item, [] { return_from(); });
+  add_item(s, m.menu, 23, 28, " PRINT REGISTRATION FORM ", item, [] { invoke_procedure(G.proc.PRNT_RGSTR); });
+  m.menu.screen = s.end();
 }
 
-void INFO_MNU() {
-  run_menu_screen(m.screen, m.choice, EscOnFirst::kLeave, [](int item) {
-    if (item == 1) return_from();
-    if (item == 2) invoke_procedure(G.proc.PRNT_RGSTR);
-  });
-}
+void INFO_MNU() { run_menu_screen(m.menu, EscOnFirst::kLeave); }
 
 }  // namespace tagset::app

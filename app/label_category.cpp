@@ -1,19 +1,17 @@
 // TAGSET02.PRO, procedure SEL_CAT: choosing the category for mailing labels, then printing them.
 #include "app/choose_category.h"
 #include "app/globals.h"
-#include "app/menu_loop.h"
 #include "app/procedures.h"
+#include "app/window_loop.h"
 #include "core/calls.h"
 #include "core/flow.h"
 #include "core/errors.h"
 #include "core/program.h"
 #include "core/runtime.h"
 #include "files/statements.h"
-#include "platform/key_codes.h"
 #include "format/picture_builder.h"
 #include "screen/screen_builder.h"
 #include "screen/fields.h"
-#include "screen/keyboard.h"
 #include "screen/screens.h"
 #include "screen/statements.h"
 
@@ -21,12 +19,28 @@ namespace tagset::app {
 
 namespace {
 
-namespace keys = platform::keys;
-
 struct {
   Operand saved_action;  // the action code around a call of the category list
-  Operand screen;
+  Operand screen, category, done;
 } m;
+
+// The labels of the category typed, or of one chosen from the list.
+Next print_category() {
+  let(G.categories.cat_no, G.category);
+  files::GET(G.categories.file, G.categories.cat_key);
+  if (when(error_code() != kErrNone)) {
+    // No such category (an unknown number, 0, or just Enter): choose one from the list.
+    const bool chosen = choose_category(m.saved_action) && get_long(G.categories.cat_no) != 0;
+    if (when(!chosen)) {
+      go_to_field(m.category);
+      return Next::kStay;
+    }
+    let(G.category, G.categories.cat_no);
+    screen::display_fields(kOmitted, kOmitted);
+  }
+  invoke_procedure(G.proc.PRNT_LABELS);
+  return Next::kStay;
+}
 
 }  // namespace
 
@@ -53,9 +67,9 @@ void declare_SEL_CAT(ProcedureBuilder& b) {
   s.text(2, 4, "SELECT CATEGORY FOR LABELS");
   s.text(7, 3, "(ENTER) To Choose from List");
   s.placeholder();
-  s.entry(5, 15, G.category, number,
-          FieldOpts{.flags = kOptInsert, .colour = 0x30, .selected = 0x70, .designed = true});
-  s.placeholder();
+  m.category = s.entry(5, 15, G.category, number,
+                       FieldOpts{.flags = kOptInsert, .colour = 0x30, .selected = 0x70, .designed = true});
+  m.done = s.placeholder();
   m.screen = s.end();
 }
 
@@ -64,32 +78,7 @@ void SEL_CAT() {
   screen::set_cursor(kOmitted, kOmitted);
   clear(G.selection);
   screen::display_fields(kOmitted, kOmitted);
-  while (again()) {
-    const Turn turn = accept_turn();
-    if (turn == Turn::kLeave) return;
-    if (turn == Turn::kComplete) continue;
-    const int field = screen::current_field();
-    if (when(field == 1)) {
-      if (when(screen::last_key() == keys::kEsc)) return;
-    } else if (when(field == 2)) {
-      let(G.categories.cat_no, G.category);
-      files::GET(G.categories.file, G.categories.cat_key);
-      if (when(error_code() != kErrNone)) {
-        // No such category (an unknown number, 0, or just Enter): choose one from the list.
-        const bool chosen = choose_category(m.saved_action) && get_long(G.categories.cat_no) != 0;
-        if (when(!chosen)) {
-          screen::select_field_ref(2);
-          continue;
-        }
-        let(G.category, G.categories.cat_no);
-        screen::display_fields(kOmitted, kOmitted);
-      }
-      invoke_procedure(G.proc.PRNT_LABELS);
-    } else if (when(field == 3)) {
-      put(G.action, kNoAction);
-      return;
-    }
-  }
+  run_window({.fields = {{m.category, print_category}, {m.done, finish_window}}});
 }
 
 }  // namespace tagset::app

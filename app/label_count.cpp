@@ -8,12 +8,12 @@
 
 namespace tagset::app {
 
-void declare_label_count(screen::ScreenBuilder& s, int rows, Operand count_picture) {
+Operand declare_label_count(screen::ScreenBuilder& s, int rows, Operand count_picture) {
   s.window(rows, 38).colour(0x0E);
   s.box(1, 1, rows, 38);
   s.text(2, 4, "Select Number of Labels to Print");
   s.entry(2, 36, kOmitted, kOmitted);
-  s.entry(4, 19, G.label_count, count_picture, {.flags = screen::kOptInsert});
+  return s.entry(4, 19, G.label_count, count_picture, {.flags = screen::kOptInsert});
 }
 
 void open_label_count(Operand screen) {

@@ -6,9 +6,10 @@
 
 namespace tagset::app {
 
-// Declares the framed window of `rows` x 38 with its title, field 1 (a placeholder)
-// and field 2, the label count (typed digits enter from the right).
-void declare_label_count(screen::ScreenBuilder& s, int rows, Operand count_picture);
+// Declares the framed window of `rows` x 38 with its title, its first field (a
+// placeholder) and the label count (typed digits enter from the right), whose field
+// it gives back.
+Operand declare_label_count(screen::ScreenBuilder& s, int rows, Operand count_picture);
 
 // Opens the window with the cursor hidden and the count at 0 on show.
 void open_label_count(Operand screen);

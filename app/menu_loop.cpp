@@ -1,5 +1,8 @@
 #include "app/menu_loop.h"
 
+#include <utility>
+
+#include "app/window_loop.h"
 #include "core/calls.h"
 #include "core/flow.h"
 #include "core/runtime.h"
@@ -12,88 +15,61 @@
 
 namespace tagset::app {
 
+void begin_menu(screen::ScreenBuilder& s, MenuScreen& menu) {
+  menu.first = s.placeholder();
+  menu.lead_in = s.placeholder();
+  s.menu(menu.variable, {.flags = screen::kOptWrap});
+  menu.menu = s.last();
+  menu.chosen.clear();
+}
+
+void add_item(screen::ScreenBuilder& s, MenuScreen& menu, int row, int col, std::string_view text,
+              const screen::FieldOpts& o, std::function<void()> chosen) {
+  s.item(row, col, text, o);
+  menu.chosen.push_back(std::move(chosen));
+}
+
 namespace {
-constexpr int kMenuField = 3;
+
+Next step_in(const MenuScreen& menu) {
+  lead_in(menu.first, menu.menu);
+  return Next::kStay;
 }
 
-uint16_t accept_with_alerts() {
-  screen::clear_alerts();
-  screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
-  screen::add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
-  screen::accept_field();
-  return screen::last_key();
-}
-
-void complete_screen() {
-  screen::update_fields(kOmitted, kOmitted);
-  screen::select_field_ref(0);
-  screen::select_field_ref(-1);
-}
-
-Turn accept_turn() {
-  const uint16_t key = accept_with_alerts();
-  if (when(key == keys::kCtrlEsc)) return Turn::kLeave;
-  if (when(key == keys::kCtrlEnter)) {
-    complete_screen();
-    return Turn::kComplete;
+// On a menu that cannot be left, Esc beeps and the bar goes back on the menu.
+Next refuse_esc(const MenuScreen& menu) {
+  if (when(screen::last_key() == keys::kEsc)) {
+    beep();
+    go_to_field(menu.menu);
   }
-  return Turn::kField;
+  return Next::kStay;
 }
 
-bool confirms(uint16_t key) { return key == keys::kEnter || key == keys::kCtrlEnter || key == 0; }
-
-bool prompt_confirmed(int field) {
-  if (when(confirms(screen::last_key()))) return true;
-  beep();
-  screen::select_field_ref(field);
-  return false;
+Next choose_item(const MenuScreen& menu) {
+  const int item = screen::selected_entry();
+  if (item >= 1 && item <= static_cast<int>(menu.chosen.size())) menu.chosen[static_cast<size_t>(item - 1)]();
+  // The procedure a choice called has left its own last key behind; going straight
+  // back to the menu keeps that key from being taken for one typed here (a Ctrl-Esc
+  // that left a list would end this menu as well).
+  go_to_field(menu.menu);
+  return Next::kStay;
 }
 
-screen::ScreenBuilder& begin_menu(screen::ScreenBuilder& s, Operand menu_variable) {
-  s.placeholder();
-  s.placeholder();
-  return s.menu(menu_variable, {.flags = screen::kOptWrap});
-}
+}  // namespace
 
-void run_menu_screen(Operand screen, Operand menu_variable, EscOnFirst esc,
-                     const std::function<void(int item)>& choose) {
-  screen::open_screen(screen);
+void run_menu_screen(const MenuScreen& menu, EscOnFirst esc) {
+  screen::open_screen(menu.screen);
   screen::set_cursor(kOmitted, kOmitted);
-  clear(menu_variable);
-  while (again()) {
-    // Ctrl-Enter is no alert key here: the menu field takes it as Enter on the item
-    // under the bar. (Completing the remaining fields would choose the first item:
-    // the menu's variable is not stored from the screen.)
-    screen::clear_alerts();
-    screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
-    screen::accept_field();
-    if (when(screen::last_key() == keys::kCtrlEsc)) return_from();
-    switch (branch_number(screen::current_field(), kMenuField)) {
-      case 1:
-        if (when(screen::last_key() == keys::kEsc)) {
-          if (esc == EscOnFirst::kLeave) return_from();
-          beep();
-          screen::select_field_ref(kMenuField);
-        }
-        break;
-      case 2:
-        if (when(screen::last_key() == keys::kEsc)) {
-          screen::select_field_ref(1);
-        } else {
-          screen::select_field_ref(kMenuField);
-        }
-        break;
-      case 3:
-        // The procedure a choice called has left its own last key behind; going
-        // straight back to the menu keeps that key from being taken for one typed
-        // here (a Ctrl-Esc that left a list would end this menu as well).
-        choose(screen::selected_entry());
-        screen::select_field_ref(kMenuField);
-        break;
-      default:
-        break;
-    }
-  }
+  clear(menu.variable);
+  WindowLoop loop{.fields = {{menu.lead_in, [&menu] { return step_in(menu); }},
+                             {menu.menu, [&menu] { return choose_item(menu); }}},
+                  .esc_on_first_leaves = esc == EscOnFirst::kLeave,
+                  // Ctrl-Enter is no alert key here: the menu field takes it as Enter on the
+                  // item under the bar. (Completing the remaining fields would choose the
+                  // first item: the menu's variable is not stored from the screen.)
+                  .ctrl_enter_completes = false};
+  if (esc == EscOnFirst::kBeep) loop.fields.push_back({menu.first, [&menu] { return refuse_esc(menu); }});
+  run_window(loop);
   return_from();
 }
 

@@ -1,41 +1,23 @@
-// The accept loop of the windows and menu screens: every turn alerts Ctrl-Enter and
-// Ctrl-Esc and accepts a field; Ctrl-Esc leaves, Ctrl-Enter completes the screen.
-// The menu screens (the start screen, the main menu and the information screen) run
-// the whole loop here: two placeholder fields in front of one menu field, and the
-// chosen item handed to the procedure.
+// The menu screens (the start screen, the main menu and the information screen): two
+// placeholders in front of one menu field, run through run_window, each item chosen
+// handed to the procedure.
 #pragma once
-#include <cstdint>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "core/operand.h"
 #include "screen/screen_builder.h"
 
 namespace tagset::app {
 
-// Empties the alert table, alerts Ctrl-Enter and Ctrl-Esc and accepts a field;
-// gives back the last key.
-uint16_t accept_with_alerts();
-
-// What Ctrl-Enter does on a window: stores every field into its variable, then runs
-// the remaining fields from the current one without keys (complete-remaining mode).
-void complete_screen();
-
-enum class Turn {
-  kLeave,     // Ctrl-Esc: the window is left
-  kComplete,  // Ctrl-Enter: complete_screen() has run; the next turn goes on
-  kField,     // a field was completed: the caller looks at current_field()
+// A menu screen's operands, and what each of its items does.
+struct MenuScreen {
+  Operand screen = kOmitted;
+  Operand variable = kOmitted;  // the menu's variable: declare it before the screen
+  Operand first = kOmitted, lead_in = kOmitted, menu = kOmitted;  // the fields begin_menu declares
+  std::vector<std::function<void()>> chosen;  // by item, in the order add_item declared them
 };
-
-// One turn of a window's accept loop: accept_with_alerts(), then Ctrl-Esc and Ctrl-Enter.
-Turn accept_turn();
-
-// The keys that confirm a pause prompt: Enter, Ctrl-Enter, and no key at all (a
-// Ctrl-Enter elsewhere runs through the prompt in complete-remaining mode).
-bool confirms(uint16_t key);
-
-// For the prompt `field` just completed: true when confirmed; any other key beeps
-// and selects the prompt again.
-bool prompt_confirmed(int field);
 
 enum class EscOnFirst {
   kBeep,   // Esc cannot leave: it beeps and puts the bar back on the menu
@@ -43,14 +25,17 @@ enum class EscOnFirst {
 };
 
 // Declares the fields run_menu_screen expects: two placeholders, then the menu on
-// `menu_variable`, its bar wrapping round; the caller adds the items.
-screen::ScreenBuilder& begin_menu(screen::ScreenBuilder& s, Operand menu_variable);
+// `menu.variable`, its bar wrapping round; the caller adds the items.
+void begin_menu(screen::ScreenBuilder& s, MenuScreen& menu);
 
-// Opens `screen`, hides the cursor, blanks the menu variable and then accepts the
-// fields for ever; `choose` gets the number of each item chosen, by Enter or
-// Ctrl-Enter (and may leave the procedure through return_from or transfer_to).
+// Declares the menu's next item and what choosing it does (which may leave the
+// procedure through return_from or transfer_to).
+void add_item(screen::ScreenBuilder& s, MenuScreen& menu, int row, int col, std::string_view text,
+              const screen::FieldOpts& o, std::function<void()> chosen);
+
+// Opens the screen, hides the cursor, blanks the menu variable and then accepts the
+// fields for ever, running what each item chosen (by Enter or Ctrl-Enter) does.
 // Ctrl-Esc leaves. After each choice the menu is accepted again. Never returns.
-[[noreturn]] void run_menu_screen(Operand screen, Operand menu_variable, EscOnFirst esc,
-                                  const std::function<void(int item)>& choose);
+[[noreturn]] void run_menu_screen(const MenuScreen& menu, EscOnFirst esc);
 
 }  // namespace tagset::app

@@ -2,17 +2,13 @@
 #include <string>
 
 #include "app/globals.h"
-#include "app/menu_loop.h"
 #include "app/procedures.h"
+#include "app/window_loop.h"
 #include "core/calls.h"
-#include "core/flow.h"
 #include "core/program.h"
-#include "core/runtime.h"
 #include "format/picture_builder.h"
-#include "screen/screen_builder.h"
 #include "screen/fields.h"
-#include "screen/keyboard.h"
-#include "screen/keys.h"
+#include "screen/screen_builder.h"
 #include "screen/screens.h"
 #include "screen/statements.h"
 
@@ -21,8 +17,13 @@ namespace tagset::app {
 namespace {
 
 struct {
-  Operand screen;
+  Operand screen, proceed, done;
 } m;
+
+Next ask_label_count() {
+  if (prompt_confirmed(m.proceed)) invoke_procedure(G.proc.SEL_NO1);
+  return Next::kStay;
+}
 
 }  // namespace
 
@@ -37,10 +38,10 @@ void declare_ONE_TIME(ProcedureBuilder& b) {
     s.text(5 + i, 7, "Line");
     s.text(5 + i, 12, std::to_string(i + 1) + ":");
   }
-  s.entry(9, 14, kOmitted, kOmitted);                                   // 1
-  for (int i = 0; i < 5; ++i) s.entry(5 + i, 15, G.one_time[i], line);  // 2-6
-  s.pause(11, 4, prompt);                                               // 7
-  s.entry(11, 48, kOmitted, kOmitted);                                  // 8
+  s.entry(9, 14, kOmitted, kOmitted);
+  for (int i = 0; i < 5; ++i) s.entry(5 + i, 15, G.one_time[i], line);
+  m.proceed = s.pause(11, 4, prompt);
+  m.done = s.entry(11, 48, kOmitted, kOmitted);
   m.screen = s.end();
 }
 
@@ -48,24 +49,7 @@ void ONE_TIME() {
   screen::open_screen(m.screen);
   screen::set_cursor(kOmitted, kOmitted);
   screen::display_fields(kOmitted, kOmitted);
-  while (again()) {
-    const Turn turn = accept_turn();
-    if (turn == Turn::kLeave) return;
-    if (turn == Turn::kComplete) continue;
-    switch (branch_number(screen::current_field(), 8)) {
-      case 1:
-        if (when(screen::last_key() == keys::kEsc)) return;
-        break;
-      case 7:
-        if (prompt_confirmed(7)) invoke_procedure(G.proc.SEL_NO1);
-        break;
-      case 8:
-        put(G.action, kNoAction);
-        return;
-      default:
-        break;
-    }
-  }
+  run_window({.fields = {{m.proceed, ask_label_count}, {m.done, finish_window}}});
 }
 
 }  // namespace tagset::app

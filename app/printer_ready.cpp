@@ -1,16 +1,12 @@
 // TAGSET18.PRO, procedure RDY_PRN: the printer-ready prompt. The caller prints unless the prompt was
 // left with Esc (last_key); confirming also sets the action code to kNoAction.
 #include "app/globals.h"
-#include "app/menu_loop.h"
 #include "app/procedures.h"
+#include "app/window_loop.h"
 #include "core/calls.h"
-#include "core/flow.h"
 #include "core/program.h"
-#include "core/runtime.h"
-#include "screen/screen_builder.h"
 #include "screen/fields.h"
-#include "screen/keyboard.h"
-#include "screen/keys.h"
+#include "screen/screen_builder.h"
 #include "screen/screens.h"
 #include "screen/statements.h"
 
@@ -19,8 +15,13 @@ namespace tagset::app {
 namespace {
 
 struct {
-  Operand screen, prompt;
+  Operand screen, prompt, ready, done;
 } m;
+
+Next confirm_ready() {
+  prompt_confirmed(m.ready);
+  return Next::kStay;
+}
 
 }  // namespace
 
@@ -32,8 +33,8 @@ void declare_RDY_PRN(ProcedureBuilder& b) {
   s.box(1, 1, 6, 43);
   s.text(5, 16, "(ESC) To Abort");
   s.placeholder();
-  s.pause(3, 4, m.prompt, {.colour = 0x1F, .designed = true});
-  s.placeholder();
+  m.ready = s.pause(3, 4, m.prompt, {.colour = 0x1F, .designed = true});
+  m.done = s.placeholder();
   m.screen = s.end();
 }
 
@@ -42,24 +43,7 @@ void RDY_PRN() {
   open_screen(m.screen);
   set_cursor(kOmitted, kOmitted);
   display_fields(kOmitted, kOmitted);
-  while (again()) {
-    const Turn turn = accept_turn();
-    if (turn == Turn::kLeave) return_from();
-    if (turn == Turn::kComplete) continue;
-    switch (branch_number(current_field(), 3)) {
-      case 1:
-        if (when(last_key() == keys::kEsc)) return_from();
-        break;
-      case 2:
-        prompt_confirmed(2);
-        break;
-      case 3:
-        put(G.action, kNoAction);
-        return_from();
-      default:
-        break;
-    }
-  }
+  run_window({.fields = {{m.ready, confirm_ready}, {m.done, finish_window}}});
   return_from();
 }
 

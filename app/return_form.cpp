@@ -17,6 +17,8 @@ namespace {
 struct {
   FormState state;
   Operand screen, message_line;
+  FormFields fields;
+  Operand second_address_field;
 } m;
 
 }  // namespace
@@ -43,30 +45,29 @@ void declare_RET_F(ProcedureBuilder& b) {
     s.text(p.row, 13, ":", colour_of(0x02));
   }
   const uint16_t opts = kOptOverwrite | kOptLeftJustify;
-  const Operand first = s.placeholder();
+  FormFields& f = m.fields;
+  f.first = s.placeholder();
   // The name is required: a return address without one could never be listed again.
-  s.entry(6, 15, G.returns.name, p30, form_field(opts | kOptRequired));
+  f.first_entry = s.entry(6, 15, G.returns.name, p30, form_field(opts | kOptRequired));
   s.entry(7, 15, G.returns.address, p30, form_field(opts));
-  s.entry(8, 15, G.returns.address1, p30, form_field(opts));
+  m.second_address_field = s.entry(8, 15, G.returns.address1, p30, form_field(opts));
   s.entry(9, 15, G.returns.city, p18, form_field(opts));
   s.entry(10, 15, G.returns.state, p2, form_field(opts));
   s.entry(11, 15, G.returns.zip, p10, form_field(opts));
-  s.placeholder();
-  s.pause(11, 25, empty, FieldOpts{.back = first});
+  f.save = s.placeholder();
+  f.confirm = s.pause(11, 25, empty, FieldOpts{.back = f.first});
   m.screen = s.end();
 }
 
 void RET_F() {
-  run_entry_form({.screen = m.screen,
-                  .file = G.returns.file,
-                  .record = G.returns.record,
-                  .message_line = m.message_line,
-                  .save_field = 8,
-                  .confirm_field = 9,
-                  .state = m.state,
-                  .check = [](int field) {
-                    if (when(field == 4)) move_address_up(G.returns.address, G.returns.address1);
-                  }});
+  run_entry_form(
+      {.screen = m.screen,
+       .file = G.returns.file,
+       .record = G.returns.record,
+       .message_line = m.message_line,
+       .fields = m.fields,
+       .state = m.state,
+       .checks = {{m.second_address_field, [](Operand) { move_address_up(G.returns.address, G.returns.address1); }}}});
 }
 
 }  // namespace tagset::app

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "app/menu_loop.h"
 #include "app/print_output.h"
 #include "app/procedures.h"
+#include "app/window_loop.h"
 #include "core/calls.h"
 #include "core/flow.h"
 #include "core/program.h"
@@ -49,6 +49,7 @@ struct SheetMap {
 
 struct {
   Operand screen, number;  // number: STRING 3, the digits typed as the pause field shows them
+  Operand cancel, number_field;
   SheetMap map;
   int width = 40;
   int digits = 3;         // of the number: as many as the labels per sheet have, at least 3
@@ -116,6 +117,53 @@ void draw_map(int top, int left, int chosen) {
 // The number as the user has it: digits typed, else the cell proposed.
 int chosen_of(const std::string& typed, int proposed) { return typed.empty() ? proposed : std::stoi(typed); }
 
+// One run of the window: the digits typed, the cell proposed and the one chosen, the window's place.
+struct {
+  std::string typed;
+  int proposed = 1, chosen = 1;
+  int top = 1, left = 1;
+} run;
+
+// Each turn: the number and the map show the cell chosen so far, and the number takes the next key.
+void show_chosen() {
+  run.chosen = chosen_of(run.typed, run.proposed);
+  put(m.number, number_text(run.chosen, m.digits));
+  screen::write_text(number_text(run.chosen, m.digits), run.top + kFieldRow - 1, run.left + kFieldCol - 1, m.digits,
+                     kChosen);
+  if (m.map.half != 0) draw_map(run.top, run.left, run.chosen);
+  go_to_field(m.number_field);
+}
+
+// A key on the number: Enter prints from the cell chosen, digits and Backspace choose another.
+Next number_key() {
+  const int labels = m.map.labels;
+  std::string& typed = run.typed;
+  const uint16_t key = screen::last_key();
+  if (when(confirms(key))) {
+    if (run.chosen >= 1 && run.chosen <= labels) {
+      put(G.start_label, run.chosen);
+      return Next::kLeave;
+    }
+    tagset::beep();
+  } else if (when(key >= '0' && key <= '9')) {
+    // A digit goes on the number while the number stays on the sheet, else starts it again.
+    const std::string longer = typed + static_cast<char>(key);
+    if (std::stoi(longer) >= 1 && std::stoi(longer) <= labels && longer.size() <= static_cast<size_t>(m.digits)) {
+      typed = longer;
+    } else if (key != '0' && key - '0' <= labels) {
+      typed = std::string(1, static_cast<char>(key));
+    } else {
+      tagset::beep();
+    }
+  } else if (when(key == keys::kBackspace)) {
+    if (!typed.empty()) typed.pop_back();
+    if (!typed.empty() && std::stoi(typed) == 0) typed.clear();
+  } else {
+    tagset::beep();
+  }
+  return Next::kStay;
+}
+
 }  // namespace
 
 void declare_START_AT(ProcedureBuilder& b) {
@@ -134,55 +182,23 @@ void declare_START_AT(ProcedureBuilder& b) {
   s.text(kFieldRow, 4, "Start at label");
   s.text(kFieldRow, kFieldCol + m.digits + 1, "of " + std::to_string(m.map.labels));
   s.text(rows - 1, (m.width - 28) / 2 + 1, "(ENTER) Print  (ESC) Cancel");
-  s.placeholder();
-  s.pause(kFieldRow, kFieldCol, m.number, {.colour = kChosen, .designed = true});
+  m.cancel = s.placeholder();
+  m.number_field = s.pause(kFieldRow, kFieldCol, m.number, {.colour = kChosen, .designed = true});
   s.placeholder();
   m.screen = s.end();
 }
 
 void START_AT() {
-  const int labels = m.map.labels;
-  const int proposed = std::clamp(static_cast<int>(get_long(G.start_label)), 1, std::max(1, labels));
+  run = {};
+  run.proposed = std::clamp(static_cast<int>(get_long(G.start_label)), 1, std::max(1, m.map.labels));
   put(G.start_label, 0);
   screen::open_screen(m.screen);
   screen::set_cursor(kOmitted, kOmitted);
-  const int top = screen::field_row(m.screen), left = screen::field_col(m.screen);
-  std::string typed;
-  while (again()) {
-    const int chosen = chosen_of(typed, proposed);
-    put(m.number, number_text(chosen, m.digits));
-    screen::write_text(number_text(chosen, m.digits), top + kFieldRow - 1, left + kFieldCol - 1, m.digits, kChosen);
-    if (m.map.half != 0) draw_map(top, left, chosen);
-    screen::select_field_ref(2);
-    const Turn turn = accept_turn();
-    if (turn == Turn::kLeave) return;  // Ctrl-Esc cancels
-    if (turn == Turn::kComplete) continue;
-    if (when(screen::current_field() == 1)) return;  // Esc
-    if (when(screen::current_field() == 3)) continue;
-    const uint16_t key = screen::last_key();
-    if (when(confirms(key))) {
-      if (chosen >= 1 && chosen <= labels) {
-        put(G.start_label, chosen);
-        return;
-      }
-      tagset::beep();
-    } else if (when(key >= '0' && key <= '9')) {
-      // A digit goes on the number while the number stays on the sheet, else starts it again.
-      const std::string longer = typed + static_cast<char>(key);
-      if (std::stoi(longer) >= 1 && std::stoi(longer) <= labels && longer.size() <= static_cast<size_t>(m.digits)) {
-        typed = longer;
-      } else if (key != '0' && key - '0' <= labels) {
-        typed = std::string(1, static_cast<char>(key));
-      } else {
-        tagset::beep();
-      }
-    } else if (when(key == keys::kBackspace)) {
-      if (!typed.empty()) typed.pop_back();
-      if (!typed.empty() && std::stoi(typed) == 0) typed.clear();
-    } else {
-      tagset::beep();
-    }
-  }
+  run.top = screen::field_row(m.screen);
+  run.left = screen::field_col(m.screen);
+  // Esc (or any way back to the first field) cancels, as Ctrl-Esc does.
+  run_window({.fields = {{m.cancel, [] { return Next::kLeave; }}, {m.number_field, number_key}},
+              .each_turn = show_chosen});
 }
 
 }  // namespace tagset::app

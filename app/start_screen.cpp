@@ -17,14 +17,15 @@ namespace tagset::app {
 namespace {
 
 struct {
-  Operand screen, choice, white, black;
+  MenuScreen menu;
+  Operand white, black;
 } m;
 
 }  // namespace
 
 void declare_BEG_SCN(ProcedureBuilder& b) {
   using namespace screen;
-  m.choice = b.string_var(32);
+  m.menu.variable = b.string_var(32);
   m.white = b.short_const(7);
   m.black = b.short_const(0);
   ScreenBuilder s(b);
@@ -37,28 +38,18 @@ void declare_BEG_SCN(ProcedureBuilder& b) {
   s.colour_area(20, 26, 5, 29, 0x70);
   s.box(20, 26, 5, 29);
   for (const texts::PlacedText& t : texts::start_screen_texts()) s.text(t.row, t.col, t.text);
-  begin_menu(s, m.choice);
-  s.item(21, 33, " START PROGRAM ").item(22, 28, " PRINT REGISTRATION FORM ").item(23, 37, " QUIT ");
-  m.screen = s.end();
+  begin_menu(s, m.menu);
+  add_item(s, m.menu, 21, 33, " START PROGRAM ", {}, [] {
+    screen::set_colour(m.white, m.black, kOmitted);
+    screen::blank_area(kOmitted, kOmitted, kOmitted, kOmitted);
+    screen::set_colour(kOmitted, kOmitted, kOmitted);
+    transfer_to(G.proc.MENU);
+  });
+  add_item(s, m.menu, 22, 28, " PRINT REGISTRATION FORM ", {}, [] { invoke_procedure(G.proc.PRNT_RGSTR); });
+  add_item(s, m.menu, 23, 37, " QUIT ", {}, [] { return_from(); });
+  m.menu.screen = s.end();
 }
 
-void BEG_SCN() {
-  run_menu_screen(m.screen, m.choice, EscOnFirst::kBeep, [](int item) {
-    switch (item) {
-      case 1:
-        screen::set_colour(m.white, m.black, kOmitted);
-        screen::blank_area(kOmitted, kOmitted, kOmitted, kOmitted);
-        screen::set_colour(kOmitted, kOmitted, kOmitted);
-        transfer_to(G.proc.MENU);
-      case 2:
-        invoke_procedure(G.proc.PRNT_RGSTR);
-        break;
-      case 3:
-        return_from();
-      default:
-        break;
-    }
-  });
-}
+void BEG_SCN() { run_menu_screen(m.menu, EscOnFirst::kBeep); }
 
 }  // namespace tagset::app

@@ -33,13 +33,18 @@ int resolve_reference(const ScreenContext& s, int32_t ref, int current) {
   return n;
 }
 
+// The number of the field whose descriptor `d` is, or 0 when it is none of the screen's fields.
+int number_of(const ScreenContext& s, const uint8_t* d) {
+  for (const Field& g : s.fields)
+    if (g.d == d) return g.number;
+  return 0;
+}
+
 // The field a go-back operand names (a field's descriptor, or a field reference), or 0.
 int go_back_target(const ScreenContext& s, const Field& f) {
   const Operand back = operand_at(f.d + kFldBack);
   if (back == kOmitted) return 0;
-  const uint8_t* d = inner_desc(s.area, back);
-  for (const Field& g : s.fields)
-    if (g.d == d) return g.number;
+  if (int n = number_of(s, inner_desc(s.area, back))) return n;
   InScreen in(s);
   return resolve_reference(s, get_long(back), f.number);
 }
@@ -146,6 +151,11 @@ int current_field() {
 }
 
 int selected_entry() { return state().input.selected; }
+
+int field_number(Operand field) {
+  const ScreenContext* s = current_screen();
+  return s ? number_of(*s, inner_desc(s->area, field)) : 0;
+}
 
 void select_field_ref(int32_t reference) {
   ScreenContext& s = open_screen_or_fail();

@@ -13,6 +13,10 @@ int accept_field();
 int current_field();   // the field last completed (0 with no screen)
 int selected_entry();  // the row or item chosen, 0 when none
 
+// The number of the open screen's input field declared as `field` (the operand the
+// screen builder gave back for it); 0 when it is none of them or no screen is open.
+int field_number(Operand field);
+
 // The statement: the next accept_field starts at this field reference (a number,
 // 0 = the current field, 0xC000 + k = the current field + k); -1 starts the
 // complete-remaining mode and resets the last key.

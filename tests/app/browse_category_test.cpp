@@ -84,6 +84,29 @@ TEST_F(BrowseTest, AChangedNumberMovesTheBarToTheRecordsNewPlace) {
   EXPECT_EQ(after.bar, 13);
 }
 
+// Ctrl-Enter on the list is the list's own Enter, not the completion of the window.
+TEST_F(BrowseTest, CtrlEnterOnTheListChangesTheMarkedCategoryAsEnterDoes) {
+  {
+    Seed seed;
+    for (int n = 1; n <= 3; ++n) seed.category(n, "CATEGORY " + std::to_string(n));
+  }
+  open_categories();
+  keys_({keys::kDown, keys::kCtrlEnter});  // category 2 into the form
+  bool& form = showing("CATEGORY ENTRY FORM");
+  key(keys::kEnter);  // the number stays
+  key(keys::kCtrlHome);
+  type("RENAMED");
+  key(keys::kEnter);  // saved
+  ListShot& after = shot(kCategoryFile);
+  leave();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_TRUE(form);
+  EXPECT_EQ(Seed().categories(), (Names{"1 CATEGORY 1", "2 RENAMED", "3 CATEGORY 3"}));
+  EXPECT_EQ(filled(after), (Names{"1   CATEGORY 1", "2   RENAMED", "3   CATEGORY 3"}));
+  EXPECT_EQ(after.bar, 2);
+}
+
 TEST_F(BrowseTest, DeleteRefreshesInPlaceAndTheEmptiedListLeavesOnEsc) {
   {
     Seed seed;

@@ -156,6 +156,27 @@ TEST_F(EntryTest, BackwardMovesLandOnPlaceholders) {
   EXPECT_EQ(accept_field(), 1);
 }
 
+TEST_F(EntryTest, FieldNumbersByTheOperandsTheBuilderGaveBack) {
+  const Operand var = b.string_var(4), pic = picture(string_picture(4)), choice = b.string_var(8);
+  ScreenBuilder s(b);
+  s.window(6, 40).at(5, 10);
+  const Operand first = s.placeholder();
+  const Operand label = s.text(2, 1, "Name:");
+  const Operand name = s.entry(2, 7, var, pic);
+  const Operand menu = s.menu(choice).last();
+  s.item(4, 1, " YES ");
+  const Operand yes = s.last();
+  const Operand screen = s.end();
+  EXPECT_EQ(field_number(name), 0) << "no screen is open";
+  open_screen(screen);
+  EXPECT_EQ(field_number(first), 1);
+  EXPECT_EQ(field_number(name), 2);
+  EXPECT_EQ(field_number(menu), 3);
+  // Neither a text nor a menu's item is an input field.
+  EXPECT_EQ(field_number(label), 0);
+  EXPECT_EQ(field_number(yes), 0);
+}
+
 TEST_F(EntryTest, BackwardFromTheFirstFieldRingsAndStays) {
   const Operand var = b.string_var(4);
   open_screen(one_field(var, 4, 0));
