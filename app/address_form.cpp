@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/program.h"
 #include "core/runtime.h"
+#include "core/sound.h"
 #include "core/value.h"
 #include "files/statements.h"
 #include "format/picture_builder.h"
@@ -77,7 +78,7 @@ void check_field(int field) {
       // The list would have nothing to choose from: say where categories come from.
       put(G.message, kNoCategories);
       select_form_field(field);
-      screen::beep();
+      tagset::beep();
       return;
     }
     // No such category (say 99): choose one from the list.

@@ -5,6 +5,7 @@
 #include "core/flow.h"
 #include "core/program.h"
 #include "core/runtime.h"
+#include "core/sound.h"
 #include "files/statements.h"
 #include "format/picture_builder.h"
 #include "screen/screen_builder.h"
@@ -25,7 +26,7 @@ void check_field(int field) {
   if (when(field == 2)) {
     const int32_t no = get_long(G.categories.cat_no);
     if (when(no < 1 || no > 98)) {
-      screen::beep();
+      tagset::beep();
       select_form_field(2);
     } else {
       refuse_duplicate(G.categories.cat_key, 2);

@@ -10,6 +10,7 @@
 #include "core/memory_table.h"
 #include "core/program.h"
 #include "core/runtime.h"
+#include "core/sound.h"
 #include "core/value.h"
 #include "files/statements.h"
 #include "platform/key_codes.h"
@@ -83,7 +84,7 @@ void refuse_duplicate(Operand key, int field) {
   if (when(creates_duplicate(key))) {
     put(G.message, kDuplicateEntry);
     select_form_field(field);
-    screen::beep();
+    tagset::beep();
   }
 }
 
@@ -150,7 +151,7 @@ Save save(const EntryForm& f) {
         // (a delete asks for its confirmation again).
         put(G.message, "CHANGED BY ANOTHER STATION");
         select_form_field(mode == kDeleteAction ? f.confirm_field : 2);
-        screen::beep();
+        tagset::beep();
         files::RELEASE(file);
         record_as_opening_image(f);
         screen::display_fields(kOmitted, kOmitted);
@@ -252,7 +253,7 @@ void run_entry_form(const EntryForm& f) {
       if (when(confirms(key))) {
         select_form_field(f.save_field);
       } else {
-        screen::beep();
+        tagset::beep();
         select_form_field(f.confirm_field);
       }
     } else if (f.check) {

@@ -28,16 +28,15 @@ class Program;
 // The switch letters of the command line, in slot order.
 inline constexpr std::string_view kSwitchLetters = "XVBELSMCF";
 
+// The switches E (enhanced keyboard), L (Num Lock), F (fast screen), M and X are
+// taken into their slots but change nothing on a terminal.
 struct Settings {
+  // Kept whole as the runtime records the nine switch slots; no setting reads them back.
   std::array<std::string, 9> switches;   // slot values: "" absent, " " given without value
   uint32_t blank_delay_ticks = 10920;    // V: screen blanker delay, 0 = off
   bool sound = true;                     // B
-  bool enhanced_keyboard = false;        // E
-  bool num_lock = true;                  // L
   bool halt_pause = true;                // S
   bool stop_screen_suppressed = false;   // C
-  bool fast_screen = false;              // F
-  int parameter_count = 0;               // slots up to the last non-empty one
 };
 
 enum class Access : uint8_t { kRead, kWrite, kAny };
@@ -66,7 +65,6 @@ class Runtime {
 
   // --- machine and run state ------------------------------------------------------
   uint16_t dos_version = 0x031E;  // the DOS version reported: major in the high byte (3.30)
-  uint8_t video_mode = 3;         // 80 x 25 colour text
   std::string dump_directory;     // put in front of "TRELVON.DMP" ("" = the current folder)
   bool stop_screen_active = false;  // a Ctrl-Break now aborts (error 70) instead of stopping
 
@@ -97,7 +95,7 @@ class Runtime {
   Operand push_long(int32_t v);
   Operand push_real(double v);
   Operand push_string(std::string_view v);  // cut to 255
-  void push_flag(bool v);
+  void push_flag(bool v);  // the flag stack is one of the evaluation stacks; no procedure here uses it
   int32_t pop_long();   // internal error 1002 when empty
   double pop_real();    // 1003
   std::string pop_string();  // 1004

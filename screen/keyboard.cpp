@@ -129,8 +129,4 @@ void clear_alerts() { state().input.alerts.fill({0, 0}); }
 void set_alert_checking(bool on) { state().input.alert_checking = on; }
 bool alert_checking() { return state().input.alert_checking; }
 
-void beep() { tagset::beep(kErrorToneFrequency, kErrorToneHundredths); }
-
-void error_tone() { tagset::beep(kErrorToneFrequency, kErrorToneHundredths); }
-
 }  // namespace tagset::screen

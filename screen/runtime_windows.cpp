@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/options.h"
 #include "core/runtime.h"
+#include "core/sound.h"
 #include "format/blanks.h"
 #include "screen/display.h"
 #include "screen/help.h"
@@ -179,7 +180,7 @@ void program_stop(std::string_view message) {
       end_program(0);
     }
     if (k == keys::kEnter || k == keys::kCtrlEnter) break;
-    error_tone();
+    beep();
   }
   covered.put_back();
   set_alert_checking(alerts_were_on);
@@ -271,7 +272,7 @@ CriticalAnswer critical_error(const CriticalError& e) {
     else if (answer >= 2) {
       if (device) chosen = answer;  // disks offer only Retry and Abort
     } else {
-      error_tone();
+      beep();
     }
   }
   write_text(answers[chosen], 11, 21, -1, kMessageColour);
