@@ -1,6 +1,8 @@
 #include "core/command_line.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -8,8 +10,8 @@ namespace tagset {
 
 namespace {
 
-constexpr uint32_t kTicksPerMinute = 1092;
-constexpr uint32_t kLongestDelay = 65520;
+// The longest blanker delay the timer's tick counter holds (65520 ticks).
+constexpr std::chrono::minutes kLongestDelay{60};
 
 int slot_of(char c) {
   const size_t at = kSwitchLetters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
@@ -135,8 +137,7 @@ Settings settings_from(const CommandLine& line) {
   const auto& v = line.slots[1];
   if (!v.empty()) {
     const long minutes = whole_number(v);
-    s.blank_delay_ticks = minutes <= 0 ? 0 : minutes <= 60 ? static_cast<uint32_t>(minutes) * kTicksPerMinute
-                                                           : kLongestDelay;
+    s.blank_delay = minutes <= 0 ? std::chrono::minutes(0) : std::min(std::chrono::minutes(minutes), kLongestDelay);
   }
   const auto& b = line.slots[2];
   if (is_yes(b)) s.sound = true;

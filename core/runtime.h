@@ -3,6 +3,7 @@
 // one and activate it with a RuntimeScope.
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,13 +16,12 @@
 
 #include "core/area.h"
 #include "core/hooks.h"
+#include "core/options.h"
 #include "core/operand.h"
 #include "core/value.h"
 #include "platform/platform.h"
 
 namespace tagset {
-
-inline constexpr size_t kOptionsBlockSize = 1359;
 
 class Program;
 
@@ -33,7 +33,7 @@ inline constexpr std::string_view kSwitchLetters = "XVBELSMCF";
 struct Settings {
   // Kept whole as the runtime records the nine switch slots; no setting reads them back.
   std::array<std::string, 9> switches;   // slot values: "" absent, " " given without value
-  uint32_t blank_delay_ticks = 10920;    // V: screen blanker delay, 0 = off
+  std::chrono::minutes blank_delay{10};  // V: screen blanker delay, 0 = off
   bool sound = true;                     // B
   bool halt_pause = true;                // S
   bool stop_screen_suppressed = false;   // C
@@ -51,7 +51,7 @@ class Runtime {
   platform::Platform& platform() { return platform_; }
 
   // --- options and settings -------------------------------------------------
-  std::array<uint8_t, kOptionsBlockSize> options{};  // the built-in block until OPTIONS.CTL loads
+  OptionsBlock options{};  // the built-in block until OPTIONS.CTL loads
   bool options_loaded = false;
   bool options_applied = false;  // the value rules point into this block (until the runtime goes)
   Settings settings;

@@ -45,8 +45,8 @@ RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
       tagset::poll_break();
     }
     flush_display();
-    const uint32_t ticks = r.settings.blank_delay_ticks;
-    const int timeout = ticks == 0 ? -1 : static_cast<int>(static_cast<uint64_t>(ticks) * 60000 / 1092);
+    const auto delay = std::chrono::milliseconds(r.settings.blank_delay);
+    const int timeout = delay.count() == 0 ? -1 : static_cast<int>(delay.count());
     switch (t->read_key(timeout, code)) {
       case platform::KeyWait::kKey:
         return RawWait::kKey;
