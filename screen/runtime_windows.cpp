@@ -61,6 +61,7 @@ class Covered {
 
 constexpr int kHaltTop = 8, kHaltLeft = 10, kHaltRows = 12, kHaltCols = 63;
 constexpr int kAreaTop = 10, kAreaBottom = 17, kAreaLeft = 12, kAreaWidth = 59;
+constexpr size_t kAreaLines = kAreaBottom - kAreaTop + 1;
 constexpr std::string_view kPressAnyKey = "Press any key to continue";
 
 struct HaltState {
@@ -91,7 +92,7 @@ void halt_wait() {
 void halt_line(const std::string& line) {
   HaltState& h = halt();
   h.area.push_back(line);
-  if (h.area.size() > 8) h.area.erase(h.area.begin());
+  if (h.area.size() > kAreaLines) h.area.erase(h.area.begin());
   draw_halt_window();
   ++h.since_wait;
   if (++h.lines % 8 == 0) {
