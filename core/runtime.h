@@ -31,7 +31,7 @@ inline constexpr std::string_view kSwitchLetters = "XVBELSMCF";
 // The switches E (enhanced keyboard), L (Num Lock), F (fast screen), M and X are
 // taken into their slots but change nothing on a terminal.
 struct Settings {
-  // Kept whole as the runtime records the nine switch slots; no setting reads them back.
+  // The nine switch slots as given: part of the runtime's state, though no setting reads them again.
   std::array<std::string, 9> switches;   // slot values: "" absent, " " given without value
   std::chrono::minutes blank_delay{10};  // V: screen blanker delay, 0 = off
   bool sound = true;                     // B
