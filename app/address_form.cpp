@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/program.h"
 #include "core/runtime.h"
+#include "core/sound.h"
 #include "core/value.h"
 #include "files/statements.h"
 #include "format/picture_builder.h"
@@ -81,7 +82,7 @@ void check_category(Operand number, Operand field) {
     // The list would have nothing to choose from: say where categories come from.
     put(G.message, kNoCategories);
     select_form_field(field);
-    screen::beep();
+    tagset::beep();
     return;
   }
   if (when(choose_category(m.saved_action))) {

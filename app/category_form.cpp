@@ -5,6 +5,7 @@
 #include "core/flow.h"
 #include "core/program.h"
 #include "core/runtime.h"
+#include "core/sound.h"
 #include "files/statements.h"
 #include "format/picture_builder.h"
 #include "schema/category_numbers.h"
@@ -28,7 +29,7 @@ void check_field(Operand field) {
   if (when(field == m.fields.first_entry)) {
     const int32_t no = get_long(G.categories.cat_no);
     if (when(!schema::is_category_number(no))) {
-      screen::beep();
+      tagset::beep();
       select_form_field(field);
     } else {
       refuse_duplicate(G.categories.cat_key, field);

@@ -10,6 +10,7 @@
 #include "core/memory_table.h"
 #include "core/program.h"
 #include "core/runtime.h"
+#include "core/sound.h"
 #include "core/value.h"
 #include "files/statements.h"
 #include "schema/address_lines.h"
@@ -82,7 +83,7 @@ void refuse_duplicate(Operand key, Operand field) {
   if (when(creates_duplicate(key))) {
     put(G.message, kDuplicateEntry);
     select_form_field(field);
-    screen::beep();
+    tagset::beep();
   }
 }
 
@@ -148,7 +149,7 @@ Next save(const EntryForm& f) {
         // (a delete asks for its confirmation again).
         put(G.message, "CHANGED BY ANOTHER STATION");
         select_form_field(mode == kDeleteAction ? f.fields.confirm : f.fields.first_entry);
-        screen::beep();
+        tagset::beep();
         files::RELEASE(file);
         record_as_opening_image(f);
         screen::display_fields(kOmitted, kOmitted);
@@ -232,7 +233,7 @@ Next confirm_delete(const EntryForm& f) {
   if (when(confirms(screen::last_key()))) {
     select_form_field(f.fields.save);
   } else {
-    screen::beep();
+    tagset::beep();
     select_form_field(f.fields.confirm);
   }
   return Next::kStay;

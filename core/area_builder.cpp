@@ -5,7 +5,6 @@
 #include "platform/bytes.h"
 #include "core/descriptor_format.h"
 #include "core/value.h"
-#include "format/picture.h"
 
 namespace tagset {
 
@@ -31,8 +30,6 @@ uint32_t AreaBuilder::data_text(std::string_view text) {
   return data(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-Operand AreaBuilder::byte_const(uint8_t v) { return descriptor({kByteConst, v}); }
-
 Operand AreaBuilder::short_const(int16_t v) {
   uint8_t d[3] = {kShortConst};
   put_u16(d + 1, static_cast<uint16_t>(v));
@@ -42,12 +39,6 @@ Operand AreaBuilder::short_const(int16_t v) {
 Operand AreaBuilder::long_const(int32_t v) {
   uint8_t d[5] = {kLongConst};
   put_u32(d + 1, static_cast<uint32_t>(v));
-  return descriptor(d);
-}
-
-Operand AreaBuilder::real_const(double v) {
-  uint8_t d[9] = {kRealConst};
-  std::memcpy(d + 1, &v, 8);
   return descriptor(d);
 }
 
@@ -97,17 +88,7 @@ Operand AreaBuilder::string_var(uint8_t length, std::string_view init) {
   return string_at(at, length);
 }
 
-Operand AreaBuilder::picture_var(Operand picture, std::string_view init) {
-  const uint8_t* pic = area_.global == (picture >= kGlobalBase) ? desc_at(picture) : nullptr;
-  const uint8_t width = pic ? static_cast<uint8_t>(picture_width(pic)) : 0;
-  const uint32_t at = data(width, ' ');
-  std::memcpy(area_.at(at), init.data(), std::min<size_t>(init.size(), width));
-  return picture_at(at, picture);
-}
-
-Operand AreaBuilder::byte_at(uint32_t offset) { return var(kByteVar, offset, {}); }
 Operand AreaBuilder::short_at(uint32_t offset) { return var(kShortVar, offset, {}); }
-Operand AreaBuilder::long_at(uint32_t offset) { return var(kLongVar, offset, {}); }
 Operand AreaBuilder::decimal_at(uint32_t offset, uint8_t digits, uint8_t places) {
   return var(kDecimalVar, offset, {digits, places});
 }
@@ -116,13 +97,6 @@ Operand AreaBuilder::string_at(uint32_t offset, uint8_t length) {
   d[0] = kStringVar;
   put_off24(d.data() + 1, offset);
   d[4] = length;
-  return descriptor(d);
-}
-Operand AreaBuilder::picture_at(uint32_t offset, Operand picture) {
-  std::vector<uint8_t> d(6);
-  d[0] = kPictureVar;
-  put_off24(d.data() + 1, offset);
-  put_u16(d.data() + 4, picture);
   return descriptor(d);
 }
 

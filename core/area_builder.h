@@ -39,10 +39,8 @@ class AreaBuilder {
   uint32_t data_text(std::string_view text);
 
   // Constants.
-  Operand byte_const(uint8_t v);
   Operand short_const(int16_t v);
   Operand long_const(int32_t v);
-  Operand real_const(double v);
   Operand string_const(std::string_view v);
   // A picture descriptor (bytes made by the picture builders of report/format).
   Operand picture(std::span<const uint8_t> bytes);
@@ -54,14 +52,10 @@ class AreaBuilder {
   Operand real_var(double init = 0);
   Operand decimal_var(uint8_t digits, uint8_t places);
   Operand string_var(uint8_t length, std::string_view init = "");
-  Operand picture_var(Operand picture, std::string_view init = "");
   // A variable whose storage is already reserved (for fields placed in images or buffers).
-  Operand byte_at(uint32_t offset);
   Operand short_at(uint32_t offset);
-  Operand long_at(uint32_t offset);
   Operand decimal_at(uint32_t offset, uint8_t digits, uint8_t places);
   Operand string_at(uint32_t offset, uint8_t length);
-  Operand picture_at(uint32_t offset, Operand picture);
 
   // A group: its descriptor, then every field (nested groups included) declared
   // until end_group. Its storage is the fields' storage, which must be contiguous.

@@ -1,6 +1,8 @@
 #include "core/command_line.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -8,8 +10,8 @@ namespace tagset {
 
 namespace {
 
-constexpr uint32_t kTicksPerMinute = 1092;
-constexpr uint32_t kLongestDelay = 65520;
+// The longest blanker delay the timer's tick counter holds (65520 ticks).
+constexpr std::chrono::minutes kLongestDelay{60};
 
 int slot_of(char c) {
   const size_t at = kSwitchLetters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
@@ -126,35 +128,24 @@ CommandLine parse_command_line(std::string_view raw) {
     line.slots[next] = (*args)[a].substr(0, kMaxSwitchValue);
     assigned[next++] = true;
   }
-  for (int s = 0; s < 9; ++s)
-    if (!line.slots[s].empty()) line.count = s + 1;
   return line;
 }
 
 Settings settings_from(const CommandLine& line) {
   Settings s;
   s.switches = line.slots;
-  s.parameter_count = line.count;
   const auto& v = line.slots[1];
   if (!v.empty()) {
     const long minutes = whole_number(v);
-    s.blank_delay_ticks = minutes <= 0 ? 0 : minutes <= 60 ? static_cast<uint32_t>(minutes) * kTicksPerMinute
-                                                           : kLongestDelay;
+    s.blank_delay = minutes <= 0 ? std::chrono::minutes(0) : std::min(std::chrono::minutes(minutes), kLongestDelay);
   }
   const auto& b = line.slots[2];
   if (is_yes(b)) s.sound = true;
   if (is_no_or_blank(b)) s.sound = false;
-  const auto& e = line.slots[3];
-  if (is_yes_or_blank(e)) s.enhanced_keyboard = true;
-  if (!e.empty() && (e[0] == 'N' || e[0] == 'n')) s.enhanced_keyboard = false;
-  const auto& l = line.slots[4];
-  if (is_yes(l)) s.num_lock = true;
-  if (is_no_or_blank(l)) s.num_lock = false;
   const auto& st = line.slots[5];
   if (is_yes(st)) s.halt_pause = true;
   if (is_no_or_blank(st)) s.halt_pause = false;
   if (is_yes_or_blank(line.slots[7])) s.stop_screen_suppressed = true;
-  if (is_yes_or_blank(line.slots[8])) s.fast_screen = true;
   return s;
 }
 

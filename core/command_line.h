@@ -18,7 +18,6 @@ inline constexpr std::string_view kTooManyArguments = "\r\nToo many arguments on
 struct CommandLine {
   bool too_many = false;
   std::array<std::string, 9> slots;  // "" empty, " " given without value, else the value
-  int count = 0;                     // slots up to and including the last non-empty one
 };
 
 // The tail as the program was given it: argv[1..] joined by blanks, cut to 127.
@@ -27,8 +26,8 @@ std::string command_tail(int argc, const char* const* argv);
 // Splits and sorts `tail` into the switch slots.
 CommandLine parse_command_line(std::string_view tail);
 
-// The settings the slots give (V blanking delay, B sound, E, L, S, C, F; M and X
-// are kept but have no effect).
+// The settings the slots give: V blanking delay, B sound, S pausing of the fatal-error
+// display, C no Program Stop screen.
 Settings settings_from(const CommandLine& line);
 
 }  // namespace tagset

@@ -114,7 +114,6 @@ void fatal_error(std::string_view statement_text, uint16_t code, int handle) {
   // A fault while the report is made or shown is not reported again.
   if (r.in_fatal_error) end_program(kExitFailure);
   r.in_fatal_error = true;
-  r.video_mode = 3;
   r.unwind_contexts();
   const std::string text = report_text(statement_text, code, handle);
   // No other station waits for this one's locks while the window waits for a key.

@@ -64,7 +64,6 @@ Operand TableBuilder::field(uint8_t kind, uint32_t size, std::initializer_list<u
 Operand TableBuilder::byte_field() { return field(kRowByte, 1, {}); }
 Operand TableBuilder::short_field() { return field(kRowShort, 2, {}); }
 Operand TableBuilder::long_field() { return field(kRowLong, 4, {}); }
-Operand TableBuilder::real_field() { return field(kRowReal, 8, {}); }
 Operand TableBuilder::decimal_field(uint8_t digits, uint8_t places) {
   return field(kRowDecimal, static_cast<uint32_t>(decimal_size(digits, places)), {digits, places});
 }

@@ -27,7 +27,6 @@ class TableBuilder {
   Operand byte_field();
   Operand short_field();
   Operand long_field();
-  Operand real_field();
   Operand decimal_field(uint8_t digits, uint8_t places);
   Operand string_field(uint8_t length);
   Operand picture_field(Operand picture);

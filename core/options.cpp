@@ -7,12 +7,12 @@
 #include "core/runtime.h"
 #include "core/value.h"
 #include "platform/search_path.h"
+#include "platform/dos_error.h"
 
 namespace tagset {
 
 namespace {
 
-static_assert(kOptionsSize == kOptionsBlockSize);
 using namespace options_layout;
 
 // The month names of the active block, kept where pictures can point at them.
@@ -87,13 +87,15 @@ std::string device_error_slot(int slot) {
                                : std::string();
 }
 std::string device_error_text(int error, bool printer) {
+  enum Slot { kGeneralFailure = 0, kWriteProtect = 1, kNotReady = 2, kCrc = 3, kSector = 4, kOffLine = 5, kPaper = 8 };
+  namespace dos = platform::dos;
   switch (error) {
-    case 0: return device_error_slot(1);
-    case 2: return device_error_slot(printer ? 5 : 2);
-    case 4: return device_error_slot(3);
-    case 8: return device_error_slot(4);
-    case 9: return device_error_slot(8);
-    default: return device_error_slot(printer ? 5 : 0);
+    case dos::kDeviceWriteProtect: return device_error_slot(kWriteProtect);
+    case dos::kDeviceNotReady: return device_error_slot(printer ? kOffLine : kNotReady);
+    case dos::kDeviceCrcError: return device_error_slot(kCrc);
+    case dos::kDeviceSectorNotFound: return device_error_slot(kSector);
+    case dos::kDeviceOutOfPaper: return device_error_slot(kPaper);
+    default: return device_error_slot(printer ? kOffLine : kGeneralFailure);
   }
 }
 std::string answer_line(Answer answer) {

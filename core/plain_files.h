@@ -1,5 +1,5 @@
 // Whole-file helpers for the runtime's own small files (OPTIONS.CTL, TRELVON.DMP):
-// through the platform FileSystem when there is one, else plain POSIX calls.
+// through the run's file system, or the machine's own where the run was given none.
 // Failures are quiet: both files are best effort.
 #pragma once
 #include <cstddef>

@@ -76,7 +76,6 @@ class ProcedureBuilder : public AreaBuilder {
   // The next parameter is a reference parameter (kind 20) with its binding cell;
   // `required_kind` 0 accepts any argument, else only a descriptor of that kind.
   Operand ref_param(uint8_t required_kind = 0);
-  int declared_parameters() const { return next_; }
 
  private:
   void set_param(Operand id);

@@ -3,6 +3,7 @@
 // one and activate it with a RuntimeScope.
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,29 +16,27 @@
 
 #include "core/area.h"
 #include "core/hooks.h"
+#include "core/options.h"
 #include "core/operand.h"
 #include "core/value.h"
 #include "platform/platform.h"
 
 namespace tagset {
 
-inline constexpr size_t kOptionsBlockSize = 1359;
-
 class Program;
 
 // The switch letters of the command line, in slot order.
 inline constexpr std::string_view kSwitchLetters = "XVBELSMCF";
 
+// The switches E (enhanced keyboard), L (Num Lock), F (fast screen), M and X are
+// taken into their slots but change nothing on a terminal.
 struct Settings {
+  // The nine switch slots as given: part of the runtime's state, though no setting reads them again.
   std::array<std::string, 9> switches;   // slot values: "" absent, " " given without value
-  uint32_t blank_delay_ticks = 10920;    // V: screen blanker delay, 0 = off
+  std::chrono::minutes blank_delay{10};  // V: screen blanker delay, 0 = off
   bool sound = true;                     // B
-  bool enhanced_keyboard = false;        // E
-  bool num_lock = true;                  // L
   bool halt_pause = true;                // S
   bool stop_screen_suppressed = false;   // C
-  bool fast_screen = false;              // F
-  int parameter_count = 0;               // slots up to the last non-empty one
 };
 
 enum class Access : uint8_t { kRead, kWrite, kAny };
@@ -52,7 +51,7 @@ class Runtime {
   platform::Platform& platform() { return platform_; }
 
   // --- options and settings -------------------------------------------------
-  std::array<uint8_t, kOptionsBlockSize> options{};  // the built-in block until OPTIONS.CTL loads
+  OptionsBlock options{};  // the built-in block until OPTIONS.CTL loads
   bool options_loaded = false;
   bool options_applied = false;  // the value rules point into this block (until the runtime goes)
   Settings settings;
@@ -66,7 +65,6 @@ class Runtime {
 
   // --- machine and run state ------------------------------------------------------
   uint16_t dos_version = 0x031E;  // the DOS version reported: major in the high byte (3.30)
-  uint8_t video_mode = 3;         // 80 x 25 colour text
   std::string dump_directory;     // put in front of "TRELVON.DMP" ("" = the current folder)
   bool stop_screen_active = false;  // a Ctrl-Break now aborts (error 70) instead of stopping
 
@@ -97,7 +95,7 @@ class Runtime {
   Operand push_long(int32_t v);
   Operand push_real(double v);
   Operand push_string(std::string_view v);  // cut to 255
-  void push_flag(bool v);
+  void push_flag(bool v);  // the flag stack is one of the evaluation stacks; no procedure here uses it
   int32_t pop_long();   // internal error 1002 when empty
   double pop_real();    // 1003
   std::string pop_string();  // 1004

@@ -6,7 +6,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <new>
 
 #include "core/calls.h"
@@ -54,7 +53,6 @@ void close_leftover_files() {
     if (signals) platform::restore_break_signals();
   });
   r.dos_version = 0x031E;
-  r.video_mode = 3;
   if (signals) platform::install_break_signals();
 
   const CommandLine line = parse_command_line(command_tail(argc, argv));
@@ -69,9 +67,6 @@ void close_leftover_files() {
     if (p.terminal != nullptr) p.terminal->restore();
   });
   r.settings = settings_from(line);
-  // TRLVID=Y: no waiting for the screen retrace, as switch F asks.
-  if (const char* video = std::getenv("TRLVID"); video != nullptr && (video[0] == 'Y' || video[0] == 'y'))
-    r.settings.fast_screen = true;
   r.error = kErrNone;
   r.last_dos_error = 0;
   r.extended_error = 0;

@@ -8,6 +8,11 @@
 namespace tagset::files {
 
 namespace {
+// Every file this program declares has these: the attribute word A0h (create allowed,
+// deleted record slots reused) and a record named RECORD.
+constexpr uint16_t kAttributes = 0xA0;
+constexpr std::string_view kRecordName = "RECORD";
+
 void append_text(std::vector<uint8_t>& out, std::string_view s, size_t n) {
   for (size_t i = 0; i < n; ++i) out.push_back(i < s.size() ? static_cast<uint8_t>(s[i]) : ' ');
 }
@@ -28,14 +33,6 @@ FileBuilder& FileBuilder::prefix(std::string_view file_prefix) {
   prefix_ = file_prefix;
   return *this;
 }
-FileBuilder& FileBuilder::record_name(std::string_view name) {
-  record_name_ = name;
-  return *this;
-}
-FileBuilder& FileBuilder::attributes(uint16_t attributes) {
-  attributes_ = attributes;
-  return *this;
-}
 
 Operand FileBuilder::add(Operand id, uint8_t type, std::string_view name, uint16_t length, uint8_t digits,
                          uint8_t places) {
@@ -50,7 +47,6 @@ Operand FileBuilder::string_field(std::string_view name, uint8_t length) {
 Operand FileBuilder::byte_field(std::string_view name) { return add(b_.byte_var(), kTypeByte, name, 1); }
 Operand FileBuilder::short_field(std::string_view name) { return add(b_.short_var(), kTypeShort, name, 2); }
 Operand FileBuilder::long_field(std::string_view name) { return add(b_.long_var(), kTypeLong, name, 4); }
-Operand FileBuilder::real_field(std::string_view name) { return add(b_.real_var(), kTypeReal, name, 8); }
 Operand FileBuilder::decimal_field(std::string_view name, uint8_t digits, uint8_t places) {
   return add(b_.decimal_var(digits, places), kTypeDecimal, name, static_cast<uint16_t>(decimal_size(digits, places)),
              digits, places);
@@ -69,8 +65,8 @@ DeclaredFile FileBuilder::build() {
   const Operand name_id = b_.string_const(name_);
 
   std::vector<uint8_t> block;
-  append_u16(block, attributes_);
-  append_text(block, record_name_, 12);
+  append_u16(block, kAttributes);
+  append_text(block, kRecordName, 12);
   append_text(block, "", 12);
   append_text(block, prefix_, 3);
   append_text(block, "", 3);

@@ -38,14 +38,11 @@ class FileBuilder {
   explicit FileBuilder(AreaBuilder& b);
   FileBuilder& name(std::string_view file_name);
   FileBuilder& prefix(std::string_view file_prefix);
-  FileBuilder& record_name(std::string_view name);
-  FileBuilder& attributes(uint16_t attributes);
 
   Operand string_field(std::string_view name, uint8_t length);
   Operand byte_field(std::string_view name);
   Operand short_field(std::string_view name);
   Operand long_field(std::string_view name);
-  Operand real_field(std::string_view name);
   Operand decimal_field(std::string_view name, uint8_t digits, uint8_t places);
 
   FileBuilder& key(std::string_view name, uint8_t flags, std::initializer_list<Operand> components);
@@ -69,8 +66,7 @@ class FileBuilder {
   AreaBuilder& b_;
   Operand group_;
   uint32_t start_;
-  std::string name_, prefix_, record_name_ = "RECORD";
-  uint16_t attributes_ = 0xA0;
+  std::string name_, prefix_;
   std::vector<Field> fields_;
   std::vector<Key> keys_;
 };

@@ -105,7 +105,6 @@ struct FileTable;
 struct FileControl {
   // Declaration.
   Area* area = nullptr;
-  uint32_t desc_offset = 0;
   Operand id = 0;
   Operand name_id = 0;
   uint32_t record_offset = 0;  // record buffer in the area's data
@@ -123,7 +122,7 @@ struct FileControl {
   uint8_t open_state = kClosed;
   uint16_t position = kAtStart | kAtEnd;
   uint8_t hold = 0;
-  uint8_t last_operation = kLastNone;
+  uint8_t last_operation = kLastNone;  // a field of the file control record, kept though no statement reads it
   uint8_t prefix[5] = {};
   uint32_t current_record = 0, position_record = 0;
   DataHeader hdr;  // header copies

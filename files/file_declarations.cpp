@@ -15,7 +15,6 @@ std::string text_at(const uint8_t* p, size_t n) { return std::string(reinterpret
 std::unique_ptr<FileControl> parse_file(Area* area, const uint8_t* d, Operand id) {
   auto fc = std::make_unique<FileControl>();
   fc->area = area;
-  fc->desc_offset = static_cast<uint32_t>(d - area->desc.data());
   fc->id = id;
   fc->name_id = get_u16(d + 6);
   const uint8_t* block = area->at(get_off24(d + 1));

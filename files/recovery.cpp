@@ -23,7 +23,7 @@ namespace {
 // opened for the recovery, in the data file's share mode, and closed after it.
 class RecoveryKeys {
  public:
-  explicit RecoveryKeys(FileControl& fc) : fc_(fc) {
+  explicit RecoveryKeys(FileControl& fc) {
     const platform::Share share = fc.shared() ? platform::Share::kDenyNone : platform::Share::kDenyWrite;
     for (KeyControl& k : fc.keys) {
       if (k.is_index() || k.handle >= 0) continue;
@@ -44,7 +44,6 @@ class RecoveryKeys {
   RecoveryKeys& operator=(const RecoveryKeys&) = delete;
 
  private:
-  FileControl& fc_;
   std::vector<KeyControl*> opened_;
 };
 

@@ -27,7 +27,7 @@ struct ScreenRuntime {
   ScreenRuntime() {
     runtime.global_area = &global;
     runtime.local_area = &local;
-    runtime.settings.blank_delay_ticks = 0;
+    runtime.settings.blank_delay = std::chrono::minutes(0);
     screen::install_screen_hooks();
   }
   // A terminal with an empty script, for the next thing to be shown.

@@ -20,8 +20,6 @@ class Clock {
   virtual uint64_t monotonic_ms() = 0;
   // Waits at least `ms` milliseconds (a ManualClock advances its time instead).
   virtual void sleep_ms(uint32_t ms) = 0;
-  // The PC timer tick count: 18.2 ticks per second (65536 / 3600 per second).
-  uint64_t ticks() { return monotonic_ms() * 1092 / 60000; }
 };
 
 class SystemClock final : public Clock {

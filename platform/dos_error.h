@@ -31,6 +31,8 @@ inline constexpr DosError kDiskFull = 39;
 // Device errors, as the critical-error handler sees them (0 to 12).
 inline constexpr DosError kDeviceWriteProtect = 0;
 inline constexpr DosError kDeviceNotReady = 2;
+inline constexpr DosError kDeviceCrcError = 4;
+inline constexpr DosError kDeviceSectorNotFound = 8;
 inline constexpr DosError kDeviceWriteFault = 10;
 inline constexpr DosError kDeviceGeneralFailure = 12;
 inline constexpr DosError kDeviceOutOfPaper = 9;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 namespace tagset::platform {
 
 bool ReplacementFile::open(const std::string& target, std::string* problem) {
@@ -35,6 +34,19 @@ bool ReplacementFile::open(const std::string& target, std::string* problem) {
   fd_ = fd;
   target_ = target;
   temporary_ = name;
+  return true;
+}
+
+bool ReplacementFile::write(std::string_view bytes, std::string* problem) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = fd_ < 0 ? -1 : ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *problem = std::strerror(fd_ < 0 ? EBADF : n < 0 ? errno : ENOSPC);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
   return true;
 }
 

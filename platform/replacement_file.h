@@ -5,6 +5,7 @@
 // new one gets read and write for all, less the umask.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace tagset::platform {
 
@@ -20,6 +21,9 @@ class ReplacementFile {
   bool open(const std::string& target, std::string* problem);
   // The temporary file's descriptor, open for writing; -1 when none is open.
   int fd() const { return fd_; }
+  // Appends `bytes` to the temporary file. False with the reason in *problem (a full
+  // disk when the system takes fewer bytes without saying why).
+  bool write(std::string_view bytes, std::string* problem);
   // Syncs and closes the temporary file and renames it to the target. False with the
   // reason in *problem; the temporary file is then gone and the target untouched.
   bool commit(std::string* problem);

@@ -44,7 +44,6 @@ class PosixTerminal final : public Terminal {
 
   // Takes over the terminal (see above). Input that is not a terminal is read as it is.
   void start();
-  bool started() const { return started_; }
   // The terminal's size when last looked at.
   int rows() const { return rows_; }
   int cols() const { return cols_; }

@@ -1,10 +1,5 @@
 #include "print/file_replace.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "platform/link_target.h"
 #include "platform/replacement_file.h"
 
@@ -21,16 +16,8 @@ bool replace_file(const std::string& path, std::string_view bytes, std::string* 
     *error = "cannot write in " + platform::folder_of(target) + ": " + problem;
     return false;
   }
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(file.fd(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      *error = "cannot write " + target + ": " + std::strerror(n < 0 ? errno : ENOSPC);
-      return false;  // the temporary file goes with `file`
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (!file.commit(&problem)) {
+  // A failure leaves no temporary file behind: it goes with `file`.
+  if (!file.write(bytes, &problem) || !file.commit(&problem)) {
     *error = "cannot write " + target + ": " + problem;
     return false;
   }

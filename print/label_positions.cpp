@@ -1,16 +1,13 @@
 #include "print/label_positions.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
+#include "platform/folders.h"
+#include "platform/lock_file.h"
+#include "platform/whole_file.h"
 #include "print/file_replace.h"
 
 namespace tagset::print {
@@ -19,48 +16,22 @@ namespace {
 
 std::map<std::string, int> read_all(const std::string& path) {
   std::map<std::string, int> out;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
+  std::string text;
+  if (platform::read_whole_file(path, &text) != platform::WholeFile::kRead) return out;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    const std::string line(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     const size_t tab = line.find('\t');
     if (tab == std::string::npos || tab == 0) continue;
-    char* end = nullptr;
-    const long cell = std::strtol(line.c_str(), &end, 10);
-    if (end != line.c_str() + tab || cell < 1 || cell > 100000) continue;
+    char* stop = nullptr;
+    const long cell = std::strtol(line.c_str(), &stop, 10);
+    if (stop != line.c_str() + tab || cell < 1 || cell > 100000) continue;
     out[line.substr(tab + 1)] = static_cast<int>(cell);
   }
   return out;
 }
-
-// Makes every folder of `path`'s parent, private to the user as state folders are.
-bool make_parents(const std::string& path) {
-  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    const std::string dir = path.substr(0, slash);
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
-
-// Holds `path`.lock locked for as long as it lives, so that two of the user's programs
-// ending label jobs at once do not each write the file as they read it, the later
-// dropping what the earlier remembered. Without a lock file it goes on unlocked.
-class FileLock {
- public:
-  explicit FileLock(const std::string& path) : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (fd_ >= 0) {
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-      }
-    }
-  }
-  ~FileLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -83,8 +54,10 @@ int LabelPositions::next_cell(const std::string& stock, int labels_per_sheet) co
 
 bool LabelPositions::remember(const std::string& stock, int next_cell) {
   if (path_.empty() || stock.empty() || stock.find('\n') != std::string::npos) return false;
-  if (!make_parents(path_)) return false;
-  const FileLock lock(path_);
+  if (!platform::make_private_folders_for(path_)) return false;
+  // So that two of the user's programs ending label jobs at once do not each write the
+  // file as they read it, the later dropping what the earlier remembered.
+  const platform::LockFile lock(path_ + ".lock");
   auto all = read_all(path_);
   all[stock] = next_cell;
   std::ostringstream out;

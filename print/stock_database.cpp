@@ -1,8 +1,5 @@
 #include "print/stock_database.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -12,6 +9,8 @@
 #include <memory>
 #include <pugixml.hpp>
 
+#include "platform/folders.h"
+#include "platform/whole_file.h"
 #include "print/length.h"
 
 namespace tagset::print {
@@ -85,20 +84,10 @@ std::string normalise(std::string_view s) {
   return out;
 }
 
-bool is_dir(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::vector<std::string> xml_files(const std::string& folder) {
   std::vector<std::string> out;
-  DIR* d = ::opendir(folder.c_str());
-  if (d == nullptr) return out;
-  while (const dirent* e = ::readdir(d)) {
-    const std::string n = e->d_name;
+  for (const std::string& n : platform::folder_entries(folder))
     if (n.size() > 4 && lower(n.substr(n.size() - 4)) == ".xml") out.push_back(folder + "/" + n);
-  }
-  ::closedir(d);
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -122,10 +111,19 @@ struct Database {
     if (w && h && !id.empty() && !papers.count(id)) papers[id] = Size{*w, *h};
   }
 
-  // False when the file cannot be read as XML; *error then says why.
-  bool load(const std::string& path, std::string* error) {
+  // False when the file cannot be read as XML; *error then says why, and *opened
+  // whether it could be opened at all.
+  bool load(const std::string& path, std::string* error, bool* opened = nullptr) {
+    std::string text;
+    const platform::WholeFile read = platform::read_whole_file(path, &text);
+    if (opened) *opened = read != platform::WholeFile::kNotOpened;
     auto doc = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result r = doc->load_file(path.c_str());
+    pugi::xml_parse_result r;
+    if (read == platform::WholeFile::kRead) {
+      r = doc->load_buffer(text.data(), text.size());
+    } else {
+      r.status = read == platform::WholeFile::kNotOpened ? pugi::status_file_not_found : pugi::status_io_error;
+    }
     if (!r) {
       if (error) *error = "not readable as a label template file (" + std::string(r.description()) + ")";
       return false;
@@ -307,7 +305,7 @@ std::vector<std::string> template_folders() {
     size_t end = dirs.find(':', start);
     if (end == std::string::npos) end = dirs.size();
     const std::string d = dirs.substr(start, end - start);
-    if (!d.empty() && is_dir(d + "/libglabels-3.0/templates")) out.push_back(d + "/libglabels-3.0/templates");
+    if (!d.empty() && platform::is_folder(d + "/libglabels-3.0/templates")) out.push_back(d + "/libglabels-3.0/templates");
     start = end + 1;
   }
   return out;
@@ -330,14 +328,9 @@ StockLookup find_stock(const std::string& name, const std::vector<std::string>& 
   if (file) {
     db = Database{};
     std::string why;
-    if (!db.load(name, &why)) {
-      FILE* f = std::fopen(name.c_str(), "rb");
-      if (f == nullptr) {
-        out.error = "Label stock file " + quoted(name) + " cannot be opened";
-        return out;
-      }
-      std::fclose(f);
-      out.error = "Label stock file " + quoted(name) + " is " + why;
+    bool opened = false;
+    if (!db.load(name, &why, &opened)) {
+      out.error = "Label stock file " + quoted(name) + (opened ? " is " + why : " cannot be opened");
       return out;
     }
     std::vector<pugi::xml_node> own = db.templates;

@@ -111,14 +111,6 @@ SectionBuilder& SectionBuilder::string_var(int at, uint8_t length, Operand* out)
   return *this;
 }
 
-SectionBuilder& SectionBuilder::picture_var(int at, Operand picture, Operand* out) {
-  const bool readable = b_.area().global == is_global(picture);
-  const Operand v = b_.picture_at(storage(at, readable ? b_.desc_at(picture)[1] : 0), picture);
-  added(v);
-  if (out) *out = v;
-  return *this;
-}
-
 SectionBuilder& SectionBuilder::short_var(int at, Operand* out) {
   const Operand v = b_.short_at(storage(at, 2));
   added(v);

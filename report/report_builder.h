@@ -40,7 +40,6 @@ class SectionBuilder {
   // Memory variables placed in the image: the application assigns them; their
   // initial contents are the image's text there. `out` receives the variable's id.
   SectionBuilder& string_var(int at, uint8_t length, Operand* out = nullptr);
-  SectionBuilder& picture_var(int at, Operand picture, Operand* out = nullptr);
   SectionBuilder& short_var(int at, Operand* out = nullptr);
 
  private:

@@ -3,6 +3,7 @@
 #include "platform/bytes.h"
 #include "core/errors.h"
 #include "core/runtime.h"
+#include "core/sound.h"
 #include "format/picture.h"
 #include "screen/display.h"
 #include "screen/editors.h"

@@ -14,9 +14,6 @@ ScreenContext* current_screen() {
 
 platform::Screen& display() { return state().display.screen; }
 
-void set_colour_map(const std::array<uint8_t, 16>& table) { state().display.remap = table; }
-void set_monochrome(bool on) { state().display.mono = on; }
-
 uint8_t map_attr(uint8_t attr) {
   const Display& d = state().display;
   const uint8_t a = remap_attr(attr, d.remap);

@@ -14,9 +14,6 @@
 namespace tagset::screen {
 
 platform::Screen& display();
-// Start-up settings: the 16-entry colour remapping table and the monochrome flag.
-void set_colour_map(const std::array<uint8_t, 16>& table);
-void set_monochrome(bool on);
 // The attribute as it reaches the display.
 uint8_t map_attr(uint8_t attr);
 

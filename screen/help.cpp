@@ -6,6 +6,7 @@
 
 #include "core/runtime.h"
 #include "platform/search_path.h"
+#include "core/sound.h"
 #include "screen/colour.h"
 #include "screen/display.h"
 #include "screen/entries.h"
@@ -150,7 +151,7 @@ class HelpWindow {
     hide_cursor();
     draw_box(9, 20, 3, 40, kMessageColour, false, false);
     write_centred(state().help.messages[m], 10, 21, 38, kMessageColour);
-    error_tone();
+    beep();
   }
 
   void place(int h, int w) {

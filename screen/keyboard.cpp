@@ -45,8 +45,8 @@ RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
       tagset::poll_break();
     }
     flush_display();
-    const uint32_t ticks = r.settings.blank_delay_ticks;
-    const int timeout = ticks == 0 ? -1 : static_cast<int>(static_cast<uint64_t>(ticks) * 60000 / 1092);
+    const auto delay = std::chrono::milliseconds(r.settings.blank_delay);
+    const int timeout = delay.count() == 0 ? -1 : static_cast<int>(delay.count());
     switch (t->read_key(timeout, code)) {
       case platform::KeyWait::kKey:
         return RawWait::kKey;
@@ -128,9 +128,5 @@ void alert_key(Operand low, Operand high) {
 void clear_alerts() { state().input.alerts.fill({0, 0}); }
 void set_alert_checking(bool on) { state().input.alert_checking = on; }
 bool alert_checking() { return state().input.alert_checking; }
-
-void beep() { tagset::beep(kErrorToneFrequency, kErrorToneHundredths); }
-
-void error_tone() { tagset::beep(kErrorToneFrequency, kErrorToneHundredths); }
 
 }  // namespace tagset::screen

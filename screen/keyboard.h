@@ -36,9 +36,4 @@ void clear_alerts();
 void set_alert_checking(bool on);
 bool alert_checking();
 
-// The bell (a short tone), when sound is on.
-void beep();
-// The error tone (150 Hz, 16 hundredths of a second).
-void error_tone();
-
 }  // namespace tagset::screen

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/runtime.h"
+#include "core/sound.h"
 #include "format/picture.h"
 #include "format/picture_layout.h"
 #include "screen/display.h"

@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/options.h"
 #include "core/runtime.h"
+#include "core/sound.h"
 #include "format/blanks.h"
 #include "screen/display.h"
 #include "screen/help.h"
@@ -60,6 +61,7 @@ class Covered {
 
 constexpr int kHaltTop = 8, kHaltLeft = 10, kHaltRows = 12, kHaltCols = 63;
 constexpr int kAreaTop = 10, kAreaBottom = 17, kAreaLeft = 12, kAreaWidth = 59;
+constexpr size_t kAreaLines = kAreaBottom - kAreaTop + 1;
 constexpr std::string_view kPressAnyKey = "Press any key to continue";
 
 struct HaltState {
@@ -90,7 +92,7 @@ void halt_wait() {
 void halt_line(const std::string& line) {
   HaltState& h = halt();
   h.area.push_back(line);
-  if (h.area.size() > 8) h.area.erase(h.area.begin());
+  if (h.area.size() > kAreaLines) h.area.erase(h.area.begin());
   draw_halt_window();
   ++h.since_wait;
   if (++h.lines % 8 == 0) {
@@ -179,7 +181,7 @@ void program_stop(std::string_view message) {
       end_program(0);
     }
     if (k == keys::kEnter || k == keys::kCtrlEnter) break;
-    error_tone();
+    beep();
   }
   covered.put_back();
   set_alert_checking(alerts_were_on);
@@ -271,7 +273,7 @@ CriticalAnswer critical_error(const CriticalError& e) {
     else if (answer >= 2) {
       if (device) chosen = answer;  // disks offer only Retry and Abort
     } else {
-      error_tone();
+      beep();
     }
   }
   write_text(answers[chosen], 11, 21, -1, kMessageColour);

@@ -73,29 +73,13 @@ ScreenBuilder& ScreenBuilder::at(int row, int col) {
   return *this;
 }
 
-ScreenBuilder& ScreenBuilder::at_operands(Operand row, Operand col) {
-  put_u16(at_offset(header_) + kHdrRow, row);
-  put_u16(at_offset(header_) + kHdrCol, col);
-  return *this;
-}
-
 ScreenBuilder& ScreenBuilder::colour(uint8_t attr) {
   at_offset(header_)[kHdrColour] = attr;
   return *this;
 }
 
-ScreenBuilder& ScreenBuilder::flags(uint16_t header_flags) {
-  put_u16(at_offset(header_) + kHdrFlags, static_cast<uint16_t>(kScrStandard | header_flags));
-  return *this;
-}
-
 ScreenBuilder& ScreenBuilder::help(std::string_view topic) {
   later(header_ + kHdrHelp, Later::kString, 0, std::string(topic));
-  return *this;
-}
-
-ScreenBuilder& ScreenBuilder::border(uint8_t colour) {
-  at_offset(header_)[kHdrBorder] = colour;
   return *this;
 }
 

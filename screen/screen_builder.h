@@ -55,11 +55,8 @@ class ScreenBuilder {
   ScreenBuilder& full();
   ScreenBuilder& window(int rows, int cols);
   ScreenBuilder& at(int row, int col);  // 0 leaves that one to the placement rules
-  ScreenBuilder& at_operands(Operand row, Operand col);
   ScreenBuilder& colour(uint8_t attr);
-  ScreenBuilder& flags(uint16_t header_flags);  // added to the standard 0x0040
   ScreenBuilder& help(std::string_view topic);
-  ScreenBuilder& border(uint8_t colour);
 
   // --- display entries (each returns the entry's operand id) ---
   Operand text(int row, int col, std::string_view text, Style s = {});  // runs coded where shorter

@@ -30,7 +30,6 @@ struct Field {
   int number = 0;               // position among the screen's input fields, from 1
   uint8_t* group = nullptr;     // its repeat group, if any
   std::vector<MenuItem> items;  // menu fields
-  bool no_input = false;        // point field with every row blank
 };
 
 // One open screen.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/runtime.h"
+#include "core/sound.h"
 #include "screen/display.h"
 #include "screen/editors.h"
 #include "screen/entries.h"
@@ -57,12 +58,8 @@ Move run_point(FieldEdit& e) {
     n = 0;
     for (int i = 1; i <= total && n == 0; ++i)
       if (!blank(i)) n = i;
-    if (n == 0) {
-      f.no_input = true;
-      return Move::kForward;
-    }
+    if (n == 0) return Move::kForward;
   }
-  f.no_input = false;
   const Operand var = operand_at(d + kFldVar);
   auto store = [&](int row) {
     if (var == kOmitted) return;

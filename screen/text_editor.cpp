@@ -5,6 +5,7 @@
 
 #include "platform/bytes.h"
 #include "core/runtime.h"
+#include "core/sound.h"
 #include "format/blanks.h"
 #include "format/picture.h"
 #include "screen/display.h"

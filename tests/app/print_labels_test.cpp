@@ -61,11 +61,6 @@ TEST_F(PrintLabels, AnotherCategoryPicksItsOwnMembers) {
   EXPECT_EQ(printer.text(), "\r" + brown + smith + "\r\r\r") << visible(printer.text());
 }
 
-TEST_F(PrintLabels, CategoryWithoutMembersPrintsNothingAndKeepsTheSelection) {
-  EXPECT_EQ(print(7), 7);
-  EXPECT_TRUE(printer.bytes().empty()) << visible(printer.text());
-}
-
 TEST_F(PrintLabels, OtherKeysTypedWhilePrintingAreSwallowed) {
   type("xy");
   key(keys::kEnter);

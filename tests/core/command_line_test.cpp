@@ -8,8 +8,8 @@ namespace {
 struct SwitchCase {
   const char* tail;
   const char* slots;  // the nine slots "XVBELSMCF" joined by '|'
-  uint32_t delay;
-  bool sound, enhanced, num_lock, pause, no_stop, fast;
+  int delay;  // minutes
+  bool sound, pause, no_stop;
 };
 
 std::string joined(const CommandLine& line) {
@@ -20,25 +20,25 @@ std::string joined(const CommandLine& line) {
 
 TEST(CommandLine, SlotsAndEffects) {
   const SwitchCase cases[] = {
-      {"", "||||||||", 10920, true, false, true, true, false, false},
-      {"/VB", "| | ||||||", 0, false, false, true, true, false, false},
-      {"V=5", "|5|||||||", 5460, true, false, true, true, false, false},
-      {"/V=5", "| |||||||", 0, true, false, true, true, false, false},
-      {"V=61", "|61|||||||", 65520, true, false, true, true, false, false},
-      {"V=60", "|60|||||||", 65520, true, false, true, true, false, false},
-      {"V", "V||||||||", 10920, true, false, true, true, false, false},
-      {"ABC", "ABC||||||||", 10920, true, false, true, true, false, false},
-      {"E=Y B=N", "||N|Y|||||", 10920, false, true, true, true, false, false},
-      {"e=y b=n", "||n|y|||||", 10920, false, true, true, true, false, false},
-      {"/elscf", "||| | | || | ", 10920, true, true, false, false, true, true},
-      {"L=Y S=y C=N F=n", "||||Y|y||N|n", 10920, true, false, true, true, false, false},
+      {"", "||||||||", 10, true, true, false},
+      {"/VB", "| | ||||||", 0, false, true, false},
+      {"V=5", "|5|||||||", 5, true, true, false},
+      {"/V=5", "| |||||||", 0, true, true, false},
+      {"V=61", "|61|||||||", 60, true, true, false},
+      {"V=60", "|60|||||||", 60, true, true, false},
+      {"V", "V||||||||", 10, true, true, false},
+      {"ABC", "ABC||||||||", 10, true, true, false},
+      {"E=Y B=N", "||N|Y|||||", 10, false, true, false},
+      {"e=y b=n", "||n|y|||||", 10, false, true, false},
+      {"/elscf", "||| | | || | ", 10, true, false, true},
+      {"L=Y S=y C=N F=n", "||||Y|y||N|n", 10, true, true, false},
       // The last of two values wins; a value beats a slash group; "X=" is a blank.
-      {"V=2 /V v=3 X=", " |3|||||||", 3276, true, false, true, true, false, false},
+      {"V=2 /V v=3 X=", " |3|||||||", 3, true, true, false},
       // Positional arguments fill the slots still free, in letter order.
-      {"V=1 one two", "one|1|two||||||", 1092, true, false, true, true, false, false},
+      {"V=1 one two", "one|1|two||||||", 1, true, true, false},
       // Quotes, commas (an empty argument fills a slot too) and control characters.
-      {"\"a b\",,c\tB=Y", "a b||Y|c|||||", 10920, true, false, true, true, false, false},
-      {",x", "|x|||||||", 0, true, false, true, true, false, false},
+      {"\"a b\",,c\tB=Y", "a b||Y|c|||||", 10, true, true, false},
+      {",x", "|x|||||||", 0, true, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
@@ -46,22 +46,12 @@ TEST(CommandLine, SlotsAndEffects) {
     ASSERT_FALSE(line.too_many);
     EXPECT_EQ(joined(line), c.slots);
     const Settings s = settings_from(line);
-    EXPECT_EQ(s.blank_delay_ticks, c.delay);
+    EXPECT_EQ(s.blank_delay, std::chrono::minutes(c.delay));
     EXPECT_EQ(s.sound, c.sound);
-    EXPECT_EQ(s.enhanced_keyboard, c.enhanced);
-    EXPECT_EQ(s.num_lock, c.num_lock);
     EXPECT_EQ(s.halt_pause, c.pause);
     EXPECT_EQ(s.stop_screen_suppressed, c.no_stop);
-    EXPECT_EQ(s.fast_screen, c.fast);
     EXPECT_EQ(s.switches, line.slots);
   }
-}
-
-TEST(CommandLine, CountsUpToTheLastNonEmptySlot) {
-  EXPECT_EQ(parse_command_line("").count, 0);
-  EXPECT_EQ(parse_command_line("B=N").count, 3);
-  EXPECT_EQ(parse_command_line("F=Y").count, 9);
-  EXPECT_EQ(parse_command_line(",,").count, 0);
 }
 
 TEST(CommandLine, ValuesAreCutTo78Characters) {

@@ -56,6 +56,9 @@ TEST_F(OptionsFile, BuiltInTextsAreInPlace) {
   EXPECT_EQ(device_error_text(2, false), "Device not ready");
   EXPECT_EQ(device_error_text(7, false), "General failure");
   EXPECT_EQ(device_error_text(0, false), "Write to write protected disk");
+  EXPECT_EQ(device_error_text(4, false), "CRC data error");
+  EXPECT_EQ(device_error_text(8, false), "Sector not found");
+  EXPECT_EQ(device_error_text(12, true), "Printer off-line");
   EXPECT_EQ(answer_line(Answer::kFail), "(F)ail   - Return error to program");
   EXPECT_EQ(std::string{answer_letter(Answer::kIgnore)}, "I");
   EXPECT_EQ(no_help_topic_text(), "No help for this topic can be found");

@@ -51,22 +51,17 @@ struct Startup : ::testing::Test {
 };
 
 TEST_F(Startup, MainProcedureRunsWithTheSettingsAndTheProgramEndsNormally) {
-  uint32_t delay = 0;
+  std::chrono::minutes delay{};
   int exit_steps = 0;
-  bool fast = false;
-  setenv("TRLVID", "yes", 1);
   pb.procedure("TAGSET", [&] {
     trace.push_back("main");
-    delay = rt().settings.blank_delay_ticks;
-    fast = rt().settings.fast_screen;
+    delay = rt().settings.blank_delay;
     rt().add_exit_step([&] { ++exit_steps; });
   });
   program.on_start = [&] { trace.push_back("start"); };
   EXPECT_EQ(run({"V=5", "/B"}), 0);
   EXPECT_EQ(trace, (std::vector<std::string>{"start", "main"}));
-  unsetenv("TRLVID");
-  EXPECT_EQ(delay, 5u * 1092);
-  EXPECT_TRUE(fast);
+  EXPECT_EQ(delay, std::chrono::minutes(5));
   EXPECT_EQ(exit_steps, 1);
   EXPECT_EQ(terminal.restores, 1);
   EXPECT_EQ(out, "");

@@ -1,4 +1,7 @@
-// The journal beside a data file belongs to that file only.
+// The journal beside a data file belongs to that file only, and is emptied at a
+// checkpoint once it holds as many bytes as it may.
+#include "files/file_control.h"
+#include "files/journal_format.h"
 #include "platform/mem_files.h"
 
 #include "fixture.h"
@@ -45,6 +48,60 @@ TEST(Journal, AJournalLeftBesideADataFileMadeAnewIsSetAside) {
   EXPECT_EQ(s.run([&] { SET(s.names.name_key); }), kErrNone);
   EXPECT_EQ(s.run([&] { NEXT(s.names.file); }), kErrRecordNotAvailable);  // no record
   s.add_name("NEW");
+  EXPECT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+}
+
+// The journal as it stands in its file: the generation in its header, where its
+// records of that generation end, and the length of the record found at `at`.
+struct JournalBytes {
+  std::string bytes;
+  uint64_t generation() const { return get_u64(at(8)); }
+  const uint8_t* at(size_t offset) const { return reinterpret_cast<const uint8_t*>(bytes.data()) + offset; }
+  bool record_at(size_t offset) const {
+    return offset + kJournalRecordHead <= bytes.size() && std::memcmp(at(offset), kJournalRecordMagic, 4) == 0;
+  }
+  uint32_t length_at(size_t offset) const { return record_at(offset) ? get_u32(at(offset + 4)) : 0; }
+  size_t end() const {
+    size_t offset = kJournalHeaderSize;
+    while (record_at(offset) && offset + length_at(offset) <= bytes.size() &&
+           get_u64(at(offset + length_at(offset) - kJournalTrailer)) == generation())
+      offset += length_at(offset);
+    return offset;
+  }
+};
+
+// With the count of changes far off (1024), the byte limit alone calls each
+// checkpoint: right after the change whose record takes the journal to the limit,
+// the generation moves on and the records start again after the header; no earlier.
+TEST(Journal, AJournalThatReachesItsByteLimitIsCheckpointed) {
+  constexpr uint64_t kLimit = 4096;
+  MemFileSystem fs;
+  Station s(false, &fs);
+  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
+  s.rt().layer<FileTable>().checkpoint_bytes = kLimit;
+  ASSERT_EQ(s.rt().layer<FileTable>().checkpoint_every, 1024u);
+  s.add_name("FIRST");
+  JournalBytes before{fs.contents("NAMES.JNL")};
+  int checkpoints = 0;
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE("change " + std::to_string(i));
+    s.add_name("NAME " + std::to_string(i));
+    const JournalBytes after{fs.contents("NAMES.JNL")};
+    const size_t record = before.end();  // where this change's record was written
+    ASSERT_EQ(after.record_at(record), true);
+    if (record + after.length_at(record) >= kLimit) {
+      EXPECT_EQ(after.generation(), before.generation() + 1);
+      EXPECT_EQ(after.end(), kJournalHeaderSize);
+      ++checkpoints;
+    } else {
+      EXPECT_EQ(after.generation(), before.generation());
+      EXPECT_EQ(after.end(), record + after.length_at(record));
+    }
+    before = after;
+  }
+  EXPECT_GE(checkpoints, 3);
   EXPECT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
 }
 

@@ -16,9 +16,7 @@ void check(const std::vector<uint8_t>& pic, const std::vector<Case>& cases) {
     std::string shown = fmt(c.value, pic);
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(shown.size(), pic[1]);
-    if (!c.read_back.empty()) {
-      EXPECT_EQ(unfmt(shown, pic), c.read_back);
-    }
+    EXPECT_EQ(unfmt(shown, pic), c.read_back) << "read back from \"" << shown << "\"";
   }
 }
 
@@ -30,15 +28,15 @@ TEST(NumericPicture, ApplicationTwoAndThreeDigits) {
                                  {"  42\t\r\n", "42", "42"},
                                  {"7.6", " 8", "8"},
                                  {"0.4", " 0", "0"},
-                                 {"99.5", "**", ""},
+                                 {"99.5", "**", "0"},
                                  {"1.5e1", "15", "15"},
                                  {"", " 0", "0"},
                                  {"abc", " 0", "0"},
-                                 {"1+2", " 0", ""},
-                                 {"--1", " 0", ""},
-                                 {"1.2.3", " 0", ""},
-                                 {"1 2", " 0", ""}});
-  check(app_numeric_picture(3), {{"1", "  1", "1"}, {"52", " 52", "52"}, {"999", "999", "999"}, {"1000", "***", ""}});
+                                 {"1+2", " 0", "0"},
+                                 {"--1", " 0", "0"},
+                                 {"1.2.3", " 0", "0"},
+                                 {"1 2", " 0", "0"}});
+  check(app_numeric_picture(3), {{"1", "  1", "1"}, {"52", " 52", "52"}, {"999", "999", "999"}, {"1000", "***", "0"}});
 }
 
 TEST(NumericPicture, DecimalsSignsAndGroups) {
@@ -51,7 +49,7 @@ TEST(NumericPicture, DecimalsSignsAndGroups) {
                                  {"-12.5", "- , 12.50", "-12.5"},
                                  {"3", "  ,  3.00", "3.0"},
                                  {"-0.001", "  ,  0.00", "0.0"},  // no negative zero
-                                 {"12345", "*********", ""}});
+                                 {"12345", "*********", "0.0"}});
 
   NumericPictureOptions floating = fixed;
   floating.floating = true;
@@ -70,7 +68,7 @@ TEST(NumericPicture, DecimalsSignsAndGroups) {
   NumericPictureOptions carry;
   carry.integer_digits = 2;
   carry.decimals = 1;
-  check(numeric_picture(carry), {{"9.96", "10.0", "10.0"}, {"99.96", "****", ""}, {"0.05", " 0.1", "0.1"}});
+  check(numeric_picture(carry), {{"9.96", "10.0", "10.0"}, {"99.96", "****", "0.0"}, {"0.05", " 0.1", "0.1"}});
 }
 
 TEST(NumericPicture, CurrencyFillAndBlankWhenZero) {
@@ -96,7 +94,7 @@ TEST(NumericPicture, CurrencyFillAndBlankWhenZero) {
   NumericPictureOptions blank;
   blank.integer_digits = 3;
   blank.blank_when_zero = true;
-  check(numeric_picture(blank), {{"0", "   ", "0"}, {"0.4", "   ", ""}, {"x", "   ", ""}, {"7", "  7", "7"}});
+  check(numeric_picture(blank), {{"0", "   ", "0"}, {"0.4", "   ", "0"}, {"x", "   ", "0"}, {"7", "  7", "7"}});
 }
 
 TEST(NumericPicture, NoRoomForSignOrLeadingZeroShowsStars) {

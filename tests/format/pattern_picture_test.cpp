@@ -15,9 +15,7 @@ void check(const std::vector<uint8_t>& pic, const std::vector<Case>& cases) {
     SCOPED_TRACE("value \"" + c.value + "\"");
     std::string shown = fmt(c.value, pic);
     EXPECT_EQ(shown, c.shown);
-    if (!c.read_back.empty()) {
-      EXPECT_EQ(unfmt(shown, pic), c.read_back);
-    }
+    EXPECT_EQ(unfmt(shown, pic), c.read_back) << "read back from \"" << shown << "\"";
   }
 }
 
@@ -28,12 +26,12 @@ TEST(PatternPicture, PhoneNumbers) {
                           {"12", "(   )000-0012", "0000012"},
                           {"0", "(   )000-0000", "0000000"},
                           {"0312555121", "( 31)255-5121", "312555121"},
-                          {"(312)555-1212", "(312)555-1212", ""},  // typed with its literals
-                          {"-5551212", "(   )555-1212", ""},       // signs are dropped
-                          {"3125551212.7", "(312)555-1212", ""},   // the whole part only
-                          {"3.125551212e+9", "(312)555-1212", ""},
-                          {"5E-3", "(   )000-0000", ""},
-                          {"31255512120", "*************", ""}});
+                          {"(312)555-1212", "(312)555-1212", "3125551212"},  // typed with its literals
+                          {"-5551212", "(   )555-1212", "5551212"},        // signs are dropped
+                          {"3125551212.7", "(312)555-1212", "3125551212"},  // the whole part only
+                          {"3.125551212e+9", "(312)555-1212", "3125551212"},
+                          {"5E-3", "(   )000-0000", "0000000"},
+                          {"31255512120", "*************", "0000000"}});
   EXPECT_EQ(fmt("0", test::blank_when_zero(phone_picture())), "             ");
   EXPECT_EQ(unfmt("(   )   -    ", phone_picture()), "0000000");
   EXPECT_EQ(unfmt("(312)", phone_picture()), "3120000000");  // missing positions read as blanks
@@ -53,9 +51,10 @@ TEST(ScientificPicture, MantissaAndExponent) {
                                       {"0", " 0.00E+00", "0.0E+0"},
                                       {"9.999", " 1.00E+01", "1.0E+1"},
                                       {"1.5e+20", " 1.50E+20", "1.5E+20"},
-                                      {"abc", "         ", ""},
-                                      {"1e150", "*********", ""}});
-  check(scientific_picture(3, 1, 2), {{"0", "   0.0E+00", ""}, {"-5", "-500.0E-02", "-500.0E-2"}});
+                                      {"abc", "         ", "0.0E0"},
+                                      // The exponent sign's position is read back as it stands.
+                                      {"1e150", "*********", "0.0E*0"}});
+  check(scientific_picture(3, 1, 2), {{"0", "   0.0E+00", "0.0E+0"}, {"-5", "-500.0E-02", "-500.0E-2"}});
   check(scientific_picture(0, 3, 2), {{"12.5", " .125E+02", "0.125E+2"}, {"-12.5", "-.125E+02", "-0.125E+2"}});
 }
 

@@ -19,7 +19,7 @@ inline std::vector<uint8_t> blank_when_zero(std::vector<uint8_t> pic) {
   return pic;
 }
 
-// One formatting case and what its display reads back as ("" when not checked).
+// One formatting case and what its display reads back as.
 struct Case {
   std::string value, shown, read_back;
 };

@@ -31,7 +31,7 @@ TEST_F(KeyboardTest, AlertRangesComeBackAsEnter) {
 }
 
 TEST_F(KeyboardTest, BlankerHidesTheScreenAndEatsTheWakingKey) {
-  r.settings.blank_delay_ticks = 1092;  // one minute
+  r.settings.blank_delay = std::chrono::minutes(1);
   write_text("SHOWN", 1, 1, -1, 0x07);
   term.push_idle(61000);
   term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.text(1, 1, 5), "     "); });

@@ -1,6 +1,8 @@
-// The bytes the ScreenBuilder lays down: the header and entry layouts as stored.
+// The bytes the ScreenBuilder lays down: the header and entry layouts as the screen
+// statements read them.
 #include "platform/bytes.h"
 #include "core/descriptor_format.h"
+#include "screen/screen_format.h"
 #include "screen_fixture.h"
 
 namespace tagset::screen::testing {
@@ -19,58 +21,56 @@ TEST_F(ScreenTest, BuilderWritesTheStoredLayouts) {
   const Operand id = s.end();
 
   const uint8_t* h = local.descriptor(id);
-  EXPECT_EQ(h[0], 49);
-  EXPECT_EQ(get_u16(h + 1), 0x0040);
-  EXPECT_EQ(h[3], 0x4F);
-  EXPECT_EQ(h[5], 7);
-  EXPECT_EQ(h[6], 50);
-  EXPECT_EQ(get_long(get_u16(h + 7)), 10);
-  EXPECT_EQ(get_long(get_u16(h + 9)), 16);
-  EXPECT_EQ(get_text(get_u16(h + 11)), "CAT_F");
-  EXPECT_EQ(h[13], 0xFF);
-  EXPECT_EQ(get_u16(h + 14), 6);
-  EXPECT_EQ(line, id + 16);  // the entries follow the header
+  EXPECT_EQ(h[0], kScreenHeader);
+  EXPECT_EQ(get_u16(h + kHdrFlags), kScrStandard);
+  EXPECT_EQ(h[kHdrColour], 0x4F);
+  EXPECT_EQ(h[kHdrHeight], 7);
+  EXPECT_EQ(h[kHdrWidth], 50);
+  EXPECT_EQ(get_long(get_u16(h + kHdrRow)), 10);
+  EXPECT_EQ(get_long(get_u16(h + kHdrCol)), 16);
+  EXPECT_EQ(get_text(get_u16(h + kHdrHelp)), "CAT_F");
+  EXPECT_EQ(h[kHdrBorder], 0xFF);  // unchanged
+  EXPECT_EQ(get_u16(h + kHdrCount), 6);
+  EXPECT_EQ(line, id + kHeaderSize);  // the entries follow the header
 
   const uint8_t* t = local.descriptor(line);
-  EXPECT_EQ(t[0], 11);
-  EXPECT_EQ(get_u16(t + 1) & 0xA0, 0xA0);  // a text, run-length coded
-  EXPECT_EQ(t[9], 5);                      // C9 FF CD 22 BB
-  const uint8_t* stored = local.data.data() + get_off24(t + 10);
+  EXPECT_EQ(t[0], kTextEntry);
+  EXPECT_EQ(get_u16(t + kEntFlags) & (kFlagText | kFlagRle), kFlagText | kFlagRle);
+  EXPECT_EQ(t[kTextLength], 5);  // C9 FF CD 22 BB
+  const uint8_t* stored = local.data.data() + get_off24(t + kTextOffset);
   EXPECT_EQ(std::vector<uint8_t>(stored, stored + 5), (std::vector<uint8_t>{0xC9, 0xFF, 0xCD, 0x22, 0xBB}));
-  EXPECT_EQ(get_u16(t + 7), kOmitted);
+  EXPECT_EQ(get_u16(t + kEntGroup), kOmitted);
 
   const uint8_t* f = local.descriptor(field);
-  EXPECT_EQ(f[0], 50);
-  EXPECT_EQ(descriptor_size(f), 19u);
-  EXPECT_EQ(get_u16(f + 1) & 0xFF00, 0x0100);
-  EXPECT_EQ(f[5], 2);
-  EXPECT_EQ(f[6], 3);
-  EXPECT_EQ(get_text(get_u16(f + 11)), "NAME");
-  EXPECT_EQ(get_u16(f + 13), pic);
-  EXPECT_EQ(get_long(get_u16(f + 15)), static_cast<int16_t>(0xC000 - 1));
-  EXPECT_EQ(get_u16(f + 17), var);
+  EXPECT_EQ(f[0], kEntryField);
+  EXPECT_EQ(get_u16(f + kEntFlags) & 0xFF00, kOptRequired);
+  EXPECT_EQ(f[kEntRow], 2);
+  EXPECT_EQ(f[kEntCol], 3);
+  EXPECT_EQ(get_text(get_u16(f + kEntHelp)), "NAME");
+  EXPECT_EQ(get_u16(f + kFldPicture), pic);
+  EXPECT_EQ(get_long(get_u16(f + kFldBack)), static_cast<int16_t>(0xC000 - 1));
+  EXPECT_EQ(get_u16(f + kFldVar), var);
 
-  const uint8_t* m = f + 19;
-  EXPECT_EQ(m[0], 51);
-  EXPECT_EQ(get_u16(m + 19), 1);
-  const uint8_t* it = m + 21;
-  EXPECT_EQ(it[0], 10);
-  EXPECT_EQ(descriptor_size(it), 23u);
-  EXPECT_EQ(get_text(get_u16(it + 17)), "K");
-  EXPECT_EQ(it[19], 4);
+  const uint8_t* m = f + descriptor_size(f);
+  EXPECT_EQ(m[0], kMenuField);
+  EXPECT_EQ(get_u16(m + kFldItems), 1);
+  const uint8_t* it = m + descriptor_size(m);  // the items follow their menu field
+  EXPECT_EQ(it[0], kMenuItem);
+  EXPECT_EQ(get_text(get_u16(it + kItemKey)), "K");
+  EXPECT_EQ(it[kItemLength], 4);
 
   const uint8_t* grp = local.descriptor(group);
-  EXPECT_EQ(grp[0], 9);
-  EXPECT_EQ(grp[7], 4);
-  EXPECT_EQ(grp[8], 1);
-  EXPECT_EQ(get_u16(grp + 11), index);
-  EXPECT_EQ(get_u16(grp + 13), 3);  // the point field is input field 3
-  EXPECT_EQ(get_u16(grp + 15), 3);
+  EXPECT_EQ(grp[0], kRepeatGroup);
+  EXPECT_EQ(grp[kGrpRows], 4);
+  EXPECT_EQ(grp[kGrpCols], 1);
+  EXPECT_EQ(get_u16(grp + kGrpIndex), index);
+  EXPECT_EQ(get_u16(grp + kGrpFirst), 3);  // the point field is input field 3
+  EXPECT_EQ(get_u16(grp + kGrpLast), 3);
   const uint8_t* p = local.descriptor(bar);
-  EXPECT_EQ(p[0], 53);
-  EXPECT_EQ(get_u16(p + 7), group);
-  EXPECT_EQ(p[19], 1);
-  EXPECT_EQ(p[20], 20);
+  EXPECT_EQ(p[0], kPointField);
+  EXPECT_EQ(get_u16(p + kEntGroup), group);
+  EXPECT_EQ(p[kPtHeight], 1);
+  EXPECT_EQ(p[kPtWidth], 20);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ class ScreenTest : public ::testing::Test {
   ScreenTest() : r(platform::Platform{&clock, &term, &files, nullptr}), scope(r) {
     r.global_area = &global;
     r.local_area = &local;
-    r.settings.blank_delay_ticks = 0;
+    r.settings.blank_delay = std::chrono::minutes(0);
     install_screen_hooks();
   }
 

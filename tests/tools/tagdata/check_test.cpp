@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <random>
 
+#include "core/value.h"
+#include "files/data_format.h"
+#include "files/internal.h"
 #include "platform/mem_files.h"
 #include "tests/files/fixture.h"
 #include "tests/tools/tagdata/fixture.h"
@@ -145,6 +151,67 @@ TEST_F(TagdataCheckTest, SurvivesRandomDamage) {
     if (round % 7 == 0) {
       EXPECT_FALSE(r.findings.empty()) << "round " << round;  // cut short
     }
+  }
+}
+
+// The checker builds each record's key value with an encoder of its own; it must
+// give the engine's bytes, and leave out the values the engine leaves out, for every
+// number type a key may hold. Each list runs from the smallest value to the largest,
+// through the negatives, zero (the blank value) and the positives: the keys must
+// sort in that order too.
+TEST(CheckerKeyValues, AreTheEnginesForByteShortLongRealAndDecimalKeys) {
+  Station station;  // the engine encodes under a runtime (with no options block loaded)
+  RuntimeScope scope(station.rt());
+  auto bytes_of = [](auto v) {
+    std::vector<uint8_t> b(sizeof v);
+    std::memcpy(b.data(), &v, sizeof v);
+    return b;
+  };
+  auto decimal = [](double v) {  // 5 digits and 2 places: 4 bytes
+    std::vector<uint8_t> b(4);
+    real_to_decimal(v, b.data(), 5, 2);
+    return b;
+  };
+  const double inf = HUGE_VAL;
+  struct TypeCase {
+    const char* name;
+    uint8_t type;
+    std::vector<std::vector<uint8_t>> values;
+  };
+  const TypeCase cases[] = {
+      {"byte", files::kTypeByte, {{0}, {1}, {0x7F}, {0x80}, {0xFF}}},
+      {"short", files::kTypeShort, {bytes_of(int16_t{-32768}), bytes_of(int16_t{-1}), bytes_of(int16_t{0}),
+                                    bytes_of(int16_t{1}), bytes_of(int16_t{32767})}},
+      {"long", files::kTypeLong, {bytes_of(INT32_MIN), bytes_of(-1), bytes_of(0), bytes_of(1), bytes_of(INT32_MAX)}},
+      {"real", files::kTypeReal, {bytes_of(-inf), bytes_of(-DBL_MAX), bytes_of(-1.5), bytes_of(-DBL_MIN),
+                                  bytes_of(-0.0), bytes_of(0.0), bytes_of(DBL_MIN), bytes_of(1.5), bytes_of(DBL_MAX),
+                                  bytes_of(inf)}},
+      {"decimal", files::kTypeDecimal, {decimal(-99999.99), decimal(-1.5), decimal(-0.01), decimal(0), decimal(0.01),
+                                        decimal(1.5), decimal(99999.99)}},
+  };
+  for (const TypeCase& c : cases) {
+    const uint8_t length = static_cast<uint8_t>(c.values.front().size());
+    files::KeyControl engine_key;
+    engine_key.length = length;
+    engine_key.comps = {{c.type, 1, 0, length}};
+    KeyLayout checker_key;
+    checker_key.length = length;
+    checker_key.components = {{c.type, 1, 0, length}};
+    std::vector<std::string> keys;
+    for (const std::vector<uint8_t>& v : c.values) {
+      SCOPED_TRACE(std::string(c.name) + " value number " + std::to_string(keys.size() + 1));
+      std::string engine(length, '\0');
+      files::KeyEncoder().encode(engine_key, v.data(), reinterpret_cast<uint8_t*>(engine.data()));
+      const std::string checker = key_value_of(checker_key, v.data(), "");
+      EXPECT_EQ(checker, engine);
+      const bool zero = std::all_of(v.begin(), v.end(), [](uint8_t b) { return b == 0; }) ||
+                        (c.type == files::kTypeReal && v == bytes_of(-0.0));
+      EXPECT_EQ(files::is_blank_key(engine_key, reinterpret_cast<const uint8_t*>(engine.data())), zero);
+      EXPECT_EQ(key_leaves_out(checker_key, checker, ""), zero);
+      keys.push_back(engine);
+    }
+    EXPECT_TRUE(std::adjacent_find(keys.begin(), keys.end(), std::greater_equal<>()) == keys.end())
+        << c.name << " keys out of order";
   }
 }
 
