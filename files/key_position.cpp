@@ -13,7 +13,7 @@ uint32_t take_entry(FileControl& fc, KeyControl& k) {
   return k.entry_record;
 }
 
-void set_key_position(FileControl& fc, KeyControl& k, const Search& s) {
+void set_key_position(FileControl& fc, const Search& s) {
   fc.node = s.node;
   fc.index = s.index;
 }
@@ -21,7 +21,7 @@ void set_key_position(FileControl& fc, KeyControl& k, const Search& s) {
 Found refind(FileControl& fc, KeyControl& k) {
   Search s = find_position(k, k.entry_value, k.entry_record);
   if ((fc.hold & kJustSet) && s.result == Found::kPastLast) s = find_position(k, k.entry_value, 0);
-  set_key_position(fc, k, s);
+  set_key_position(fc, s);
   fc.hold &= static_cast<uint8_t>(~kKeyMoved);
   return s.result;
 }

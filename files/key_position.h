@@ -12,7 +12,7 @@ namespace tagset::files {
 KeyControl* access_key(FileControl& fc);
 // Keeps the entry at the key-order position in the key's entry buffer; its record.
 uint32_t take_entry(FileControl& fc, KeyControl& k);
-void set_key_position(FileControl& fc, KeyControl& k, const Search& s);
+void set_key_position(FileControl& fc, const Search& s);
 // Re-finds a key-order position from the entry buffer. Returns the search result.
 Found refind(FileControl& fc, KeyControl& k);
 

@@ -110,11 +110,11 @@ void SET(Operand a, Operand b, Operand c) {
     if (s.result == Found::kPastLast) {
       fc.position |= kAtEnd | kPrevInPlace;
       const Search last = find_last(*k);
-      set_key_position(fc, *k, last);
+      set_key_position(fc, last);
       fc.position_record = last.pointer;
       return;
     }
-    set_key_position(fc, *k, s);
+    set_key_position(fc, s);
     fc.position_record = s.pointer;
     fc.position |= kNextInPlace;
     if (s.result == Found::kExact)
@@ -135,7 +135,7 @@ void SET(Operand a, Operand b, Operand c) {
   Search s;
   fc.position |= kNextInPlace;
   if (find_ordinal(*k, static_cast<uint32_t>(n), &s)) {
-    set_key_position(fc, *k, s);
+    set_key_position(fc, s);
     take_entry(fc, *k);
     fc.position |= kPrevInPlace;
   }
@@ -194,11 +194,11 @@ void SKIP(Operand file, Operand count) {
 
   if (from_ends) {
     const Search s = n > 0 ? find_first(*k) : find_last(*k);
-    set_key_position(fc, *k, s);
+    set_key_position(fc, s);
     if (n > 0) --steps;
   } else if (changed || (fc.hold & kKeyMoved)) {
     if (refind(fc, *k) == Found::kPastLast) {
-      set_key_position(fc, *k, find_last(*k));
+      set_key_position(fc, find_last(*k));
       if (n > 0) steps = 0;
     }
   }

@@ -130,7 +130,7 @@ bool find_from_ends(Walk& w) {
   fc.hold &= static_cast<uint8_t>(~(kKeyMoved | kJustSet));
   const Search s = w.forward ? find_first(*w.k) : find_last(*w.k);
   if (s.result != Found::kExact) return true;
-  set_key_position(fc, *w.k, s);
+  set_key_position(fc, s);
   take_candidate(w);
   return false;
 }
@@ -147,7 +147,7 @@ bool find_again(Walk& w) {
     if (result == Found::kPastLast) {
       fc.position |= kPrevInPlace;
       const Search last = find_last(*w.k);
-      if (last.result == Found::kExact) set_key_position(fc, *w.k, last);
+      if (last.result == Found::kExact) set_key_position(fc, last);
       return true;
     }
     // The entry found follows the one read last: it is the next one. Found exactly,

@@ -55,12 +55,12 @@ class FileSystem {
   // True when the file lies on a disk of this machine, so that a read sees every
   // write another process has finished without taking a lock first. Files on a
   // network share, or on a file system not known here, are not local.
-  virtual bool is_local(Handle h) { return false; }
+  virtual bool is_local([[maybe_unused]] Handle h) { return false; }
   // A read-only view of the first `length` bytes of a local file that shows every
   // write to them as soon as it is made, by any process; null where there is none.
   // The file must not become shorter than the view while it is in use.
-  virtual const uint8_t* map_view(Handle h, size_t length) { return nullptr; }
-  virtual void unmap_view(const uint8_t* view, size_t length) {}
+  virtual const uint8_t* map_view([[maybe_unused]] Handle h, [[maybe_unused]] size_t length) { return nullptr; }
+  virtual void unmap_view([[maybe_unused]] const uint8_t* view, [[maybe_unused]] size_t length) {}
 };
 
 }  // namespace tagset::platform
