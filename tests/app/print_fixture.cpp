@@ -63,6 +63,13 @@ void PrintFixture::add_return(const ReturnAddress& r) {
   ASSERT_EQ(error_code(), kErrNone) << error_text();
 }
 
+void PrintFixture::mark_return(const std::string& name, int nth) {
+  put(G.returns.name, name);
+  files::SET(G.returns.name_key, G.returns.name_key);
+  for (int i = 0; i < nth; ++i) files::NEXT(G.returns.file);
+  ASSERT_EQ(error_code(), kErrNone) << name;
+}
+
 std::string PrintFixture::visible(const std::string& bytes) {
   std::string out;
   for (char c : bytes) {

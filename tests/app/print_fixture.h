@@ -37,6 +37,9 @@ class PrintFixture : public AppFixture {
   static void add_category(int number, const std::string& name);
   static void add_person(const Person& p);
   static void add_return(const ReturnAddress& r);
+  // Inside a body: the `nth` return address of this name in key order becomes the
+  // current record, in the buffer, as the return-address list marks it.
+  static void mark_return(const std::string& name, int nth = 1);
 
   // Printer bytes as readable text ("\r" -> "<CR>" ...), for failure messages.
   static std::string visible(const std::string& bytes);
