@@ -54,5 +54,27 @@ TEST_F(BrowseTest, DelDeletesTheHighlightedOneOfTwoEqualNames) {
   EXPECT_EQ(after.bar, 2);
 }
 
+// Every phone the field holds shows whole (an eleventh digit before the bracket, as
+// an import may bring one), and no phone at all shows blank.
+TEST_F(BrowseTest, PhonesShowEveryDigitTheyHoldAndNoneShowsBlank) {
+  {
+    Seed seed;
+    seed.person("ADAMS", 2175551234);
+    seed.person("BAKER", 49301234567);
+    seed.person("CLARK", 0);
+    seed.person("DAVIS", 5551212);
+  }
+  open_addresses();
+  ListShot& list = shot(kAddressList);
+  leave();
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(list.open);
+  const auto row = [](const std::string& name, const std::string& phone) {
+    return name + std::string(31 - name.size(), ' ') + phone;
+  };
+  EXPECT_EQ(filled(list), (std::vector<std::string>{row("ADAMS", " (217)555-1234"), row("BAKER", "4(930)123-4567"),
+                                                    "CLARK", row("DAVIS", " (   )555-1212")}));
+}
+
 }  // namespace
 }  // namespace tagset::app::testing
