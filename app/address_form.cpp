@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/bottom_word.h"
 #include "app/choose_category.h"
 #include "app/entry_form.h"
 #include "app/globals.h"
@@ -49,6 +50,13 @@ bool find_category(int32_t no) {
 bool no_categories() {
   files::SET(G.categories.cat_key);
   return files::IS_EOF(G.categories.file);
+}
+
+// True when the person in the record buffer is in no category: no mailing label prints for them.
+bool in_no_category() {
+  for (const Operand& c : G.names.cat)
+    if (get_long(c) != 0) return false;
+  return true;
 }
 
 // Shown at the top of every turn: the fields' values, each category's name, the message line.
@@ -168,6 +176,8 @@ void ADDR_F() {
                   .state = m.state,
                   .checks = checks,
                   .display = show_form});
+  if (when(get_long(G.action) == kNoAction && get_long(m.state.mode) != kDeleteAction && in_no_category()))
+    say_on_bottom_row("Saved, but in no category: " + clip(get_text(G.names.name)) + " gets no mailing label");
 }
 
 }  // namespace tagset::app

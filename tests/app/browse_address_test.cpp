@@ -76,5 +76,38 @@ TEST_F(BrowseTest, PhonesShowEveryDigitTheyHoldAndNoneShowsBlank) {
                                                     "CLARK", row("DAVIS", " (   )555-1212")}));
 }
 
+// A person saved in no category will never be on a label: the bottom row says so once
+// the form is saved, until the next key; saved with a category, nothing is said.
+TEST_F(BrowseTest, SavingAPersonInNoCategorySaysSoOnTheBottomRowUntilTheNextKey) {
+  {
+    Seed seed;
+    seed.category(3, "FRIENDS");
+    seed.person("ADAMS");
+  }
+  open_addresses();
+  std::string before, said, after, with_category;
+  at_this_point([&before](platform::MemTerminal& t) { before = t.row_text(25); });
+  key(keys::kIns);
+  type("Smith, John");
+  key(keys::kCtrlEnter);  // saved with every category 0
+  at_this_point([&said](platform::MemTerminal& t) { said = t.row_text(25); });
+  key(keys::kDown);
+  at_this_point([&after](platform::MemTerminal& t) { after = t.row_text(25); });
+  key(keys::kIns);
+  type("Jones, Ann");
+  for (int i = 0; i < 7; ++i) key(keys::kEnter);  // to the first category
+  type("3");
+  key(keys::kCtrlEnter);
+  at_this_point([&with_category](platform::MemTerminal& t) { with_category = t.row_text(25); });
+  leave();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  const std::string word = "Saved, but in no category: Smith, John gets no mailing label";
+  const size_t left = (80 - word.size()) / 2;
+  EXPECT_EQ(said, std::string(left, ' ') + word + std::string(80 - left - word.size(), ' '));
+  EXPECT_EQ(after, before) << "the next key takes it away";
+  EXPECT_EQ(with_category, before);
+}
+
 }  // namespace
 }  // namespace tagset::app::testing
