@@ -95,7 +95,7 @@ void declare_CAT_T(ProcedureBuilder& b) {
   s.text(18, 2, repeated(0xC4, 34), colour_of(0x06));
   s.text(2, 13, "CATEGORY FILE");
   // Typed letters find a category by its name, though the list is in number order.
-  s.text(4, 3, "Name Locator:", colour_of(0x03));
+  s.text(4, 2, "Name Locator: ", colour_of(0x03));
   br.place_locator(s, 4, 16, G.categories.category, G.categories.catname_key);
   s.text(19, 3, "(INS)", colour_of(0x0B));
   s.text(19, 8, " ", colour_of(0x0E));

@@ -112,7 +112,7 @@ TEST_F(BrowseTest, TheCategoryFileFindsACategoryByItsName) {
   std::string locator;
   at_this_point([&locator](platform::MemTerminal& t) {
     const auto [row, col] = find(t, "Name Locator:");
-    if (row != 0) locator = t.text(row, col + 13, 20);
+    if (row != 0) locator = t.text(row, col + 14, 20);
   });
   key(keys::kBackspace);
   type("B");  // "GROUP B"
