@@ -29,14 +29,6 @@ class HelpWindows : public PrintFixture {
     key(keys::kEsc);
     at_this_point([&before](platform::MemTerminal& t) { EXPECT_EQ(t.dump(), before); });
   }
-  void one_time_count() {
-    start_program();
-    for (int i = 1; i < 4; ++i) key(keys::kTab);
-    key(keys::kEnter);
-    type("Jane Doe");
-    for (int i = 0; i < 5; ++i) key(keys::kEnter);
-    key(keys::kEnter);  // Press (ENTER) To Proceed
-  }
   void expect_main_menu() { expect_text(10, 32, "TAGSET MAIN MENU"); }
   void end() {
     expect_main_menu();
@@ -70,7 +62,7 @@ TEST_F(HelpWindows, TheReturnLabelCount) {
 }
 
 TEST_F(HelpWindows, TheOneTimeLabelCount) {
-  one_time_count();
+  one_time_count_window();
   f1_shows("Select Number of Labels to Print", "Type how many copies of the label to print, 1 to 999 (0 prints one),");
   key(keys::kEsc);  // Esc at the count leaves without printing
   end();
@@ -79,7 +71,7 @@ TEST_F(HelpWindows, TheOneTimeLabelCount) {
 
 TEST_F(HelpWindows, ThePrinterErrorWindowWithTheJobWaiting) {
   printer.fail_jobs(1);
-  one_time_count();
+  one_time_count_window();
   type("1");
   key(keys::kEnter);
   key(keys::kEnter);  // Align Printer And Press (ENTER): printed, and refused

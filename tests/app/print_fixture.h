@@ -33,6 +33,10 @@ class PrintFixture : public AppFixture {
   // The same with nothing printed kept: for putting records in place.
   void seed(const std::function<void()>& body);
 
+  // From the start screen: ONE TIME LABELS with `line` as its first line, on to the
+  // window that asks how many labels.
+  void one_time_count_window(const std::string& line = "Jane Doe");
+
   // Inside a body: adds one record.
   static void add_category(int number, const std::string& name);
   static void add_person(const Person& p);
