@@ -46,11 +46,12 @@ void Browse::declare_locator(AreaBuilder& b, int width) {
   locator.text = b.string_var(static_cast<uint8_t>(width));
 }
 
-void Browse::place_locator(screen::ScreenBuilder& s, int row, int col, Operand record_field) {
+void Browse::place_locator(screen::ScreenBuilder& s, int row, int col, Operand record_field, Operand by_key) {
   locator.entry = s.blank(row, col, locator.width, screen::colour_of(0x70));
   locator.row = row;
   locator.col = col;
   locator.record = record_field;
+  locator.key = by_key;
 }
 
 void Browse::begin_list(screen::ScreenBuilder& s, int rows, int row, int col, int bar_cols) {
@@ -483,7 +484,8 @@ void Browse::locator_search() {
   std::string text = get_text(locator.text);
   text.resize(static_cast<size_t>(locator_length_));
   put(locator.record, text);
-  SET(key, key);
+  const Operand by = locator.key == kOmitted ? key : locator.key;
+  SET(by, by);
   bool found = false;
   if (when(!IS_EOF(file))) {
     NEXT(file);
@@ -491,11 +493,12 @@ void Browse::locator_search() {
   }
   if (when(!found)) {
     // Beyond every name: the last one.
-    SET(key);
+    SET(by);
     PREVIOUS(file);
     found = error_code() == kErrNone;
   }
   if (when(!found)) return;
+  // The record found is in the buffer: the list's own key is positioned on it.
   target = POINTER(file);
   SET(key, key, num(target));
   table_free(table);

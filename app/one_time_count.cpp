@@ -28,7 +28,7 @@ void declare_SEL_NO1(ProcedureBuilder& b) {
   const Operand three = b.picture(app_numeric_picture(3));
   const Operand prompt = b.string_const("Align Printer And Press (ENTER)");
   screen::ScreenBuilder s(b);
-  declare_label_count(s, 7, three);
+  declare_label_count(s, 7, three, "SEL_NO1");
   m.align = s.pause(6, 5, prompt);
   m.done = s.entry(6, 36, kOmitted, kOmitted);
   m.screen = s.end();

@@ -51,6 +51,9 @@ class Terminal {
   virtual KeyWait read_key(int timeout_ms, uint16_t* code) = 0;
   // Sounds the terminal bell once.
   virtual void bell() = 0;
+  // Shows the whole screen in reverse video (on) or as it is again: the visual bell,
+  // for a station whose bell is switched off. A terminal that cannot ignores it.
+  virtual void flash(bool on) { (void)on; }
   // Puts the terminal back as it was found (idempotent; also used on fatal paths).
   virtual void restore() = 0;
 };

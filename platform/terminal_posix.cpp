@@ -98,6 +98,7 @@ void PosixTerminal::start() {
 
 void PosixTerminal::restore() {
   if (!started_) return;
+  if (flashing_) flash(false);  // ended in the middle of a flash
   started_ = false;
   write_out(kReset);
   if (raw_) tcsetattr(options_.in_fd, TCSANOW, &saved_);
@@ -269,5 +270,12 @@ KeyWait PosixTerminal::read_key(int timeout_ms, uint16_t* code) {
 }
 
 void PosixTerminal::bell() { write_out("\a"); }
+
+// The screen mode of reverse video: the whole screen lights up, as a visual bell does.
+void PosixTerminal::flash(bool on) {
+  if (!started_) return;
+  flashing_ = on;
+  write_out(on ? "\x1b[?5h" : "\x1b[?5l");
+}
 
 }  // namespace tagset::platform

@@ -52,6 +52,7 @@ class PosixTerminal final : public Terminal {
   bool key_waiting() override;
   KeyWait read_key(int timeout_ms, uint16_t* code) override;
   void bell() override;
+  void flash(bool on) override;
   void restore() override;
 
   // What start() and restore() send.
@@ -77,6 +78,7 @@ class PosixTerminal final : public Terminal {
   Screen last_{};
   bool have_screen_ = false;
   bool started_ = false;
+  bool flashing_ = false;  // the screen is in reverse video (a visual bell)
   bool raw_ = false;
   bool closed_ = false;
   bool too_small_ = false;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/runtime.h"
+#include "platform/platform.h"
 #include "platform/search_path.h"
 #include "core/sound.h"
 #include "screen/colour.h"
@@ -94,7 +95,8 @@ int neighbour(const std::vector<HotSpot>& spots, int from, int drow, int dcol) {
 
 class HelpWindow {
  public:
-  HelpWindow() : saved_(save_area(1, 1, 25, 80)), cursor_(display()) {
+  explicit HelpWindow(bool over_runtime_window = false)
+      : saved_(save_area(1, 1, 25, 80)), cursor_(display()), over_runtime_window_(over_runtime_window) {
     const Display& d = state().display;
     row_ = d.row < 1 || d.row > 25 ? 1 : d.row;
     col_ = d.col < 1 || d.col > 80 ? 1 : d.col;
@@ -213,8 +215,30 @@ class HelpWindow {
     }
   }
 
+  // The next key. Over a runtime window the print job under way is left alone, and a
+  // Ctrl-Break closes help with the break flag raised again for the window.
+  std::optional<uint16_t> next_key() {
+    if (!over_runtime_window_) return wait_key();
+    uint16_t k = 0;
+    switch (wait_key_raw(&k, true, false)) {
+      case RawWait::kKey:
+        return k;
+      case RawWait::kBreak:
+        platform::break_flag().store(true);
+        return std::nullopt;
+      case RawWait::kClosed:
+        return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
   void step() {
-    uint16_t k = wait_key();
+    const std::optional<uint16_t> key = next_key();
+    if (!key) {
+      done_ = true;
+      return;
+    }
+    uint16_t k = *key;
     if (k == keys::kShiftF1) k = keys::kF1;
     if (k == keys::kPgDn) k = keys::kEnter;
     switch (k) {
@@ -321,6 +345,7 @@ class HelpWindow {
   std::optional<HelpTopic> topic_;
   int spot_ = 0;
   bool done_ = false;
+  bool over_runtime_window_ = false;
 };
 
 }  // namespace
@@ -360,6 +385,12 @@ void show_help(const std::string& topic) {
   if (t == kReturn) return;
   HelpWindow w;
   w.run(t);
+}
+
+void show_help_over_runtime_window(std::string_view topic) {
+  if (state().input.in_help) return;  // the window came up over help: one help at a time
+  HelpWindow w(true);
+  w.run(topic_name(topic));
 }
 
 void set_help_messages(std::string_view none, std::string_view missing, std::string_view no_topic) {

@@ -181,6 +181,10 @@ void program_stop(std::string_view message) {
       end_program(0);
     }
     if (k == keys::kEnter || k == keys::kCtrlEnter) break;
+    if (k == keys::kF1 || k == keys::kShiftF1) {
+      show_help_over_runtime_window(kStopTopic);
+      continue;
+    }
     beep();
   }
   covered.put_back();
@@ -264,6 +268,10 @@ CriticalAnswer critical_error(const CriticalError& e) {
       break;
     }
     if (w == RawWait::kBreak) continue;
+    if (k == keys::kF1 || k == keys::kShiftF1) {
+      show_help_over_runtime_window(kPrinterErrorTopic);
+      continue;
+    }
     const int c = k < 256 ? std::toupper(k) : 0;
     int answer = -1;
     for (int i = 0; i < 4; ++i)

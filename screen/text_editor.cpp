@@ -57,6 +57,7 @@ struct TextBuffer {
   uint16_t flags = 0;
   bool digits_only = false;  // a number variable: digits, point, sign and exponent only
   bool changed = false;      // typed into since entered or since Esc
+  bool past_end = false;     // the last position was just typed into: the cursor stays on it
 
   int len() const { return static_cast<int>(buf.size()); }
   bool last_blank() const { return buf.empty() || buf.back() == ' '; }
@@ -82,7 +83,15 @@ struct TextBuffer {
     if (k == keys::kShiftSpace) k = ' ';
     const std::string before = buf;
     Outcome o = Outcome::kStay;
-    if (k >= 32 && k <= 255) {
+    const bool full = past_end;
+    past_end = false;
+    if (k >= 32 && k <= 255 && full) {
+      // A key typed past the end is dropped, and the bell says so (the last character stays).
+      beep();
+      past_end = true;
+    } else if (k == keys::kBackspace && full) {
+      buf[pos] = ' ';  // the character just typed, under the cursor
+    } else if (k >= 32 && k <= 255) {
       o = type(static_cast<uint8_t>(k));
     } else if (!move_key(k, &o) && !edit_key(k, &o)) {
       o = leave_key(k);
@@ -127,6 +136,7 @@ struct TextBuffer {
     } else {
       buf[pos] = static_cast<char>(c);
     }
+    past_end = pos + 1 >= len() && !(flags & kOptAutoSkip);
     return completes(right(true));
   }
 

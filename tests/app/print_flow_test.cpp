@@ -77,9 +77,9 @@ TEST_F(PrintFlow, ReturnLabelsFromTheListWithF10ForTheHighlightedName) {
   expect_on_screen("RETURN ADDRESS FILE");
   key(keys::kCtrlEsc);
   quit_at_main_menu();
+  // The address under the bar alone, not the other one of the same name.
   const std::string caps = return_label("SMITH, JANE", "PO Box 9", "Troy, NY 12180", "");
-  const std::string plain = return_label("Smith, Jane", "1 Main St", "Troy, NY 12180", "");
-  expect_jobs({"\r\r" + caps + caps + plain + plain + "  \r\r\r\r"});
+  expect_jobs({"\r\r" + caps + caps + "  \r\r\r\r"});
 }
 
 // Ctrl-Enter at the count prints at once; Esc at the count or Ctrl-Esc there, and
@@ -112,7 +112,7 @@ TEST_F(PrintFlow, CtrlEscWhileReturnLabelsPrintStopsThemAndStaysOnTheList) {
   key(keys::kF10);
   type("2");
   key(keys::kEnter);
-  key(keys::kCtrlEsc);  // read by the check after the first address
+  key(keys::kCtrlEsc);  // read by the check after the copies
   later();
   expect_on_screen("RETURN ADDRESS FILE");
   at_this_point([](platform::MemTerminal& t) { EXPECT_EQ(find(t, "TAGSET MAIN MENU").first, 0) << t.dump(); });

@@ -20,12 +20,7 @@ class PrintJob : public PrintFixture {
   // From the start screen: ONE TIME LABELS, one line, two labels; printed at the Enter
   // on the align prompt, after which the program is back on the main menu.
   void one_time_labels() {
-    start_program();
-    for (int i = 1; i < 4; ++i) key(keys::kTab);
-    key(keys::kEnter);
-    type("Jane Doe");
-    for (int i = 0; i < 5; ++i) key(keys::kEnter);
-    key(keys::kEnter);  // Press (ENTER) To Proceed
+    one_time_count_window();
     type("2");
     key(keys::kEnter);
     key(keys::kEnter);  // Align Printer And Press (ENTER)

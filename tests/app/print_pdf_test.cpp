@@ -321,7 +321,7 @@ TEST_F(PrintPdf, EveryLabelJobIsALabelJobOnTheContinuousStock) {
   seed([] { add_return({.name = "Home", .address = "1 Road", .city = "Town", .state = "ST", .zip = "12345"}); });
   // Return labels: three copies, one label to a page of 3-1/2 x 1 inch.
   ASSERT_EQ(run_pdf("", [] {
-              put(G.returns.name, "Home");
+              mark_return("Home");
               put(G.label_count, 3);
               invoke_procedure(G.proc.PRNT_RET);
             }),
@@ -408,7 +408,7 @@ TEST_F(PrintPdf, AJobStoppedWithCtrlEscThatCannotFitSaysSoAtOnce) {
   expect_on_screen("The labels do not fit on Tiny 1");
   key(keys::kEnter);
   ASSERT_EQ(run_pdf(path("tiny.xml"), [] {
-              put(G.returns.name, "Home");
+              mark_return("Home");
               put(G.label_count, 2);
               invoke_procedure(G.proc.PRNT_RET);
             }),

@@ -73,11 +73,35 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"tab_at_the_last_position_rings", "ABCD", 0, {kTab, kTab}, "ABCD    ", 1},
         TypingCase{"shift_tab_to_the_stop_before", "ABCD", kOptOverwrite, {kEnd, kShiftTab, 'Z'}, "ZBCD    ", 0},
         TypingCase{"end_of_a_full_field", "ABCDEFGH", kOptOverwrite, {kEnd, 'Z'}, "ABCDEFGZ", 0},
+        // Typed past the end: each key beyond the last position rings and is dropped,
+        // Backspace then takes back the last character typed.
+        TypingCase{"typing_past_the_end_rings", "", kOptOverwrite, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J'},
+                   "ABCDEFGH", 2},
+        TypingCase{"past_the_end_in_insert_mode_rings", "", kOptInsert, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I'},
+                   "ABCDEFGH", 1},
+        TypingCase{"backspace_past_the_end", "", kOptOverwrite, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', kBackspace, 'Z'},
+                   "ABCDEFGZ", 1},
+        TypingCase{"end_then_two_keys", "ABCDEFGH", kOptOverwrite, {kEnd, 'Z', 'Y'}, "ABCDEFGZ", 1},
         TypingCase{"ctrl_right_and_left_by_words", "AB CD EF", kOptOverwrite, {kCtrlRight, kCtrlRight, kCtrlLeft, 'x'},
                    "AB xD EF", 0},
         TypingCase{"auto_skip_off_the_end", "", kOptOverwrite | kOptAutoSkip, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'},
                    "ABCDEFGH", 0}),
     [](const auto& test_info) { return std::string(test_info.param.name); });
+
+// With the bell switched off (B=N) the dropped key flashes the screen instead, and the
+// screen is back to normal afterwards.
+TEST_F(EntryTest, TypingPastTheEndFlashesWhenTheBellIsOff) {
+  r.settings.sound = false;
+  const Operand var = b.string_var(4, "");
+  open_screen(one_field(var, 4, kOptOverwrite));
+  term.push_text("Marga");
+  term.push_key(kEnter);
+  accept_field();
+  EXPECT_EQ(get_text(var), "Marg");
+  EXPECT_EQ(term.bells(), 0);
+  EXPECT_EQ(term.flashes(), 1);
+  EXPECT_FALSE(term.flashing());
+}
 
 TEST_F(EntryTest, DigitsOnlyForNumberVariables) {
   const Operand n = b.short_var(0);

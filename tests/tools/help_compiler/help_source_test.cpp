@@ -166,7 +166,8 @@ TEST(ProgramHelp, HasEveryTopicTheProgramNamesAndFitsTheScreen) {
   const std::string source = read_file(std::string(TAGSET_SOURCE_DIR) + "/help/TAGHELP.txt");
   const auto topics = compile(source);
   for (const char* name :
-       {"BEG_HLP", "MAIN", "CAT_T", "CAT_F", "CAT_LIST", "SEL_CAT", "ADDR_T", "ADDR_F", "RET_T", "RET_F", "ONE_TIME"})
+       {"BEG_HLP", "MAIN", "CAT_T", "CAT_F", "CAT_LIST", "SEL_CAT", "ADDR_T", "ADDR_F", "RET_T", "RET_F", "ONE_TIME",
+        "INFO_MNU", "SEL_NO", "SEL_NO1", "PRINTER", "STOP"})
     EXPECT_TRUE(topics.count(screen::topic_name(name))) << name;
   std::set<std::string> targets;
   for (const auto& [name, t] : topics) {
