@@ -12,6 +12,7 @@
 #include "core/sound.h"
 #include "core/startup.h"
 #include "platform/clock.h"
+#include "tests/temp_folder.h"
 
 namespace tagset {
 namespace {
@@ -93,7 +94,9 @@ TEST_F(Startup, TransferredMainReturningEndsTheProgram) {
 
 TEST_F(Startup, FatalErrorEndsWith255AndStopScreenEscWith0) {
   pb.procedure("TAGSET", [] { fatal_error("", 1011); });
-  const std::string dir = ::testing::TempDir();
+  const tagset::testing::TempFolder folder("startup");
+  ASSERT_TRUE(folder.made());
+  const std::string dir = folder.path() + "/";
   program.on_start = [&] { rt().dump_directory = dir; };  // not into the folder the tests run in
   EXPECT_EQ(run(), 255);
   std::remove((dir + "TRELVON.DMP").c_str());
@@ -138,7 +141,9 @@ TEST_F(Startup, EveryEndRunsTheExitStepsOnce) {
        },
        255, kErrNone},
   };
-  const std::string dir = ::testing::TempDir();
+  const tagset::testing::TempFolder folder("startup");
+  ASSERT_TRUE(folder.made());
+  const std::string dir = folder.path() + "/";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Program prog;

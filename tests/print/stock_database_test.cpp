@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/label_templates.h"
+#include "tests/temp_folder.h"
 
 namespace tagset::print {
 namespace {
@@ -96,7 +97,9 @@ TEST_F(StockDatabase, AStockWhoseNameHoldsASlashIsFoundByItsName) {
 // A template whose text would not all print where it belongs: past its label, past the
 // page, on top of another label's.
 TEST(Stock, TemplatesWhoseTextWouldNotPrintWhereItBelongsAreMendedOrRefused) {
-  const std::string dir = ::testing::TempDir();
+  const tagset::testing::TempFolder folder("stock");
+  ASSERT_TRUE(folder.made());
+  const std::string dir = folder.path();
   const double mm = 72 / 25.4;
   const auto stock_of = [&dir](const std::string& label) {
     const std::string path = dir + "/edge.xml";
@@ -149,7 +152,9 @@ TEST(Stock, TheBuiltInContinuousStockNeedsNoDatabase) {
 }
 
 TEST(Stock, ACustomTemplateFileIsReadWithItsLayoutsInOrder) {
-  const std::string dir = ::testing::TempDir();
+  const tagset::testing::TempFolder folder("stock");
+  ASSERT_TRUE(folder.made());
+  const std::string dir = folder.path();
   const std::string path = dir + "/my-labels.xml";
   std::ofstream(path) << R"(<?xml version="1.0"?>
 <Glabels-templates>
