@@ -28,7 +28,7 @@ uint16_t error_for_dos(platform::DosError e, platform::DosError extended, std::s
     const size_t slash = path.find_last_of('/');
     const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
     rt().custom_message = (name.empty() ? std::string("A FILE") : name) +
-                          (extended == dos::kLinkRefused ? " IS A LINK - NOT USED" : " IS NOT A PLAIN FILE - NOT USED");
+                          (extended == dos::kLinkRefused ? " IS A LINK - NOT USED" : " IS NOT A PLAIN FILE");
     return kErrCustomMessage;
   }
   if (e != dos::kDiskFull) return e;

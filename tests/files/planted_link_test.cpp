@@ -95,5 +95,16 @@ TEST_F(PlantedLinkTest, NoNameTheFilesOpenOrMakeIsFollowed) {
   }
 }
 
+// A FIFO in place of a file would keep the station waiting in its open for ever.
+TEST_F(PlantedLinkTest, AFifoAtAFileNameIsNotOpenedAndSaidToBeNoPlainFile) {
+  Station& s = shared_station();
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+  std::filesystem::remove("NAMES.K01");
+  ASSERT_EQ(::mkfifo("NAMES.K01", 0600), 0);
+  EXPECT_EQ(s.run([&] { SHARE(s.names.file); }), kErrCustomMessage);
+  RuntimeScope scope(s.rt());
+  EXPECT_EQ(error_text(), "NAMES.K01 IS NOT A PLAIN FILE");
+}
+
 }  // namespace
 }  // namespace tagset::files::testing
