@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "files/internal.h"
+#include "platform/mem_files.h"
 #include "fixture.h"
 
 namespace tagset::files::testing {
@@ -104,6 +105,25 @@ TEST_F(PlantedLinkTest, AFifoAtAFileNameIsNotOpenedAndSaidToBeNoPlainFile) {
   EXPECT_EQ(s.run([&] { SHARE(s.names.file); }), kErrCustomMessage);
   RuntimeScope scope(s.rt());
   EXPECT_EQ(error_text(), "NAMES.K01 IS NOT A PLAIN FILE");
+}
+
+// The in-memory file system refuses links as the disk does, so that the stations'
+// answer to one can be tried without a disk.
+TEST(PlantedLinkInMemory, ALinkAtTheJournalStopsTheStationNamingIt) {
+  platform::MemFileSystem fs;
+  fs.put("/home/b/secret", "B's own");
+  {
+    Station s(false, &fs);
+    ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
+    ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+  }
+  fs.put_link("NAMES.JNL", "/home/b/secret");
+  Station s(false, &fs);
+  const std::string halt = s.fatal([&] { SHARE(s.names.file); });
+  EXPECT_EQ(halt.substr(halt.find("\r\n") + 2),
+            "/mem/NAMES.JNL :96\r\nERROR CODE:999 NAMES.JNL IS A LINK - NOT USED\r\nDOS ERROR :5 ACCESS DENIED\r\n");
+  EXPECT_EQ(fs.contents("/home/b/secret"), "B's own");
+  EXPECT_TRUE(fs.is_link("NAMES.JNL"));
 }
 
 }  // namespace
