@@ -78,9 +78,13 @@ class TwoUsers : public ::testing::Test, protected tagset::testing::TmuxClient {
   }
   // `command` as `user` of the group, in the shared folder, with the umask a group
   // sharing files keeps, and nothing of root's environment.
+  // (The sanitizers' settings go along: the leak checker's list of what it lets pass.)
   std::string as(const std::string& user, const std::string& command) const {
+    std::string sanitizers;
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+      if (const char* v = std::getenv(name)) sanitizers += " " + std::string(name) + "=" + shell_quoted(v);
     return "setpriv --reuid=" + user + " --regid=" + group_ + " --init-groups env -i HOME=" +
-           shell_quoted((base_ / user).string()) + " PATH=/usr/bin:/bin TERM=xterm sh -c " +
+           shell_quoted((base_ / user).string()) + " PATH=/usr/bin:/bin TERM=xterm" + sanitizers + " sh -c " +
            shell_quoted("umask 007; cd " + shell_quoted(shared_.string()) + " && " + command);
   }
   std::string tool(const std::string& name) const { return shell_quoted((fs::path(TAGSET_BUILD_DIR) / name).string()); }
