@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
   print::RenderResult r;
   for (int round = 0; round < kRounds; ++round) {
     std::filesystem::remove("PRINTER.OUT");
-    platform::StandardPrinter printer(std::nullopt);  // PRINTER.OUT, as with TRLPRN unset
+    platform::StandardPrinter printer(std::string("PRINTER.OUT"));  // a file, as with TRLPRN=PRINTER.OUT
     in_program(printer, [&] {
       const double t0 = cpu_seconds();
       put(app::G.category, 1);

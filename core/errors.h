@@ -17,10 +17,13 @@ void set_error(uint16_t code);
 // Notes a failed (or, with 0, successful) DOS call as the last DOS error.
 void set_dos_error(platform::DosError error, platform::DosError extended = 0);
 
-// The error code a failed DOS call leaves: its own number, except a full disk, which
-// the DOS numbers cannot say: error 999 with the message "DISK FULL - FREE SOME DISK
-// SPACE" (the custom message).
-uint16_t error_for_dos(platform::DosError e);
+// The error code a failed DOS call leaves: its own number, except what the DOS numbers
+// cannot say, which is error 999 with the custom message: a full disk ("DISK FULL -
+// FREE SOME DISK SPACE"), and a name refused as a link or as no plain file (access
+// denied with the extended error that says so), named by the last part of `path`:
+// "NAMES.JNL IS A LINK - NOT USED", "NAMES.DAT IS NOT A PLAIN FILE" (short enough for the
+// Program Stop window with any of the names).
+uint16_t error_for_dos(platform::DosError e, platform::DosError extended = 0, std::string_view path = {});
 inline constexpr uint16_t kErrDiskFull = kErrCustomMessage;
 
 // Internal fault codes (above 72).

@@ -257,7 +257,12 @@ KeyHeader write_tree(FileControl& fc, KeyControl& k, const std::string& out_path
       collected.add();
       ++total;
       if (collected.full()) {
-        if (runs_h < 0 && fs().create(runs_path, platform::Share::kDenyWrite, &runs_h)) raise(kText, kErrInvalidFilename);
+        if (runs_h < 0) {
+          if (platform::DosError made = fs().create(runs_path, platform::Share::kDenyWrite, &runs_h)) {
+            if (platform::dos::is_refused_name(fs().extended_error())) raise_dos(runs_path, made, -1);
+            raise(kText, kErrInvalidFilename);
+          }
+        }
         collected.sort();
         write_run(runs_path, runs_h, collected, esize, runs_size);
         runs.emplace_back(runs_size, collected.count() * esize);
@@ -328,7 +333,8 @@ void build_key(FileControl& fc, KeyControl& k, BuildDuplicateLog& duplicates) {
   const std::string final_path = key_file_name(fc.path, k);
   const std::string tmp_path = final_path + "~";
   platform::Handle out_h = -1;
-  if (platform::DosError e = fs().create(tmp_path, platform::Share::kDenyWrite, &out_h)) raise_dos(final_path, e, -1);
+  if (platform::DosError e = fs().create(tmp_path, platform::Share::kDenyWrite, &out_h))
+    raise_dos(platform::dos::is_refused_name(fs().extended_error()) ? tmp_path : final_path, e, -1);
   const KeyHeader built = write_tree(fc, k, tmp_path, out_h, duplicates);
   fs().close(out_h);
   if (platform::DosError e = fs().rename(tmp_path, final_path)) raise_dos(final_path, e, -1);

@@ -257,7 +257,7 @@ void create_data_file(FileControl& fc, const std::string& path, std::string_view
   if (platform::DosError e = fs().create(made, platform::Share::kDenyWrite, &h)) {
     if (e == platform::dos::kDiskFull) raise_dos(path, e, -1);
     set_dos_error(e, fs().extended_error());
-    set_error(e);
+    set_error(error_for_dos(e, fs().extended_error(), made));
     return;
   }
   DataHeader hdr;

@@ -159,6 +159,7 @@ void open_journal(FileControl& fc) {
   platform::DosError e = fs().open(j.path, platform::Access::kReadWrite, share_of(fc), &h);
   const bool made = e == platform::dos::kFileNotFound;
   if (made) e = fs().create(j.path, share_of(fc), &h);
+  if (e != 0 && platform::dos::is_refused_name(fs().extended_error())) raise_dos(j.path, e, -1);
   if (e != 0) return;
   j.handle = h;
   register_open(h, OpenKind::kOther, j.path);

@@ -104,7 +104,7 @@ uint16_t open_key(FileControl& fc, KeyControl& k, platform::Access access, platf
   if (platform::DosError e = fs().open(k.path, access, share, &h)) {
     set_dos_error(e, fs().extended_error());
     if (e == platform::dos::kFileNotFound) return k.is_index() ? kErrNone : kErrRebuildKeys;
-    return e;
+    return error_for_dos(e, fs().extended_error(), k.path);
   }
   uint64_t size = 0;
   fs().size(h, &size);
@@ -169,7 +169,7 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
     set_dos_error(e, fs().extended_error());
     if (fs().open(path, platform::Access::kRead, share, &h) != 0) {
       set_dos_error(e, fs().extended_error());
-      return e;
+      return error_for_dos(e, fs().extended_error(), path);
     }
     read_only = true;
   }

@@ -1,6 +1,13 @@
 // FileSystem: the file services the runtime needs, with DOS semantics on POSIX.
 // Every failure is a DOS error number (platform/dos_error.h); errno never leaves
 // the backend. Share modes are enforced between processes with byte-range locks.
+//
+// A name is only ever opened as a plain file of its own: open and create refuse a
+// symbolic link at the end of the name, a file with a second name (a hard link) when
+// it would be written, and a FIFO, device or socket, with access denied (5) and the
+// extended error kLinkRefused or kNotPlainFile. Whoever may write in a shared folder
+// could otherwise have the program read, write or wait on a file elsewhere. There is
+// no other way to open a name.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +33,8 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   virtual DosError open(const std::string& path, Access access, Share share, Handle* out) = 0;
-  // Creates (or truncates) and opens read/write.
+  // Creates and opens read/write: a new file is made exclusively (nothing already at
+  // the name is followed); a plain file already there is opened and cut to nothing.
   virtual DosError create(const std::string& path, Share share, Handle* out) = 0;
   virtual DosError close(Handle h) = 0;
   virtual DosError read_at(Handle h, uint64_t offset, void* buf, size_t n, size_t* got) = 0;
@@ -46,6 +54,7 @@ class FileSystem {
   virtual DosError lock_folder(const std::string& folder, Handle* out) = 0;
   virtual DosError remove(const std::string& path) = 0;
   virtual DosError rename(const std::string& from, const std::string& to) = 0;
+  // True when anything has the name, a link (even one leading nowhere) included.
   virtual bool exists(const std::string& path) = 0;
   virtual bool is_char_device(Handle h) = 0;
   // Absolute, normalised form of `path` (relative to the current folder).

@@ -26,6 +26,7 @@ MemFileSystem::MemFileSystem(const MemFileSystem& o)
       reads(o.reads),
       syncs(o.syncs),
       folder_(o.folder_),
+      links_(o.links_),
       folder_locks_(o.folder_locks_),
       folder_handles_(o.folder_handles_),
       next_(o.next_),
@@ -91,6 +92,7 @@ DosError MemFileSystem::admit(const File* f, Access access, Share share) {
 DosError MemFileSystem::open(const std::string& path, Access access, Share share, Handle* out) {
   *out = -1;
   if (dead()) return dos::kInvalidData;
+  if (links_.count(full_path(path))) return fail(dos::kAccessDenied, dos::kLinkRefused);
   auto it = files_.find(full_path(path));
   if (it == files_.end()) return fail(dos::kFileNotFound);
   if (DosError e = admit(it->second.get(), access, share)) return e;
@@ -104,6 +106,7 @@ DosError MemFileSystem::create(const std::string& path, Share share, Handle* out
   *out = -1;
   if (dead()) return dos::kInvalidData;
   const std::string full = full_path(path);
+  if (links_.count(full)) return fail(dos::kAccessDenied, dos::kLinkRefused);
   auto it = files_.find(full);
   if (it == files_.end()) {
     it = files_.emplace(full, std::make_shared<File>()).first;
@@ -263,20 +266,42 @@ DosError MemFileSystem::lock_folder(const std::string& folder, Handle* out) {
 
 DosError MemFileSystem::remove(const std::string& path) {
   if (dead()) return dos::kInvalidData;
-  return files_.erase(full_path(path)) ? dos::kOk : fail(dos::kFileNotFound);
+  const std::string full = full_path(path);
+  return files_.erase(full) || links_.erase(full) ? dos::kOk : fail(dos::kFileNotFound);
 }
 
 DosError MemFileSystem::rename(const std::string& from, const std::string& to) {
   if (dead()) return dos::kInvalidData;
-  auto it = files_.find(full_path(from));
+  const std::string source = full_path(from), target = full_path(to);
+  // Either name may be a link: the link itself is moved, or replaced.
+  if (auto link = links_.find(source); link != links_.end()) {
+    const std::string leads_to = link->second;
+    links_.erase(link);
+    files_.erase(target);
+    links_[target] = leads_to;
+    return dos::kOk;
+  }
+  auto it = files_.find(source);
   if (it == files_.end()) return fail(dos::kFileNotFound);
   std::shared_ptr<File> f = it->second;
   files_.erase(it);
-  files_[full_path(to)] = f;
+  links_.erase(target);
+  files_[target] = f;
   return dos::kOk;
 }
 
-bool MemFileSystem::exists(const std::string& path) { return !stopped_ && files_.count(full_path(path)) != 0; }
+bool MemFileSystem::exists(const std::string& path) {
+  return !stopped_ && (files_.count(full_path(path)) != 0 || links_.count(full_path(path)) != 0);
+}
+
+void MemFileSystem::put_link(const std::string& path, const std::string& target) {
+  files_.erase(full_path(path));
+  links_[full_path(path)] = target;
+}
+
+bool MemFileSystem::is_link(const std::string& path) const {
+  return links_.count(const_cast<MemFileSystem*>(this)->full_path(path)) != 0;
+}
 
 bool MemFileSystem::has(const std::string& path) const {
   return files_.count(const_cast<MemFileSystem*>(this)->full_path(path)) != 0;

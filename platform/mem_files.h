@@ -14,6 +14,10 @@
 //     `keep` chooses, applied in the order they were written.
 // Both close every handle and drop every lock. Creating, renaming and removing files
 // are durable at once (the folder's metadata is taken to be journaled).
+//
+// Links. A test can put a symbolic link at a name (put_link), as another user of a
+// shared folder could: open and create refuse it as the POSIX backend does (access
+// denied, kLinkRefused), exists() counts it, remove and rename take the link itself.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -58,7 +62,11 @@ class MemFileSystem final : public FileSystem {
   std::string contents(const std::string& path) const;  // "" when there is no such file
   // Puts a file in place (synced), as if it had been copied there before the run.
   void put(const std::string& path, const std::string& bytes);
-  std::vector<std::string> paths() const;  // full paths, sorted
+  std::vector<std::string> paths() const;  // full paths, sorted (links left out)
+  // A symbolic link at `path` to `target`, which need not be there; what was at the
+  // name goes.
+  void put_link(const std::string& path, const std::string& target);
+  bool is_link(const std::string& path) const;
   int open_handles() const { return static_cast<int>(handles_.size()); }
 
   // --- faults ------------------------------------------------------------------
@@ -117,6 +125,7 @@ class MemFileSystem final : public FileSystem {
 
   std::string folder_;
   std::map<std::string, std::shared_ptr<File>> files_;
+  std::map<std::string, std::string> links_;  // full path -> where the link leads
   std::map<Handle, Open> handles_;
   std::map<const File*, std::vector<Lock>> locks_;
   std::map<std::string, Handle> folder_locks_;  // folder -> handle that holds it

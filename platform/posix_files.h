@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/open_no_follow.h"
 
 namespace tagset::platform {
 
@@ -43,6 +44,7 @@ class PosixFileSystem final : public FileSystem {
 
  private:
   DosError fail(DosError e, DosError extended = 0);
+  DosError fail_open(const std::string& path, const OpenedName& o);
   DosError claim_share(Handle h, Access access, Share share);
   DosError extended_ = 0;
 };

@@ -13,7 +13,10 @@
 #include <cstdlib>
 
 #include "platform/dos_error.h"
+#include "platform/folders.h"
+#include "platform/open_no_follow.h"
 #include "platform/quiet_write.h"
+#include "platform/user_folders.h"
 
 extern char** environ;
 
@@ -21,7 +24,7 @@ namespace tagset::platform {
 
 namespace {
 
-constexpr const char* kDefaultFile = "PRINTER.OUT";
+constexpr const char* kDefaultFile = "PRINTER.OUT";  // in the user's own data folder
 constexpr int kSliceMs = 10;           // how often a running command is looked at
 constexpr int kTermGraceMs = 500;      // a dropped command has this long to end on SIGTERM
 constexpr int kEndWithPrinterMs = 5000;
@@ -46,7 +49,9 @@ bool reaped(pid_t pid, int* status) {
 
 StandardPrinter::StandardPrinter(std::optional<std::string> setting) {
   if (!setting) {
-    target_ = kDefaultFile;
+    own_file_ = true;
+    const std::string folder = user_data_folder();
+    if (!folder.empty()) target_ = folder + "/" + kDefaultFile;
   } else if (!setting->empty() && (*setting)[0] == '|') {
     command_ = true;
     target_ = setting->substr(1);
@@ -72,6 +77,13 @@ std::optional<std::string> StandardPrinter::setting_from_environment() {
 // --- files and devices ------------------------------------------------------------------
 
 bool StandardPrinter::open_file() {
+  if (own_file_) {
+    // The program's own file: its folder is made (private) when missing, and the name
+    // is never followed to somewhere else.
+    if (target_.empty() || !make_private_folders_for(target_)) return false;
+    fd_ = open_no_follow(target_, O_WRONLY | O_APPEND | O_CREAT).fd;
+    return fd_ >= 0;
+  }
   // A missing device node is not made into a file.
   const int create = target_.rfind("/dev/", 0) == 0 ? 0 : O_CREAT;
   fd_ = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | create, 0666);

@@ -1,6 +1,9 @@
 // StandardPrinter: the real standard printer, a destination chosen by TRLPRN.
-//   unset      the bytes are appended to PRINTER.OUT in the current folder
-//   a path     the bytes are appended to that file or device
+//   unset      the bytes are appended to PRINTER.OUT in the user's own data folder
+//              (platform/user_folders.h), never in the data folder, which others
+//              share; the folder is made when missing, and a link there is refused
+//   a path     the bytes are appended to that file or device (a link is followed:
+//              the user chose it)
 //   |command   each job goes to the standard input of `/bin/sh -c command`
 // Bytes are written as given. A file or device takes them as they come and is
 // closed when the job ends. A command job is kept whole in memory and handed to
@@ -42,7 +45,9 @@ class StandardPrinter final : public Printer {
   void drop_job() override;
 
   bool is_command() const { return command_; }
-  const std::string& target() const { return target_; }  // the path, or the command
+  // The path, or the command; with TRLPRN unset the full path of PRINTER.OUT (empty
+  // when the user has no home folder: every job then fails).
+  const std::string& target() const { return target_; }
 
  private:
   bool open_file();
@@ -54,6 +59,7 @@ class StandardPrinter final : public Printer {
   void finish(bool ok);
 
   bool command_ = false;
+  bool own_file_ = false;  // TRLPRN unset: target_ is the program's own PRINTER.OUT
   std::string target_;
   bool job_open_ = false;
   std::vector<uint8_t> spool_;  // the job's bytes, for a command or a retry

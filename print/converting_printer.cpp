@@ -97,7 +97,8 @@ void ConvertingPrinter::hand_over() {
   status_ = platform::JobStatus{};
   if (settings_.pdf_to_file) {
     std::string error;
-    if (!replace_file(settings_.path, pdf_, &error)) {
+    if (!replace_file(settings_.path, pdf_, &error,
+                      settings_.own_file ? ReplaceTarget::kOwnFile : ReplaceTarget::kNamedByUser)) {
       status_ = kFailed;
       return;
     }

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/user_folders.h"
+
 namespace tagset::print {
 
 namespace {
@@ -35,10 +37,13 @@ OutputSettings output_settings(const std::optional<std::string>& trlprn, const c
   if (set(trlstock)) s.stock = trlstock;
   if (set(trloffset)) s.offset = trloffset;
   if (s.pdf && !command) {
-    const std::string path = trlprn ? *trlprn : "PRINTER.PDF";
+    // Without TRLPRN the file is the user's own, never one in the shared data folder.
+    const std::string folder = platform::user_data_folder();
+    const std::string path = trlprn ? *trlprn : folder.empty() ? "" : folder + "/PRINTER.PDF";
     if (path.rfind("/dev/", 0) != 0) {
       s.pdf_to_file = true;
       s.path = path;
+      s.own_file = !trlprn;
     }
   }
   return s;

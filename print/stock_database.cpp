@@ -18,6 +18,9 @@ namespace tagset::print {
 namespace {
 
 constexpr int kMaxCells = 10000;  // no real sheet comes near; guards against a broken template
+// The database's largest file is under 100 KB; a file far past that is no template
+// file (a device such as /dev/zero would otherwise be read until memory runs out).
+constexpr size_t kMostTemplateBytes = 64u << 20;
 
 // `a` cut to what lies inside `b` (a width or height of 0 or less: nothing does).
 Rect intersection(const Rect& a, const Rect& b) {
@@ -102,7 +105,13 @@ struct Size {
 struct Database {
   std::vector<std::unique_ptr<pugi::xml_document>> documents;
   std::vector<pugi::xml_node> templates;
-  std::map<std::string, Size> papers;  // by lower-case id
+  std::map<std::string, pugi::xml_node> by_name;  // normalised brand and part: the first template so named
+  std::map<std::string, Size> papers;              // by lower-case id
+
+  void add_template(pugi::xml_node t) {
+    templates.push_back(t);
+    by_name.emplace(normalise(std::string(t.attribute("brand").value()) + " " + t.attribute("part").value()), t);
+  }
 
   void add_paper(pugi::xml_node p) {
     const auto w = parse_length(p.attribute("width").value());
@@ -115,7 +124,8 @@ struct Database {
   // whether it could be opened at all.
   bool load(const std::string& path, std::string* error, bool* opened = nullptr) {
     std::string text;
-    const platform::WholeFile read = platform::read_whole_file(path, &text);
+    const platform::WholeFile read =
+        platform::read_whole_file(path, &text, kMostTemplateBytes, platform::Links::kFollow);
     if (opened) *opened = read != platform::WholeFile::kNotOpened;
     auto doc = std::make_unique<pugi::xml_document>();
     pugi::xml_parse_result r;
@@ -133,9 +143,9 @@ struct Database {
     if (kind == "Glabels-paper-sizes") {
       for (pugi::xml_node p : root.children("Paper-size")) add_paper(p);
     } else if (kind == "Glabels-templates") {
-      for (pugi::xml_node t : root.children("Template")) templates.push_back(t);
+      for (pugi::xml_node t : root.children("Template")) add_template(t);
     } else if (kind == "Template") {
-      templates.push_back(root);
+      add_template(root);
     }
     documents.push_back(std::move(doc));
     return true;
@@ -146,14 +156,10 @@ struct Database {
       for (const std::string& file : xml_files(f)) load(file, nullptr);
   }
 
+  // Through the map: every template's `equiv` is looked up, for each of thousands.
   pugi::xml_node find(std::string_view brand_and_part) const {
-    const std::string want = normalise(brand_and_part);
-    for (pugi::xml_node t : templates) {
-      const std::string have =
-          normalise(std::string(t.attribute("brand").value()) + " " + t.attribute("part").value());
-      if (have == want) return t;
-    }
-    return {};
+    const auto it = by_name.find(normalise(brand_and_part));
+    return it == by_name.end() ? pugi::xml_node() : it->second;
   }
 };
 

@@ -17,9 +17,9 @@ ReportState& state() { return rt().layer<ReportState>(); }
 
 namespace {
 
-void fail_with(platform::DosError e) {
-  set_dos_error(e);
-  set_error(error_for_dos(e));
+void fail_with(platform::DosError e, platform::DosError extended = 0, std::string_view path = {}) {
+  set_dos_error(e, extended);
+  set_error(error_for_dos(e, extended, path));
 }
 
 // The printer's device errors are answered by the user: Retry sends what the
@@ -113,7 +113,7 @@ int16_t open_file_output(std::string_view device, uint8_t* control) {
     h = -1;
     const platform::DosError e = fs->create(name, platform::Share::kDenyNone, &h);
     if (e != platform::dos::kOk) {
-      fail_with(e);
+      fail_with(e, fs->extended_error(), name);
       return kPrinterHandle;
     }
   }

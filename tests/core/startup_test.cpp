@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <functional>
+#include <new>
 
 #include "core/break_poll.h"
 #include "core/calls.h"
@@ -111,6 +112,19 @@ TEST_F(Startup, FatalErrorEndsWith255AndStopScreenEscWith0) {
   EXPECT_EQ(run_program(p, 1, argv, second, options), 0);
 }
 
+TEST_F(Startup, RunningOutOfMemoryIsTheFatalErrorInsufficientMemory) {
+  std::string halt;
+  pb.procedure("TAGSET", [] { throw std::bad_alloc(); });
+  const std::string dir = ::testing::TempDir();
+  program.on_start = [&] {
+    rt().dump_directory = dir;
+    rt().ui.halt_message = [&](std::string_view text) { halt = std::string(text); };
+  };
+  EXPECT_EQ(run(), 255);
+  std::remove((dir + "TRELVON.DMP").c_str());
+  EXPECT_EQ(halt.substr(halt.find("\r\n") + 2), "\r\nERROR CODE:8 INSUFFICIENT MEMORY\r\nDOS ERROR :0 \r\n");
+}
+
 // Every way out runs each exit step once (the terminal is put back once), leaves its
 // error code and ends with its exit code.
 TEST_F(Startup, EveryEndRunsTheExitStepsOnce) {
@@ -134,6 +148,13 @@ TEST_F(Startup, EveryEndRunsTheExitStepsOnce) {
        },
        0, kErrControlBreak},
       {"fatal error", [] { fatal_error("", 1011); }, 255, kErrRunTimeHalt},
+      {"out of memory", [] { throw std::bad_alloc(); }, 255, kErrRunTimeHalt},
+      {"out of memory, even for the report",
+       [] {
+         rt().ui.halt_message = [](std::string_view) { throw std::bad_alloc(); };
+         throw std::bad_alloc();
+       },
+       255, kErrInsufficientMemory},
       {"termination request",
        [] {
          platform::termination_request() = SIGTERM;

@@ -4,6 +4,7 @@
 #include "platform/printer_std.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <signal.h>
@@ -64,18 +65,48 @@ TEST_F(StandardPrinterTest, PathGetsEveryJobAppendedUnchanged) {
   EXPECT_EQ(read("lp"), "old" + raw + "next");
 }
 
-TEST_F(StandardPrinterTest, UnsetAppendsToPrinterOutInTheCurrentFolder) {
+// Without TRLPRN the output is the user's own, in a folder made for it, never in the
+// data folder that others share; a link put at its name is refused, while a TRLPRN the
+// user names may be one.
+TEST_F(StandardPrinterTest, UnsetAppendsToPrinterOutInTheUsersOwnFolderNeverThroughALink) {
   char here[4096];
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
   ASSERT_EQ(chdir(dir.c_str()), 0);
+  const char* old_data = std::getenv("XDG_DATA_HOME");
+  const std::string keep_data = old_data ? old_data : "";
+  ::setenv("XDG_DATA_HOME", (dir + "/own").c_str(), 1);
   {
     StandardPrinter p(std::nullopt);
+    EXPECT_EQ(p.target(), dir + "/own/tagset/PRINTER.OUT");
     EXPECT_TRUE(send(p, "a").ok);
     p.end_job();
     EXPECT_TRUE(send(p, "b").ok);
   }  // the last job ends with the printer
+  EXPECT_EQ(read("own/tagset/PRINTER.OUT"), "ab");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir + "/own/tagset").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_FALSE(std::ifstream(dir + "/PRINTER.OUT"));  // nothing in the folder the program runs in
+
+  std::ofstream(dir + "/victim") << "mine";
+  ASSERT_EQ(::unlink((dir + "/own/tagset/PRINTER.OUT").c_str()), 0);
+  ASSERT_EQ(::symlink((dir + "/victim").c_str(), (dir + "/own/tagset/PRINTER.OUT").c_str()), 0);
+  {
+    StandardPrinter p(std::nullopt);
+    const PrinterStatus refused = send(p, ";id>>victim;#");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.device_error, dos::kDeviceNotReady);
+    p.drop_job();
+  }
+  EXPECT_EQ(read("victim"), "mine");
+  {
+    StandardPrinter p(dir + "/own/tagset/PRINTER.OUT");  // named by the user: followed
+    job(p, "+x");
+    EXPECT_EQ(finished(p).state, JobState::kIdle);
+  }
+  EXPECT_EQ(read("victim"), "mine+x");
+  old_data ? ::setenv("XDG_DATA_HOME", keep_data.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
   ASSERT_EQ(chdir(here), 0);
-  EXPECT_EQ(read("PRINTER.OUT"), "ab");
 }
 
 TEST_F(StandardPrinterTest, CommandRunsOncePerJobWithTheWholeJob) {

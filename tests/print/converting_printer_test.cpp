@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -101,6 +102,37 @@ TEST_F(ConvertingPrinterTest, APdfFileBehindALinkIsReplacedWhereTheLinkPoints) {
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(files(), (std::vector<std::string>{"out.pdf", "shared"}));  // no temporary left beside the link
   EXPECT_EQ(std::distance(fs::directory_iterator(dir + "/shared"), fs::directory_iterator()), 1);
+}
+
+// Without TRLPRN the PDF is the user's own, in a folder made for it; a link that
+// stands at its name is refused and the file it leads to stays as it was.
+TEST_F(ConvertingPrinterTest, ThePdfNoTrlprnNamesIsTheUsersOwnAndNeverWrittenThroughALink) {
+  const char* old_data = std::getenv("XDG_DATA_HOME");
+  const std::string keep_data = old_data ? old_data : "";
+  ::setenv("XDG_DATA_HOME", (dir + "/own").c_str(), 1);
+  const OutputSettings settings = output_settings(std::nullopt, "pdf", nullptr, nullptr);
+  old_data ? ::setenv("XDG_DATA_HOME", keep_data.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+  const std::string pdf = dir + "/own/tagset/PRINTER.PDF";
+  ASSERT_EQ(settings.path, pdf);
+  ConvertingPrinter p(settings, nullptr, positions(), {});
+  p.state_job(JobKind::kLabels);
+  ASSERT_TRUE(send(p, kTwoLabels).ok);
+  p.end_job();
+  EXPECT_EQ(p.wait_job(0).state, platform::JobState::kIdle);
+  EXPECT_EQ(read(pdf).substr(0, 5), "%PDF-");
+  EXPECT_EQ(fs::status(dir + "/own/tagset").permissions() & fs::perms::all, fs::perms::owner_all);
+
+  std::ofstream(dir + "/profile") << "B's own";
+  fs::remove(pdf);
+  fs::create_symlink(dir + "/profile", pdf);
+  p.state_job(JobKind::kLabels);
+  ASSERT_TRUE(send(p, kTwoLabels).ok);
+  p.end_job();
+  EXPECT_EQ(p.wait_job(0).state, platform::JobState::kFailed);
+  EXPECT_EQ(read(dir + "/profile"), "B's own");
+  EXPECT_TRUE(fs::is_symlink(pdf));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir + "/own/tagset"), fs::directory_iterator()), 1);
+  p.drop_job();
 }
 
 TEST_F(ConvertingPrinterTest, AJobGoesToTheNextPrinterAsOnePdfJob) {

@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "platform/key_decoder.h"
+#include "platform/out_of_memory.h"
 #include "platform/platform.h"
 #include "platform/terminal_posix.h"
 
@@ -78,9 +79,7 @@ int run_plain() {
   }
 }
 
-}  // namespace
-
-int main() {
+int keycodes_main() {
   if (!isatty(0) || !isatty(1)) return run_plain();
   PosixTerminal term;
   term.start();
@@ -115,3 +114,7 @@ int main() {
   for (const std::string& l : all) std::printf("%s\n", cp437::to_utf8(l).c_str());
   return 0;
 }
+
+}  // namespace
+
+int main() { return run_guarding_memory("tagset_keycodes", keycodes_main); }

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 
 #include "format/blanks.h"
@@ -34,11 +33,10 @@ constexpr uint8_t kDeleted = 0x10;
 constexpr uint8_t kHeld = 0x40;
 std::string num(uint64_t v) { return std::to_string(v); }
 
-bool read_file(const std::string& path, std::vector<uint8_t>* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), {});
-  return true;
+// Why a name in the folder was not opened (FileSystem refuses them).
+std::string refused_name(platform::DosError extended) {
+  return extended == platform::dos::kLinkRefused ? "is a link, which is never followed: not read"
+                                                 : "is not a plain file: not read";
 }
 
 // The whole file through `fs`; false when it cannot be opened or read.
@@ -67,9 +65,10 @@ std::string load_collation(const std::string& folder) {
       at = end + 1;
     }
   }
+  platform::PosixFileSystem posix;
   for (const std::string& place : places) {
     std::vector<uint8_t> raw;
-    if (!read_file(place, &raw)) continue;
+    if (!read_file(posix, place, &raw)) continue;
     if (raw.size() >= 4 + 256 && raw[0] == 0x86 && raw[1] == 0xA7 && raw[2] == 0 && raw[3] == 0)
       return std::string(reinterpret_cast<const char*>(raw.data() + 4), 256);
     return "";
@@ -116,7 +115,7 @@ void check_data_file(const std::string& folder, const std::string& name, const s
     result->notes.push_back(name + ": read without its header lock; a change made meanwhile may show as a finding");
   std::vector<uint8_t> raw;
   if (!read_file(fs, path, &raw)) {
-    find("cannot be read");
+    find(platform::dos::is_refused_name(fs.extended_error()) ? refused_name(fs.extended_error()) : "cannot be read");
     return;
   }
   // A change that a crash cut short is finished by the next station to open the
@@ -257,7 +256,10 @@ void check_data_file(const std::string& folder, const std::string& name, const s
     const std::string key_name = key_file_name(name, static_cast<int>(k + 1), index);
     std::vector<uint8_t> kraw;
     if (!read_file(fs, folder + "/" + key_name, &kraw)) {
-      if (!index) find("its key file " + key_name + " is missing");
+      if (platform::dos::is_refused_name(fs.extended_error()))
+        find("its key file " + key_name + " " + refused_name(fs.extended_error()));
+      else if (!index)
+        find("its key file " + key_name + " is missing");
       continue;
     }
     apply_journal(pending, static_cast<uint8_t>(k + 1), &kraw);
@@ -296,9 +298,9 @@ void check_data_file(const std::string& folder, const std::string& name, const s
 int check_command(Io& io, const std::string& folder) {
   const std::string collation = load_collation(folder);
   CheckResult r;
+  platform::PosixFileSystem posix;
   for (const char* name : {"NAMES.DAT", "RET_ADDR.DAT", "CATEGORY.DAT"}) {
-    std::ifstream probe(folder + "/" + name, std::ios::binary);
-    if (!probe) {
+    if (!posix.exists(folder + "/" + name)) {
       r.notes.push_back(std::string(name) + ": not there (the program creates it at its next start)");
       continue;
     }

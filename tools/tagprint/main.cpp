@@ -14,6 +14,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/out_of_memory.h"
 #include "print/file_replace.h"
 #include "print/length.h"
 #include "print/paper.h"
@@ -53,9 +54,7 @@ std::string read_all(std::istream& in) {
   return out;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int tagprint_main(int argc, char** argv) {
   std::string stock_name = env("TRLSTOCK") ? env("TRLSTOCK") : "";
   std::string offset_text = env("TRLOFFSET") ? env("TRLOFFSET") : "0 0";
   std::string output, input = "-";
@@ -146,4 +145,10 @@ int main(int argc, char** argv) {
   std::string error;
   if (!replace_file(output, r.pdf, &error)) return fail(error);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tagset::platform::run_guarding_memory("tagprint", [&] { return tagprint_main(argc, argv); });
 }

@@ -92,5 +92,19 @@ TEST_F(TagPrint, RefusesWhatItCannotDoWithAReasonAndWritesNothing) {
   }
 }
 
+// An input without end fills the memory the tool may have: it says so and ends with 1
+// (it used to abort on std::bad_alloc).
+TEST_F(TagPrint, RunningOutOfMemoryIsSaidAndEndsWithOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer cannot run in a limited address space";
+#endif
+  const auto limited = deadline::run_command("cd '" + dir.string() + "' && ulimit -v 400000 && '" +
+                                             (fs::path(TAGSET_BUILD_DIR) / "tagprint").string() +
+                                             "' --document -o x.pdf < /dev/zero");
+  EXPECT_EQ(limited.status, 1) << limited.out;
+  EXPECT_EQ(limited.out, "tagprint: out of memory\n");
+  EXPECT_FALSE(fs::exists(dir / "x.pdf"));
+}
+
 }  // namespace
 }  // namespace tagset::tools
