@@ -91,7 +91,7 @@ bool start_print_job(print::JobKind kind) {
 }
 
 void finish_print_job() {
-  print::ConvertingPrinter* out = g_output;
+  platform::Printer* out = rt().platform().printer;
   if (out == nullptr) return;
   report::end_print_job();  // laid out and handed over now, seen through as at a key wait
   const std::string message = out->take_message();

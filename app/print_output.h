@@ -23,7 +23,8 @@ platform::Printer* station_printer(platform::Printer& raw);
 bool start_print_job(print::JobKind kind);
 
 // Ends the job the procedure printed (it is handed over and seen through as at a key
-// wait) and shows why nothing came out when the output could not lay it out.
+// wait) and shows why nothing came out when the output could not lay it out, or the
+// job could not be kept until it was printed.
 void finish_print_job();
 
 // A message window in the middle of the screen with `text`, until a key is pressed.

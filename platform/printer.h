@@ -13,6 +13,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tagset::platform {
 
@@ -46,6 +47,9 @@ class Printer {
   virtual void retry_job() = 0;
   // Gives up the ended job: a failed one is forgotten, a running one is stopped.
   virtual void drop_job() = 0;
+  // Why the last job ended printed nothing when no device error says it (its bytes
+  // could not be kept), once; empty otherwise.
+  virtual std::string take_message() { return {}; }
 };
 
 }  // namespace tagset::platform

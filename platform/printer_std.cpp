@@ -84,9 +84,10 @@ bool StandardPrinter::open_file() {
     fd_ = open_no_follow(target_, O_WRONLY | O_APPEND | O_CREAT).fd;
     return fd_ >= 0;
   }
-  // A missing device node is not made into a file.
-  const int create = target_.rfind("/dev/", 0) == 0 ? 0 : O_CREAT;
-  fd_ = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | create, 0666);
+  // A missing device node is not made into a file. A device is fed as it takes the
+  // bytes, so that waiting for it never stops the program from reading the keyboard.
+  const bool device = target_.rfind("/dev/", 0) == 0;
+  fd_ = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | (device ? O_NONBLOCK : O_CREAT), 0666);
   return fd_ >= 0;
 }
 
@@ -97,23 +98,11 @@ bool StandardPrinter::close_file() {
   return ok;
 }
 
-void StandardPrinter::run_file_job() {
-  bool ok = open_file();
-  for (size_t done = 0; ok && done < spool_.size();) {
-    const ssize_t n = write_quietly(fd_, spool_.data() + done, spool_.size() - done);
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = close_file() && ok;
-  finish(ok);
-}
-
 // --- commands ------------------------------------------------------------------------------
 
 void StandardPrinter::start_command() {
   fed_ = 0;
   feed_failed_ = false;
-  status_ = JobStatus{JobState::kRunning, 0};
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return finish(false);
   posix_spawn_file_actions_t actions;
@@ -149,82 +138,87 @@ void StandardPrinter::start_command() {
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
 }
 
-bool StandardPrinter::feed_command() {
+// --- the job ---------------------------------------------------------------------------------
+
+void StandardPrinter::hand_over() {
+  status_ = JobStatus{JobState::kRunning, 0};
+  if (command_) return start_command();
+  if (!open_file()) finish(false);
+}
+
+bool StandardPrinter::feed(uint64_t until_ms) {
   while (fed_ < spool_.size()) {
-    const ssize_t n = write_quietly(fd_, spool_.data() + fed_, spool_.size() - fed_);
+    const std::string_view piece = spool_.read(fed_);
+    if (piece.empty()) return false;  // the spool itself could not be read
+    const ssize_t n = write_quietly(fd_, piece.data(), piece.size());
     if (n > 0) {
       fed_ += static_cast<size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      return true;  // the pipe is full: more when the command has read
+      return true;  // it takes more once it has printed some
     } else {
       return false;
     }
+    if (now_ms() >= until_ms) return true;
   }
-  close_pipe();  // the whole job is given: the command sees its end
   return true;
-}
-
-void StandardPrinter::close_pipe() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
 }
 
 void StandardPrinter::finish(bool ok) {
   status_ = ok ? JobStatus{} : JobStatus{JobState::kFailed, dos::kDeviceNotReady};
+  if (ok) spool_.clear();  // printed: the memory and the file go back
 }
-
-// --- the job ---------------------------------------------------------------------------------
 
 void StandardPrinter::begin_job() {
   while (status_.state == JobState::kRunning) wait_job(100);
   status_ = JobStatus{};
   spool_.clear();
+  fed_ = 0;
   job_open_ = true;
 }
 
 PrinterStatus StandardPrinter::write(const uint8_t* data, size_t length) {
   if (!job_open_) begin_job();
-  if (length == 0) return PrinterStatus{};
-  if (command_) {
-    spool_.insert(spool_.end(), data, data + length);
-    return PrinterStatus{};
-  }
-  if (fd_ < 0 && !open_file()) return PrinterStatus{false, dos::kDeviceNotReady, 0};
-  size_t done = 0;
-  while (done < length) {
-    const ssize_t n = write_quietly(fd_, data + done, length - done);
-    if (n <= 0) {
-      // The destination is gone for now; a retry opens it again for the rest.
-      close_file();
-      spool_.insert(spool_.end(), data, data + done);
-      return PrinterStatus{false, dos::kDeviceNotReady, done};
-    }
-    done += static_cast<size_t>(n);
-  }
-  spool_.insert(spool_.end(), data, data + length);
+  // A job the spool cannot keep is told of once, when it ends: nothing of it is sent.
+  spool_.append(data, length);
   return PrinterStatus{};
 }
 
 void StandardPrinter::end_job() {
   if (!job_open_) return;
   job_open_ = false;
-  if (!command_) return finish(close_file());
+  if (spool_.spoiled()) {
+    message_ = spool_.error();
+    spool_.clear();
+    return;
+  }
   if (spool_.empty()) return;
-  start_command();
+  hand_over();
 }
 
 JobStatus StandardPrinter::wait_job(int timeout_ms) {
   const uint64_t until = now_ms() + static_cast<uint64_t>(std::max(timeout_ms, 0));
   while (status_.state == JobState::kRunning) {
-    if (fd_ >= 0 && !feed_command()) {
-      feed_failed_ = true;  // it stopped reading before it had the whole job
-      close_pipe();
+    if (fd_ >= 0) {
+      const bool fed = feed(until);
+      if (!command_) {
+        if (!fed) {
+          close_file();
+          finish(false);
+        } else if (fed_ == spool_.size()) {
+          finish(close_file());
+        }
+        if (status_.state != JobState::kRunning) break;
+      } else if (!fed || fed_ == spool_.size()) {
+        // The whole job is given (the command sees its end), or it stopped reading first.
+        feed_failed_ = !fed;
+        close_file();
+      }
     }
     int wait_status = 0;
-    if (reaped(child_, &wait_status)) {
+    if (command_ && reaped(child_, &wait_status)) {
       child_ = -1;
       if (fd_ >= 0) feed_failed_ = true;  // ended without reading all of it
-      close_pipe();
+      close_file();
       finish(!feed_failed_ && WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0);
       break;
     }
@@ -238,15 +232,12 @@ JobStatus StandardPrinter::wait_job(int timeout_ms) {
 
 void StandardPrinter::retry_job() {
   if (status_.state != JobState::kFailed) return;
-  if (command_)
-    start_command();
-  else
-    run_file_job();
+  hand_over();
 }
 
 void StandardPrinter::drop_job() {
   if (status_.state == JobState::kRunning && child_ > 0) {
-    close_pipe();
+    close_file();
     ::kill(-child_, SIGTERM);
     ::kill(-child_, SIGCONT);  // a stopped command acts on SIGTERM only once it runs
     int wait_status = 0;
@@ -263,8 +254,15 @@ void StandardPrinter::drop_job() {
     }
     child_ = -1;
   }
-  close_pipe();
+  close_file();
   status_ = JobStatus{};
+  if (!job_open_) spool_.clear();
+}
+
+std::string StandardPrinter::take_message() {
+  std::string m;
+  m.swap(message_);
+  return m;
 }
 
 }  // namespace tagset::platform

@@ -67,7 +67,7 @@ void ConvertingPrinter::begin_job() {
 platform::PrinterStatus ConvertingPrinter::write(const uint8_t* data, size_t length) {
   if (!job_open_) begin_job();
   if (length == 0 || !problem_.empty()) return platform::PrinterStatus{};  // a problem: the user was told
-  bytes_.append(reinterpret_cast<const char*>(data), length);
+  bytes_.append(data, length);  // a job that cannot be kept is told of when it ends
   return platform::PrinterStatus{};
 }
 
@@ -84,11 +84,17 @@ void ConvertingPrinter::end_job() {
   labels_job_ = kind_ == JobKind::kLabels;
   kind_ = JobKind::kDocument;  // the next job is stated anew
   start_cell_ = 1;
-  RenderResult r = render_job(bytes_, request);
+  pdf_.clear();
+  request.out = [this](std::string_view piece) { return pdf_.append(piece); };
+  RenderResult r = bytes_.spoiled() ? RenderResult{} : render_job(bytes_of(bytes_), request);
+  // This job's message: an earlier job's not taken is out of date. A spool that could
+  // not keep the job or its PDF says more than what cairo made of it.
+  message_ = bytes_.spoiled() ? bytes_.error() : pdf_.spoiled() ? pdf_.error() : r.error;
   bytes_.clear();
-  message_ = r.error;  // this job's: an earlier job's message not taken is out of date
-  if (!r.error.empty() || r.pdf.empty()) return;
-  pdf_ = std::move(r.pdf);
+  if (!message_.empty() || r.pages == 0) {
+    pdf_.clear();
+    return;
+  }
   next_cell_ = r.next_cell;
   hand_over();
 }
@@ -106,11 +112,21 @@ void ConvertingPrinter::hand_over() {
     return;
   }
   next_->begin_job();
-  const platform::PrinterStatus st = next_->write(reinterpret_cast<const uint8_t*>(pdf_.data()), pdf_.size());
+  platform::PrinterStatus st;
+  for (uint64_t at = 0; st.ok && at < pdf_.size();) {
+    const std::string_view piece = pdf_.read(at);
+    if (piece.empty()) break;  // the spool could not be read: said below
+    st = next_->write(reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
+    at += piece.size();
+  }
   next_->end_job();
-  if (!st.ok) {
+  if (pdf_.spoiled()) message_ = pdf_.error();
+  const std::string kept = next_->take_message();  // the wrapped printer could not keep it
+  if (message_.empty()) message_ = kept;
+  if (!st.ok || !message_.empty()) {
     next_->drop_job();
-    status_ = platform::JobStatus{platform::JobState::kFailed, st.device_error};
+    status_ = st.ok ? platform::JobStatus{} : platform::JobStatus{platform::JobState::kFailed, st.device_error};
+    if (st.ok) drop_job();
     return;
   }
   with_next_ = true;

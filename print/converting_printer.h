@@ -1,15 +1,18 @@
-// ConvertingPrinter: the standard printer when a station prints PDF. It keeps each
-// print job's bytes and, when the job ends, lays the whole job out (a label job on
+// ConvertingPrinter: the standard printer when a station prints PDF. It spools each
+// print job's bytes (platform/spool.h) and, when the job ends, lays the whole job out (a label job on
 // the label stock, from the start cell on; a document job on the system paper) and
 // hands the PDF on: into a file that each job replaces (written beside it and renamed,
 // so no viewer ever opens half a file), or to the wrapped printer (a command's input,
-// a device) as one job of its own. A job nothing is printed in sends nothing.
+// a device) as one job of its own. The PDF is spooled as it is made, so that neither
+// the job nor its PDF is ever held whole in memory. A job nothing is printed in sends
+// nothing.
 //
 // The application states each job's kind (and, for labels, the start cell) when the
 // print starts; a job that was not stated is taken as a document. While a setting
 // cannot be followed (an unknown stock, a malformed offset) problem() says so and
 // nothing is printed. A job that cannot be laid out (its text does not fit at 6 pt)
-// sends nothing either; take_message() then has the reason for the screen.
+// sends nothing either; take_message() then has the reason for the screen, as it has
+// when the job or its PDF could not be spooled (no room in the temporary folder).
 //
 // Failures of the destination are the printer's device errors, as for raw output:
 // a file destination that cannot be written fails the job at its end (wait_job reports
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "platform/spool.h"
 #include "print/job_kind.h"
 #include "print/label_positions.h"
 #include "print/label_stock.h"
@@ -55,7 +59,7 @@ class ConvertingPrinter final : public platform::Printer {
   // The kind of the job that starts next (and its start cell).
   void state_job(JobKind kind, int start_cell = 1);
   // The reason the last job sent nothing, once; empty when it went out or was stopped.
-  std::string take_message();
+  std::string take_message() override;
   // Asked while a job is laid out; true stops it and nothing is sent (Ctrl-Esc).
   void set_stop_check(std::function<bool()> stop) { stop_ = std::move(stop); }
 
@@ -73,12 +77,12 @@ class ConvertingPrinter final : public platform::Printer {
   JobKind kind_ = JobKind::kDocument;
   int start_cell_ = 1;
   bool job_open_ = false;
-  std::string bytes_;        // the open job's report bytes
+  platform::Spool bytes_;    // the open job's report bytes
   std::string message_;
   std::function<bool()> stop_;
 
   // The ended job, while it is handed over.
-  std::string pdf_;
+  platform::Spool pdf_;
   bool labels_job_ = false;
   int next_cell_ = 1;
   platform::JobStatus status_;  // for a file; for the wrapped printer, its failure to take the PDF

@@ -188,6 +188,71 @@ TEST_F(ConvertingPrinterTest, AFailedHandOverIsRetriedWithTheSamePdf) {
   EXPECT_EQ(read(dir + "/later/out.pdf").substr(0, 5), "%PDF-");
 }
 
+// `n` continuous labels, label i reading "Label i".
+std::string numbered_labels(int n) {
+  std::string job = "\r\r";
+  for (int i = 1; i <= n; ++i) job += "Label " + std::to_string(i) + "\n\r\n\r\n\r\n\r\n\r \r\n\r";
+  return job + "\r\r\r";
+}
+
+// A job, and a PDF, larger than what a spool keeps in memory are read back from their
+// files in $TMPDIR: every label comes out, to a file and to the next printer. With no
+// room there the job prints nothing, and the message says why.
+TEST_F(ConvertingPrinterTest, BigJobsAndTheirPdfsGoThroughTmpdirAndWithNoRoomThereNothingIsPrinted) {
+  const char* old = std::getenv("TMPDIR");
+  const std::string keep = old ? old : "";
+  fs::create_directory(dir + "/tmp");
+  ::setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
+  const std::string big = numbered_labels(3000);
+  ASSERT_GT(big.size(), platform::Spool::kMemory);
+  platform::MemPrinter next;
+  OutputSettings piped;
+  piped.pdf = true;
+  {
+    ConvertingPrinter f(to_file("out.pdf"), nullptr, positions(), {});
+    ConvertingPrinter p(piped, &next, positions(), {});
+    for (ConvertingPrinter* c : {&f, &p}) {
+      c->state_job(JobKind::kLabels);
+      ASSERT_TRUE(send(*c, big).ok);
+      c->end_job();
+      EXPECT_EQ(c->wait_job(0).state, platform::JobState::kIdle);
+      EXPECT_EQ(c->take_message(), "");
+    }
+    ASSERT_EQ(next.jobs().size(), 1u);
+    std::ofstream(dir + "/next.pdf", std::ios::binary) << next.jobs()[0];
+    EXPECT_GT(next.jobs()[0].size(), platform::Spool::kMemory);
+    if (tagset::testing::have_pdftotext()) {
+      for (const std::string& pdf : {dir + "/out.pdf", dir + "/next.pdf"}) {
+        const auto pages = tagset::testing::pdf_words(pdf);
+        ASSERT_EQ(pages.size(), 3000u) << pdf;
+        EXPECT_EQ(pages[0].text(), "Label 1");
+        EXPECT_EQ(pages[1234].text(), "Label 1235");
+        EXPECT_EQ(pages[2999].text(), "Label 3000");
+      }
+    }
+  }
+  fs::remove(dir + "/out.pdf");
+  next.clear();
+  ::setenv("TMPDIR", (dir + "/gone").c_str(), 1);
+  // 3000 labels do not fit in memory; 600 do, but their PDF does not.
+  for (const int labels : {3000, 600}) {
+    SCOPED_TRACE(labels);
+    ConvertingPrinter f(to_file("out.pdf"), nullptr, positions(), {});
+    ConvertingPrinter p(piped, &next, positions(), {});
+    for (ConvertingPrinter* c : {&f, &p}) {
+      c->state_job(JobKind::kLabels);
+      send(*c, numbered_labels(labels));
+      c->end_job();
+      EXPECT_EQ(c->wait_job(0).state, platform::JobState::kIdle);
+      EXPECT_EQ(c->take_message(),
+                "The print job cannot be kept in the temporary folder " + dir + "/gone: No such file or directory");
+    }
+    EXPECT_FALSE(fs::exists(dir + "/out.pdf"));
+    EXPECT_TRUE(next.bytes().empty());
+  }
+  old ? ::setenv("TMPDIR", keep.c_str(), 1) : ::unsetenv("TMPDIR");
+}
+
 TEST_F(ConvertingPrinterTest, AnUnwritableFolderFailsTheJobAtItsEndAndLeavesNoFile) {
   // A folder that does not exist: one without write rights would not stop root. Every
   // write of the job is taken; the job fails once, when it ends.
