@@ -15,6 +15,11 @@ struct StartFigures {
 // start-up rebuilds it), goes on to the address list and leaves.
 StartFigures start_and_browse(bool without_key);
 
+// Starts the program with NAMES.K01 removed (the start-up rebuilds it), prints the
+// mailing labels of `category` from the main menu to `printer_file` (as PDF on Avery
+// 5160 when `pdf`), then opens the address list: the resident memory there.
+StartFigures browse_after_walk(int category, const char* printer_file, bool pdf);
+
 // Prints the mailing labels of `category` from the main menu, the printer writing to
 // `printer_file` (emptied first). Seconds from the key that starts printing to the
 // menu waiting again; the labels printed in *labels.
