@@ -1,5 +1,7 @@
 #include "print/converting_printer.h"
 
+#include <cstdio>
+
 #include "platform/dos_error.h"
 #include "print/file_replace.h"
 #include "print/paper.h"
@@ -71,6 +73,30 @@ platform::PrinterStatus ConvertingPrinter::write(const uint8_t* data, size_t len
   return platform::PrinterStatus{};
 }
 
+namespace {
+
+// A layout's result as the process that made it sends it back.
+std::string encoded(const RenderResult& r) {
+  return std::to_string(r.pages) + " " + std::to_string(r.labels) + " " + std::to_string(r.next_cell) + " " +
+         (r.stopped ? "1" : "0") + "\n" + r.error;
+}
+
+RenderResult decoded(const std::string& text) {
+  RenderResult r;
+  int stopped = 0;
+  if (std::sscanf(text.c_str(), "%d %d %d %d", &r.pages, &r.labels, &r.next_cell, &stopped) != 4) {
+    r.pages = 0;
+    r.error = "The PDF could not be made: its layout sent back no result";
+    return r;
+  }
+  r.stopped = stopped != 0;
+  const size_t line = text.find('\n');
+  if (line != std::string::npos) r.error = text.substr(line + 1);
+  return r;
+}
+
+}  // namespace
+
 void ConvertingPrinter::end_job() {
   if (!job_open_) return;
   job_open_ = false;
@@ -85,10 +111,35 @@ void ConvertingPrinter::end_job() {
   kind_ = JobKind::kDocument;  // the next job is stated anew
   start_cell_ = 1;
   pdf_.clear();
+  message_.clear();  // this job's message: an earlier job's not taken is out of date
+  if (bytes_.spoiled()) {
+    message_ = bytes_.error();
+    bytes_.clear();
+    return;
+  }
+  // The job is laid out in a process of its own, which sends the PDF as cairo makes
+  // it: the fonts, cairo and all they take go with that process, and the program is
+  // left as small as it was. The program meanwhile waits for it as for any printer
+  // (Ctrl-Esc stops it).
+  const bool started = layout_.start([this, request](const platform::ChildTask::Output& out) {
+    RenderRequest there = request;
+    there.stop = nullptr;
+    there.out = out;
+    return encoded(render_job(bytes_of(bytes_), there));
+  });
+  if (started) {
+    laying_out_ = true;
+    status_ = platform::JobStatus{platform::JobState::kRunning, 0};
+    return;
+  }
+  // No process to be had: the job is laid out here.
   request.out = [this](std::string_view piece) { return pdf_.append(piece); };
-  RenderResult r = bytes_.spoiled() ? RenderResult{} : render_job(bytes_of(bytes_), request);
-  // This job's message: an earlier job's not taken is out of date. A spool that could
-  // not keep the job or its PDF says more than what cairo made of it.
+  laid_out(render_job(bytes_of(bytes_), request));
+}
+
+void ConvertingPrinter::laid_out(const RenderResult& r) {
+  status_ = platform::JobStatus{};
+  // A spool that could not keep the job or its PDF says more than what cairo made of it.
   message_ = bytes_.spoiled() ? bytes_.error() : pdf_.spoiled() ? pdf_.error() : r.error;
   bytes_.clear();
   if (!message_.empty() || r.pages == 0) {
@@ -139,6 +190,19 @@ void ConvertingPrinter::delivered() {
 }
 
 platform::JobStatus ConvertingPrinter::wait_job(int timeout_ms) {
+  if (laying_out_) {
+    const auto st = layout_.wait(timeout_ms, [this](std::string_view piece) { return pdf_.append(piece); });
+    if (st == platform::ChildTask::State::kRunning) return status_;
+    laying_out_ = false;
+    if (st == platform::ChildTask::State::kDone) {
+      laid_out(decoded(layout_.result()));
+    } else {
+      RenderResult failed;
+      failed.error = "The PDF could not be made: its layout " + layout_.failure();
+      laid_out(failed);
+    }
+    timeout_ms = 0;  // the time was the layout's
+  }
   if (!with_next_) return status_;
   const platform::JobStatus st = next_->wait_job(timeout_ms);
   if (st.state == platform::JobState::kIdle) {
@@ -157,6 +221,11 @@ void ConvertingPrinter::retry_job() {
 }
 
 void ConvertingPrinter::drop_job() {
+  if (laying_out_) {
+    layout_.stop();
+    laying_out_ = false;
+    bytes_.clear();
+  }
   if (with_next_) next_->drop_job();
   with_next_ = false;
   status_ = platform::JobStatus{};

@@ -14,6 +14,10 @@
 // sends nothing either; take_message() then has the reason for the screen, as it has
 // when the job or its PDF could not be spooled (no room in the temporary folder).
 //
+// A job is laid out in a process of its own (platform/child_task.h) while wait_job
+// reports it running, so that the memory the layout takes goes back whole when it is
+// done; drop_job stops it.
+//
 // Failures of the destination are the printer's device errors, as for raw output:
 // a file destination that cannot be written fails the job at its end (wait_job reports
 // it, so the user is asked once for the whole job); the wrapped printer's failures are
@@ -24,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/child_task.h"
 #include "platform/printer.h"
 #include "platform/spool.h"
 #include "print/job_kind.h"
@@ -31,6 +36,7 @@
 #include "print/label_stock.h"
 #include "print/length.h"
 #include "print/output_settings.h"
+#include "print/render.h"
 
 namespace tagset::print {
 
@@ -60,10 +66,12 @@ class ConvertingPrinter final : public platform::Printer {
   void state_job(JobKind kind, int start_cell = 1);
   // The reason the last job sent nothing, once; empty when it went out or was stopped.
   std::string take_message() override;
-  // Asked while a job is laid out; true stops it and nothing is sent (Ctrl-Esc).
+  // Asked while a job is laid out in the program itself (when no process of its own can
+  // be made for it); true stops it and nothing is sent (Ctrl-Esc).
   void set_stop_check(std::function<bool()> stop) { stop_ = std::move(stop); }
 
  private:
+  void laid_out(const RenderResult& r);  // the ended job's layout is done: handed over, or told why not
   void hand_over();     // the PDF of the ended job to its destination
   void delivered();     // the destination has it: the next start cell is remembered
 
@@ -81,7 +89,9 @@ class ConvertingPrinter final : public platform::Printer {
   std::string message_;
   std::function<bool()> stop_;
 
-  // The ended job, while it is handed over.
+  // The ended job, while it is laid out and handed over.
+  platform::ChildTask layout_;
+  bool laying_out_ = false;
   platform::Spool pdf_;
   bool labels_job_ = false;
   int next_cell_ = 1;

@@ -3,6 +3,7 @@
 #include "core/break_poll.h"
 #include "core/errors.h"
 #include "core/runtime.h"
+#include "platform/free_memory.h"
 #include "platform/key_codes.h"
 #include "report/report_state.h"
 
@@ -113,6 +114,7 @@ void end_print_job() {
   s.job_open = false;
   printer->end_job();
   see_job_through(*printer);
+  platform::give_back_free_memory();  // what the job took while it was made and handed over
 }
 
 }  // namespace tagset::report
