@@ -88,16 +88,43 @@ TEST_F(EntryTest, DigitsOnlyForNumberVariables) {
   EXPECT_EQ(term.bells(), 1);
 }
 
-TEST_F(EntryTest, RequiredFieldShowsBlocksUntilAKey) {
-  const Operand var = b.string_var(4);
-  open_screen(one_field(var, 4, kOptRequired | kOptOverwrite));
+// A blank required field is refused with the bell and a word in the field, the cursor
+// staying at its start; the key typed next is the field's like any other: a letter goes
+// in (it used to be swallowed, "Pets" becoming "ets"), Esc leaves.
+TEST_F(EntryTest, RequiredFieldSaysWhyAndTakesTheNextKey) {
+  const Operand var = b.string_var(10);
+  open_screen(one_field(var, 10, kOptRequired | kOptOverwrite));
   term.push_key(kEnter);
-  term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.text(6, 12, 4), "\xDB\xDB\xDB\xDB"); });
-  term.push_key('x');  // ends the blocks; dropped
-  term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.text(6, 12, 4), "    "); });
-  term.push_keys({'O', 'K', kEnter});
+  term.push_hook([](platform::MemTerminal& t) {
+    EXPECT_EQ(t.text(6, 12, 10), "Required  ");
+    EXPECT_EQ(t.bells(), 1);
+    const platform::Screen& s = t.screen();
+    EXPECT_TRUE(s.cursor_visible);
+    EXPECT_EQ(s.cursor_row, 6);
+    EXPECT_EQ(s.cursor_col, 12);
+  });
+  term.push_key('P');
+  term.push_hook([](platform::MemTerminal& t) {
+    EXPECT_EQ(t.text(6, 12, 10), "P         ");
+    EXPECT_EQ(t.screen().cursor_col, 13);
+  });
+  term.push_keys({'e', 't', 's', kEnter});
   EXPECT_EQ(accept_field(), 1);
-  EXPECT_EQ(get_text(var), "OK  ");
+  EXPECT_EQ(get_text(var), "Pets      ");
+  EXPECT_EQ(term.script_left(), 0u);
+
+  // Refused again, then Esc: the field is left backward as from a blank field.
+  const Operand other = b.string_var(10, "KEEP");
+  const Operand pic = picture(string_picture(10)), blank = b.string_var(10);
+  ScreenBuilder s(b);
+  s.window(4, 40).at(5, 10);
+  s.entry(1, 1, other, pic);
+  s.entry(2, 1, blank, pic, {.flags = kOptRequired});
+  open_screen(s.end());
+  select_field_ref(2);
+  term.push_keys({kEnter, kEsc, kEnter});  // the Esc goes back to field 1, which Enter completes
+  EXPECT_EQ(accept_field(), 1);
+  EXPECT_EQ(get_text(other), "KEEP      ");
   EXPECT_EQ(term.script_left(), 0u);
 }
 
