@@ -95,7 +95,7 @@ void read_keys(TerminalCaps* caps) {
 
 }  // namespace
 
-std::optional<TerminalCaps> read_terminal_caps(const char* term, const char* colorterm, std::string* why) {
+std::optional<TerminalCaps> read_terminal_caps(const char* term, std::string* why) {
   if (term == nullptr || *term == '\0') {
     *why = "TERM is not set, so the type of this terminal is unknown: set TERM to it "
            "(for example TERM=xterm-256color) and start again.";
@@ -144,9 +144,7 @@ std::optional<TerminalCaps> read_terminal_caps(const char* term, const char* col
     }
     c.bell_sequence = string_cap("bel");
     c.colours = tigetnum("colors") > 0 ? tigetnum("colors") : 0;
-    const std::string_view ct = colorterm == nullptr ? "" : colorterm;
-    c.direct_colour = c.colours >= 8 && (flag_cap("RGB") || flag_cap("Tc") || tigetnum("RGB") > 0 ||
-                                         ct == "truecolor" || ct == "24bit");
+    c.direct_colour = c.colours >= 8 && (flag_cap("RGB") || flag_cap("Tc") || tigetnum("RGB") > 0);
     read_keys(&c);
   }
   del_curterm(cur_term);
@@ -154,7 +152,7 @@ std::optional<TerminalCaps> read_terminal_caps(const char* term, const char* col
 }
 
 std::optional<TerminalCaps> terminal_caps_from_environment(std::string* why) {
-  return read_terminal_caps(std::getenv("TERM"), std::getenv("COLORTERM"), why);
+  return read_terminal_caps(std::getenv("TERM"), why);
 }
 
 TerminalCaps xterm_like_caps() {

@@ -28,7 +28,10 @@ struct TerminalCaps {
   std::string shape_reset;
   std::string bell_sequence;                 // bel
   int colours = 0;                           // colors: 0 for none
-  bool direct_colour = false;                // 24-bit colour (RGB or Tc; COLORTERM)
+  // 24-bit colour, where the entry says so (RGB or Tc). COLORTERM is not taken for it:
+  // programs such as screen inherit it without speaking 24-bit colour, and the 256-colour
+  // table shows the same colours.
+  bool direct_colour = false;
   // The sequences of the terminal's keys with their application key codes, each sequence
   // once (kf1 .. kf12, the cursor and editing keys, keypad Enter, back tab, Ctrl with the
   // arrows, Home, End, PgUp and PgDn).
@@ -38,9 +41,9 @@ struct TerminalCaps {
 // Reads the entry of `term` (TERM) from the terminfo database. A terminal that cannot show
 // the program's screen (TERM not set, an unknown type, a generic one such as "dumb", a
 // hardcopy terminal, one without ECMA-48 cursor addressing) gives no capabilities and, in
-// `why`, a message for the user that says what to do. `colorterm` is COLORTERM.
-std::optional<TerminalCaps> read_terminal_caps(const char* term, const char* colorterm, std::string* why);
-// The same for the TERM and COLORTERM of the environment.
+// `why`, a message for the user that says what to do.
+std::optional<TerminalCaps> read_terminal_caps(const char* term, std::string* why);
+// The same for the TERM of the environment.
 std::optional<TerminalCaps> terminal_caps_from_environment(std::string* why);
 
 // The capabilities of an xterm-compatible terminal with 16 colours and every sequence of

@@ -84,16 +84,16 @@ PosixTerminal::PosixTerminal(PosixTerminalOptions options)
 
 PosixTerminal::~PosixTerminal() { restore(); }
 
-void PosixTerminal::set_raw() {
+bool PosixTerminal::set_raw() {
   struct termios raw {};
-  if (tcgetattr(options_.in_fd, &raw) != 0) return;
+  if (tcgetattr(options_.in_fd, &raw) != 0) return false;
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_cflag |= CS8;
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  raw_ = tcsetattr(options_.in_fd, TCSANOW, &raw) == 0;
+  return tcsetattr(options_.in_fd, TCSANOW, &raw) == 0;
 }
 
 bool PosixTerminal::start() {
@@ -117,7 +117,7 @@ bool PosixTerminal::start() {
 
   started_ = true;
   closed_ = false;
-  if (tcgetattr(options_.in_fd, &saved_) == 0) set_raw();
+  raw_ = tcgetattr(options_.in_fd, &saved_) == 0 && set_raw();
   if (options_.handle_signals) {
     terminal_signals::install(options_.out_fd, reset_, raw_ ? &saved_ : nullptr);
   }

@@ -88,7 +88,8 @@ class PosixTerminal final : public Terminal {
   void repaint();
   // Sends the queries and waits for the answers; turns on the protocols answered.
   void ask_for_keyboard_protocols();
-  void set_raw();
+  // Raw mode on the input: no echo, no line editing, no signals from keys.
+  bool set_raw();
 
   PosixTerminalOptions options_;
   TerminalCaps caps_;

@@ -491,7 +491,7 @@ TEST_F(PosixTerminalTest, ATerminalThatAnswersNothingIsWaitedForOnlyAShortTime) 
 // cursor: none of that is sent, and attributes become bold, underline and reverse.
 TEST_F(PosixTerminalTest, ATerminalGetsOnlyWhatItsEntryHas) {
   std::string why;
-  const std::optional<TerminalCaps> vt100 = read_terminal_caps("vt100", nullptr, &why);
+  const std::optional<TerminalCaps> vt100 = read_terminal_caps("vt100", &why);
   ASSERT_TRUE(vt100) << why;
   PosixTerminal& t = start_answering("\x1b[?1;2c", 5000, vt100);
   EXPECT_EQ(t.setup_sequence(), "\x1b[?7l\x1b[?1h\x1b=");  // autowrap off, application keypad

@@ -24,6 +24,14 @@ class EntryTest : public ScreenTest {
     return s.end();
   }
   std::string field_text(int width) { return row(6, 12, width); }
+  // A window at 5, 10 with two string entry fields of `pic`, at rows 1 and 2, column 1.
+  Operand two_fields(Operand first, Operand second, Operand pic, uint16_t second_options) {
+    ScreenBuilder s(b);
+    s.window(4, 40).at(5, 10);
+    s.entry(1, 1, first, pic);
+    s.entry(2, 1, second, pic, {.flags = second_options});
+    return s.end();
+  }
 };
 
 struct TypingCase {
@@ -116,11 +124,7 @@ TEST_F(EntryTest, RequiredFieldSaysWhyAndTakesTheNextKey) {
   // Refused again, then Esc: the field is left backward as from a blank field.
   const Operand other = b.string_var(10, "KEEP");
   const Operand pic = picture(string_picture(10)), blank = b.string_var(10);
-  ScreenBuilder s(b);
-  s.window(4, 40).at(5, 10);
-  s.entry(1, 1, other, pic);
-  s.entry(2, 1, blank, pic, {.flags = kOptRequired});
-  open_screen(s.end());
+  open_screen(two_fields(other, blank, pic, kOptRequired));
   select_field_ref(2);
   term.push_keys({kEnter, kEsc, kEnter});  // the Esc goes back to field 1, which Enter completes
   EXPECT_EQ(accept_field(), 1);
@@ -149,12 +153,7 @@ TEST_F(EntryTest, AlertKeyLeavesTypedTextUnstored) {
 
 TEST_F(EntryTest, EscRestoresThenGoesBack) {
   const Operand first = b.string_var(4, "ONE"), second = b.string_var(4, "TWO");
-  const Operand pic = picture(string_picture(4));
-  ScreenBuilder s(b);
-  s.window(4, 40).at(5, 10);
-  s.entry(1, 1, first, pic);
-  s.entry(2, 1, second, pic, {.flags = kOptOverwrite});
-  open_screen(s.end());
+  open_screen(two_fields(first, second, picture(string_picture(4)), kOptOverwrite));
   select_field_ref(2);
   term.push_keys({'X', kEsc});
   term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.text(6, 10, 4), "TWO "); });
