@@ -14,7 +14,6 @@
 #include "screen/display.h"
 #include "screen/editors.h"
 #include "screen/entries.h"
-#include "screen/keyboard.h"
 #include "screen/keys.h"
 #include "screen/screen_format.h"
 
