@@ -104,6 +104,8 @@ std::optional<TerminalCaps> read_terminal_caps(const char* term, std::string* wh
   int err = 0;
   // The entry is read for no file descriptor: its size is the program's own business.
   if (setupterm(term, -1, &err) != kTinfoOk) {
+    // A generic or hardcopy entry was read and made current before it was refused.
+    if (cur_term != nullptr) del_curterm(cur_term);
     if (err == -1) {
       *why = "No terminfo database was found for the terminal type \"" + shown(term) +
              "\" (TERM): install ncurses-base and start again.";
