@@ -3,6 +3,7 @@
 // it), the application's procedure table, and the run.
 #include "app/assemble_program.h"
 #include "app/print_output.h"
+#include "core/errors.h"
 #include "core/program.h"
 #include "core/runtime.h"
 #include "core/startup.h"
@@ -39,7 +40,11 @@ int main(int argc, char** argv) {
   app::build_program(program);
   // The terminal is taken over only once the command line has been accepted.
   program.on_start = [&terminal] {
-    terminal.start();
+    if (!terminal.start()) {
+      const std::string text = "tagset: " + terminal.refusal() + "\n";
+      [[maybe_unused]] const ssize_t w = ::write(STDERR_FILENO, text.data(), text.size());
+      end_program(1);
+    }
     rt().add_exit_step([&terminal] { terminal.restore(); });
     screen::install_screen_hooks();
   };

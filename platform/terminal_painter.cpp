@@ -6,15 +6,13 @@ namespace tagset::platform {
 
 namespace {
 
-// DECSCUSR shapes: blinking underline for overwrite, blinking block for insert (the
-// nearest to the PC's half block), steady block for digit fields.
-int decscusr(CursorShape shape) {
+int shape_index(CursorShape shape) {
   switch (shape) {
-    case CursorShape::kUnderline: return 3;
+    case CursorShape::kUnderline: return 0;
     case CursorShape::kHalfBlock: return 1;
     case CursorShape::kFullBlock: return 2;
   }
-  return 3;
+  return 0;
 }
 
 }  // namespace
@@ -60,14 +58,14 @@ std::string TerminalPainter::paint(const Screen& screen) {
     }
   }
   if (!cells.empty() && cursor_on_) {
-    out += "\x1b[?25l";  // no cursor flickering across the screen while cells are drawn
+    out += cursor_.off;  // no cursor flickering across the screen while cells are drawn
     cursor_on_ = false;
   }
   out += cells;
   if (screen.cursor_visible) {
-    const int shape = decscusr(screen.cursor_shape);
+    const int shape = shape_index(screen.cursor_shape);
     if (shape != shape_) {
-      out += "\x1b[" + std::to_string(shape) + " q";
+      out += cursor_.shapes[shape];
       shape_ = shape;
     }
     const int row = screen.cursor_row < 1 ? 1 : screen.cursor_row > kRows ? kRows : screen.cursor_row;
@@ -75,10 +73,10 @@ std::string TerminalPainter::paint(const Screen& screen) {
     if (at_row_ != row || at_col_ != col || !cursor_on_) move_to(row, col, &out);
     at_row_ = row;
     at_col_ = col;
-    if (!cursor_on_) out += "\x1b[?25h";
+    if (!cursor_on_) out += cursor_.on;
     cursor_on_ = true;
   } else if (cursor_on_ || full) {
-    out += "\x1b[?25l";
+    out += cursor_.off;
     cursor_on_ = false;
   }
   shown_ = screen;
@@ -87,7 +85,7 @@ std::string TerminalPainter::paint(const Screen& screen) {
 }
 
 std::string TerminalPainter::message(const std::string& text, int cols) {
-  std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  std::string out = "\x1b[0m" + cursor_.off + "\x1b[H\x1b[2J";
   out += text.substr(0, cols > 0 ? static_cast<size_t>(cols) : 0);
   valid_ = false;
   cursor_on_ = false;

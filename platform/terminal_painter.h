@@ -6,15 +6,31 @@
 // the terminal cannot show UTF-8, as ASCII stand-ins; attributes become SGR sequences.
 #pragma once
 #include <string>
+#include <utility>
 
 #include "platform/colours.h"
 #include "platform/terminal.h"
 
 namespace tagset::platform {
 
+// The terminal's own sequences for the cursor (from its terminfo entry); an empty one is
+// not sent. The defaults are xterm's.
+struct CursorCodes {
+  std::string off = "\x1b[?25l", on = "\x1b[?25h";
+  // For overwrite (underline), insert (half block) and digits-only fields (block).
+  std::string shapes[3] = {"\x1b[3 q", "\x1b[1 q", "\x1b[2 q"};
+};
+
 class TerminalPainter {
  public:
-  TerminalPainter(bool utf8, ColourMode mode) : utf8_(utf8), mode_(mode) {}
+  TerminalPainter(bool utf8, ColourMode mode, CursorCodes cursor = {})
+      : utf8_(utf8), mode_(mode), cursor_(std::move(cursor)) {}
+  // Another terminal (or what it was found to be): everything is drawn anew.
+  void configure(ColourMode mode, CursorCodes cursor) {
+    mode_ = mode;
+    cursor_ = std::move(cursor);
+    invalidate();
+  }
 
   // The bytes that bring the terminal from what was drawn last to `screen`: the
   // changed cells, then the cursor (position, shape, visibility). After invalidate()
@@ -47,6 +63,7 @@ class TerminalPainter {
 
   bool utf8_;
   ColourMode mode_;
+  CursorCodes cursor_;
   bool valid_ = false;
   int top_ = 0, left_ = 0;
   Screen shown_{};

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,11 +55,12 @@ class EndToEnd : public ::testing::Test, protected tagset::testing::TmuxClient {
     if (!folder_.empty()) fs::remove_all(folder_);
   }
 
-  // Starts the program in the folder; its exit code lands in exit.txt.
-  void start() {
+  // Starts the program in the folder, with `environment` ("TERM=dumb") beside TRLPRN and
+  // `redirect` after it; its exit code lands in exit.txt.
+  void start(const std::string& environment = "", const std::string& redirect = "") {
     const std::string run = "cd " + shell_quoted(folder_.string()) + " && TRLPRN=" +
-                            shell_quoted(printer_file().string()) + " " + shell_quoted(program_.string()) +
-                            "; echo $? > exit.txt";
+                            shell_quoted(printer_file().string()) + " " + environment + " " +
+                            shell_quoted(program_.string()) + " " + redirect + "; echo $? > exit.txt";
     ASSERT_EQ(shell(tmux("-f /dev/null new-session -d -x 80 -y 25 -s e2e " + shell_quoted(run))), 0);
   }
   // Waits for the program to end; its exit code, or -1.
@@ -75,6 +77,23 @@ class EndToEnd : public ::testing::Test, protected tagset::testing::TmuxClient {
 
   fs::path program_, folder_;
 };
+
+// A terminal that cannot show the screen is refused before anything is drawn or created.
+TEST_F(EndToEnd, ATerminalWithoutCursorAddressingIsRefused) {
+  for (const char* term : {"TERM=dumb", "TERM=no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    fs::remove(folder_ / "exit.txt");
+    start(term, "2> refused.txt");
+    EXPECT_EQ(exit_code(), 1);
+    const std::string said = read_file(folder_ / "refused.txt");
+    EXPECT_EQ(said.rfind(std::string("tagset: The terminal type \"") + (term + 5) + "\" (TERM) ", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "exit.txt" || name == "refused.txt") << name << " was created";
+    }
+  }
+}
 
 TEST_F(EndToEnd, FromTheStartScreenThroughHelpToAPrintedFormAndOut) {
   start();

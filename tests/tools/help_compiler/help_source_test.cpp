@@ -193,5 +193,23 @@ TEST(ProgramHelp, HasEveryTopicTheProgramNamesAndFitsTheScreen) {
   EXPECT_EQ(helptest::read_help(Bytes(built.begin(), built.end())).size(), topics.size());
 }
 
+// F1 on every screen names the keys that stand in for those many terminals do not send
+// (or keep for themselves, as some keep F1): two rows, as they stand, in each topic.
+TEST(ProgramHelp, EveryTopicNamesTheKeysThatAlwaysWork) {
+  const auto topics = compile(read_file(std::string(TAGSET_SOURCE_DIR) + "/help/TAGHELP.txt"));
+  const std::string first = "Keys a terminal may not send: Ctrl-J for Ctrl-Enter, Ctrl-X for";
+  const std::string second = "Ctrl-Esc, Ctrl-C for Ctrl-Break, Shift-F1 for F1.";
+  for (const auto& [name, t] : topics) {
+    bool found = false;
+    for (int r = 2; r < t.height && !found; ++r) {
+      // Text rows start at column 3, inside the frame.
+      found = t.text(r).substr(2, first.size()) == first && t.text(r + 1).substr(2, second.size()) == second &&
+              t.text(r + 1).substr(2 + second.size(), t.width - 4 - second.size()) ==
+                  std::string(t.width - 4 - second.size(), ' ');
+    }
+    EXPECT_TRUE(found) << name;
+  }
+}
+
 }  // namespace
 }  // namespace tagset::tools
