@@ -151,6 +151,10 @@ void PosixTerminal::ask_for_keyboard_protocols() {
       if (r.front() == '?' && r.back() == 'c') answered = true;  // the device attributes come last
     }
   }
+  // tmux (3.3) answers neither query, yet takes the request for modifyOtherKeys and
+  // then passes Ctrl-Enter and Ctrl-Esc on when its extended-keys option is on; with
+  // the option off it ignores the request.
+  if (!kitty && getenv("TMUX") != nullptr) modify_other_keys = true;
   std::string off;
   if (modify_other_keys) {
     protocols_ += kModifyOtherKeysOn;

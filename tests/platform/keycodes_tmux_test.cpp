@@ -31,11 +31,10 @@ class TmuxKeyCodes : public ::testing::Test {
     tmux_ = "tmux -L tagset-keycodes-" + std::to_string(getpid()) + " -f /dev/null ";
   }
   // Starts the tool in tmux with `environment` ("TERM=screen") beside the UTF-8 locale.
-  // tmux answers no keyboard query, so nothing is asked for: extended-keys "always" has it
-  // pass Ctrl-Enter and the like on in the modifyOtherKeys form all the same.
+  // tmux answers no keyboard query; inside it modifyOtherKeys is asked for all the same,
+  // and extended-keys "on" (what a user sets) has it pass Ctrl-Enter and the like on.
   void launch(const std::string& environment = "") {
-    // (set before the pane is made: a pane takes "always" when it starts)
-    run(tmux_ + "start-server \\; set -s extended-keys always \\; set -s escape-time 10 \\; " +
+    run(tmux_ + "start-server \\; set -s extended-keys on \\; set -s escape-time 10 \\; " +
         "new-session -d -x 80 -y 25 -s k 'env LANG=C.UTF-8 " + environment + " " + tool_ + "; sleep 30'");
     started_ = true;
     ASSERT_TRUE(wait_for("TAGSET key codes")) << screen();
