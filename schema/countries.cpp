@@ -117,6 +117,13 @@ std::string country_line(std::string_view code, std::string_view language) {
   return utf8(name);
 }
 
+std::string in_capitals(std::string_view text, std::string_view language) {
+  const std::string l(language.empty() ? "en" : language);
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  u.toUpper(icu::Locale(l.c_str()));
+  return utf8(u);
+}
+
 LocaleParts locale_parts(std::string_view locale_name) {
   LocaleParts p;
   std::string_view n = locale_name.substr(0, locale_name.find_first_of(".@"));

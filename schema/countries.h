@@ -19,6 +19,10 @@ std::string find_country(std::string_view written);
 // capitals, in UTF-8: "SWITZERLAND", "SCHWEIZ".
 std::string country_line(std::string_view code, std::string_view language);
 
+// `text` (UTF-8) in capitals as `language` writes them: "Côte d'Ivoire" gives
+// "CÔTE D'IVOIRE".
+std::string in_capitals(std::string_view text, std::string_view language);
+
 // The country and the language of a locale's name as the environment holds it
 // ("de_CH.UTF-8" gives "CH" and "de"); each "" when the name does not say (C, POSIX).
 struct LocaleParts {
