@@ -52,9 +52,9 @@ bool north_american(const std::string& line, AddressParts* a) {
 }
 
 // "10115 Berlin", "D-10115 Berlin", "CH-8001 Zürich", "1012 AB Amsterdam", "114 55
-// Stockholm", "00-950 Warszawa".
+// Stockholm", "00-950 Warszawa", "104-0061 Tokyo", "1000-001 Lisboa".
 bool code_first(const std::string& line, AddressParts* a) {
-  static const std::regex start(R"(^(([A-Z]{1,3}-)?\d{4,6}|\d{4} ?[A-Z]{2}|\d{3} \d{2}|\d{2}-\d{3})\s+(\D.*)$)");
+  static const std::regex start(R"(^(\d{4} ?[A-Z]{2}|\d{3}-\d{4}|\d{4,5}-\d{3}|([A-Z]{1,3}-)?\d{4,6}|\d{3} \d{2}|\d{2}-\d{3})\s+(\D.*)$)");
   std::smatch m;
   if (!std::regex_match(line, m, start)) return false;
   a->postal = m[1].str();
@@ -62,12 +62,13 @@ bool code_first(const std::string& line, AddressParts* a) {
   return true;
 }
 
-// A British postcode: "SW1A 1AA", "M1 1AE", "EH1 1YZ".
-constexpr const char* kUkCode = R"([A-Za-z]{1,2}\d[A-Za-z\d]? ?\d[A-Za-z]{2})";
+// A British postcode ("SW1A 1AA", "M1 1AE", "EH1 1YZ") or an Irish one ("D01 F5P2").
+constexpr const char* kUkCode = R"([A-Za-z]{1,2}\d[A-Za-z\d]? ?\d[A-Za-z]{2}|[A-Za-z]\d[\dWw] ?[A-Za-z\d]{4})";
 
-// "London SW1A 1AA", "Springfield 62701", "Oslo 0150".
+// "London SW1A 1AA", "Springfield 62701", "Oslo 0150", "Tokyo 104-0061".
 bool code_last(const std::string& line, AddressParts* a) {
-  static const std::regex ending(std::string(R"(^(.*\D),?\s+()") + kUkCode + R"(|\d{3} \d{2}|\d{4,6})$)");
+  static const std::regex ending(std::string(R"(^(.*\D),?\s+()") + kUkCode +
+                                 R"(|\d{3} \d{2}|\d{3}-\d{4}|\d{4,5}-\d{3}|\d{4,6})$)");
   std::smatch m;
   if (!std::regex_match(line, m, ending)) return false;
   a->city = trimmed(m[1].str());

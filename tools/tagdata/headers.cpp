@@ -54,6 +54,8 @@ bool address_part(M m) {
   }
 }
 
+bool blank(const std::string& s) { return trim_white_space(s).empty(); }
+
 bool name_part(M m) { return m == M::kFirst || m == M::kLast || m == M::kFull || m == M::kCompany; }
 
 // The groups every contact has in a webmail export, which are no categories of ours.
@@ -163,6 +165,24 @@ HeaderMap::HeaderMap(const Table& t, const CsvRow& header, bool strict, bool ski
     sources_.push_back(s);
   }
   address_book_ = from_export;
+  // A sheet's plain address columns beside the parts of one named address ("address",
+  // "Home City", "Home Postal Code") are one address.
+  std::set<int> named_groups;
+  bool plain = false;
+  for (const Source& s : sources_) {
+    if (!address_part(s.meaning)) continue;
+    if (s.group >= kFirstNumberedAddress) named_groups.insert(s.group);
+    plain = plain || s.group == kFirstPlainAddress;
+  }
+  if (plain && named_groups.size() == 1) {
+    const int g = *named_groups.begin();
+    const bool apart = std::none_of(sources_.begin(), sources_.end(), [&](const Source& s) {
+      return s.group == kFirstPlainAddress && address_part(s.meaning) && taken[{g, s.meaning}];
+    });
+    if (apart)
+      for (Source& s : sources_)
+        if (s.group == kFirstPlainAddress && address_part(s.meaning)) s.group = g;
+  }
 
   // An unknown column that seems to hold a part of the address which no known column
   // gives would leave every address without it.
@@ -278,8 +298,17 @@ Entry HeaderMap::entry(const CsvRow& row) const {
     Address& g = groups[gi];
     if (!g.any()) continue;
     std::vector<std::string> lines = {trim_white_space(g.street + " " + g.house), g.street2, g.street3, g.extended};
+    // The whole address in the formatted column, or (in an address book's sheet without
+    // city and ZIP) written into the street: "12 Main St, Springfield, IL 62701".
+    std::string whole;
     if (trim_white_space(g.street + g.street2 + g.street3 + g.house + g.city + g.postal + g.po_box).empty()) {
-      AddressParts parts = split_formatted_address(g.formatted);
+      whole = g.formatted;
+    } else if (address_book_ && blank(g.city) && blank(g.postal) && g.street.find_first_of(",\n") != std::string::npos &&
+               !split_formatted_address(g.street).postal.empty()) {
+      whole = g.street;
+    }
+    if (!whole.empty()) {
+      AddressParts parts = split_formatted_address(whole);
       lines = parts.street_lines;
       g.city = parts.city;
       if (trim_blanks(g.region).empty()) g.region = parts.region;

@@ -60,9 +60,7 @@ std::pair<std::string, std::string> address_lines(const std::vector<std::string>
   auto add = [&](std::string_view text) {
     while (!text.empty()) {
       const size_t end = text.find('\n');
-      std::string_view l = text.substr(0, end);
-      if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-      if (std::string t = trim_blanks(l); !t.empty()) lines.push_back(std::move(t));
+      if (std::string t = trim_white_space(text.substr(0, end)); !t.empty()) lines.push_back(std::move(t));
       if (end == std::string_view::npos) break;
       text.remove_prefix(end + 1);
     }

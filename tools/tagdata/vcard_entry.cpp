@@ -117,6 +117,8 @@ Entry vcard_entry(const Table& t, const Vcard& card, const std::string& encoding
     set("name", schema::family_first(full), fn->line);
   } else if (!firm.empty()) {
     set("name", firm, org->line);
+  } else if (!full.empty()) {
+    set("name", full, fn->line);  // a firm's card without ORG
   }
 
   const VcardProperty* adr = preferred(card, "ADR");
