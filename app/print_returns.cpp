@@ -17,6 +17,7 @@
 #include "files/statements.h"
 #include "report/report_builder.h"
 #include "report/report.h"
+#include "schema/countries.h"
 #include "schema/label_lines.h"
 
 namespace tagset::app {
@@ -73,9 +74,14 @@ bool print_chosen(int32_t position) {
   // The city line fits the 30-character line by shortening the city, never the ZIP.
   const std::string city =
       schema::city_line(get_text(G.returns.city), get_text(G.returns.state), get_text(G.returns.zip), kLineWidth);
-  if (when(clip(get_text(G.returns.address1)).empty())) {
+  const std::string second = clip(get_text(G.returns.address1));
+  if (when(second.empty())) {
     put(m.line3, city);
     put(m.line4, "");
+  } else if (when(schema::is_country_line(second))) {
+    // A letter abroad: the country goes last, below the city.
+    put(m.line3, city);
+    put(m.line4, second);
   } else {
     let(m.line3, G.returns.address1);
     put(m.line4, city);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "schema/match_key.h"
 
 namespace tagset::schema {
@@ -97,6 +98,17 @@ std::string find_country(std::string_view written) {
   if (key.empty()) return "";
   const auto it = index.find(key);
   return it == index.end() ? "" : it->second;
+}
+
+bool is_country_line(std::string_view stored_line) {
+  // Most second lines ("Apt 3", "c/o Smith") hold a digit or a small letter: no need
+  // to look them up.
+  bool letters = false;
+  for (const char c : stored_line) {
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return false;
+    letters = letters || (c >= 'A' && c <= 'Z');
+  }
+  return letters && !find_country(platform::cp437::to_utf8(stored_line)).empty();
 }
 
 std::string country_line(std::string_view code, std::string_view language) {

@@ -14,6 +14,12 @@ namespace tagset::schema {
 // "" when it names no country.
 std::string find_country(std::string_view written);
 
+// True when `stored_line` (as a record holds it, in code page 437) is a line that names a
+// country in capitals, as the import puts a country from abroad on an address's last
+// free line ("FRANCE", "SCHWEIZ"): the label prints it below the city line, where the
+// post looks for it.
+bool is_country_line(std::string_view stored_line);
+
 // The line that names country `code` on a letter from abroad: its name in `language`
 // (a language code: "en", "de"; English when the language is not known), in
 // capitals, in UTF-8: "SWITZERLAND", "SCHWEIZ".

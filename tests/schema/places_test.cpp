@@ -58,5 +58,13 @@ TEST(Countries, ALocaleNameGivesItsCountryAndLanguage) {
   }
 }
 
+TEST(Countries, ALineInCapitalsThatNamesACountryIsACountryLine) {
+  // Stored text is code page 437: 0x99 is the capital O with diaeresis.
+  for (const char* yes : {"FRANCE", "SWITZERLAND", "  UNITED KINGDOM  ", "\x99STERREICH", "USA"})
+    EXPECT_TRUE(is_country_line(yes)) << yes;
+  for (const char* no : {"", "   ", "France", "Apt 3", "PO BOX 12", "SUITE B", "C/O SMITH", "12 ELM ST", "FRANCE 2"})
+    EXPECT_FALSE(is_country_line(no)) << no;
+}
+
 }  // namespace
 }  // namespace tagset::schema
