@@ -19,7 +19,7 @@ const char* set(const char* v) { return v != nullptr && *v != '\0' ? v : nullptr
 }  // namespace
 
 OutputSettings output_settings(const std::optional<std::string>& trlprn, const char* trlformat, const char* trlstock,
-                               const char* trloffset) {
+                               const char* trloffset, const char* trlfont) {
   OutputSettings s;
   const bool command = trlprn && !trlprn->empty() && (*trlprn)[0] == '|';
   if (set(trlformat) == nullptr) {
@@ -34,6 +34,7 @@ OutputSettings output_settings(const std::optional<std::string>& trlprn, const c
   }
   if (set(trlstock)) s.stock = trlstock;
   if (set(trloffset)) s.offset = trloffset;
+  if (set(trlfont)) s.font = trlfont;
   if (s.pdf && !command) {
     const std::string path = trlprn ? *trlprn : "PRINTER.PDF";
     if (path.rfind("/dev/", 0) != 0) {
@@ -47,7 +48,7 @@ OutputSettings output_settings(const std::optional<std::string>& trlprn, const c
 OutputSettings output_settings_from_environment() {
   const char* prn = std::getenv("TRLPRN");
   return output_settings(prn ? std::optional<std::string>(prn) : std::nullopt, std::getenv("TRLFORMAT"),
-                         std::getenv("TRLSTOCK"), std::getenv("TRLOFFSET"));
+                         std::getenv("TRLSTOCK"), std::getenv("TRLOFFSET"), std::getenv("TRLFONT"));
 }
 
 }  // namespace tagset::print

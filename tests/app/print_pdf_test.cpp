@@ -401,7 +401,7 @@ TEST_F(PrintPdf, AnUnwritablePdfFileIsAskedAboutOncePerJob) {
 // user is told then, not left to find an empty file (or the message on a later job).
 TEST_F(PrintPdf, AJobStoppedWithCtrlEscThatCannotFitSaysSoAtOnce) {
   std::ofstream(path("tiny.xml")) << R"(<Glabels-templates><Template brand="Tiny" part="1" size="Other"
-    width="1in" height="1in"><Label-rectangle id="0" width="0.3in" height="0.25in">
+    width="1in" height="1in"><Label-rectangle id="0" width="1in" height="0.5in">
     <Layout nx="1" ny="1" x0="0" y0="0" dx="0" dy="0"/></Label-rectangle></Template></Glabels-templates>)";
   seed([] { add_return({.name = "Home", .address = "1 Road", .city = "Town", .state = "ST", .zip = "12345"}); });
   key(keys::kCtrlEsc);  // read by the check after the address's copies
