@@ -114,7 +114,7 @@ void PRNT_RET() {
   clear(G.returns.record, -1);
   let(G.returns.name, m.name);
 
-  if (!start_print_job(print::JobKind::kLabels)) return;
+  if (!start_print_job(Printout::kLabels, 4)) return;
   print_start_report(m.start);
 
   files::SET(G.returns.name_key, G.returns.name_key);
@@ -122,7 +122,7 @@ void PRNT_RET() {
   report::open_report(m.report);
 
   while (when(get_long(m.end_flag) == 0)) {
-    report::print_section(m.label);
+    print_label(m.label);
     stop_report_on_request(m.report);
     find();
   }

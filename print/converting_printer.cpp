@@ -99,6 +99,8 @@ platform::PrinterStatus ConvertingPrinter::write(const uint8_t* data, size_t len
 void ConvertingPrinter::end_job() {
   if (!job_open_) return;
   job_open_ = false;
+  shrunk_ = 0;
+  stopped_ = false;
   if (!problem_.empty()) {  // the user was told when the print started
     kind_ = JobKind::kDocument;
     return;
@@ -118,6 +120,7 @@ void ConvertingPrinter::end_job() {
   bytes_.clear();
   message_ = r.error;  // this job's: an earlier job's message not taken is out of date
   shrunk_ = r.shrunk;
+  stopped_ = r.stopped;
   if (!r.error.empty() || r.pdf.empty()) return;
   pdf_ = std::move(r.pdf);
   next_cell_ = r.next_cell;

@@ -62,6 +62,8 @@ class ConvertingPrinter final : public platform::Printer {
   int proposed_start() const;
   // The labels of the last job laid out that were printed smaller than the rest, to fit.
   int last_shrunk() const { return shrunk_; }
+  // Whether the last job was stopped while it was laid out (nothing was sent).
+  bool last_stopped() const { return stopped_; }
   // The kind of the job that starts next (and its start cell).
   void state_job(JobKind kind, int start_cell = 1);
   // The reason the last job sent nothing, once; empty when it went out or was stopped.
@@ -88,6 +90,7 @@ class ConvertingPrinter final : public platform::Printer {
   std::string message_;
   std::function<bool()> stop_;
   int shrunk_ = 0;
+  bool stopped_ = false;
   std::string file_error_;  // why the PDF file could not be written
 
   // The ended job, while it is handed over.

@@ -38,6 +38,10 @@ class PrintFixture : public AppFixture {
   static void add_person(const Person& p);
   static void add_return(const ReturnAddress& r);
 
+  // At this point of the script: the bottom row holds `text`, centred, as the note
+  // that tells where a print went.
+  void expect_note(const std::string& text);
+
   // Printer bytes as readable text ("\r" -> "<CR>" ...), for failure messages.
   static std::string visible(const std::string& bytes);
 };
