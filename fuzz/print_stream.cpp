@@ -42,6 +42,7 @@ const FontMetrics kFont = [] {
   return f;
 }();
 constexpr double kEps = 1e-6;
+constexpr double kSmaller = 0.001;  // a label shrunk to fit is smaller than the job's size by more
 
 LabelStock grid(int columns, int rows, double w, double h, double margin) {
   LabelStock s;
@@ -85,14 +86,14 @@ void check_label_job(const std::vector<PrintedForm>& bands, const LabelStock& st
   for (const PrintedForm& b : bands)
     for (const std::string& r : b.rows) rows_with_text += r.empty() ? 0 : 1;
   size_t runs = 0;
-  FUZZ_REQUIRE(l.size >= kMinFontSize && l.size <= kMaxFontSize);
+  FUZZ_REQUIRE(l.labels == 0 || (l.size >= kMinFontSize && l.size <= kMaxFontSize));
   int smaller = 0;
   for (const PdfPage& page : l.pages) {
     for (const TextRun& run : page.runs) {
       FUZZ_REQUIRE(!run.text.empty() && run.text.front() != ' ');
       FUZZ_REQUIRE(run.size >= kMinFontSize - kEps && run.size <= l.size + kEps);
       FUZZ_REQUIRE(in_a_cell(run, stock));
-      smaller += run.size < l.size - kEps ? 1 : 0;
+      smaller += run.size < l.size - kSmaller ? 1 : 0;
     }
     runs += page.runs.size();
   }

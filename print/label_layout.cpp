@@ -34,6 +34,18 @@ Measure measure(const PrintedForm& band, const FontMetrics& font) {
 
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
+// Sizes closer than this are the same: the four bytes a fitting size is kept in round
+// it (a label a few millionths of a point smaller than the job's is not shrunk).
+constexpr double kSameSize = 0.001;
+
+// A fitting size kept in four bytes, never larger than the size itself: rounded up, a
+// line that fits its width exactly would reach a hair past it.
+float kept(double size) {
+  float f = static_cast<float>(size);
+  if (f > size) f = std::nextafter(f, 0.0f);
+  return f;
+}
+
 // The largest size at which `m` fits `c`.
 double fitting_size(const Measure& m, const LabelCell& c, const FontMetrics& font) {
   double size = kUnbounded;
@@ -75,8 +87,8 @@ LabelLayout lay_out_labels(const BandSource& bands, const LabelStock& stock, int
   bands([&](PrintedForm&& band) {
     const LabelCell& c = stock.cells[static_cast<size_t>(slot++ % per_sheet)];
     const Measure m = measure(band, font);
-    own.push_back(static_cast<float>(std::min(fitting_size(m, c, font), kMaxFontSize)));
-    if (m.width > 0) across_fits.push_back(static_cast<float>(along(c) / m.width));
+    own.push_back(kept(std::min(fitting_size(m, c, font), kMaxFontSize)));
+    if (m.width > 0) across_fits.push_back(kept(along(c) / m.width));
     most_lines = std::max(most_lines, m.lines);
   });
   out.labels = static_cast<int>(own.size());
@@ -97,7 +109,7 @@ LabelLayout lay_out_labels(const BandSource& bands, const LabelStock& stock, int
   for (size_t i = 0; i < own.size(); ++i) {
     if (own[i] < kMinFontSize) {
       if (too_small++ == 0) first_too_small = static_cast<int>(i);
-    } else if (own[i] < size) {
+    } else if (own[i] < size - kSameSize) {
       ++out.shrunk;
     }
   }
