@@ -203,9 +203,11 @@ const Font& monospace_font(std::string* error) {
 const Font& label_font(const std::string& name, std::string* error) {
   if (family_key(name) == kMonoFontSetting) return monospace_font(error);
   static std::mutex mutex;
-  static std::map<std::string, Loaded> fonts;  // by setting, each loaded once
+  // By setting, each loaded once and kept for the whole run (never destroyed, so that the
+  // faces stay where they were when the program ends).
+  static auto* fonts = new std::map<std::string, Loaded>;
   const std::lock_guard<std::mutex> lock(mutex);
-  auto [it, fresh] = fonts.try_emplace(name);
+  auto [it, fresh] = fonts->try_emplace(name);
   if (fresh) it->second.font = load_named(name, &it->second.error);
   if (error != nullptr) *error = it->second.error;
   return it->second.font;

@@ -26,9 +26,13 @@ class TagPrint : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Runs build/tagprint with `args` in the test folder, without TRLSTOCK and TRLOFFSET.
+  // Runs build/tagprint with `args` in the test folder, without TRLSTOCK, TRLOFFSET and
+  // TRLFONT (and, in the sanitizer build, without its note of suppressed leaks on
+  // standard error, which is tagprint's own).
   deadline::CommandResult tagprint(const std::string& args) {
-    return deadline::run_command("cd '" + dir.string() + "' && env -u TRLSTOCK -u TRLOFFSET -u TRLFONT PAPERSIZE=a4 '" +
+    return deadline::run_command("cd '" + dir.string() +
+                                 "' && LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" env -u TRLSTOCK -u TRLOFFSET "
+                                 "-u TRLFONT PAPERSIZE=a4 '" +
                                  (fs::path(TAGSET_BUILD_DIR) / "tagprint").string() + "' " + args);
   }
   std::vector<tagset::testing::PdfTextPage> pdf(const std::string& name) {
