@@ -55,7 +55,7 @@ std::string label_image() {
 // Ends the run of labels early (Ctrl-Esc): the report gets its footer when it is open.
 [[noreturn]] void stop_printing() {
   report::close_report(m.report);
-  finish_print_job();
+  finish_print_job(/*stopped=*/true);
   screen::close_screen();
   put(G.category, 0);
   return_from();
@@ -151,14 +151,15 @@ void PRNT_LABELS() {
     return;
   }
 
-  if (!start_print_job(print::JobKind::kLabels)) {  // START AT LABEL left with Esc: nothing printed
+  // Nothing printed when START AT LABEL is left with Esc, or the labels cannot fit.
+  if (!start_print_job(Printout::kLabels, 4)) {
     screen::close_screen();
     put(G.category, 0);
     return;
   }
   report::open_report(m.report);
   while (when(get_long(m.end_flag) == 0)) {
-    report::print_section(m.label);
+    print_label(m.label);
     find_next_label();
   }
   report::print_section(m.end_section);

@@ -116,13 +116,13 @@ void PRNT_RET() {
   const int32_t chosen = files::POINTER(G.returns.file);
   let(m.name, G.returns.name);
 
-  if (!start_print_job(print::JobKind::kLabels)) return;
+  if (!start_print_job(Printout::kLabels, 4)) return;
   print_start_report(m.start);
 
   const bool found = print_chosen(chosen);
   report::open_report(m.report);
   if (when(found)) {
-    report::print_section(m.label);
+    print_label(m.label);
     stop_report_on_request(m.report);
   }
 

@@ -142,6 +142,7 @@ TEST_F(EndToEnd, OneTimeLabelsFromTheMainMenuReachThePrinterFile) {
   send("Enter");
   ASSERT_TRUE(wait_for("ONE TIME ENTRY FORM", false)) << screen();
   ASSERT_TRUE(wait_for("QUIT PROGRAM")) << screen();
+  ASSERT_TRUE(wait_for("2 LABELS PRINTED TO " + printer_file().string())) << screen();  // the bottom row, for a few seconds
   send("End Enter");  // QUIT PROGRAM
   EXPECT_EQ(exit_code(), 0) << screen();
   const std::string printed = read_file(printer_file());
