@@ -10,12 +10,13 @@ set(CPACK_PACKAGE_VENDOR "The TAGSET developers")
 set(CPACK_PACKAGE_CONTACT "The TAGSET developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keyboard-driven mailing-label program for the terminal")
 set(CPACK_PACKAGE_DESCRIPTION
-    "TAGSET keeps names and addresses in up to 98 categories and return addresses, and
-prints mailing labels by category, return-address and one-time labels and a list of
-the categories, as raw printer bytes or as PDF on label sheets and rolls. Several
-users can share the same data files at once. The package holds the full-screen
-program tagset, the data tool tagdata (import, export, check and rebuild of the
-files), tagprint (raw printer output laid out as PDF) and tagset_keycodes.")
+    "TAGSET keeps names and addresses in up to 98 categories, and return
+addresses, and prints mailing labels by category, return-address and one-time
+labels and a list of the categories, as raw printer bytes or as PDF on label
+sheets and rolls. Several users can share the same data files at once. The
+package holds the full-screen program tagset, the data tool tagdata (import,
+export, check and rebuild of the files), tagprint (raw printer output laid out
+as PDF) and tagset_keycodes.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
