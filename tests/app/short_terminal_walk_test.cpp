@@ -154,6 +154,15 @@ class ShortTerminalWalk : public PrintFixture {
     key(keys::kEnter);
   }
   void help() { keys_({keys::kF1, keys::kEsc}); }
+  // The list of main menu item `n`, its help, a new record's form and its help, back on
+  // the list.
+  void list_and_new_record(int n) {
+    menu(n);
+    help();
+    key(keys::kIns);
+    help();
+    keys_({keys::kEsc, keys::kEsc});
+  }
   // A key that arrives once printing has begun.
   void later() { term.push_idle(1); }
 
@@ -175,11 +184,7 @@ TEST_F(ShortTerminalWalk, EveryScreenKeepsWhatTheUserNeeds) {
 
   // CATEGORY FILE: the list, a new category's form, a change and a deletion, each with
   // its help, and the category list printed.
-  menu(0);
-  help();
-  key(keys::kIns);
-  help();
-  keys_({keys::kEsc, keys::kEsc});
+  list_and_new_record(0);
   key(keys::kEnter);
   keys_({keys::kEsc, keys::kEsc});
   key(keys::kDel);
@@ -190,11 +195,7 @@ TEST_F(ShortTerminalWalk, EveryScreenKeepsWhatTheUserNeeds) {
   walk();
 
   // RETURN LABELS: the list, the form, the number of labels and the printing.
-  menu(1);
-  help();
-  key(keys::kIns);
-  help();
-  keys_({keys::kEsc, keys::kEsc});
+  list_and_new_record(1);
   key(keys::kF10);
   help();
   type("2");
