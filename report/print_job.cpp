@@ -93,7 +93,7 @@ CriticalAnswer ask_about_printer(uint8_t device_error, const std::string& reason
   const CriticalAnswer answer = rt().ui.critical_error ? rt().ui.critical_error(ce) : CriticalAnswer::kFail;
   if (answer == CriticalAnswer::kAbort) {
     set_error(71);
-    end_program(0);
+    end_program(kExitAborted);
   }
   return answer;
 }

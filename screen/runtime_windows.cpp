@@ -331,7 +331,7 @@ CriticalAnswer critical_error(const CriticalError& e) {
       return CriticalAnswer::kIgnore;
     default:
       set_error(kErrCriticalErrorAbort);
-      end_program(0);
+      end_program(kExitAborted);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "core/calls.h"
+#include "core/errors.h"
 #include "core/runtime.h"
 #include "platform/printer_std.h"
 #include "report/report.h"
@@ -69,7 +70,7 @@ TEST_F(PrintJob, FailAndIgnoreDropTheFailedJobAbortEndsTheProgram) {
     key(static_cast<uint16_t>(answer));
     if (answer != 'A') expect_main_menu();
     key(keys::kCtrlEsc);
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), answer == 'A' ? kExitAborted : 0);
     EXPECT_EQ(term.script_left(), answer == 'A' ? 1u : 0u);
     EXPECT_TRUE(printer.jobs().empty());
     remove_files();

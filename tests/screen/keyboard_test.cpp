@@ -105,7 +105,7 @@ namespace {
 TEST_F(KeyboardTest, TerminationWhileADialogWaitsEndsTheProgram) {
   term.push_termination(15);
   r.ui.halt_message("X\n");
-  expect_end(255, [&] { r.ui.halt_final_wait(); });
+  expect_end(128 + 15, [&] { r.ui.halt_final_wait(); });
   EXPECT_EQ(platform::termination_request().load(), 0);
 }
 

@@ -173,7 +173,7 @@ TEST_F(WindowsTest, CriticalErrorForADisk) {
   EXPECT_EQ(r.ui.critical_error(e), CriticalAnswer::kRetry);
   EXPECT_EQ(term.bells(), 1);  // only 'z'; F and I are ignored silently
   term.push_key('a');
-  expect_end(0, [&] { r.ui.critical_error(e); });
+  expect_end(kExitAborted, [&] { r.ui.critical_error(e); });
   EXPECT_EQ(r.error, kErrCriticalErrorAbort);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/escaped_text.h"
 #include "schema/countries.h"
 #include "tools/tagdata/commands.h"
+#include "platform/version.h"
 #include "tools/tagdata/encoding.h"
 
 namespace tagset::tagdata {
@@ -20,6 +21,7 @@ constexpr std::string_view kUsage =
     "              [--home-country COUNTRY]\n"
     "       tagdata check [FOLDER]\n"
     "       tagdata rebuild [FOLDER]\n"
+    "       tagdata -h | --help | --version\n"
     "Each subcommand explains itself with --help.\n";
 
 constexpr std::string_view kExportHelp =
@@ -164,6 +166,10 @@ int tagdata_main(const std::vector<std::string>& args, Io& io) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (sub == "--help" || sub == "-h" || sub == "help") {
     io.out << kUsage;
+    return 0;
+  }
+  if (sub == "--version") {
+    io.out << "tagdata " << platform::program_version() << "\n";
     return 0;
   }
   struct Sub {

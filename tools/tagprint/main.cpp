@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/out_of_memory.h"
+#include "platform/version.h"
 #include "print/file_replace.h"
 #include "print/font.h"
 #include "print/label_jobs.h"
@@ -33,13 +34,19 @@ using namespace tagset::print;
 
 int usage(const char* why) {
   if (why != nullptr) std::fprintf(stderr, "tagprint: %s\n", why);
-  std::fprintf(stderr,
+  std::fprintf(why != nullptr ? stderr : stdout,
                "usage: tagprint [--stock NAME|FILE.xml] [--labels|--document] [--start N] [--offset \"X Y\"]\n"
                "                [--font NAME|mono] [-o OUT.pdf] [INPUT]\n"
                "       tagprint --test-sheet [--stock NAME|FILE.xml] [--offset \"X Y\"] [-o OUT.pdf]\n"
                "       tagprint --list [WORD]\n"
+               "       tagprint -h | --help | --version\n"
                "INPUT is a raw printer stream (PRINTER.OUT); standard input when left out or \"-\".\n"
-               "The PDF goes to OUT.pdf, or to standard output when that is not a terminal.\n");
+               "The PDF goes to OUT.pdf, or to standard output when that is not a terminal.\n"
+               "Environment: TRLSTOCK, TRLOFFSET and TRLFONT are the defaults of --stock, --offset and\n"
+               "--font; "
+               "PAPERSIZE (else /etc/papersize) the paper of --document; XDG_DATA_DIRS where the\n"
+               "label template database (glabels-data) is looked for.\n"
+               "Exit status: 0 done, 1 failed (the reason on standard error), 2 a wrong command line.\n");
   return 2;
 }
 
@@ -99,6 +106,10 @@ int tagprint_main(int argc, char** argv) {
       list = true;
     } else if (a == "-h" || a == "--help") {
       usage(nullptr);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("tagprint %.*s\n", static_cast<int>(tagset::platform::program_version().size()),
+                  tagset::platform::program_version().data());
       return 0;
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
       return usage(("unknown option " + a).c_str());
