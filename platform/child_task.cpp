@@ -120,7 +120,7 @@ bool ChildTask::read_some(const Output& take) {
     } else if (!take(bytes)) {
       buffer_.clear();
       stop();
-      failure_ = "its output could not be kept";
+      failure_ = "had its output refused";
       return false;
     }
   }
@@ -142,11 +142,11 @@ void ChildTask::reap(bool wait) {
   }
   state_ = State::kFailed;
   if (r > 0 && WIFSIGNALED(status)) {
-    failure_ = std::string("it ended with signal ") + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+    failure_ = std::string("ended with signal ") + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
   } else if (r > 0 && WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-    failure_ = "it ended with status " + std::to_string(WEXITSTATUS(status));
+    failure_ = "ended with status " + std::to_string(WEXITSTATUS(status));
   } else {
-    failure_ = "it ended without its result";
+    failure_ = "ended without its result";
   }
 }
 
@@ -184,7 +184,7 @@ void ChildTask::stop() {
     }
     child_ = -1;
     state_ = State::kFailed;
-    failure_ = "it was stopped";
+    failure_ = "was stopped";
   }
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

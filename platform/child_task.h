@@ -32,7 +32,8 @@ class ChildTask {
     kIdle,     // none started
     kRunning,  // working
     kDone,     // ended with its result: result()
-    kFailed,   // ended without one (it died, or was stopped): failure() says how
+    kFailed,   // ended without one (it died, or was stopped): failure() says how ("was
+               // stopped", "ended with signal 11 (Segmentation fault)")
   };
 
   ChildTask() = default;

@@ -8,14 +8,15 @@
 // Bytes are sent as given. A job is spooled as it is written (platform/spool.h) and
 // handed over whole when it ends: a file or device is opened then and takes the job
 // while wait_job feeds it; a command is started then and runs on its own (in its own
-// process group, its output thrown away) while wait_job feeds it and waits for its
-// exit. Every failure of the destination is a printer device error (2, not ready) of
-// the job: a destination that cannot be opened or written, a command that cannot
-// start, stops reading before it has the whole job, or exits with a status other than
-// 0. A retry of a failed job sends a file or device the bytes it has not yet taken
-// and runs the command again with the whole job; dropping a running job ends the
-// command (SIGTERM, then SIGKILL). A job the spool could not keep is printed nowhere:
-// take_message() says why.
+// process group, its output thrown away but for the last line of its standard error,
+// kept to say why it failed) while wait_job feeds it and waits for its exit. Every
+// failure of the destination is a printer device error (2, not ready) of the job: a
+// destination that cannot be opened or written, a command that cannot start, stops
+// reading before it has the whole job, or exits with a status other than 0. A retry
+// of a failed job sends a file or device the bytes it has not yet taken and runs the
+// command again with the whole job; dropping a running job ends the command (SIGTERM,
+// then SIGKILL). A job the spool could not keep is printed nowhere: take_message()
+// says why.
 #pragma once
 #include <sys/types.h>
 
@@ -51,6 +52,8 @@ class StandardPrinter final : public Printer {
   // The path, or the command; with TRLPRN unset the full path of PRINTER.OUT (empty
   // when the user has no home folder: every job then fails).
   const std::string& target() const { return target_; }
+  PrinterDestination destination() const override { return {command_, target_}; }
+  std::string failure_reason() const override { return reason_; }
 
  private:
   bool open_file();
@@ -60,7 +63,9 @@ class StandardPrinter final : public Printer {
   // Writes spooled bytes while the destination takes them, until the job is given or
   // `until_ms` has come; false when the destination failed.
   bool feed(uint64_t until_ms);
+  void read_errors();  // what the command wrote to its standard error so far
   void finish(bool ok);
+  void fail_because(const std::string& what, int error_number);
 
   bool command_ = false;
   bool own_file_ = false;  // TRLPRN unset: target_ is the program's own PRINTER.OUT
@@ -73,6 +78,9 @@ class StandardPrinter final : public Printer {
   pid_t child_ = -1;  // the running command (its own process group)
   bool feed_failed_ = false;
   std::string message_;
+  int errors_fd_ = -1;       // the running command's standard error
+  std::string error_tail_;   // the end of what it wrote there
+  std::string reason_;       // why the last failure happened
 };
 
 }  // namespace tagset::platform

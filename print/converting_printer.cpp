@@ -4,6 +4,7 @@
 
 #include "platform/dos_error.h"
 #include "print/file_replace.h"
+#include "print/label_layout.h"
 #include "print/paper.h"
 #include "print/render.h"
 #include "print/stock_database.h"
@@ -36,7 +37,31 @@ ConvertingPrinter::ConvertingPrinter(const OutputSettings& settings, platform::P
       problem_ = found.error;
     }
   }
+  if (problem_.empty()) {
+    std::string why;
+    const Font& font = label_font(settings.font, &why);
+    if (font.face != nullptr) {
+      font_ = &font;
+    } else {
+      problem_ = why;
+    }
+  }
   if (problem_.empty() && !settings.pdf_to_file && next_ == nullptr) problem_ = "no printer to send the PDF to";
+}
+
+std::string ConvertingPrinter::labels_fit(int lines, int columns) const {
+  if (!stock_ || font_ == nullptr) return problem_;
+  return print::labels_fit(*stock_, lines, columns, font_->metrics);
+}
+
+platform::PrinterDestination ConvertingPrinter::destination() const {
+  if (settings_.pdf_to_file || next_ == nullptr) return {false, settings_.path};
+  return next_->destination();
+}
+
+std::string ConvertingPrinter::failure_reason() const {
+  if (settings_.pdf_to_file || next_ == nullptr) return file_error_;
+  return next_->failure_reason();
 }
 
 ConvertingPrinter::~ConvertingPrinter() = default;
@@ -78,13 +103,13 @@ namespace {
 // A layout's result as the process that made it sends it back.
 std::string encoded(const RenderResult& r) {
   return std::to_string(r.pages) + " " + std::to_string(r.labels) + " " + std::to_string(r.next_cell) + " " +
-         (r.stopped ? "1" : "0") + "\n" + r.error;
+         std::to_string(r.shrunk) + " " + (r.stopped ? "1" : "0") + "\n" + r.error;
 }
 
 RenderResult decoded(const std::string& text) {
   RenderResult r;
   int stopped = 0;
-  if (std::sscanf(text.c_str(), "%d %d %d %d", &r.pages, &r.labels, &r.next_cell, &stopped) != 4) {
+  if (std::sscanf(text.c_str(), "%d %d %d %d %d", &r.pages, &r.labels, &r.next_cell, &r.shrunk, &stopped) != 5) {
     r.pages = 0;
     r.error = "The PDF could not be made: its layout sent back no result";
     return r;
@@ -100,10 +125,17 @@ RenderResult decoded(const std::string& text) {
 void ConvertingPrinter::end_job() {
   if (!job_open_) return;
   job_open_ = false;
+  shrunk_ = 0;
+  stopped_ = false;
+  if (!problem_.empty()) {  // the user was told when the print started
+    kind_ = JobKind::kDocument;
+    return;
+  }
   RenderRequest request;
   request.kind = kind_;
   request.stock = stock();
   request.start_cell = start_cell_;
+  request.label_font = font_;
   request.offset = offset_;
   request.stop = stop_;
   if (kind_ == JobKind::kDocument) request.paper = system_paper();
@@ -142,6 +174,8 @@ void ConvertingPrinter::laid_out(const RenderResult& r) {
   // A spool that could not keep the job or its PDF says more than what cairo made of it.
   message_ = bytes_.spoiled() ? bytes_.error() : pdf_.spoiled() ? pdf_.error() : r.error;
   bytes_.clear();
+  shrunk_ = r.shrunk;
+  stopped_ = r.stopped;
   if (!message_.empty() || r.pages == 0) {
     pdf_.clear();
     return;
@@ -153,8 +187,7 @@ void ConvertingPrinter::laid_out(const RenderResult& r) {
 void ConvertingPrinter::hand_over() {
   status_ = platform::JobStatus{};
   if (settings_.pdf_to_file) {
-    std::string error;
-    if (!replace_file(settings_.path, pdf_, &error,
+    if (!replace_file(settings_.path, pdf_, &file_error_,
                       settings_.own_file ? ReplaceTarget::kOwnFile : ReplaceTarget::kNamedByUser)) {
       status_ = kFailed;
       return;
@@ -221,9 +254,10 @@ void ConvertingPrinter::retry_job() {
 }
 
 void ConvertingPrinter::drop_job() {
-  if (laying_out_) {
+  if (laying_out_) {  // stopped while it was laid out: nothing is sent
     layout_.stop();
     laying_out_ = false;
+    stopped_ = true;
     bytes_.clear();
   }
   if (with_next_) next_->drop_job();

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "core/sound.h"
+#include "screen/bottom_note.h"
 #include "screen/display.h"
 #include "screen/help.h"
 #include "screen/keys.h"
@@ -44,14 +45,24 @@ RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
     } else {
       tagset::poll_break();
     }
+    show_note();
     flush_display();
     const auto delay = std::chrono::milliseconds(r.settings.blank_delay);
-    const int timeout = delay.count() == 0 ? -1 : static_cast<int>(delay.count());
+    int timeout = delay.count() == 0 ? -1 : static_cast<int>(delay.count());
+    // A note on the bottom row goes when its time is up, or with the key.
+    const int note_left = note_ms_left();
+    const bool note_first = note_left >= 0 && (timeout < 0 || note_left < timeout);
+    if (note_first) timeout = note_left;
     switch (t->read_key(timeout, code)) {
       case platform::KeyWait::kKey:
+        take_note_away();
         return RawWait::kKey;
       case platform::KeyWait::kTimeout:
-        if (!run_blanker(*t)) return RawWait::kClosed;
+        if (note_first) {
+          take_note_away();
+        } else if (!run_blanker(*t)) {
+          return RawWait::kClosed;
+        }
         break;
       case platform::KeyWait::kInterrupted:
         break;

@@ -61,7 +61,7 @@ TEST(ChildTask, AChildThatDiesFailsWithItsSignalAndTheProgramsHandlersDoNotRunIn
   EXPECT_EQ(finish(task, &output), State::kFailed);
   ::sigaction(SIGSEGV, &old, nullptr);
   EXPECT_EQ(output, "before");
-  EXPECT_EQ(task.failure(), "it ended with signal 11 (Segmentation fault)");
+  EXPECT_EQ(task.failure(), "ended with signal 11 (Segmentation fault)");
   EXPECT_EQ(task.result(), "");
 }
 
@@ -78,11 +78,11 @@ TEST(ChildTask, StoppingAChildOrRefusingItsOutputEndsItAtOnce) {
   task.stop();
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
   EXPECT_EQ(task.state(), State::kFailed);
-  EXPECT_EQ(task.failure(), "it was stopped");
+  EXPECT_EQ(task.failure(), "was stopped");
 
   ASSERT_TRUE(task.start(forever));
   EXPECT_EQ(task.wait(5000, [](std::string_view) { return false; }), State::kFailed);
-  EXPECT_EQ(task.failure(), "its output could not be kept");
+  EXPECT_EQ(task.failure(), "had its output refused");
 }
 
 }  // namespace

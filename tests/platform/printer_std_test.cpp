@@ -193,15 +193,37 @@ TEST_F(StandardPrinterTest, FailedCommandJobIsToldAtItsEndAndRetriedWhole) {
   EXPECT_EQ(read("out"), "label one\r\ntwo");
 }
 
-TEST_F(StandardPrinterTest, CommandThatStopsReadingOrExitsNonZeroFails) {
-  for (const char* command : {"|exit 3", "|exit 0", "|head -c 10 > /dev/null"}) {
-    SCOPED_TRACE(command);
-    StandardPrinter p(command);
+TEST_F(StandardPrinterTest, CommandThatStopsReadingOrExitsNonZeroFailsAndSaysWhy) {
+  // The reason: the command, the last line of what it wrote to standard error, and how it ended.
+  const struct {
+    const char* command;
+    const char* reason;
+  } cases[] = {
+      {"|exit 3", "exit 3: exit status 3, before it read the whole job"},
+      {"|exit 0", "exit 0: it stopped reading before the end of the job"},
+      {"|head -c 10 > /dev/null", "head -c 10 > /dev/null: it stopped reading before the end of the job"},
+      {"|cat > /dev/null; printf 'lp: Error - scheduler not responding\\n\\n' >&2; echo lp: No default destination. >&2; exit 1",
+       "cat > /dev/null; printf 'lp: Error - scheduler not responding\\n\\n' >&2; echo lp: No default destination. >&2; "
+       "exit 1: lp: No default destination. (exit status 1)"},
+      {"|cat > /dev/null; printf 'tab\\there\\033[1m' >&2; kill -9 $$", "cat > /dev/null; printf 'tab\\there\\033[1m' >&2; kill -9 $$: "
+       "tab here [1m (ended by signal 9 (Killed))"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    StandardPrinter p(c.command);
     job(p, std::string(1 << 20, 'z'));
     EXPECT_EQ(finished(p).state, JobState::kFailed);
+    EXPECT_EQ(p.failure_reason(), c.reason);
+    EXPECT_TRUE(p.destination().command);
+    EXPECT_EQ(p.destination().name, std::string(c.command + 1));
     p.drop_job();
     EXPECT_EQ(p.wait_job(0).state, JobState::kIdle);
   }
+  // A lot written to standard error does not hold the command up.
+  StandardPrinter chatty("|cat > /dev/null; yes error | head -n 200000 >&2; echo last >&2; exit 2");
+  job(chatty, "x");
+  EXPECT_EQ(finished(chatty).state, JobState::kFailed);
+  EXPECT_EQ(chatty.failure_reason().substr(chatty.failure_reason().size() - 22), ": last (exit status 2)");
 }
 
 TEST_F(StandardPrinterTest, DroppingARunningCommandEndsItAndWhatItStarted) {
@@ -217,12 +239,21 @@ TEST_F(StandardPrinterTest, DroppingARunningCommandEndsItAndWhatItStarted) {
   EXPECT_EQ(read("late"), "");
 }
 
-TEST_F(StandardPrinterTest, AFileThatCannotBeOpenedFailsTheJobAndRetryPrintsItOnceItCan) {
+TEST_F(StandardPrinterTest, AFileThatCannotBeWrittenFailsTheJobWithTheReasonAndRetryPrintsItOnceItCan) {
   StandardPrinter p(dir + "/no/lp");
+  EXPECT_FALSE(p.destination().command);
+  EXPECT_EQ(p.destination().name, dir + "/no/lp");
   job(p, "label");
   const JobStatus st = finished(p);
   EXPECT_EQ(st.state, JobState::kFailed);
   EXPECT_EQ(st.device_error, dos::kDeviceNotReady);
+  EXPECT_EQ(p.failure_reason(), dir + "/no/lp: No such file or directory");
+  // A full device takes what it can and says why the rest failed.
+  StandardPrinter full("/dev/full");
+  job(full, "x");
+  EXPECT_EQ(finished(full).state, JobState::kFailed);
+  EXPECT_EQ(full.failure_reason(), "/dev/full: No space left on device");
+  full.drop_job();
   ASSERT_EQ(::mkdir((dir + "/no").c_str(), 0700), 0);
   p.retry_job();
   EXPECT_EQ(finished(p).state, JobState::kIdle);
