@@ -4,6 +4,7 @@
 
 #include "platform/dos_error.h"
 #include "print/file_replace.h"
+#include "print/font_facts.h"
 #include "print/label_layout.h"
 #include "print/paper.h"
 #include "print/render.h"
@@ -38,20 +39,19 @@ ConvertingPrinter::ConvertingPrinter(const OutputSettings& settings, platform::P
     }
   }
   if (problem_.empty()) {
-    std::string why;
-    const Font& font = label_font(settings.font, &why);
-    if (font.face != nullptr) {
-      font_ = &font;
+    FontFacts font = label_font_facts(settings.font);
+    if (font.metrics) {
+      label_metrics_ = font.metrics;
     } else {
-      problem_ = why;
+      problem_ = font.error;
     }
   }
   if (problem_.empty() && !settings.pdf_to_file && next_ == nullptr) problem_ = "no printer to send the PDF to";
 }
 
 std::string ConvertingPrinter::labels_fit(int lines, int columns) const {
-  if (!stock_ || font_ == nullptr) return problem_;
-  return print::labels_fit(*stock_, lines, columns, font_->metrics);
+  if (!stock_ || !label_metrics_) return problem_;
+  return print::labels_fit(*stock_, lines, columns, *label_metrics_);
 }
 
 platform::PrinterDestination ConvertingPrinter::destination() const {
@@ -135,7 +135,6 @@ void ConvertingPrinter::end_job() {
   request.kind = kind_;
   request.stock = stock();
   request.start_cell = start_cell_;
-  request.label_font = font_;
   request.offset = offset_;
   request.stop = stop_;
   if (kind_ == JobKind::kDocument) request.paper = system_paper();
@@ -157,6 +156,7 @@ void ConvertingPrinter::end_job() {
     RenderRequest there = request;
     there.stop = nullptr;
     there.out = out;
+    there.label_font = &label_font(settings_.font);
     return encoded(render_job(bytes_of(bytes_), there));
   });
   if (started) {
@@ -166,6 +166,7 @@ void ConvertingPrinter::end_job() {
   }
   // No process to be had: the job is laid out here.
   request.out = [this](std::string_view piece) { return pdf_.append(piece); };
+  request.label_font = &label_font(settings_.font);
   laid_out(render_job(bytes_of(bytes_), request));
 }
 

@@ -91,7 +91,7 @@ class ConvertingPrinter final : public platform::Printer {
   platform::Printer* next_;
   LabelPositions positions_;
   std::optional<LabelStock> stock_;
-  const Font* font_ = nullptr;  // of labels
+  std::optional<FontMetrics> label_metrics_;  // of the label font (TRLFONT), loaded only to lay jobs out
   Offset offset_;
   std::string problem_;
 
