@@ -292,6 +292,12 @@ void Runtime::release_before_waiting(bool ending) {
   for (auto& step : release_steps_) step(ending);
 }
 
+void Runtime::add_key_wait_step(std::function<void()> step) { key_wait_steps_.push_back(std::move(step)); }
+
+void Runtime::before_key_wait() {
+  for (auto& step : key_wait_steps_) step();
+}
+
 void Runtime::run_exit_steps() {
   exit_steps_done_ = true;
   // A step may end the program again (fatal_error while closing a file): that

@@ -124,6 +124,10 @@ class Runtime {
   // Stop screen. `ending`: the program ends after the wait.
   void add_release_step(std::function<void(bool ending)> step);
   void release_before_waiting(bool ending);
+  // Steps run each time the program is about to wait for a key: what is worth having
+  // only while it works (the pages of the data files' views) goes back then.
+  void add_key_wait_step(std::function<void()> step);
+  void before_key_wait();
 
   // State of a layer above the core, made on first use and kept for the run.
   template <class T>
@@ -149,6 +153,7 @@ class Runtime {
   std::deque<std::string> scratch_strings_;
   std::vector<std::function<void()>> exit_steps_;
   std::vector<std::function<void(bool)>> release_steps_;
+  std::vector<std::function<void()>> key_wait_steps_;
   size_t exit_steps_run_ = 0;
   bool exit_steps_done_ = false;
   int exit_override_ = -1;

@@ -112,6 +112,15 @@ void stamp_change(FileControl& fc) {
   fc.hdr.change_date = s.date;
 }
 
+namespace {
+
+// Record n through the file's view, when it has one.
+bool record_from_view(FileControl& fc, uint32_t n, uint8_t* out) {
+  return fc.cache.local && read_through_view(fc.cache.view, fc.handle, fc.record_pos(n), fc.record_length(), out);
+}
+
+}  // namespace
+
 bool read_record(FileControl& fc, uint32_t n, bool fresh) {
   const size_t size = fc.record_length();
   const uint8_t* bytes = fresh ? nullptr : kept_record(fc, n);
@@ -119,7 +128,7 @@ bool read_record(FileControl& fc, uint32_t n, bool fresh) {
   if (bytes == nullptr) {
     std::vector<uint8_t>& buf = fc.cache.scratch;
     buf.resize(size);
-    got = read_raw(fc.path, fc.handle, fc.record_pos(n), buf.data(), size);
+    if (!record_from_view(fc, n, buf.data())) got = read_raw(fc.path, fc.handle, fc.record_pos(n), buf.data(), size);
     if (got == size) keep_record(fc, n, buf.data());
     bytes = buf.data();
   }
@@ -140,10 +149,15 @@ void keep_records(FileControl& fc, const uint32_t* numbers, size_t count) {
   const size_t size = fc.record_length();
   std::vector<uint8_t>& buf = fc.cache.scratch;
   buf.resize(size);
+  // Records scattered over the file: the processor is asked for all of them first, so
+  // that it fetches them from memory side by side rather than one after the other.
+  for (size_t i = 0; i < count; ++i)
+    if (numbers[i] >= 1 && numbers[i] <= fc.hdr.record_slots) prefetch_from_view(fc.cache.view, fc.record_pos(numbers[i]), size);
   for (size_t i = 0; i < count; ++i) {
     const uint32_t n = numbers[i];
     if (n < 1 || n > fc.hdr.record_slots || kept_record(fc, n)) continue;
-    if (read_raw(fc.path, fc.handle, fc.record_pos(n), buf.data(), size) == size) keep_record(fc, n, buf.data());
+    if (record_from_view(fc, n, buf.data()) || read_raw(fc.path, fc.handle, fc.record_pos(n), buf.data(), size) == size)
+      keep_record(fc, n, buf.data());
   }
 }
 

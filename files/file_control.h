@@ -75,6 +75,7 @@ struct KeyControl {
   uint32_t entry_record = 0;
   FileControl* file = nullptr;  // the key's file
   BlockRing nodes;              // nodes kept (files/station_cache.h)
+  FileView view;                // the key file, where it is local (files/file_view.h)
   bool header_kept = false;     // hdr is the key file's header as it stands
 
   bool is_index() const { return (flags & kKeyKindMask) == kKeyIndex; }

@@ -76,6 +76,8 @@ void start_keeping(FileControl& fc) {
 
 void stop_keeping(FileControl& fc) {
   drop_kept(fc);
+  drop_view(fc.cache.view);
+  for (KeyControl& k : fc.keys) drop_view(k.view);
   if (fc.cache.header_view != nullptr) fs().unmap_view(fc.cache.header_view, kHeaderSize);
   fc.cache.header_view = nullptr;
   fc.cache.local = false;

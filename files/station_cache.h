@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "files/data_format.h"
+#include "files/file_view.h"
 #include "platform/files.h"
 
 namespace tagset::files {
@@ -46,6 +47,7 @@ struct StationCache {
   const uint64_t* station_writes = nullptr;  // that count now (FileTable::writes)
   bool local = false;   // the data file lies on a local disk
   const uint8_t* header_view = nullptr;  // its header, mapped (null: read it)
+  FileView view;         // the whole file, where it is local (files/file_view.h)
   BlockRing records;    // record prefix and data
   std::vector<uint8_t> scratch;  // a record being read
 };

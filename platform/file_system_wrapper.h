@@ -33,6 +33,7 @@ class FileSystemWrapper : public FileSystem {
   bool is_local(Handle h) override { return target_.is_local(h); }
   const uint8_t* map_view(Handle h, size_t n) override { return target_.map_view(h, n); }
   void unmap_view(const uint8_t* v, size_t n) override { target_.unmap_view(v, n); }
+  uint64_t view_faults() const override { return target_.view_faults(); }
 
  private:
   FileSystem& target_;

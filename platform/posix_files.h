@@ -41,6 +41,7 @@ class PosixFileSystem final : public FileSystem {
   bool is_local(Handle h) override;
   const uint8_t* map_view(Handle h, size_t length) override;
   void unmap_view(const uint8_t* view, size_t length) override;
+  uint64_t view_faults() const override;
 
  private:
   DosError fail(DosError e, DosError extended = 0);

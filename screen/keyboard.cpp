@@ -36,6 +36,7 @@ bool run_blanker(platform::Terminal& t) {
 RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
   Runtime& r = rt();
   if (end_print_job && r.print.end_job) r.print.end_job();
+  r.before_key_wait();
   platform::Terminal* t = r.platform().terminal;
   if (t == nullptr) return RawWait::kClosed;
   for (;;) {

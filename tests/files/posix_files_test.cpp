@@ -87,8 +87,11 @@ TEST_F(FilesTest, AViewOfAFileCutShortReadsZerosPastTheCut) {
   const uint8_t* view = fs.map_view(h, 5000);
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(::truncate("CUT.DAT", 100), 0);  // page 0 stays in the file, page 1 is gone
+  const uint64_t faults = fs.view_faults();
   EXPECT_EQ(view[99], 'x');
+  EXPECT_EQ(fs.view_faults(), faults);
   EXPECT_EQ(view[4096], 0);
+  EXPECT_EQ(fs.view_faults(), faults + 1) << "a reader can tell that it read zeros past a cut";
   EXPECT_EQ(view[4999], 0);
   ASSERT_EQ(::truncate("CUT.DAT", 0), 0);
   EXPECT_EQ(view[0], 0);
@@ -112,6 +115,35 @@ TEST_F(FilesTest, AFileCutToNothingUnderAWalkingStationStopsItWithAFileError) {
   if (pid == 0) {
     if (::truncate("NAMES.DAT", 0) != 0) _exit(2);
     const std::string halt = s.fatal([&] { NEXT(s.names.file); });
+    std::ofstream("HALT.TXT") << halt;
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  std::stringstream halt;
+  halt << std::ifstream("HALT.TXT").rdbuf();
+  EXPECT_NE(halt.str().find("/NAMES.DAT\r\nERROR CODE:36 INVALID DATA FILE\r\n"), std::string::npos) << halt.str();
+  s.abandoned = true;
+}
+
+// Records are read through a view of the whole data file. Cut short past its first
+// page under a station that has read through the view, the file stops the station with
+// its damaged-file error when a record past the cut is read, as a read of the file
+// would, never with a record of zeros. In a child, as above.
+TEST_F(FilesTest, ARecordPastACutUnderTheViewIsADamagedFileNotARecordOfZeros) {
+  Station& s = shared_station();
+  for (int i = 0; i < 100; ++i) s.add_name("NAME " + std::to_string(1000 + i));
+  ASSERT_EQ(s.run([&] {
+    SET(s.names.name_key);
+    NEXT(s.names.file);  // the view is made, of the whole file
+  }), 0);
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (::truncate("NAMES.DAT", 4096) != 0) _exit(2);
+    // Record 30 lies past the first page, and is not among those the station keeps.
+    const std::string halt = s.fatal([&] { GET(s.names.file, s.n(30)); });
     std::ofstream("HALT.TXT") << halt;
     _exit(0);
   }
