@@ -24,7 +24,13 @@ bool has_runtime() { return g_active != nullptr; }
 RuntimeScope::RuntimeScope(Runtime& r) : previous_(g_active) { g_active = &r; }
 RuntimeScope::~RuntimeScope() { g_active = previous_; }
 
-Runtime::Runtime(platform::Platform platform) : platform_(platform) { options = builtin_options(); }
+namespace {
+uint64_t g_runtimes_made = 0;
+}  // namespace
+
+Runtime::Runtime(platform::Platform platform) : platform_(platform), serial_(++g_runtimes_made) {
+  options = builtin_options();
+}
 Runtime::~Runtime() {
   if (options_applied) {
     set_collation(nullptr);
