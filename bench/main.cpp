@@ -118,8 +118,14 @@ int one(const std::string& figure, const std::string& folder) {
   } else if (figure == "add") {
     std::filesystem::current_path(folder + "/adds");
     Adder adder;
-    const double secs = adder.add(1000001, kAdds);
-    std::printf("ADD %.0f /s, per ADD: %s\n", kAdds / secs, adder.detail().c_str());
+    BareSync syncs;
+    double secs = 0, bare = 0;
+    for (uint32_t done = 0; done < kAdds; done += kAddBatch) {
+      secs += adder.add(1000001 + done, kAddBatch);
+      bare += syncs.sync(kAddBatch);
+    }
+    std::printf("ADD %.0f /s (%.0f us), bare sync %.0f us, per ADD: %s\n", kAdds / secs, secs * 1e6 / kAdds,
+                bare * 1e6 / kAdds, adder.detail().c_str());
   } else {
     std::fprintf(stderr, "--one build, walk, memory, pdf or add\n");
     return 2;

@@ -36,8 +36,18 @@ void release_header_lock(FileControl& fc) {
 
 namespace {
 
+// The header through its view when the file has one (the same bytes a read gives, a
+// call to the system fewer: every statement on a shared file reads it), else read.
+bool header_from_view(FileControl& fc, uint8_t* raw) {
+  if (fc.cache.header_view == nullptr || pending_for(fc.handle) != nullptr) return false;
+  const uint64_t faults = fs().view_faults();
+  std::memcpy(raw, fc.cache.header_view, kHeaderSize);
+  return fs().view_faults() == faults;  // else the file was cut short under it: read it
+}
+
 DataHeader read_header_once(FileControl& fc, std::array<uint8_t, kHeaderSize>& raw) {
-  if (read_raw(fc.path, fc.handle, 0, raw.data(), kHeaderSize) < kHeaderSize) raise(fc.path, kErrInvalidDataFile, fc.handle);
+  if (!header_from_view(fc, raw.data()) && read_raw(fc.path, fc.handle, 0, raw.data(), kHeaderSize) < kHeaderSize)
+    raise(fc.path, kErrInvalidDataFile, fc.handle);
   DataHeader h = DataHeader::decode(raw.data());
   if (!h.signature_ok) raise(fc.path, kErrInvalidDataFile, fc.handle);
   const uint16_t checked = kAttrOwner | kAttrEncrypted;

@@ -23,13 +23,17 @@ bool make_view(FileView& view, platform::Handle h, uint64_t end) {
 }  // namespace
 
 bool read_through_view(FileView& view, platform::Handle h, uint64_t at, size_t n, uint8_t* out) {
-  if (h < 0 || pending_for(h) != nullptr) return false;
+  if (h < 0) return false;
   if (at + n > view.size && !make_view(view, h, at + n)) return false;
   const uint64_t faults = fs().view_faults();
   std::memcpy(out, view.bytes + at, n);
-  if (fs().view_faults() == faults) return true;
-  drop_view(view);  // the file was cut short under it
-  return false;
+  if (fs().view_faults() != faults) {
+    drop_view(view);  // the file was cut short under it
+    return false;
+  }
+  // A change under way sees its own writes, as a read of the file does (read_raw).
+  if (const PendingWrites* p = pending_for(h)) p->read(at, out, n, n);
+  return true;
 }
 
 void prefetch_from_view(const FileView& view, uint64_t at, size_t n) {

@@ -2,9 +2,10 @@
 // where they lie on this machine's disk: a copy out of the pages every process shares,
 // in place of a call to the system for every record and node. What is read so is the
 // same bytes a read of the file would give at that moment, so it is read under the
-// same rules (under the header lock, or into what the station keeps). A view covers
-// the file as it was when it was made, and is made again when a read lies past it; a
-// change under way (whose writes are held, files/change.h) reads the file. Should
+// same rules (under the header lock, or into what the station keeps), and a change
+// under way sees its own writes, held until it commits (files/change.h), laid over
+// it. A view covers the file as it was when it was made, and is made again when a read
+// lies past it (a read past the file's end goes to the file). Should
 // another process cut the file short under a view, the read goes to the file instead,
 // which tells that it is short. Between statements a view holds pages of the file in
 // the program's memory: they are given back whenever the program waits for a key
