@@ -44,6 +44,11 @@ inline constexpr uint8_t kStatusAdded = 0x01;
 inline constexpr uint8_t kStatusRewritten = 0x04;
 inline constexpr uint8_t kStatusDeleted = 0x10;
 inline constexpr uint8_t kStatusHeld = 0x40;
+// A station that marks record n held also holds a shared lock on byte
+// kHoldLockAt + n of the data file (far beyond any data), which the system gives up
+// when the station ends in any way: a hold mark whose lock no one holds was left by
+// a station that is gone.
+inline constexpr uint64_t kHoldLockAt = uint64_t{1} << 62;
 
 // Field type codes of field and component descriptors.
 inline constexpr uint8_t kTypeString = 3;
