@@ -74,7 +74,7 @@ struct KeyControl {
   std::vector<uint8_t> entry_value;  // entry buffer: value and record of the entry last reached
   uint32_t entry_record = 0;
   FileControl* file = nullptr;  // the key's file
-  BlockRing nodes;              // nodes kept (files/station_cache.h)
+  BlockRing nodes{kKeptNodes};  // nodes kept (files/station_cache.h)
   bool header_kept = false;     // hdr is the key file's header as it stands
 
   bool is_index() const { return (flags & kKeyKindMask) == kKeyIndex; }

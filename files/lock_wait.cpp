@@ -15,6 +15,8 @@ namespace {
 // A wait this long is told on the bottom row (shorter ones happen all the time
 // between stations and would only flicker).
 constexpr uint64_t kTellAfterMs = 500;
+// The longest pause between two tries: a lock given up is taken within it.
+constexpr uint32_t kLongestPauseMs = 4;
 
 std::string base_name(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -77,7 +79,7 @@ platform::DosError wait_for_lock(const std::string& path, Lock lock, const std::
       if (rt().ui.leave_requested && rt().ui.leave_requested()) return_from();
     }
     clock.sleep_ms(pause);
-    pause = std::min(pause * 2, tick);
+    pause = std::min({pause * 2, kLongestPauseMs, tick});
     e = attempt();
     if (e == 0 || !held_elsewhere(e, fs().extended_error())) return e;
   }

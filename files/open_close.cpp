@@ -10,6 +10,7 @@
 #include "files/journal.h"
 #include "files/open.h"
 #include "files/recovery.h"
+#include "files/sharing.h"
 #include "files/statements.h"
 
 namespace tagset::files {
@@ -138,6 +139,11 @@ uint16_t open_key(FileControl& fc, KeyControl& k, platform::Access access, platf
   return kErrNone;
 }
 
+// True when another station has the shared file open (kOpenLockAt).
+bool others_have_it_open(FileControl& fc) {
+  return fc.locking() && fs().locked_elsewhere(fc.handle, kOpenLockAt, 1);
+}
+
 // Opens the data file read/write. A shared open beside a station that has the file
 // alone for a moment (creating it, rebuilding its keys) waits for it a while.
 platform::DosError open_waiting(const std::string& path, bool shared, platform::Handle* h) {
@@ -191,14 +197,24 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   register_open(h, OpenKind::kFile, path, fc.open_state);
   fc.header_locked = false;
   fc.change.reset();
-  const DataHeader hdr = read_header(fc, true, true);
+  // Shared with other openers: only a station alone with the file replays its journal.
+  const DataHeader hdr = read_header(fc, true, true, true);
   if (uint16_t e = check_header(fc, hdr)) {
     close_handles(fc);
     return e;
   }
-  // A change that a crash cut short is finished before anything is read.
+  // A change that a crash cut short is finished before anything is read; a journal no
+  // other station has open is replayed whole (a power cut may have lost its writes).
   open_journal(fc);
-  recover_at_open(fc);
+  if (!others_have_it_open(fc) && fc.header_shared) {
+    lock_header(fc);  // the journal may be replayed: the lock whole, and a fresh look
+    refresh_header(fc, true);
+  }
+  if (others_have_it_open(fc))
+    finish_left_change(fc);
+  else
+    recover_at_open(fc);
+  if (fc.locking()) fs().lock_shared(fc.handle, kOpenLockAt, 1);
   unlock_header(fc);
   fc.position = kAtStart | kAtEnd;
   fc.hold = 0;
@@ -225,7 +241,12 @@ void close_file(FileControl& fc) {
   fc.hold = 0;
   if (has_journal(fc) && !fc.journal.abandoned) {
     lock_header(fc);
-    checkpoint(fc);
+    // This station's mark goes first: of two closing at once, the second sees none.
+    if (fc.locking()) fs().unlock(fc.handle, kOpenLockAt, 1);
+    if (others_have_it_open(fc))
+      finish_journal_tail(fc);
+    else
+      checkpoint(fc);
   }
   release_header_lock(fc);
   close_journal(fc);

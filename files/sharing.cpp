@@ -2,6 +2,7 @@
 
 #include "core/break_poll.h"
 #include "core/runtime.h"
+#include "files/change.h"
 #include "files/internal.h"
 #include "files/journal.h"
 #include "files/recovery.h"
@@ -17,21 +18,28 @@ void refresh_for_statement(FileControl& fc, KeyControl* key, bool all_keys, bool
     revalidate_alone(fc);
     return;
   }
+  // A transaction holds the lock whole from its start: nothing but its own changes,
+  // which the copies take as they are made, can have moved since.
+  if (in_transaction(fc) && fc.header_locked) return;
   // A read that takes or gives up a hold writes its mark: that takes the lock whole.
   refresh_header(fc, true, reading && !(fc.hold & (kHoldPending | kHolding)));
+  finish_left_change(fc);
+  for (KeyControl& k : fc.keys)
+    if (k.handle >= 0 && (all_keys || &k == key)) refresh_key(k);
+}
+
+void finish_left_change(FileControl& fc) {
   if (fc.header_shared && has_journal(fc) && !fc.change && fc.hdr.stamp() != fc.journal.checked_stamp) {
     // The stamp moved: the last change must be finished. When it is not, its writer is
     // gone (no station writes while this one holds the lock), and finishing it writes.
     if (journal_tail_finished(fc)) {
       fc.journal.checked_stamp = fc.hdr.stamp();
-    } else {
-      lock_header(fc);
-      refresh_header(fc, true);
+      return;
     }
+    lock_header(fc);
+    refresh_header(fc, true);
   }
   recover_if_unfinished(fc);
-  for (KeyControl& k : fc.keys)
-    if (k.handle >= 0 && (all_keys || &k == key)) refresh_key(k);
 }
 
 bool changed_since_noted(FileControl& fc) {

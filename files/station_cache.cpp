@@ -9,9 +9,8 @@ namespace tagset::files {
 
 const uint8_t* BlockRing::find(uint32_t number) const {
   if (number == 0 || size_ == 0) return nullptr;
-  for (size_t i = 0; i < kSlots; ++i)
-    if (numbers_[i] == number) return bytes_.data() + i * size_;
-  return nullptr;
+  const auto it = at_.find(number);
+  return it == at_.end() ? nullptr : bytes_.data() + it->second * size_;
 }
 
 void BlockRing::put(uint32_t number, const uint8_t* bytes, size_t size) {
@@ -19,16 +18,23 @@ void BlockRing::put(uint32_t number, const uint8_t* bytes, size_t size) {
   if (size_ != size) {
     clear();
     size_ = size;
-    bytes_.assign(kSlots * size, 0);
+    bytes_.clear();
   }
-  size_t slot = kSlots;
-  for (size_t i = 0; i < kSlots; ++i)
-    if (numbers_[i] == number) slot = i;
-  if (slot == kSlots) {
+  size_t slot;
+  if (const auto it = at_.find(number); it != at_.end()) {
+    slot = it->second;
+  } else if (numbers_.size() < slots_) {
+    slot = numbers_.size();
+    numbers_.push_back(number);
+    bytes_.resize(numbers_.size() * size_);
+    at_[number] = slot;
+  } else {
     slot = next_;
-    next_ = (next_ + 1) % kSlots;
+    next_ = (next_ + 1) % slots_;
+    at_.erase(numbers_[slot]);
+    numbers_[slot] = number;
+    at_[number] = slot;
   }
-  numbers_[slot] = number;
   std::memcpy(bytes_.data() + slot * size_, bytes, size_);
 }
 
@@ -37,17 +43,20 @@ void BlockRing::write(uint64_t first, uint64_t at, const uint8_t* bytes, size_t 
     put(static_cast<uint32_t>((at - first) / size + 1), bytes, size);
     return;
   }
-  if (size_ != size) return;
-  for (size_t i = 0; i < kSlots; ++i) {
-    if (numbers_[i] == 0) continue;
-    const uint64_t pos = first + static_cast<uint64_t>(numbers_[i] - 1) * size_;
-    const uint64_t from = std::max(pos, at), to = std::min(pos + size_, at + n);
-    if (from < to) std::memcpy(bytes_.data() + i * size_ + (from - pos), bytes + (from - at), static_cast<size_t>(to - from));
+  if (size_ != size || n == 0 || at + n <= first) return;
+  const uint64_t from_block = (std::max(at, first) - first) / size, to_block = (at + n - 1 - first) / size;
+  for (uint64_t b = from_block; b <= to_block && b < UINT32_MAX; ++b) {
+    const auto it = at_.find(static_cast<uint32_t>(b + 1));
+    if (it == at_.end()) continue;
+    const uint64_t pos = first + b * size_;
+    const uint64_t lo = std::max(pos, at), hi = std::min(pos + size_, at + n);
+    std::memcpy(bytes_.data() + it->second * size_ + (lo - pos), bytes + (lo - at), static_cast<size_t>(hi - lo));
   }
 }
 
 void BlockRing::clear() {
-  numbers_.fill(0);
+  numbers_.clear();
+  at_.clear();
   next_ = 0;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "files/data_format.h"
@@ -22,9 +23,11 @@ namespace tagset::files {
 struct FileControl;
 struct KeyControl;
 
-// A few fixed-size blocks (nodes, records) by number, the oldest giving way.
+// Fixed-size blocks (nodes, records) by number, up to a number of them, the oldest
+// giving way.
 class BlockRing {
  public:
+  explicit BlockRing(size_t slots = 64) : slots_(slots) {}
   const uint8_t* find(uint32_t number) const;
   void put(uint32_t number, const uint8_t* bytes, size_t size);
   // Block m lying at first + (m - 1) * size in its file: the kept blocks that the
@@ -33,11 +36,16 @@ class BlockRing {
   void clear();
 
  private:
-  static constexpr size_t kSlots = 64;
-  std::array<uint32_t, kSlots> numbers_{};  // 0: empty
+  size_t slots_;
+  std::vector<uint32_t> numbers_;             // by slot; 0: empty
+  std::unordered_map<uint32_t, size_t> at_;  // number -> slot
   std::vector<uint8_t> bytes_;
   size_t size_ = 0, next_ = 0;
 };
+
+// Nodes kept of each key: enough for the inner levels of a key of a million entries
+// and the leaves one statement's descents pass through.
+inline constexpr size_t kKeptNodes = 4096;
 
 struct StationCache {
   bool valid = false;  // `header` is the file's header as last read under the lock

@@ -40,11 +40,11 @@ class FileSystem {
   // holds on the range becomes shared. Backends without shared locks take it exclusive.
   virtual DosError lock_shared(Handle h, uint64_t offset, uint64_t length) { return lock(h, offset, length, false); }
   virtual DosError unlock(Handle h, uint64_t offset, uint64_t length) = 0;
-  // True when another open file holds a lock on any byte of the range; true as well
-  // where that cannot be told.
+  // True when another open file holds a lock on any byte of the range (a backend
+  // without locks between openers knows of none).
   virtual bool locked_elsewhere([[maybe_unused]] Handle h, [[maybe_unused]] uint64_t offset,
                                 [[maybe_unused]] uint64_t length) {
-    return true;
+    return false;
   }
   // Cuts the file to `size` bytes (or extends it with zeros).
   virtual DosError truncate(Handle h, uint64_t size) = 0;

@@ -1,6 +1,7 @@
 #include "tools/tagdata/session.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -24,7 +25,10 @@ constexpr auto kBusyRetryFor = std::chrono::seconds(5);
 }  // namespace
 
 uint16_t open_shared(Operand file, bool repair) {
-  FolderLock lock;
+  // Making or rebuilding files takes the folder's lock; an open needs none, since a
+  // file made or rebuilt is held alone until it is whole.
+  std::optional<FolderLock> lock;
+  if (repair) lock.emplace();
   const auto until = std::chrono::steady_clock::now() + kBusyRetryFor;
   for (;;) {
     if (repair)

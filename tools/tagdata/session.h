@@ -38,9 +38,9 @@ int run_with_files(Io& io, const std::function<int(const Files&)>& body);
 // tried again for a few seconds. Returns the final error code (0: open shared).
 uint16_t open_shared(Operand file, bool repair);
 
-// The exclusive lock on the current folder, held while files are opened, created or
-// rebuilt: the lock that the program's CREATE takes, so that no two processes make
-// (or replace) the same file at once.
+// The exclusive lock on the current folder, held while files are created or rebuilt:
+// the lock that the program's CREATE takes, so that no two processes make (or
+// replace) the same file at once.
 class FolderLock {
  public:
   FolderLock() : lock_(".") {}
