@@ -164,7 +164,7 @@ struct FileTable {
   uint32_t checkpoint_every = 1024;
   uint64_t checkpoint_bytes = 4u << 20;
   uint32_t share_wait_ms = 10000;                 // how long SHARE waits for a file held alone
-  uint32_t lock_deadline_s = 0;  // how long a wait for a lock lasts (0: until it is given)
+  uint32_t lock_deadline_ms = 0;  // how long a wait for a lock lasts (0: until it is given)
   uint64_t writes = 0;  // this station's writes to any file, counted
 };
 

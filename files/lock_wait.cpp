@@ -39,18 +39,18 @@ class WaitLine {
   bool told_ = false;
 };
 
-[[noreturn]] void give_up(const std::string& path, Lock lock, uint32_t seconds) {
+[[noreturn]] void give_up(const std::string& path, Lock lock, uint32_t ms) {
+  const uint32_t seconds = ms / 1000;
+  const std::string after = seconds == 0 ? "at once" : "after " + std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
   const std::string text = path + ": " + (lock == Lock::kHeader ? "its header lock (byte 0)" : "the folder's lock") +
-                           " is held by another process; gave up after " + std::to_string(seconds) +
-                           (seconds == 1 ? " second" : " seconds");
+                           " is held by another process; gave up " + after;
   if (rt().ui.lock_timeout) rt().ui.lock_timeout(text);
   raise_dos(path, platform::dos::kAccessDenied, -1);
 }
 
 }  // namespace
 
-void set_lock_deadline(uint32_t seconds) { table().lock_deadline_s = seconds; }
-uint32_t lock_deadline() { return table().lock_deadline_s; }
+void set_lock_deadline_ms(uint32_t ms) { table().lock_deadline_ms = ms; }
 
 bool held_elsewhere(platform::DosError e, platform::DosError extended) {
   return e == platform::dos::kAccessDenied && extended == platform::dos::kLockViolation;
@@ -67,8 +67,8 @@ platform::DosError wait_for_lock(const std::string& path, Lock lock, const std::
   WaitLine line;
   for (;;) {
     const uint64_t now = clock.monotonic_ms();
-    const uint32_t deadline = table().lock_deadline_s;
-    if (deadline > 0 && now - start >= uint64_t{deadline} * 1000) give_up(path, lock, deadline);
+    const uint32_t deadline = table().lock_deadline_ms;
+    if (deadline > 0 && now - start >= deadline) give_up(path, lock, deadline);
     if (now - start >= kTellAfterMs) {
       const std::string what = lock == Lock::kFolder ? "THE DATA FOLDER" : base_name(path);
       line.tell(what + " IS LOCKED BY ANOTHER STATION - WAITING" + (rt().ui.leave_requested ? " (CTRL-ESC LEAVES)" : ""));

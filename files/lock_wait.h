@@ -14,10 +14,9 @@
 
 namespace tagset::files {
 
-// How long one wait for a lock may last before it gives up; 0 (the program's) for as
-// long as it takes.
-void set_lock_deadline(uint32_t seconds);
-uint32_t lock_deadline();
+// How long one wait for a lock may last before it gives up, in milliseconds; 0 (the
+// program's) for as long as it takes.
+void set_lock_deadline_ms(uint32_t ms);
 
 enum class Lock : uint8_t {
   kHeader,  // byte 0 of a data file: `path` is the data file

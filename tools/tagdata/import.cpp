@@ -137,7 +137,10 @@ struct Written {
 Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Prepared>& rows, bool vcard,
                    std::vector<Problem>* late) {
   Written w;
-  OnFileCheck on_file({t.file, record, t.key}, rows.size(), [&](size_t i) { fill_record(t, record, rows[i]); });
+  OnFileCheck on_file({t.file, record, t.key}, rows.size(), [&](size_t i) {
+    poll_interrupt();
+    fill_record(t, record, rows[i]);
+  });
   if (uint16_t e = on_file.look_up()) stop_on(io, t, e);
   const bool progress = rows.size() >= kProgressFrom;
   files::START_TRANSACTION(t.file);
@@ -161,6 +164,7 @@ Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Pre
   }
   if (progress) io.err << "tagdata: saving " << w.added << " records to " << t.data_file << "\n";
   files::COMMIT(t.file);
+  say_when_stopped("the " + std::to_string(w.added) + " records it added were saved");
   return w;
 }
 
@@ -218,6 +222,7 @@ int import_command(Io& io, Which which, const std::string& path, const ImportOpt
   auto report = [&](const std::vector<Problem>& ps) { list_problems(io, path, ps); };
 
   return run_with_files(io, [&](const Files& f) {
+    say_when_stopped("nothing was imported");
     const Table t = table_of(which, f);
     ImportFile file = read_import_file(t, bytes, options);
     std::vector<Problem> problems = file.file_problems;

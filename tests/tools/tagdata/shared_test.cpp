@@ -79,29 +79,37 @@ TEST_F(TagdataTest, RebuildRefusesAFileAStationHasOpenAndRestoresKeysOtherwise) 
 
 // SIGTERM while the rows go in: the import ends (255) having added none of them; run
 // again it adds them all, and a third time none again (they are there already).
-TEST_F(TagdataTest, AnImportEndedBySigtermAddsNothingAndRunAgainAddsEveryRowOnce) {
+// Ctrl-C and SIGTERM end an import under way with a message and 128 + the signal's
+// number, its transaction dropped; run again, it adds every row once.
+TEST_F(TagdataTest, AnImportEndedByASignalAddsNothingAndRunAgainAddsEveryRowOnce) {
   constexpr int kRows = 20000;
   std::string csv = "name\n";
   for (int i = 0; i < kRows; ++i) csv += "Person " + std::to_string(i) + "\n";
   write("in.csv", csv);
-  const pid_t pid = deadline::fork_child();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    std::ostringstream out;
-    std::ofstream err("import.err");
-    err << std::unitbuf;
-    Io io{out, err, true};
-    _exit(tagdata_main({"import", "names", "in.csv"}, io));
+  for (const auto& [sig, name] : {std::pair{SIGINT, "SIGINT"}, std::pair{SIGTERM, "SIGTERM"}}) {
+    std::filesystem::remove("import.err");
+    const pid_t pid = deadline::fork_child();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::ostringstream out;
+      std::ofstream err("import.err");
+      err << std::unitbuf;
+      Io io{out, err, true};
+      _exit(tagdata_main({"import", "names", "in.csv"}, io));
+    }
+    // Once it says how far it got, ask it to end.
+    const auto started = [] { return read("import.err").find("rows done") != std::string::npos; };
+    ASSERT_TRUE(deadline::wait_until(started)) << "the import showed no progress";
+    kill(pid, sig);
+    int status = 0;
+    ASSERT_TRUE(deadline::wait_child(pid, &status)) << "the import did not end on " << name;
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    const std::string err = read("import.err");
+    EXPECT_EQ(err.substr(err.rfind('\n', err.size() - 2) + 1),
+              std::string("tagdata: stopped by ") + name + "; nothing was imported\n");
+    EXPECT_EQ(exported("names", "record"), "name,address,address1,city,state,zip,phone,cat1,cat2,cat3,cat4,cat5,cat6\r\n");
   }
-  // Once it says how far it got, ask it to end.
-  const auto started = [] { return read("import.err").find("rows done") != std::string::npos; };
-  ASSERT_TRUE(deadline::wait_until(started)) << "the import showed no progress";
-  kill(pid, SIGTERM);
-  int status = 0;
-  ASSERT_TRUE(deadline::wait_child(pid, &status)) << "the import did not end on SIGTERM";
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), kExitAbandoned);
-  EXPECT_EQ(exported("names", "record"), "name,address,address1,city,state,zip,phone,cat1,cat2,cat3,cat4,cat5,cat6\r\n");
   const Outcome again = tool({"import", "names", "in.csv"});
   ASSERT_EQ(again.rc, 0) << again.err;
   EXPECT_NE(again.err.find("tagdata: 1000 of 20000 rows done"), std::string::npos) << again.err;
