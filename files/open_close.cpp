@@ -1,5 +1,6 @@
 // Opening and closing files: SHARE, CREATE, CLOSE and the automatic open.
 #include <cstring>
+#include <optional>
 
 #include "platform/bytes.h"
 #include "core/break_poll.h"
@@ -197,6 +198,10 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   register_open(h, OpenKind::kFile, path, fc.open_state);
   fc.header_locked = false;
   fc.change.reset();
+  // A journal to be made takes the folder's lock (so that its name lasts): taken
+  // before the header lock, in the order every other maker of files takes them.
+  std::optional<FolderLock> making;
+  if (!read_only && !fs().exists(with_extension(path, "JNL"))) making.emplace(path.substr(0, path.rfind('/') + 1));
   // Shared with other openers: only a station alone with the file replays its journal.
   const DataHeader hdr = read_header(fc, true, true, true);
   if (uint16_t e = check_header(fc, hdr)) {
@@ -240,13 +245,18 @@ void close_file(FileControl& fc) {
   if ((fc.hold & kHolding) && fc.current_record) set_hold_mark(fc, fc.current_record, false);
   fc.hold = 0;
   if (has_journal(fc) && !fc.journal.abandoned) {
-    lock_header(fc);
-    // This station's mark goes first: of two closing at once, the second sees none.
-    if (fc.locking()) fs().unlock(fc.handle, kOpenLockAt, 1);
-    if (others_have_it_open(fc))
-      finish_journal_tail(fc);
-    else
+    // This station's mark goes first, under the lock: of two closing at once, the
+    // second sees none. The last one out makes the checkpoint, under the lock whole.
+    if (fc.locking()) {
+      refresh_header(fc, true, true);
+      fs().unlock(fc.handle, kOpenLockAt, 1);
+    }
+    if (others_have_it_open(fc)) {
+      finish_left_change(fc);
+    } else {
+      lock_header(fc);
       checkpoint(fc);
+    }
   }
   release_header_lock(fc);
   close_journal(fc);
@@ -324,7 +334,7 @@ void CLOSE(Operand file) {
     set_error(kErrFileNotOpen);
     return;
   }
-  if (fc.shared()) refresh_header(fc, false);
+  if (fc.shared()) refresh_header(fc, false, true);
   close_file(fc);
 }
 

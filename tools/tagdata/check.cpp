@@ -133,7 +133,8 @@ class HeaderLock {
       if (e != platform::dos::kAccessDenied || fs_.extended_error() != platform::dos::kLockViolation) break;
       if (std::chrono::steady_clock::now() >= until || should_stop()) {
         why_ = "its header lock (byte 0) was held by another process for " + std::to_string(g_lock_wait) +
-               " seconds; read without it, so a change made meanwhile may show as a finding";
+               (g_lock_wait == 1 ? " second" : " seconds") +
+               "; read without it, so a change made meanwhile may show as a finding";
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(pause));

@@ -29,6 +29,7 @@ constexpr auto kBusyRetryFor = std::chrono::seconds(5);
 struct StopState {
   Io* io = nullptr;
   std::string says;
+  bool gave_up = false;  // a lock was waited for in vain: the closing waits no more
 };
 StopState& stop_state() {
   static StopState s;
@@ -128,7 +129,11 @@ int run_with_files(Io& io, const std::function<int(const Files&)>& body) {
     ui.program_stop = [](std::string_view) { stop_by(SIGINT); };
     ui.terminated = [](int sig) { stop_by(sig); };
     ui.lock_timeout = [&io](std::string_view text) {
-      io.err << "tagdata: " << text << " (--wait SECONDS waits longer)\n";
+      if (!stop_state().gave_up) {
+        stop_state().gave_up = true;
+        io.err << "tagdata: " << text << " (--wait SECONDS waits longer)\n";
+        files::set_lock_deadline_ms(1);
+      }
       set_error(kErrNone);
       end_program(kExitAbandoned);
     };

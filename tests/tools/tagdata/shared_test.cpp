@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <map>
 
+#include "files/data_format.h"
+#include "platform/posix_files.h"
 #include "tests/deadline.h"
 #include "tests/files/fixture.h"
 #include "tests/tools/tagdata/fixture.h"
@@ -79,6 +81,62 @@ TEST_F(TagdataTest, RebuildRefusesAFileAStationHasOpenAndRestoresKeysOtherwise) 
 
 // SIGTERM while the rows go in: the import ends (255) having added none of them; run
 // again it adds them all, and a third time none again (they are there already).
+// A lock that another process holds: a writer (import) gives up after --wait with a
+// message naming the file and the lock, and leaves the file as it was; a reader
+// (export) waits only for a writer, never for another reader; the checker reads on
+// without the lock and says so; a folder lock held elsewhere stops only what makes files.
+TEST_F(TagdataTest, ALockHeldElsewhereIsWaitedForUntilWaitThenGivenUp) {
+  import_ok("names", "name\nOne\n");
+  write("more.csv", "name\nTwo\n");
+  const std::string one = "name,address,address1,city,state,zip,phone,cat1,cat2,cat3,cat4,cat5,cat6\r\nOne,,,,,,,,,,,,\r\n";
+  auto ends_with = [](const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  const std::string gave_up = "NAMES.DAT: its header lock (byte 0) is held by another process; gave up ";
+  platform::PosixFileSystem other;
+  platform::Handle h = -1;
+  ASSERT_EQ(other.open("NAMES.DAT", platform::Access::kReadWrite, platform::Share::kDenyNone, &h), 0);
+  ASSERT_EQ(other.lock_shared(h, files::kOpenLockAt, 1), 0);  // the mark of a station that has it open
+
+  ASSERT_EQ(other.lock(h, 0, 1, false), 0);  // in the middle of a change
+  Outcome r = tool({"import", "names", "more.csv", "--wait", "1"});
+  EXPECT_EQ(r.rc, kExitAbandoned);
+  EXPECT_TRUE(ends_with(r.err, gave_up + "after 1 second (--wait SECONDS waits longer)\n")) << r.err;
+  r = tool({"export", "names", "--wait", "0"});
+  EXPECT_EQ(r.rc, kExitAbandoned);
+  EXPECT_TRUE(ends_with(r.err, gave_up + "at once (--wait SECONDS waits longer)\n")) << r.err;
+  r = tool({"check", "--wait", "1"});
+  EXPECT_EQ(r.rc, 0) << r.out;
+  EXPECT_NE(r.out.find("note: NAMES.DAT: its header lock (byte 0) was held by another process for 1 second; read "
+                       "without it, so a change made meanwhile may show as a finding\n"),
+            std::string::npos)
+      << r.out;
+
+  ASSERT_EQ(other.lock_shared(h, 0, 1), 0);  // reading
+  r = tool({"export", "names", "--order", "record", "--wait", "0"});
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out, one);
+  r = tool({"import", "names", "more.csv", "--wait", "0"});
+  EXPECT_EQ(r.rc, kExitAbandoned);
+  EXPECT_TRUE(ends_with(r.err, gave_up + "at once (--wait SECONDS waits longer)\n")) << r.err;
+  ASSERT_EQ(other.unlock(h, 0, 1), 0);
+  other.close(h);
+  EXPECT_EQ(exported("names", "record"), one);
+
+  platform::Handle folder = -1;
+  ASSERT_EQ(other.lock_folder(".", &folder), 0);
+  EXPECT_EQ(exported("names", "record"), one);
+  write("cats.csv", "number,name\n3,C\n");
+  r = tool({"import", "categories", "cats.csv", "--wait", "1"});  // CATEGORY.DAT is to be made
+  EXPECT_EQ(r.rc, kExitAbandoned);
+  EXPECT_TRUE(ends_with(r.err, ": the folder's lock is held by another process; gave up after 1 second (--wait "
+                               "SECONDS waits longer)\n"))
+      << r.err;
+  other.close(folder);
+  EXPECT_EQ(tool({"import", "names", "more.csv"}).rc, 0);
+  EXPECT_EQ(tool({"check"}).rc, 0);
+}
+
 // Ctrl-C and SIGTERM end an import under way with a message and 128 + the signal's
 // number, its transaction dropped; run again, it adds every row once.
 TEST_F(TagdataTest, AnImportEndedByASignalAddsNothingAndRunAgainAddsEveryRowOnce) {
