@@ -15,24 +15,53 @@ namespace tagset::files {
 
 namespace {
 
-void take_header_lock(FileControl& fc, bool shared) {
+// Byte 0 of the data file is the header lock; byte 1 the writers' lock, which every
+// station that changes the file takes first and holds for its whole change, so that
+// a transaction shuts out other writers only, and readers only while it commits.
+constexpr uint64_t kHeaderByte = 0, kWriterByte = 1;
+
+void take_lock(FileControl& fc, uint64_t byte, bool shared) {
   const platform::Handle h = fc.handle;
-  const platform::DosError e = wait_for_lock(fc.path, Lock::kHeader, [h, shared] {
-    return shared ? fs().lock_shared(h, 0, 1) : fs().lock(h, 0, 1, false);
+  const platform::DosError e = wait_for_lock(fc.path, Lock::kHeader, [h, byte, shared] {
+    return shared ? fs().lock_shared(h, byte, 1) : fs().lock(h, byte, 1, false);
   });
   if (e) raise_dos(fc.path, e, fc.handle);
+}
+
+void take_header_lock(FileControl& fc, bool shared) {
+  take_lock(fc, kHeaderByte, shared);
   fc.header_locked = true;
   fc.header_shared = shared;
   note_header_lock(fc.handle, true);
 }
 
+// Byte 0 alone.
+void let_header_go(FileControl& fc) {
+  if (!fc.header_locked) return;
+  fc.header_locked = false;
+  fc.header_shared = false;
+  if (fc.handle >= 0) {
+    fs().unlock(fc.handle, kHeaderByte, 1);
+    note_header_lock(fc.handle, false);
+  }
+}
+
 }  // namespace
+
+void lock_writer(FileControl& fc) {
+  if (!fc.locking() || fc.writer_locked) return;
+  // Never waited for with the header lock held: the writer that has it may need that.
+  let_header_go(fc);
+  take_lock(fc, kWriterByte, false);
+  fc.writer_locked = true;
+}
 
 void lock_header(FileControl& fc) {
   if (!fc.locking() || (fc.header_locked && !fc.header_shared)) return;
   // From shared to exclusive: the shared lock goes first, so that two stations that
-  // both want to write never wait for each other's.
-  release_header_lock(fc);
+  // both want to write never wait for each other's; the writers' lock comes before.
+  let_header_go(fc);
+  lock_writer(fc);
   take_header_lock(fc, false);
 }
 
@@ -42,19 +71,19 @@ void lock_header_shared(FileControl& fc) {
 }
 
 void unlock_header(FileControl& fc) {
-  // A transaction keeps the lock from its start to its end.
-  if (in_transaction(fc)) return;
+  // A transaction keeps the writers' lock from its start to its end.
+  if (in_transaction(fc)) {
+    let_header_go(fc);
+    return;
+  }
   release_header_lock(fc);
 }
 
 void release_header_lock(FileControl& fc) {
-  if (!fc.header_locked) return;
-  fc.header_locked = false;
-  fc.header_shared = false;
-  if (fc.handle >= 0) {
-    fs().unlock(fc.handle, 0, 1);
-    note_header_lock(fc.handle, false);
-  }
+  let_header_go(fc);
+  if (!fc.writer_locked) return;
+  fc.writer_locked = false;
+  if (fc.handle >= 0) fs().unlock(fc.handle, kWriterByte, 1);
 }
 
 namespace {

@@ -55,6 +55,9 @@ inline constexpr uint64_t kHoldLockAt = uint64_t{1} << 62;
 // then), so it need only finish a change left half done; and one that closes the
 // file leaves the checkpoint to the last station out.
 inline constexpr uint64_t kOpenLockAt = kHoldLockAt - 1;
+// Held whole by a station for the moments of its open, so that two opening at once
+// never both find the file open by none.
+inline constexpr uint64_t kOpeningLockAt = kHoldLockAt - 2;
 
 // Field type codes of field and component descriptors.
 inline constexpr uint8_t kTypeString = 3;

@@ -131,6 +131,7 @@ struct FileControl {
   int32_t hold_seconds = -1;
   bool header_locked = false;
   bool header_shared = false;  // the header lock held is a shared one (a statement that only reads)
+  bool writer_locked = false;  // the writers' lock (files/internal.h) is held
   uint32_t stamp_at_set = 0;
   uint32_t node = 0;  // key-order position: node and index
   unsigned index = 0;

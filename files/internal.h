@@ -50,10 +50,14 @@ std::string key_file_name(const std::string& data_path, const KeyControl& k);
 std::string with_extension(const std::string& path, std::string_view ext);  // ext without the dot
 
 // --- the data file (data_file.cpp) -------------------------------------------------------
-void lock_header(FileControl& fc);         // exclusive: for a statement that writes
-void lock_header_shared(FileControl& fc);  // for one that only reads; an exclusive one stays
-void unlock_header(FileControl& fc);         // kept while a transaction is open
-void release_header_lock(FileControl& fc);  // even then
+// The header lock (byte 0): taken shared by a statement that only reads, whole with
+// the writers' lock (byte 1) before it by one that writes. A transaction holds the
+// writers' lock from its start and the header lock only while it commits.
+void lock_header(FileControl& fc);         // whole, the writers' lock first
+void lock_header_shared(FileControl& fc);  // an exclusive one stays
+void lock_writer(FileControl& fc);         // the writers' lock alone
+void unlock_header(FileControl& fc);       // a transaction's writers' lock stays
+void release_header_lock(FileControl& fc);  // both, even then
 struct HeaderGuard {  // releases the header lock on every way out of a statement
   FileControl& fc;
   ~HeaderGuard() { unlock_header(fc); }

@@ -9,6 +9,7 @@
 #include "files/change.h"
 #include "files/internal.h"
 #include "files/journal.h"
+#include "files/lock_wait.h"
 #include "files/open.h"
 #include "files/recovery.h"
 #include "files/sharing.h"
@@ -37,6 +38,7 @@ void close_handles(FileControl& fc) {
   stop_keeping(fc);
   fc.open_state = kClosed;
   fc.header_locked = false;
+  fc.writer_locked = false;
 }
 
 void ensure_exit_step() {
@@ -145,6 +147,29 @@ bool others_have_it_open(FileControl& fc) {
   return fc.locking() && fs().locked_elsewhere(fc.handle, kOpenLockAt, 1);
 }
 
+// The lock of a shared file's openers (kOpeningLockAt), for the moments of an open.
+// Taken before any other lock of the file, and waited for by openers alone.
+class OpeningLock {
+ public:
+  explicit OpeningLock(FileControl& fc) : fc_(fc) {
+    if (!fc.locking()) return;
+    const platform::Handle h = fc.handle;
+    const platform::DosError e =
+        wait_for_lock(fc.path, Lock::kHeader, [h] { return fs().lock(h, kOpeningLockAt, 1, false); });
+    if (e) raise_dos(fc.path, e, fc.handle);
+    h_ = h;
+  }
+  ~OpeningLock() {
+    if (h_ >= 0 && fc_.handle == h_) fs().unlock(h_, kOpeningLockAt, 1);
+  }
+  OpeningLock(const OpeningLock&) = delete;
+  OpeningLock& operator=(const OpeningLock&) = delete;
+
+ private:
+  FileControl& fc_;
+  platform::Handle h_ = -1;
+};
+
 // Opens the data file read/write. A shared open beside a station that has the file
 // alone for a moment (creating it, rebuilding its keys) waits for it a while.
 platform::DosError open_waiting(const std::string& path, bool shared, platform::Handle* h) {
@@ -197,11 +222,15 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   start_keeping(fc);
   register_open(h, OpenKind::kFile, path, fc.open_state);
   fc.header_locked = false;
+  fc.writer_locked = false;
   fc.change.reset();
   // A journal to be made takes the folder's lock (so that its name lasts): taken
   // before the header lock, in the order every other maker of files takes them.
   std::optional<FolderLock> making;
   if (!read_only && !fs().exists(with_extension(path, "JNL"))) making.emplace(path.substr(0, path.rfind('/') + 1));
+  // Stations that open the file at once do so one after the other, for as long as it
+  // takes to see whether any has it open already and to leave their own mark.
+  OpeningLock opening(fc);
   // Shared with other openers: only a station alone with the file replays its journal.
   const DataHeader hdr = read_header(fc, true, true, true);
   if (uint16_t e = check_header(fc, hdr)) {
@@ -210,15 +239,17 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   }
   // A change that a crash cut short is finished before anything is read; a journal no
   // other station has open is replayed whole (a power cut may have lost its writes).
+  // With none open, no station writes: the lock whole is had at once.
   open_journal(fc);
-  if (!others_have_it_open(fc) && fc.header_shared) {
-    lock_header(fc);  // the journal may be replayed: the lock whole, and a fresh look
-    refresh_header(fc, true);
-  }
-  if (others_have_it_open(fc))
+  if (others_have_it_open(fc)) {
     finish_left_change(fc);
-  else
+  } else {
+    if (fc.header_shared) {
+      lock_header(fc);
+      refresh_header(fc, true);
+    }
     recover_at_open(fc);
+  }
   if (fc.locking()) fs().lock_shared(fc.handle, kOpenLockAt, 1);
   unlock_header(fc);
   fc.position = kAtStart | kAtEnd;

@@ -20,7 +20,7 @@ void refresh_for_statement(FileControl& fc, KeyControl* key, bool all_keys, bool
   }
   // A transaction holds the lock whole from its start: nothing but its own changes,
   // which the copies take as they are made, can have moved since.
-  if (in_transaction(fc) && fc.header_locked) return;
+  if (in_transaction(fc) && fc.writer_locked) return;
   // A read that takes or gives up a hold writes its mark: that takes the lock whole.
   refresh_header(fc, true, reading && !(fc.hold & (kHoldPending | kHolding)));
   finish_left_change(fc);

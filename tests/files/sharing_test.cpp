@@ -1,5 +1,6 @@
 #include "files/data_format.h"
 #include "files/internal.h"
+#include "files/lock_wait.h"
 #include "fixture.h"
 #include "platform/mem_terminal.h"
 #include "tree_check.h"
@@ -52,6 +53,37 @@ TEST_F(SharingTest, AHeldRecordCanBeReadButNotChangedByOthers) {
   EXPECT_EQ(b->text(b->names.city), "HERE");
   b->set(b->names.city, "THERE");
   EXPECT_EQ(b->run([&] { PUT(b->names.file); }), kErrNone);
+}
+
+// A transaction shuts out the other writers until it commits, not the readers: they
+// read the file as it stood before it, then what it committed.
+TEST_F(SharingTest, ATransactionKeepsOutWritersButNotReaders) {
+  ASSERT_EQ(a->run([&] { START_TRANSACTION(a->names.file); }), kErrNone);
+  a->set(a->names.name, "THIRD");
+  ASSERT_EQ(a->run([&] { ADD(a->names.file); }), kErrNone);
+
+  auto names_in_order = [](Station& s) {
+    std::vector<std::string> out;
+    EXPECT_EQ(s.run([&] { SET(s.names.name_key); }), kErrNone);
+    while (s.run([&] { NEXT(s.names.file); }) == kErrNone) out.push_back(s.text(s.names.name));
+    return out;
+  };
+  EXPECT_EQ(names_in_order(*b), (std::vector<std::string>{"FIRST", "SECOND"}));
+  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(2)); }), kErrNone);
+  EXPECT_EQ(b->text(b->names.name), "SECOND");
+
+  // B's ADD waits for A's writers' lock, here for a second, then gives up.
+  ASSERT_EQ(b->run([&] { set_lock_deadline_ms(1000); }), kErrNone);
+  b->set(b->names.name, "FOURTH");
+  const uint64_t before = b->manual.monotonic_ms();
+  const std::string halt = b->fatal([&] { ADD(b->names.file); });
+  EXPECT_NE(halt.find("NAMES.DAT"), std::string::npos) << halt;
+  EXPECT_GE(b->manual.monotonic_ms() - before, 1000u);
+  EXPECT_LT(b->manual.monotonic_ms() - before, 1100u);
+
+  b->abandoned = true;  // the fatal error ended B
+  ASSERT_EQ(a->run([&] { COMMIT(a->names.file); }), kErrNone);
+  EXPECT_EQ(names_in_order(shared_station()), (std::vector<std::string>{"FIRST", "SECOND", "THIRD"}));
 }
 
 // A wait for a held record reads no keys, yet a Ctrl-C typed meanwhile must be seen:
