@@ -33,6 +33,8 @@ class BlockRing {
   // Block m lying at first + (m - 1) * size in its file: the kept blocks that the
   // write of n bytes at `at` reaches take its bytes; a whole block is kept as written.
   void write(uint64_t first, uint64_t at, const uint8_t* bytes, size_t n, size_t size);
+  // The same for blocks kept only: a block not kept stays out.
+  void refresh(uint64_t first, uint64_t at, const uint8_t* bytes, size_t n, size_t size);
   void clear();
 
  private:
@@ -56,6 +58,10 @@ struct StationCache {
   const uint8_t* header_view = nullptr;  // its header, mapped (null: read it)
   BlockRing records;    // record prefix and data
   std::vector<uint8_t> scratch;  // a record being read
+  // The journal's generation and record up to which what is kept stands: another
+  // station's changes, read from the journal, are laid over it instead of dropping it.
+  uint64_t journal_generation = 0;
+  uint32_t journal_sequence = 0;
 };
 
 // Drops everything kept of the file (at open and close).
@@ -68,8 +74,12 @@ void stop_keeping(FileControl& fc);
 // this station wrote since (no other station writes the file meanwhile).
 void revalidate_alone(FileControl& fc);
 // After the header was read under the lock: what was kept stands when the header is
-// unchanged and this station wrote nothing since, else it is dropped.
+// unchanged and this station wrote nothing since, or when the changes the journal
+// holds since then, laid over it, bring it to that header; else it is dropped.
 void note_header_read(FileControl& fc, const uint8_t* raw);
+// What is kept takes in this station's own change, just committed: it stands at the
+// journal's last record.
+void note_committed(FileControl& fc);
 // True when what is kept may be used, and added to, now.
 bool kept_usable(const FileControl& fc);
 // A shared file on a local disk whose header, read without the lock, is still the

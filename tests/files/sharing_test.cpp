@@ -189,6 +189,38 @@ TEST_F(SharingTest, WalksGoOnFromTheirEntryAfterOtherStationsChanges) {
   EXPECT_EQ(step(false), "ZZ0");  // off the end, PREVIOUS reads the last entry again
 }
 
+// What a station keeps of a file is brought up to date from the journal when others
+// change it: after changes that split and join the key's nodes, change records in
+// place and delete them, with checkpoints between some, its walks and reads give
+// exactly what a station that opens the file afresh reads.
+TEST_F(SharingTest, WhatAStationKeepsFollowsOtherStationsChangesThroughTheJournal) {
+  // Every record in key order, then every record by number, with its city.
+  auto everything = [](Station& s) {
+    std::vector<std::string> out;
+    EXPECT_EQ(s.run([&] { SET(s.names.name_key); }), kErrNone);
+    while (s.run([&] { NEXT(s.names.file); }) == kErrNone) out.push_back(s.text(s.names.name) + "/" + s.text(s.names.city));
+    for (int32_t n = 1; n <= 200; ++n)
+      if (s.run([&] { GET(s.names.file, s.n(n)); }) == kErrNone)
+        out.push_back("#" + std::to_string(n) + " " + s.text(s.names.name) + "/" + s.text(s.names.city));
+    return out;
+  };
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    everything(*a);  // what it keeps is fresh
+    // Round 5: a checkpoint after every change (the journal's records since are gone).
+    ASSERT_EQ(b->run([&] { rt().layer<FileTable>().checkpoint_every = round == 5 ? 1 : 1024; }), kErrNone);
+    for (int i = 0; i < 20; ++i) b->add_name("R" + std::to_string(round) + "N" + std::to_string(i % 7) + "-" + std::to_string(i));
+    ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(round + 1)); }), kErrNone);
+    b->set(b->names.city, "CITY" + std::to_string(round));
+    ASSERT_EQ(b->run([&] { PUT(b->names.file); }), kErrNone);
+    ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(3 + 2 * round)); }), kErrNone);
+    ASSERT_EQ(b->run([&] { DELETE(b->names.file); }), kErrNone);
+    Station& fresh = station();
+    ASSERT_EQ(fresh.run([&] { SHARE(fresh.names.file); }), kErrNone);
+    EXPECT_EQ(everything(*a), everything(fresh));
+  }
+}
+
 TEST_F(SharingTest, AHeaderMarkedLockedByALostStationIsFreedAfterTheStaleTimeOut) {
   {
     std::fstream f("NAMES.DAT", std::ios::in | std::ios::out | std::ios::binary);
