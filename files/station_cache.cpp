@@ -45,15 +45,7 @@ void BlockRing::write(uint64_t first, uint64_t at, const uint8_t* bytes, size_t 
     put(static_cast<uint32_t>((at - first) / size + 1), bytes, size);
     return;
   }
-  if (size_ != size || n == 0 || at + n <= first) return;
-  const uint64_t from_block = (std::max(at, first) - first) / size, to_block = (at + n - 1 - first) / size;
-  for (uint64_t b = from_block; b <= to_block && b < UINT32_MAX; ++b) {
-    const auto it = at_.find(static_cast<uint32_t>(b + 1));
-    if (it == at_.end()) continue;
-    const uint64_t pos = first + b * size_;
-    const uint64_t lo = std::max(pos, at), hi = std::min(pos + size_, at + n);
-    std::memcpy(bytes_.data() + it->second * size_ + (lo - pos), bytes + (lo - at), static_cast<size_t>(hi - lo));
-  }
+  refresh(first, at, bytes, n, size);
 }
 
 void BlockRing::refresh(uint64_t first, uint64_t at, const uint8_t* bytes, size_t n, size_t size) {
