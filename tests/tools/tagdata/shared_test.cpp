@@ -53,6 +53,45 @@ TEST_F(TagdataTest, EightImportsAtOnceAddEveryRowExactlyOnce) {
   EXPECT_EQ(check.rc, 0) << check.out;
 }
 
+// The same file imported by several at once: each looks its rows up before it writes
+// and again, under the lock, where another has added records of those names since;
+// so every row goes in once, whichever import adds it.
+TEST_F(TagdataTest, TheSameFileImportedSixTimesAtOnceAddsEveryRowOnce) {
+  constexpr int kImports = 6, kRows = 300;
+  std::string csv = "name,city\n";
+  for (int i = 0; i < kRows; ++i) csv += "\"Same" + std::to_string(i % 50) + ", Person\",Town" + std::to_string(i) + "\n";
+  write("same.csv", csv);
+  std::vector<pid_t> children;
+  for (int p = 0; p < kImports; ++p) {
+    const pid_t pid = deadline::fork_child();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const Outcome r = tool({"import", "names", "same.csv"});
+      std::ofstream("out" + std::to_string(p) + ".txt") << r.out;
+      _exit(r.rc);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_TRUE(deadline::wait_child(pid, &status)) << "an import did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  int added = 0;
+  for (int p = 0; p < kImports; ++p) {
+    const std::string out = read("out" + std::to_string(p) + ".txt");
+    added += std::stoi(out.substr(out.find("tagdata: ") + 9));
+  }
+  EXPECT_EQ(added, kRows);
+  std::map<std::string, int> seen;
+  std::istringstream lines(exported("names"));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) ++seen[line];
+  EXPECT_EQ(seen.size(), static_cast<size_t>(kRows));
+  for (const auto& [row, n] : seen) EXPECT_EQ(n, 1) << row;
+}
+
 TEST_F(TagdataTest, RebuildRefusesAFileAStationHasOpenAndRestoresKeysOtherwise) {
   import_ok("categories", "number,name\n1,A\n2,B\n");
   import_ok("names", "name\nOne\nTwo\n");
