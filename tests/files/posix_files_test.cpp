@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "files/internal.h"
 #include "fixture.h"
+#include "platform/mem_files.h"
 
 namespace tagset::files::testing {
 namespace {
@@ -57,6 +60,43 @@ TEST_F(FilesTest, ShareModesAdmitAndRefuseLikeDos) {
   ASSERT_EQ(fs.open("F.DAT", Access::kRead, Share::kDenyNone, &c), 0);
   fs.close(c);
   fs.close(a);
+}
+
+// Shared and whole locks between two openers, on the disk and in memory alike:
+// readers share, a writer shares with none, a lock is seen from the other opener,
+// and a lock (or a folder's lock) that another holds is refused at once, not waited for.
+TEST_F(FilesTest, SharedLocksAdmitReadersTogetherAndAWriterAlone) {
+  platform::PosixFileSystem posix;
+  platform::MemFileSystem mem(std::filesystem::current_path().string());
+  std::ofstream("L.DAT") << "x";
+  mem.put("L.DAT", "x");
+  for (platform::FileSystem* fs : {static_cast<platform::FileSystem*>(&posix), static_cast<platform::FileSystem*>(&mem)}) {
+    SCOPED_TRACE(fs == &posix ? "posix" : "memory");
+    platform::Handle a = -1, b = -1, dir = -1, dir2 = -1;
+    ASSERT_EQ(fs->open("L.DAT", Access::kReadWrite, Share::kDenyNone, &a), 0);
+    ASSERT_EQ(fs->open("L.DAT", Access::kReadWrite, Share::kDenyNone, &b), 0);
+    EXPECT_FALSE(fs->locked_elsewhere(a, 0, 1));
+    ASSERT_EQ(fs->lock_shared(a, 0, 1), 0);
+    EXPECT_EQ(fs->lock_shared(b, 0, 1), 0);  // two readers at once
+    EXPECT_TRUE(fs->locked_elsewhere(a, 0, 1));
+    EXPECT_EQ(fs->lock(a, 0, 1, false), platform::dos::kAccessDenied);  // a writer waits for the other reader
+    EXPECT_EQ(fs->extended_error(), platform::dos::kLockViolation);
+    ASSERT_EQ(fs->unlock(b, 0, 1), 0);
+    EXPECT_FALSE(fs->locked_elsewhere(a, 0, 1));
+    EXPECT_EQ(fs->lock(a, 0, 1, false), 0);  // the shared lock becomes whole
+    EXPECT_EQ(fs->lock_shared(b, 0, 1), platform::dos::kAccessDenied);
+    EXPECT_TRUE(fs->locked_elsewhere(b, 0, 1));
+    EXPECT_FALSE(fs->locked_elsewhere(b, 1, 1));  // a byte beside it is free
+    ASSERT_EQ(fs->lock_folder(".", &dir), 0);
+    EXPECT_EQ(fs->lock_folder(".", &dir2), platform::dos::kAccessDenied);
+    EXPECT_EQ(fs->extended_error(), platform::dos::kLockViolation);
+    fs->close(dir);
+    ASSERT_EQ(fs->lock_folder(".", &dir2), 0);
+    fs->close(dir2);
+    fs->close(a);  // closing gives the locks up
+    EXPECT_FALSE(fs->locked_elsewhere(b, 0, 1));
+    fs->close(b);
+  }
 }
 
 TEST_F(FilesTest, FileErrorsAreDosNumbers) {
@@ -124,6 +164,40 @@ TEST_F(FilesTest, AFileCutToNothingUnderAWalkingStationStopsItWithAFileError) {
   std::stringstream halt;
   halt << std::ifstream("HALT.TXT").rdbuf();
   EXPECT_NE(halt.str().find("/NAMES.DAT\r\nERROR CODE:36 INVALID DATA FILE\r\n"), std::string::npos) << halt.str();
+  s.abandoned = true;
+}
+
+// A station that looked at the header's view while the file was cut to nothing, the
+// file then written back whole (as a restore from a copy might), reads on as before:
+// the view that read zeros is given up, not trusted from then on. In a child, as above.
+TEST_F(FilesTest, AHeaderViewThatMetACutIsGivenUpAndTheFileReadAgain) {
+  Station& s = shared_station();
+  for (const char* name : {"ONE", "THREE", "TWO"}) s.add_name(name);
+  ASSERT_EQ(s.run([&] {
+    SET(s.names.name_key);
+    NEXT(s.names.file);
+  }), 0);
+  const std::vector<uint8_t> whole = bytes("NAMES.DAT");
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (::truncate("NAMES.DAT", 0) != 0) _exit(2);
+    bool unchanged = true;
+    s.run([&] { unchanged = header_unchanged(file_of(s.names.file, "TEST")); });
+    {
+      std::ofstream back("NAMES.DAT", std::ios::binary | std::ios::in | std::ios::out);
+      back.write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(whole.size()));
+    }
+    const uint16_t error = s.run([&] { NEXT(s.names.file); });
+    std::ofstream("SEEN.TXT") << (unchanged ? "unchanged" : "changed") << ' ' << error << ' ' << s.text(s.names.name);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  std::stringstream seen;
+  seen << std::ifstream("SEEN.TXT").rdbuf();
+  EXPECT_EQ(seen.str(), "changed 0 THREE");
   s.abandoned = true;
 }
 

@@ -1,7 +1,9 @@
 // tagdata import: every row of a CSV or vCard file checked, then added through SHARE
 // and ADD.
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "core/errors.h"
@@ -16,6 +18,7 @@
 #include "tools/tagdata/commands.h"
 #include "tools/tagdata/import_bytes.h"
 #include "tools/tagdata/import_file.h"
+#include "tools/tagdata/on_file.h"
 #include "tools/tagdata/rows.h"
 #include "tools/tagdata/text.h"
 
@@ -145,29 +148,35 @@ struct Written {
   size_t there = 0;  // rows that are records of the file already
 };
 
+// A statement that failed where nothing can: the session ends, nothing is added.
+[[noreturn]] void stop_on(Io& io, const Table& t, uint16_t e) {
+  io.err << "tagdata: " << t.data_file << ": " << error_text(e) << "\n";
+  set_error(kErrNone);
+  end_program(kExitAbandoned);
+}
+
 // The rows written in one transaction, so that after a crash or an interruption
 // either all of them are in the file or none is. A row that is a record of the file
 // already, byte for byte (an import run a second time), is not added again.
 Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Prepared>& rows, bool vcard,
                    std::vector<Problem>* late) {
   Written w;
-  std::set<std::string> existing;
-  files::SET(t.file);
-  for (;;) {
-    files::NEXT(t.file);
-    if (error_code() != kErrNone) break;
-    existing.insert(get_text(record));
-  }
+  OnFileCheck on_file({t.file, record, t.key}, rows.size(), [&](size_t i) {
+    poll_interrupt();
+    fill_record(t, record, rows[i]);
+  });
+  if (uint16_t e = on_file.look_up()) stop_on(io, t, e);
   const bool progress = rows.size() >= kProgressFrom;
   files::START_TRANSACTION(t.file);
+  if (uint16_t e = on_file.confirm()) stop_on(io, t, e);
   for (size_t i = 0; i < rows.size(); ++i) {
     const Prepared& p = rows[i];
     poll_interrupt();  // ends the session: the transaction is dropped, nothing is added
-    fill_record(t, record, p);
-    if (existing.count(get_text(record))) {
+    if (on_file.on_file(i)) {
       ++w.there;
       continue;
     }
+    fill_record(t, record, p);
     files::ADD(t.file);
     if (error_code() == kErrDuplicateKey) {
       // Another station added the same category number or name since the check.
@@ -179,6 +188,7 @@ Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Pre
   }
   if (progress) io.err << "tagdata: saving " << w.added << " records to " << t.data_file << "\n";
   files::COMMIT(t.file);
+  say_when_stopped("the " + std::to_string(w.added) + " records it added were saved");
   return w;
 }
 
@@ -247,6 +257,7 @@ int import_command(Io& io, Which which, const std::string& path, const ImportOpt
   auto report = [&](const std::vector<Problem>& ps) { list_problems(io, path, ps); };
 
   return run_with_files(io, [&](const Files& f) {
+    say_when_stopped("nothing was imported");
     const Table t = table_of(which, f);
     ImportFile file = read_import_file(t, bytes, options);
     std::vector<Problem> problems = file.file_problems;
