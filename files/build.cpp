@@ -20,6 +20,7 @@
 #include "platform/system_memory.h"
 #include "files/build_sort.h"
 #include "files/internal.h"
+#include "files/journal.h"
 #include "files/open.h"
 #include "files/recovery.h"
 #include "files/statements.h"
@@ -257,7 +258,10 @@ KeyHeader write_tree(FileControl& fc, KeyControl& k, const std::string& out_path
       collected.add();
       ++total;
       if (collected.full()) {
-        if (runs_h < 0 && fs().create(runs_path, platform::Share::kDenyWrite, &runs_h)) raise(kText, kErrInvalidFilename);
+        if (runs_h < 0) {
+          if (fs().create(runs_path, platform::Share::kDenyWrite, &runs_h)) raise(kText, kErrInvalidFilename);
+          take_owner_of(runs_h, fc.path);
+        }
         collected.sort();
         write_run(runs_path, runs_h, collected, esize, runs_size);
         runs.emplace_back(runs_size, collected.count() * esize);
@@ -329,10 +333,13 @@ void build_key(FileControl& fc, KeyControl& k, BuildDuplicateLog& duplicates) {
   const std::string tmp_path = final_path + "~";
   platform::Handle out_h = -1;
   if (platform::DosError e = fs().create(tmp_path, platform::Share::kDenyWrite, &out_h)) raise_dos(final_path, e, -1);
+  take_owner_of(out_h, fc.path);  // the replaced key file stays open to every station that could use it
   const KeyHeader built = write_tree(fc, k, tmp_path, out_h, duplicates);
   fs().close(out_h);
+  note_key_build(fc, k.number, built.encode().data());
   if (platform::DosError e = fs().rename(tmp_path, final_path)) raise_dos(final_path, e, -1);
   k.hdr = built;
+  k.foreign = false;
 }
 
 }  // namespace
@@ -344,6 +351,7 @@ void rebuild_key_in_place(FileControl& fc, KeyControl& k) {
   if (platform::DosError e = fs().truncate(k.handle, size)) raise_dos(k.path, e, k.handle);
   if (platform::DosError e = fs().sync(k.handle)) raise_dos(k.path, e, k.handle);
   k.hdr = built;
+  k.foreign = false;
 }
 
 void BUILD(Operand file_or_key) {
@@ -367,6 +375,8 @@ void BUILD(Operand file_or_key) {
     if (k.is_index() || k.handle >= 0) continue;
     if (uint16_t e = open_key_file(fc, k)) raise(kText, e);
   }
+  // The journal's checks of the key files are those of the new ones.
+  if (has_journal(fc)) reset_journal(fc, read_journal_header(fc));
   if (duplicates.found()) set_error(kErrDuplicateKey);
 }
 

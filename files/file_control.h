@@ -76,6 +76,7 @@ struct KeyControl {
   FileControl* file = nullptr;  // the key's file
   BlockRing nodes;              // nodes kept (files/station_cache.h)
   bool header_kept = false;     // hdr is the key file's header as it stands
+  bool foreign = false;         // its header is none the journal knows: rebuilt before use
 
   bool is_index() const { return (flags & kKeyKindMask) == kKeyIndex; }
   bool dups() const { return flags & kKeyDuplicates; }

@@ -135,6 +135,13 @@ uint16_t open_key(FileControl& fc, KeyControl& k, platform::Access access, platf
   if (kh.depth < 1 || kh.depth > kMaxDepth || kh.root < 1 || kh.root > kh.nodes || kh.last_leaf < 1 ||
       kh.last_leaf > kh.nodes || size < (static_cast<uint64_t>(kh.nodes) + 1) * kBlockSize)
     raise(k.path, kErrInvalidKeyFile, h);
+  if (k.foreign) {
+    // A key file from elsewhere (another folder's) is not trusted: it must be rebuilt.
+    unregister_open(h);
+    fs().close(h);
+    k.handle = -1;
+    return kErrRebuildKeys;
+  }
   return kErrNone;
 }
 
@@ -191,6 +198,7 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   register_open(h, OpenKind::kFile, path, fc.open_state);
   fc.header_locked = false;
   fc.change.reset();
+  for (KeyControl& k : fc.keys) k.foreign = false;
   const DataHeader hdr = read_header(fc, true, true);
   if (uint16_t e = check_header(fc, hdr)) {
     close_handles(fc);

@@ -22,6 +22,12 @@ void raise_dos(const std::string& path, platform::DosError e, platform::Handle h
   fatal_error(path + " :" + std::to_string(ext ? ext : e), code, handle);
 }
 
+void raise_message(const std::string& path, const std::string& message) {
+  set_dos_error(0);
+  rt().custom_message = message;
+  fatal_error(path, kErrCustomMessage);
+}
+
 size_t read_raw(const std::string& path, platform::Handle h, uint64_t at, void* buf, size_t n) {
   size_t got = 0;
   if (platform::DosError e = fs().read_at(h, at, buf, n, &got)) raise_dos(path, e, h);

@@ -129,6 +129,9 @@ TEST_F(DamageTest, WrongKeyHeaderFieldsDoNotSpreadIntoTheTree) {
     std::vector<uint8_t> v(c.at == 33 ? 2 : 4);
     for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(c.value >> (8 * i));
     patch("NAMES.K01", c.at, v);
+    // (Without the journal, which knows the header as it was and would have the key
+    // file rebuilt, the open takes the header as it finds it.)
+    std::filesystem::remove("NAMES.JNL");
     Station& s = station();
     std::map<uint32_t, std::string> live;
     for (int i = 0; i < 40; ++i) live[i + 1] = "NAME" + std::to_string(100 + i);

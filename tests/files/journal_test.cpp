@@ -32,6 +32,7 @@ TEST(Journal, AJournalLeftBesideADataFileMadeAnewIsSetAside) {
   }
   fs.kill();
   ASSERT_GT(fs.contents("NAMES.JNL").size(), 64u);
+  const std::string old_journal = fs.contents("NAMES.JNL");
   ASSERT_EQ(fs.remove("NAMES.DAT"), 0);
   ASSERT_EQ(fs.remove("NAMES.K01"), 0);
   Station s(false, &fs);
@@ -43,7 +44,11 @@ TEST(Journal, AJournalLeftBesideADataFileMadeAnewIsSetAside) {
   ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
   ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
   ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown.front(), "SETTING ASIDE NAMES.JNL: IT HOLDS CHANGES OF ANOTHER NAMES.DAT");
+  EXPECT_EQ(shown.front(), "NAMES.JNL SET ASIDE AS NAMES.JNL.1: CHANGES OF ANOTHER NAMES.DAT");
+  // Kept whole (up to where its records end), never replayed.
+  const std::string aside = fs.contents("NAMES.JNL.1");
+  ASSERT_GT(aside.size(), 64u);
+  EXPECT_TRUE(old_journal.compare(0, aside.size(), aside) == 0);
   EXPECT_EQ(fs.contents("NAMES.DAT").size(), 461u);
   EXPECT_EQ(s.run([&] { SET(s.names.name_key); }), kErrNone);
   EXPECT_EQ(s.run([&] { NEXT(s.names.file); }), kErrRecordNotAvailable);  // no record
