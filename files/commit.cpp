@@ -230,6 +230,7 @@ struct DropKeptUnlessDone {
 }  // namespace
 
 void begin_change(FileControl& fc, uint8_t op, bool transaction) {
+  if (fc.keys_closed) raise("ERROR IN ADD", kErrRebuildKeys, fc.handle);  // the keys would fall behind
   if (fc.locking() && has_journal(fc)) finish_journal_tail(fc);
   auto c = std::make_shared<Change>();
   c->op = op;

@@ -135,6 +135,7 @@ struct FileControl {
   uint32_t node = 0;  // key-order position: node and index
   unsigned index = 0;
   JournalState journal;
+  bool keys_closed = false;  // opened without its key files (SHARE_RECORDS): no change may be made
   std::shared_ptr<Change> change;  // the change being made, until it is committed or dropped
   StationCache cache;  // what is kept of the file between statements
   FileTable* table = nullptr;  // the run's table this record belongs to

@@ -199,6 +199,7 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   fc.header_locked = false;
   fc.change.reset();
   for (KeyControl& k : fc.keys) k.foreign = false;
+  fc.keys_closed = false;
   const DataHeader hdr = read_header(fc, true, true);
   if (uint16_t e = check_header(fc, hdr)) {
     close_handles(fc);
@@ -276,6 +277,13 @@ void SHARE(Operand file) {
   set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN SHARE");
   set_error(open_file(fc, true, true));
+}
+
+void SHARE_RECORDS(Operand file) {
+  set_error(kErrNone);
+  FileControl& fc = file_of(file, "ERROR IN SHARE");
+  set_error(open_file(fc, true, false));
+  if (fc.is_open()) fc.keys_closed = true;
 }
 
 void CREATE(Operand file) {

@@ -10,6 +10,9 @@
 namespace tagset::files {
 
 void raise(std::string_view text, uint16_t code, platform::Handle handle) {
+  // A data file or a key file damaged: the data tool mends it.
+  if (code == kErrInvalidDataFile || code == kErrInvalidKeyFile)
+    rt().fatal_advice = "END THE PROGRAM AT EVERY STATION, THEN RUN tagdata rebuild";
   const std::string* name = handle >= 0 ? open_file_name(handle) : nullptr;
   fatal_error(name ? std::string_view(*name) : text, code, handle);
 }

@@ -36,7 +36,7 @@ struct Station {
   schema::ReturnsFile ret{};
   schema::CategoryFile cat{};
   Operand arg = 0;   // a long variable for numeric arguments
-  std::string halt;  // the last fatal error's text
+  std::string halt;  // what the fatal errors showed (since fatal() began): the report, then any advice
 
   // `files`: the file system (the POSIX one in the current folder when none is given).
   explicit Station(bool real_clock = false, platform::FileSystem* files = nullptr) {
@@ -50,7 +50,7 @@ struct Station {
     p.files = files ? files : &posix;
     runtime = std::make_unique<Runtime>(p);
     runtime->global_area = &global;
-    runtime->ui.halt_message = [this](std::string_view t) { halt = std::string(t); };
+    runtime->ui.halt_message = [this](std::string_view t) { halt += std::string(t); };
   }
 
   ~Station() {

@@ -13,10 +13,13 @@
 #include "tools/tagdata/check.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 
+#include "core/errors.h"
 #include "format/blanks.h"
 #include "platform/bytes.h"
 #include "platform/posix_files.h"
@@ -54,6 +57,52 @@ bool read_file(platform::FileSystem& fs, const std::string& path, std::vector<ui
   return ok;
 }
 
+// What stands in the way of reading a name that is no regular file ("" for a file).
+std::string not_a_file(platform::FileSystem& fs, const std::string& path) {
+  switch (fs.kind(path)) {
+    case platform::FileKind::kMissing: return "is not there";
+    case platform::FileKind::kFolder: return "is a folder, not a file";
+    case platform::FileKind::kLink: return "is a symbolic link, not a file";
+    case platform::FileKind::kOther: return "is a device or a FIFO, not a file";
+    case platform::FileKind::kRegular: break;
+  }
+  return "";
+}
+
+// The journal through `fs`, read a record at a time by the checker (never whole: a
+// journal may be made very long, or sparse).
+class JournalFile {
+ public:
+  JournalFile(platform::FileSystem& fs, const std::string& path) : fs_(fs) {
+    if (fs_.open(path, platform::Access::kRead, platform::Share::kDenyNone, &h_) != 0 || fs_.size(h_, &size_) != 0) {
+      if (h_ >= 0) fs_.close(h_);
+      h_ = -1;
+    }
+  }
+  ~JournalFile() {
+    if (h_ >= 0) fs_.close(h_);
+  }
+  JournalFile(const JournalFile&) = delete;
+  JournalFile& operator=(const JournalFile&) = delete;
+  bool open() const { return h_ >= 0; }
+  JournalView view() {
+    return read_journal_view(size_, [this](uint64_t at, uint8_t* buf, size_t n) {
+      size_t got = 0;
+      return fs_.read_at(h_, at, buf, n, &got) == 0 ? got : 0;
+    });
+  }
+
+ private:
+  platform::FileSystem& fs_;
+  platform::Handle h_ = -1;
+  uint64_t size_ = 0;
+};
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 // The collating table of OPTIONS.CTL, looked for where the stations look: beside
 // the files, then along PATH.
 std::string load_collation(const std::string& folder) {
@@ -67,8 +116,12 @@ std::string load_collation(const std::string& folder) {
       at = end + 1;
     }
   }
+  platform::PosixFileSystem posix;
   for (const std::string& place : places) {
     std::vector<uint8_t> raw;
+    const platform::FileKind kind = posix.kind(place);
+    if (kind == platform::FileKind::kMissing) continue;
+    if (kind == platform::FileKind::kFolder || kind == platform::FileKind::kOther) continue;  // never waited on
     if (!read_file(place, &raw)) continue;
     if (raw.size() >= 4 + 256 && raw[0] == 0x86 && raw[1] == 0xA7 && raw[2] == 0 && raw[3] == 0)
       return std::string(reinterpret_cast<const char*>(raw.data() + 4), 256);
@@ -96,6 +149,8 @@ class HeaderLock {
   HeaderLock(const HeaderLock&) = delete;
   HeaderLock& operator=(const HeaderLock&) = delete;
   bool locked() const { return locked_; }
+  bool writable() const { return h_ >= 0; }  // the data file opens for writing
+  uint64_t identity() const { return h_ >= 0 ? fs_.identity(h_) : 0; }
 
  private:
   platform::FileSystem& fs_;
@@ -115,27 +170,92 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   if (!lock.locked())
     result->notes.push_back(name + ": read without its header lock; a change made meanwhile may show as a finding");
   std::vector<uint8_t> raw;
+  if (const std::string why = not_a_file(fs, path); !why.empty()) {
+    find(why);
+    return;
+  }
   if (!read_file(fs, path, &raw)) {
     find("cannot be read");
     return;
   }
+  // The key files as they are (before the journal is laid over them), by number.
+  const unsigned key_files = raw.size() >= kHeader ? raw[4] : 0;
+  std::vector<std::vector<uint8_t>> key_raws(key_files + 1);
+  std::vector<bool> key_read(key_files + 1, false);
+  for (unsigned k = 1; k <= key_files; ++k) {
+    const std::string key_path = folder + "/" + key_file_name(name, static_cast<int>(k), false);
+    key_read[k] = not_a_file(fs, key_path).empty() && read_file(fs, key_path, &key_raws[k]);
+  }
+
   // A change that a crash cut short is finished by the next station to open the
   // file; the files are checked as they will be then.
-  std::vector<uint8_t> journal;
   const std::string journal_name = name.substr(0, name.rfind('.')) + ".JNL";
-  JournalView pending = read_file(fs, folder + "/" + journal_name, &journal) ? read_journal_view(journal)
-                                                                              : JournalView{};
-  if (!pending.stamps.empty() && raw.size() >= kHeader) {
+  const std::string journal_path = folder + "/" + journal_name;
+  JournalView pending;
+  if (const std::string why = not_a_file(fs, journal_path); why == "is not there") {
+  } else if (!why.empty()) {
+    find(journal_name + " " + why + ": no station can open " + name + " until it is taken away");
+  } else if (JournalFile jf(fs, journal_path); !jf.open()) {
+    find(journal_name + " cannot be read: no station can open " + name + " until it can");
+  } else {
+    pending = jf.view();
+    platform::Handle h = -1;
+    if (lock.writable()) {
+      // A station that may change the data file must be able to change its journal.
+      if (const platform::DosError e =
+              fs.open(journal_path, platform::Access::kReadWrite, platform::Share::kDenyNone, &h))
+        find(journal_name + " cannot be written (" + lower(error_text(error_for_dos(e))) +
+             "): stations of this user stop at the open of " + name + " (see who owns it and its mode)");
+      else
+        fs.close(h);
+    }
+  }
+  if (!pending.records.empty() && raw.size() >= kHeader) {
     const uint32_t stamp = (get_u32(raw.data() + 75) & 0xFFFFFF) | ((raw[79] & 0xFFu) << 24);
-    if (std::find(pending.stamps.begin(), pending.stamps.end(), stamp) == pending.stamps.end()) {
+    const uint64_t identity = lock.identity();
+    const bool other_file = pending.identity != 0 && identity != 0 && pending.identity != identity;
+    if (other_file || std::find(pending.stamps.begin(), pending.stamps.end(), stamp) == pending.stamps.end()) {
       result->notes.push_back(name + ": " + journal_name + " holds changes of another " + name +
-                              " (an earlier file of that name); the next station to open the file sets them aside");
-      pending.writes.clear();
+                              (other_file ? " (of a copy of this folder's files, or an earlier file of that name)"
+                                          : " (an earlier file of that name)") +
+                              "; the next station to open the file copies them aside and replays none of them");
+      pending.records.clear();
       pending.cut_short = pending.rebuild_cut_short = false;
     }
   }
+  if (!pending.records.empty() && raw.size() >= kHeader) {
+    // Every write within its file (or the data file's record slots), plus a record or a
+    // node; a file the data file does not have is outside.
+    const uint16_t rl = get_u16(raw.data() + 19);
+    std::vector<uint64_t> extents(key_files + 1, uint64_t{1} << 62), steps(key_files + 1, 512);
+    extents[0] = std::max<uint64_t>(raw.size(), get_u32(raw.data() + 21) + uint64_t{get_u32(raw.data() + 5)} * rl);
+    steps[0] = std::max<uint16_t>(rl, 1);
+    for (unsigned k = 1; k <= key_files; ++k)
+      if (key_read[k]) extents[k] = key_raws[k].size();
+    const OutsideWrite out = first_outside_write(pending, extents, steps);
+    if (out.record < pending.records.size()) {
+      const std::string target = out.file == 0 ? name : key_file_name(name, out.file, false);
+      find(journal_name + ": change " + std::to_string(out.record + 1) + " (" +
+           change_text(pending.records[out.record].op, pending.records[out.record].record) + ") writes outside " +
+           target + " (at offset " + num(out.offset) +
+           "): it is damaged or not the program's; neither it nor any change after it is replayed, and the next "
+           "station to open the file copies the journal aside");
+      pending.records.resize(out.record);
+      pending.cut_short = !pending.records.empty();  // (as far as the checker can tell, the rest waits)
+      pending.rebuild_cut_short = false;
+    }
+  }
   for (const std::string& note : journal_notes(pending, name, journal_name)) result->notes.push_back(note);
+  for (const std::string& f : journal_findings(pending, name, journal_name)) result->findings.push_back(f);
+  for (int n = 1; n <= 99; ++n) {
+    const std::string aside = journal_name + "." + std::to_string(n);
+    if (fs.kind(folder + "/" + aside) == platform::FileKind::kRegular)
+      result->notes.push_back(name + ": " + aside + " is a journal that a station copied aside without replaying "
+                                                    "it (see the README); remove it once nothing in it is missed");
+  }
   apply_journal(pending, 0, &raw);
+  for (unsigned k = 1; k <= key_files; ++k)
+    if (key_read[k]) apply_journal(pending, static_cast<uint8_t>(k), &key_raws[k]);
   if (raw.size() < kHeader || raw[0] != 'D' || raw[1] != '3') {
     find("not a data file (no 85-byte header starting with D3)");
     return;
@@ -151,6 +271,11 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   if (attributes & 0x06) {
     result->notes.push_back(name + ": enciphered; its records and keys are not checked");
     return;
+  }
+  if (get_u16(h + 83) != 0) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", get_u16(h + 83));
+    find(std::string("header checksum ") + hex + ", should be 0 (the header is damaged; tagdata rebuild puts it right)");
   }
   if (attributes & 0x01) result->notes.push_back(name + ": marked as locked by one station");
   if (get_u32(h + 71) != 0) result->notes.push_back(name + ": a transaction is marked as under way");
@@ -208,6 +333,7 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   if (area < static_cast<uint64_t>(slots) * rl) {
     present = static_cast<uint32_t>(area / rl);
     find("record slots " + num(slots) + " but the file holds only " + num(present) + " whole records");
+    result->cut_short = true;
   } else if (area > static_cast<uint64_t>(slots) * rl) {
     find(num(area - static_cast<uint64_t>(slots) * rl) + " bytes after the last record slot");
   }
@@ -256,11 +382,17 @@ void check_data_file(const std::string& folder, const std::string& name, const s
     const bool index = (key.flags & 0x0F) == 1;
     const std::string key_name = key_file_name(name, static_cast<int>(k + 1), index);
     std::vector<uint8_t> kraw;
-    if (!read_file(fs, folder + "/" + key_name, &kraw)) {
+    if (!index && k + 1 < key_read.size() && key_read[k + 1]) {
+      kraw = std::move(key_raws[k + 1]);
+    } else if (const std::string why = not_a_file(fs, folder + "/" + key_name); !why.empty() && why != "is not there") {
+      find("its key file " + key_name + " " + why);
+      result->unwalkable_keys.insert(key_name);
+      continue;
+    } else if (!read_file(fs, folder + "/" + key_name, &kraw)) {
       if (!index) find("its key file " + key_name + " is missing");
+      result->unwalkable_keys.insert(key_name);
       continue;
     }
-    apply_journal(pending, static_cast<uint8_t>(k + 1), &kraw);
     size_t total = 0;
     bool fits = true;
     for (const auto& c : key.components) {
@@ -269,9 +401,12 @@ void check_data_file(const std::string& folder, const std::string& name, const s
     }
     if (!fits || total != key.length) {
       find("key " + key.name + " has components outside the record or of the wrong length");
+      result->unwalkable_keys.insert(key_name);
       continue;
     }
-    std::vector<KeyEntry> have = check_key_tree(kraw, key, key_name, &result->findings);
+    bool walkable = true;
+    std::vector<KeyEntry> have = check_key_tree(kraw, key, key_name, &result->findings, &walkable);
+    if (!walkable) result->unwalkable_keys.insert(key_name);
     std::vector<KeyEntry> want;
     for (uint32_t n : live) {
       std::string v = key_value_of(key, record(n) + 5, collation);
@@ -285,6 +420,7 @@ void check_data_file(const std::string& folder, const std::string& name, const s
     for (const KeyEntry& e : missing) find(key_name + " has no entry for record " + num(e.record));
     for (const KeyEntry& e : extra) {
       const bool is_live = std::binary_search(live.begin(), live.end(), e.record);
+      if (!is_live) result->unwalkable_keys.insert(key_name);
       find(key_name + " has an entry for record " + num(e.record) +
            (is_live                               ? " with a value the record does not have"
             : e.record > present || e.record == 0 ? ", which does not exist"
@@ -296,9 +432,9 @@ void check_data_file(const std::string& folder, const std::string& name, const s
 int check_command(Io& io, const std::string& folder) {
   const std::string collation = load_collation(folder);
   CheckResult r;
+  platform::PosixFileSystem posix;
   for (const char* name : {"NAMES.DAT", "RET_ADDR.DAT", "CATEGORY.DAT"}) {
-    std::ifstream probe(folder + "/" + name, std::ios::binary);
-    if (!probe) {
+    if (posix.kind(folder + "/" + name) == platform::FileKind::kMissing) {
       r.notes.push_back(std::string(name) + ": not there (the program creates it at its next start)");
       continue;
     }

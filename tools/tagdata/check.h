@@ -3,6 +3,8 @@
 // but none of the statements' code, so that a fault there shows up here.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,11 @@ struct KeyEntry {
 struct CheckResult {
   std::vector<std::string> findings;  // each "FILE: what is wrong"
   std::vector<std::string> notes;     // worth knowing, not wrong (a record held right now)
+  // For an export: the data file holds fewer whole records than its header counts,
+  // and the key files that cannot be walked (missing, a tree that is not whole, or
+  // entries that lead to records that are not there or deleted).
+  bool cut_short = false;
+  std::set<std::string> unwalkable_keys;
 };
 
 // Checks the data file `name` (for example "NAMES.DAT") in `folder` and its key
@@ -41,36 +48,68 @@ struct CheckResult {
 void check_data_file(const std::string& folder, const std::string& name, const std::string& collation,
                      CheckResult* result, platform::FileSystem* files = nullptr);
 
-// What the journal beside a data file holds: the writes of its whole records of the
-// current generation (those a station that opens the file replays), and what it says
-// about recoveries.
+// What the journal beside a data file holds: its whole records of the current
+// generation (those a station that opens the file replays), what follows them, and
+// what it says about recoveries.
 struct JournalView {
-  bool present = false;
+  bool present = false;    // it starts with a journal header
+  bool no_header = false;  // it does not, yet holds more than zeros
   struct Write {
     uint8_t file;  // 0 the data file, n key file n
     uint64_t offset;
     std::vector<uint8_t> bytes;
   };
-  std::vector<Write> writes;
+  struct Record {
+    uint8_t op = 0;
+    uint32_t record = 0;  // the record changed (a transaction: its statements)
+    std::vector<Write> writes;
+  };
+  std::vector<Record> records;
   std::vector<uint32_t> stamps;    // change stamps its records begin from or leave behind
   bool cut_short = false;          // its last change is not known to be applied
   bool rebuild_cut_short = false;  // a key file's rebuild in place was cut short
+  uint64_t identity = 0;           // of the data file it belongs to (0: not known)
   uint32_t recoveries = 0, recovery_date = 0, recovery_time = 0;
   uint8_t recovery_op = 0;
   uint32_t recovery_record = 0;
+  // After the records: the start of one that is not whole or fails its checksum (with
+  // whole records after it: damage), or records that run past what a journal holds.
+  enum class End { kClean, kTorn, kDamaged, kTooLarge } end = End::kClean;
+  std::vector<Record> lost;  // kTorn: the change cut short; kDamaged: the damaged one and those after it
 };
+// Reads the journal of `size` bytes through `read` (at, buffer, n: the bytes read),
+// one record at a time, each length checked against the file first.
+JournalView read_journal_view(uint64_t size, const std::function<size_t(uint64_t, uint8_t*, size_t)>& read);
 JournalView read_journal_view(const std::vector<uint8_t>& raw);
+// The first record with a write outside its file: file f of `extents[f]` bytes,
+// each write starting at most `steps[f]` beyond what the file and the records before
+// reach (a file number without an extent is outside). j.records.size(): none.
+struct OutsideWrite {
+  size_t record;
+  uint8_t file;
+  uint64_t offset;
+};
+OutsideWrite first_outside_write(const JournalView& j, const std::vector<uint64_t>& extents,
+                                 const std::vector<uint64_t>& steps);
 // Lays the journal's writes to file `file` over its bytes.
 void apply_journal(const JournalView& j, uint8_t file, std::vector<uint8_t>* bytes);
 // The notes the checker gives about a journal: a change waiting to be finished, and
 // the last recovery.
 std::vector<std::string> journal_notes(const JournalView& j, const std::string& data_name,
                                        const std::string& journal_name);
+// What the checker finds wrong in a journal: a change cut short or lost to damage.
+std::vector<std::string> journal_findings(const JournalView& j, const std::string& data_name,
+                                          const std::string& journal_name);
+// "an ADD of record 5", "a transaction (an import) of 120 changes", ...
+std::string change_text(uint8_t op, uint32_t record);
 
 // Checks one key file's header and tree against its layout and returns the leaf
 // entries in tree order. Findings are prefixed with `file`.
+// *walkable (when given) is made false for a finding that a walk of the tree in key
+// order could trip over (a node or link that is not there, a loop, an impossible
+// header), and left as it is for counts or an order that are only wrong.
 std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyLayout& key, const std::string& file,
-                                     std::vector<std::string>* findings);
+                                     std::vector<std::string>* findings, bool* walkable = nullptr);
 
 // The key value of a record's data, as the stations build it, and whether the key
 // leaves it out (all components blank and blank entries not kept).

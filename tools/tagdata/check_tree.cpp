@@ -30,11 +30,17 @@ std::string num(uint64_t v) { return std::to_string(v); }
 }  // namespace
 
 std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyLayout& key, const std::string& file,
-                                     std::vector<std::string>* findings) {
+                                     std::vector<std::string>* findings, bool* walkable) {
   std::vector<KeyEntry> out;
   auto find = [&](const std::string& what) { findings->push_back(file + ": " + what); };
+  // What a walk of the tree could trip over (a link or node that is not there, a
+  // loop), beside what only makes its counts or its order wrong.
+  auto broken = [&](const std::string& what) {
+    find(what);
+    if (walkable) *walkable = false;
+  };
   if (raw.size() < 2 * kBlock) {
-    find("shorter than a header block and a root node (" + num(raw.size()) + " bytes)");
+    broken("shorter than a header block and a root node (" + num(raw.size()) + " bytes)");
     return out;
   }
   if (raw.size() % kBlock) find("size " + num(raw.size()) + " is not a whole number of 512-byte blocks");
@@ -45,26 +51,26 @@ std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyL
   const uint16_t esize = get_u16(h + 31), depth = get_u16(h + 33);
   const size_t len = key.length;
   if (esize != len + 4) {
-    find("entry size " + num(esize) + ", the key is " + num(len) + " bytes long");
+    broken("entry size " + num(esize) + ", the key is " + num(len) + " bytes long");
     return out;
   }
   if (per_node != (kBlock - kNodeHead) / esize)
-    find("entries per node " + num(per_node) + ", should be " + num((kBlock - kNodeHead) / esize));
+    broken("entries per node " + num(per_node) + ", should be " + num((kBlock - kNodeHead) / esize));
   if ((flags & 0x70) != (key.flags & 0x70))
-    find("key flags " + num(flags) + " differ from the data file's " + num(key.flags));
+    broken("key flags " + num(flags) + " differ from the data file's " + num(key.flags));
   if (comps != key.components.size())
     find("component count " + num(comps) + ", the key has " + num(key.components.size()));
   const uint32_t blocks = static_cast<uint32_t>(raw.size() / kBlock);
   if (uint64_t{node_count} + 1 > blocks)
-    find("node count " + num(node_count) + " but the file holds " + num(blocks - 1) + " nodes");
+    broken("node count " + num(node_count) + " but the file holds " + num(blocks - 1) + " nodes");
   const uint32_t usable = std::min<uint32_t>(node_count, blocks - 1);
   const size_t capacity = std::min<size_t>(per_node, (kBlock - kNodeHead) / esize);
   if (depth == 0 || depth > kDepthLimit) {
-    find("tree depth " + num(depth));
+    broken("tree depth " + num(depth));
     return out;
   }
   if (root == 0 || root > usable) {
-    find("root node " + num(root) + " is not a node of the file");
+    broken("root node " + num(root) + " is not a node of the file");
     return out;
   }
 
@@ -84,15 +90,15 @@ std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyL
       const uint32_t n = level[i];
       const uint8_t* nd = node(n);
       const std::string at = "node " + num(n);
-      if (nd[0] > capacity) find(at + " holds " + num(nd[0]) + " entries, more than " + num(capacity));
+      if (nd[0] > capacity) broken(at + " holds " + num(nd[0]) + " entries, more than " + num(capacity));
       if (get_u32(nd + 9) != parents[i])
-        find(at + " names parent " + num(get_u32(nd + 9)) + ", its parent is " + num(parents[i]));
+        broken(at + " names parent " + num(get_u32(nd + 9)) + ", its parent is " + num(parents[i]));
       const uint32_t want_prev = i ? level[i - 1] : 0, want_next = i + 1 < level.size() ? level[i + 1] : 0;
       if (get_u32(nd + 5) != want_prev)
-        find(at + " links left to " + num(get_u32(nd + 5)) + ", should be " + num(want_prev));
+        broken(at + " links left to " + num(get_u32(nd + 5)) + ", should be " + num(want_prev));
       if (get_u32(nd + 1) != want_next)
-        find(at + " links right to " + num(get_u32(nd + 1)) + ", should be " + num(want_next));
-      if (count(n) == 0 && depth > 1) find(at + " is empty but still in the tree");
+        broken(at + " links right to " + num(get_u32(nd + 1)) + ", should be " + num(want_next));
+      if (count(n) == 0 && depth > 1) broken(at + " is empty but still in the tree");
       for (size_t e = 0; e < count(n); ++e) {
         if (leaf) {
           out.push_back({value(n, e), ptr(n, e)});
@@ -100,11 +106,11 @@ std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyL
         }
         const uint32_t child = ptr(n, e);
         if (child == 0 || child > usable) {
-          find(at + " entry " + num(e + 1) + " points at node " + num(child) + ", not a node of the file");
+          broken(at + " entry " + num(e + 1) + " points at node " + num(child) + ", not a node of the file");
           continue;
         }
         if (!seen.insert(child).second || child == root) {
-          find("node " + num(child) + " is reached more than once");
+          broken("node " + num(child) + " is reached more than once");
           continue;
         }
         if (count(child) && value(child, count(child) - 1) != value(n, e))
@@ -114,8 +120,8 @@ std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyL
       }
     }
     if (leaf && last_leaf != level.back())
-      find("last leaf " + num(last_leaf) + ", the rightmost leaf is " + num(level.back()));
-    if (!leaf && below.empty()) find("the tree ends at level " + num(d) + " of " + num(depth));
+      broken("last leaf " + num(last_leaf) + ", the rightmost leaf is " + num(level.back()));
+    if (!leaf && below.empty()) broken("the tree ends at level " + num(d) + " of " + num(depth));
     level = std::move(below);
     parents = std::move(below_parents);
   }

@@ -23,12 +23,14 @@ constexpr auto kBusyRetryFor = std::chrono::seconds(5);
 
 }  // namespace
 
-uint16_t open_shared(Operand file, bool repair) {
+uint16_t open_shared(Operand file, bool repair, bool records_only) {
   FolderLock lock;
   const auto until = std::chrono::steady_clock::now() + kBusyRetryFor;
   for (;;) {
     if (repair)
       schema::share_or_repair(file);
+    else if (records_only)
+      files::SHARE_RECORDS(file);
     else
       files::SHARE(file);
     const uint16_t e = error_code();
