@@ -99,7 +99,7 @@ struct JournalState {
   const uint8_t* view = nullptr;  // the journal, mapped where the system allows (else read)
   uint64_t view_size = 0;
   uint32_t checked_stamp = 0;    // the change stamp at which its last change was found finished
-  bool abandoned = false;        // a change of this station's was cut short: leave it to the next
+  bool abandoned = false;        // a change or a recovery of this station's was cut short: leave it to the next
 };
 struct FileTable;
 
@@ -164,6 +164,7 @@ struct FileTable {
   // A checkpoint follows this many journal records, or records of this many bytes.
   uint32_t checkpoint_every = 1024;
   uint64_t checkpoint_bytes = 4u << 20;
+  uint64_t journal_read_limit = kJournalReadLimit;  // records of one generation beyond it: refused
   uint32_t share_wait_ms = 10000;                 // how long SHARE waits for a file held alone
   uint64_t writes = 0;  // this station's writes to any file, counted
 };

@@ -125,11 +125,11 @@ std::vector<uint8_t> encode_record(const JournalRecord& r) {
   return out;
 }
 
-bool decode_record(const uint8_t* p, size_t n, JournalRecord* out) {
+bool decode_record(const uint8_t* p, size_t n, JournalRecord* out, bool verify) {
   if (n < kJournalRecordHead + kJournalTrailer || std::memcmp(p, kJournalRecordMagic, 4) != 0) return false;
   const uint32_t total = get_u32(p + 4);
   if (total < kJournalRecordHead + kJournalTrailer || total > n) return false;
-  if (get_u64(p + total - 9) != journal_checksum(p, total - 9)) return false;
+  if (verify && get_u64(p + total - 9) != journal_checksum(p, total - 9)) return false;
   JournalRecord r;
   r.op = p[8];
   r.record = get_u32(p + 9);
@@ -303,12 +303,21 @@ Lies record_there(FileControl& fc, uint64_t size, uint64_t at, uint64_t generati
     return Lies::kNothing;
   r->op = head[8];
   r->record = get_u32(&head[9]);
+  r->stamp_before = get_u32(&head[13]);
   r->at = at;
   const uint32_t total = get_u32(&head[4]);
   if (total < kJournalRecordHead + kJournalTrailer || total > size - at) return Lies::kBroken;
   *length = total;
   std::vector<uint8_t> whole;
-  if (!read_piece(fc, size, at, total, &whole) || !decode_record(whole.data(), whole.size(), r)) return Lies::kBroken;
+  if (!read_piece(fc, size, at, total, &whole)) return Lies::kBroken;
+  if (!decode_record(whole.data(), whole.size(), r)) {
+    // Its writes, as far as they can be made out, only tell which change stamps it
+    // left behind (it may have reached the files before it was damaged).
+    JournalRecord guess;
+    if (decode_record(whole.data(), whole.size(), &guess, false)) *r = std::move(guess);
+    r->at = at;
+    return Lies::kBroken;
+  }
   r->at = at;
   return r->generation == generation && r->sequence == sequence ? Lies::kOurs : Lies::kStale;
 }
@@ -342,7 +351,7 @@ JournalScan read_journal(FileControl& fc) {
   for (;; ++sequence) {
     found = record_there(fc, size, at, scan.header.generation, sequence, &r, &length);
     if (found != Lies::kOurs) break;
-    if ((read += r.length) > kJournalReadLimit) {
+    if ((read += r.length) > table().journal_read_limit) {
       scan.end = JournalEnd::kTooLarge;
       break;
     }
@@ -355,15 +364,13 @@ JournalScan read_journal(FileControl& fc) {
   if (found != Lies::kBroken) return scan;
   // Whole records of the generation after a broken one: it was committed, and damaged
   // since. Without any, it is the last change, whose write a crash cut short.
-  r.writes.clear();
   scan.lost.push_back(r);
   scan.extent = at + std::max<uint64_t>(length, kJournalRecordHead);
   for (uint64_t next = at + length; length != 0; next += length) {
     JournalRecord after;
     if (record_there(fc, size, next, scan.header.generation, ++sequence, &after, &length) != Lies::kOurs ||
-        (read += length) > kJournalReadLimit)
+        (read += length) > table().journal_read_limit)
       break;
-    after.writes.clear();
     scan.lost.push_back(after);
     scan.extent = next + length;
   }
@@ -441,15 +448,22 @@ void append_record(FileControl& fc, JournalRecord& r) {
   map_journal(fc);
 }
 
-bool journal_belongs(const std::vector<JournalRecord>& records, uint32_t stamp) {
-  for (const JournalRecord& r : records) {
-    if (r.stamp_before == stamp) return true;
+bool journal_leaves(const std::vector<JournalRecord>& records, uint32_t stamp) {
+  for (const JournalRecord& r : records)
     for (const JournalWrite& w : r.writes)
       if (w.file == 0 && w.offset == 0 && w.bytes.size() >= kHeaderSize &&
           DataHeader::decode(w.bytes.data()).stamp() == stamp)
         return true;
+  return false;
+}
+
+bool journal_belongs(const JournalScan& scan, uint32_t stamp) {
+  for (const auto* list : {&scan.records, &scan.lost}) {
+    if (journal_leaves(*list, stamp)) return true;
+    for (const JournalRecord& r : *list)
+      if (r.stamp_before == stamp) return true;
   }
-  return records.empty();
+  return scan.records.empty();
 }
 
 void mark_applied(FileControl& fc, const JournalRecord& r) {

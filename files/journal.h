@@ -35,7 +35,7 @@ enum class JournalEnd : uint8_t {
   kDamaged,   // such a record with whole records of the generation after it: changes
               // that were committed and that damage to the journal took
   kNoHeader,  // the file has no journal header, yet holds more than zeros
-  kTooLarge,  // the records run on past kJournalReadLimit
+  kTooLarge,  // the records run on past the limit (FileTable::journal_read_limit)
 };
 
 // The journal as it was read, record by record (never the whole file at once).
@@ -46,15 +46,15 @@ struct JournalScan {
   JournalEnd end = JournalEnd::kClean;
   uint64_t end_at = 0;                 // where the records end: the next one would go there
   uint64_t extent = 0;                 // how far what is worth keeping of the file reaches
-  // kTorn, kDamaged: the record that is not whole, then those after it (only op,
-  // record, and where each lies are known of the first).
+  // kTorn, kDamaged: the record that is not whole, then those after it (of the first,
+  // only what can be made out of it).
   std::vector<JournalRecord> lost;
 };
 
 std::vector<uint8_t> encode_record(const JournalRecord& r);
 // Decodes the record that starts at p[0] (n bytes available); false when the bytes
-// are not one whole record.
-bool decode_record(const uint8_t* p, size_t n, JournalRecord* out);
+// are not one whole record (without `verify`, its checksum is not looked at).
+bool decode_record(const uint8_t* p, size_t n, JournalRecord* out, bool verify = true);
 
 // Opens the journal beside the data file of `fc` in the data file's share mode,
 // making it when there is none (with the data file's group and permissions). A
@@ -86,8 +86,11 @@ void mark_applied(FileControl& fc, const JournalRecord& r);
 // Takes back the last record, which will not be applied.
 void cancel_record(FileControl& fc, const JournalRecord& r);
 // Whether the records can be the changes of the data file whose header now has the
-// change stamp `stamp`: it is one they begin from or leave behind.
-bool journal_belongs(const std::vector<JournalRecord>& records, uint32_t stamp);
+// change stamp `stamp`: it is one they (or those lost after them, which may have
+// reached the files) begin from or leave behind.
+bool journal_belongs(const JournalScan& scan, uint32_t stamp);
+// Whether one of the records writes the data file's header with the change stamp `stamp`.
+bool journal_leaves(const std::vector<JournalRecord>& records, uint32_t stamp);
 // Empties the journal: its header written with the next generation, the data file's
 // identity and the checks of the key files as they are now, synced. What might start
 // a record where the records ended is made no record. Room beyond the usual is given

@@ -141,10 +141,11 @@ void mark_foreign_keys(FileControl& fc, const JournalScan& scan) {
       if (!read) continue;  // cut short: the open says it must be rebuilt
       const uint32_t now = key_header_check(b, sizeof b);
       bool known = now == check || now == scan.header.key_builds[k.number - 1];
-      for (const JournalRecord& r : scan.records)
-        for (const JournalWrite& w : r.writes)
-          known = known || (w.file == k.number && w.offset == 0 && w.bytes.size() >= kKeyHeaderSize &&
-                            key_header_check(w.bytes.data(), kKeyHeaderSize) == now);
+      for (const auto* list : {&scan.records, &scan.lost})  // (those lost may have reached the files)
+        for (const JournalRecord& r : *list)
+          for (const JournalWrite& w : r.writes)
+            known = known || (w.file == k.number && w.offset == 0 && w.bytes.size() >= kKeyHeaderSize &&
+                              key_header_check(w.bytes.data(), kKeyHeaderSize) == now);
       if (known) continue;
       notice(base_name(key_file_name(fc.path, k)) + " IS NOT THE KEY FILE OF THIS " + base_name(fc.path) +
              ": IT IS BUILT AGAIN");
@@ -159,32 +160,47 @@ void mark_foreign_keys(FileControl& fc, const JournalScan& scan) {
 // that fails (a full disk, any write error) leaves the journal as it was and stops:
 // the next station to open the file, once there is room, finishes it.
 void recover(FileControl& fc, JournalScan scan) {
+  // Should the recovery stop (a full disk, a journal refused), the file is closed
+  // without a checkpoint: the journal stays for the next station.
+  fc.journal.abandoned = true;
   RecoveryKeys keys(fc);
   // The data file's layout (data offset, record length) is needed to keep hold marks.
   fc.hdr = read_header(fc, false, true);
   const std::string journal = base_name(fc.journal.path), data = base_name(fc.path);
   if (scan.end == JournalEnd::kTooLarge)
-    raise_message(fc.journal.path, "THE JOURNAL'S CHANGES RUN PAST 1 GB, FAR MORE THAN A JOURNAL HOLDS");
+    raise_message(fc.journal.path, "THE JOURNAL HOLDS FAR MORE CHANGES THAN A CHECKPOINT LEAVES IN IT");
   std::vector<JournalRecord>& records = scan.records;
+  std::vector<JournalRecord>& lost = scan.lost;  // records that cannot be replayed
   const std::vector<platform::Handle> handles = change_handles(fc);
   std::string aside;  // why the journal is set aside
   bool damaged = false;
   const uint64_t identity = fs().identity(fc.handle);
+  const uint32_t stamp = fc.hdr.stamp();
   if (!records.empty() && ((scan.header.identity != 0 && identity != 0 && scan.header.identity != identity) ||
-                           !journal_belongs(records, fc.hdr.stamp()))) {
+                           !journal_belongs(scan, stamp))) {
     // Changes of an earlier file of this name, or of a copy: nothing of them may
     // reach this one.
     aside = "CHANGES OF ANOTHER " + data;
     records.clear();
-  } else if (const Outside out = first_outside(fc, records, handles); out.record < records.size()) {
-    aside = "A CHANGE WRITES OUTSIDE " + base_name(out.file == 0 ? fc.path : key_file_name(fc.path, fc.keys[out.file - 1]));
-    records.resize(out.record);
-    damaged = true;
-  } else if (scan.end == JournalEnd::kDamaged) {
-    aside = "DAMAGED, " + std::to_string(scan.lost.size()) + " CHANGES LOST";
-    damaged = true;
-  } else if (scan.end == JournalEnd::kNoHeader) {
-    aside = "IT IS NO JOURNAL";
+  } else {
+    if (const Outside out = first_outside(fc, records, handles); out.record < records.size()) {
+      aside = "A CHANGE WRITES OUTSIDE " +
+              base_name(out.file == 0 ? fc.path : key_file_name(fc.path, fc.keys[out.file - 1]));
+      lost.insert(lost.begin(), records.begin() + static_cast<ptrdiff_t>(out.record), records.end());
+      records.resize(out.record);
+    }
+    // A record that fails its checksum is the last change, cut short as it was
+    // written, unless changes after it reached the files (the data file's stamp is
+    // one they left): then it was damaged since, and the files are past anything the
+    // records before it could give back (replaying those would undo later changes).
+    const bool later = !lost.empty() && journal_leaves(lost, stamp) && !journal_leaves(records, stamp) &&
+                       (records.empty() || records.front().stamp_before != stamp);
+    if (later) records.clear();
+    if (aside.empty() && (later || scan.end == JournalEnd::kDamaged))
+      aside = "DAMAGED, " + std::to_string(lost.size()) + (lost.size() == 1 ? " CHANGE " : " CHANGES ") +
+              (later ? "NOT REPLAYED" : "LOST");
+    damaged = !aside.empty();
+    if (scan.end == JournalEnd::kNoHeader) aside = "IT IS NO JOURNAL";
   }
   const bool cut_short = !records.empty() && !records.back().applied;
   if (cut_short) notice("RECOVERING " + data + " AFTER A CRASH");
@@ -238,6 +254,7 @@ void recover(FileControl& fc, JournalScan scan) {
   drop_kept(fc);
   reload(fc);
   fc.journal.checked_stamp = fc.hdr.stamp();
+  fc.journal.abandoned = false;
 }
 
 }  // namespace
@@ -260,9 +277,15 @@ void recover_at_open(FileControl& fc) {
   // The checks of the key files are those of this data file's journal.
   const uint64_t identity = fs().identity(fc.handle);
   if ((scan.header.identity == 0 || identity == 0 || scan.header.identity == identity) &&
-      journal_belongs(scan.records, fc.hdr.stamp()))
+      journal_belongs(scan, fc.hdr.stamp()))
     mark_foreign_keys(fc, scan);
-  if (!scan.records.empty() || scan.end != JournalEnd::kClean) recover(fc, std::move(scan));
+  if (!scan.records.empty() || scan.end != JournalEnd::kClean) {
+    recover(fc, std::move(scan));
+  } else if (identity != 0 && scan.header.identity != identity) {
+    // An empty journal of another data file (the folder was copied, or the data file
+    // made anew): from now on it is this file's, so that its changes are replayed.
+    reset_journal(fc, scan.header);
+  }
   fc.journal.checked_stamp = fc.hdr.stamp();
 }
 

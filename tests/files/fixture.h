@@ -123,6 +123,13 @@ struct Station {
     set(names.cat[0], cat1);
     ASSERT_EQ(run([&] { ADD(names.file); }), kErrNone) << name;
   }
+  // The names of NAMES in name order, walked through its key (the file open).
+  std::vector<std::string> names_in_order() {
+    std::vector<std::string> out;
+    EXPECT_EQ(run([&] { SET(names.name_key); }), kErrNone);
+    while (run([&] { NEXT(names.file); }) == kErrNone) out.push_back(text(names.name));
+    return out;
+  }
   void add_category(int16_t no, const std::string& name, uint16_t expect = 0) {
     set(cat.cat_no, no);
     set(cat.category, name);

@@ -4,6 +4,7 @@
 #include "files/journal_format.h"
 #include "platform/mem_files.h"
 
+#include "dies_after_commit.h"
 #include "fixture.h"
 #include "tree_check.h"
 
@@ -108,6 +109,102 @@ TEST(Journal, AJournalThatReachesItsByteLimitIsCheckpointed) {
   }
   EXPECT_GE(checkpoints, 3);
   EXPECT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+}
+
+// Twenty names, the files closed: a folder as a user leaves it.
+void seed(MemFileSystem& fs) {
+  Station s(false, &fs);
+  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
+  for (int i = 0; i < 20; ++i) s.add_name("NAME " + std::to_string(10 + i));
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+}
+
+// Each file of `from` put into a new file system: a copy of the folder (cp -a), whose
+// files are other files with the same bytes.
+void copy_folder(const MemFileSystem& from, MemFileSystem& to) {
+  for (const std::string& path : from.paths()) to.put(path, from.contents(path));
+}
+
+// A station on `fs` that adds `name` and dies as soon as that change is committed:
+// the journal alone holds it.
+void add_and_die(MemFileSystem& fs, const std::string& name) {
+  DiesAfterCommit dying(fs);
+  Station s(false, &dying);
+  s.abandoned = true;
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
+  dying.arm();
+  try {
+    RuntimeScope scope(s.rt());
+    s.set(s.names.record, "");
+    std::memset(s.at(s.names.phone), 0, 6);
+    s.set(s.names.name, name);
+    ADD(s.names.file);
+  } catch (const ProgramEnd&) {
+  }
+  ASSERT_TRUE(dying.dead());
+  fs.kill();
+}
+
+// The folder was copied; in the copy a person was added by a station that then died,
+// and the copy's NAMES.JNL was copied back over the first folder's. The first folder
+// must not take the person: the journal is another NAMES.DAT's (its identity says so,
+// though the change stamps match) and is copied aside with a message. In the copy
+// itself the change is finished.
+TEST(Journal, AJournalFromACopyOfTheFolderIsSetAsideNeverReplayed) {
+  MemFileSystem base;
+  seed(base);
+  MemFileSystem first, copy;
+  copy_folder(base, first);
+  copy_folder(base, copy);
+  add_and_die(copy, "ONLY IN THE COPY");
+  const std::string journal = copy.contents("NAMES.JNL");
+  first.put("NAMES.JNL", journal);
+  const std::string names = first.contents("NAMES.DAT");
+  std::vector<std::string> shown;
+  {
+    Station s(false, &first);
+    s.rt().ui.file_notice = [&](std::string_view t) { shown.emplace_back(t); };
+    ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone) << s.halt;
+    EXPECT_EQ(s.names_in_order().size(), 20u);
+    ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+  }
+  EXPECT_EQ(shown, std::vector<std::string>{"NAMES.JNL SET ASIDE AS NAMES.JNL.1: CHANGES OF ANOTHER NAMES.DAT"});
+  EXPECT_TRUE(first.contents("NAMES.DAT").compare(0, names.size(), names) == 0);
+  EXPECT_TRUE(journal.compare(0, first.contents("NAMES.JNL.1").size(), first.contents("NAMES.JNL.1")) == 0);
+  // The copy's own journal is its own.
+  Station s(false, &copy);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
+  const std::vector<std::string> there = s.names_in_order();
+  EXPECT_EQ(there.size(), 21u);
+  EXPECT_EQ(there.front(), "NAME 10");
+  EXPECT_EQ(std::count(there.begin(), there.end(), "ONLY IN THE COPY"), 1);
+}
+
+// The records of one generation that run on past what a journal ever holds (here a
+// limit made small) are refused: the open stops and says so, and nothing is changed.
+TEST(Journal, AJournalFarPastItsLimitIsRefusedWithAMessage) {
+  MemFileSystem fs;
+  seed(fs);
+  {
+    Station s(false, &fs);
+    s.abandoned = true;
+    ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
+    for (int i = 0; i < 20; ++i) s.add_name("LATER " + std::to_string(i));
+  }
+  fs.kill();
+  const std::string journal = fs.contents("NAMES.JNL"), names = fs.contents("NAMES.DAT");
+  Station s(false, &fs);
+  s.abandoned = true;
+  s.rt().layer<FileTable>().journal_read_limit = 4096;
+  const std::string halt = s.fatal([&] { SHARE(s.names.file); });
+  EXPECT_NE(halt.find("/mem/NAMES.JNL\r\nERROR CODE:999 THE JOURNAL HOLDS FAR MORE CHANGES THAN A CHECKPOINT LEAVES IN IT"),
+            std::string::npos)
+      << halt;
+  fs.kill();
+  EXPECT_TRUE(fs.contents("NAMES.JNL") == journal);
+  EXPECT_TRUE(fs.contents("NAMES.DAT") == names);
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ void check_data_file(const std::string& folder, const std::string& name, const s
       pending.cut_short = pending.rebuild_cut_short = false;
     }
   }
-  if (!pending.records.empty() && raw.size() >= kHeader) {
+  if ((!pending.records.empty() || !pending.lost.empty()) && raw.size() >= kHeader) {
     // Every write within its file (or the data file's record slots), plus a record or a
     // node; a file the data file does not have is outside.
     const uint16_t rl = get_u16(raw.data() + 19);
@@ -234,6 +234,8 @@ void check_data_file(const std::string& folder, const std::string& name, const s
       if (key_read[k]) extents[k] = key_raws[k].size();
     const OutsideWrite out = first_outside_write(pending, extents, steps);
     if (out.record < pending.records.size()) {
+      pending.lost.insert(pending.lost.begin(), pending.records.begin() + static_cast<ptrdiff_t>(out.record),
+                          pending.records.end());
       const std::string target = out.file == 0 ? name : key_file_name(name, out.file, false);
       find(journal_name + ": change " + std::to_string(out.record + 1) + " (" +
            change_text(pending.records[out.record].op, pending.records[out.record].record) + ") writes outside " +
@@ -243,6 +245,15 @@ void check_data_file(const std::string& folder, const std::string& name, const s
       pending.records.resize(out.record);
       pending.cut_short = !pending.records.empty();  // (as far as the checker can tell, the rest waits)
       pending.rebuild_cut_short = false;
+    }
+    // Changes that cannot be replayed but reached the data file: the records before
+    // them would only undo them, and nothing is replayed (as a station does).
+    const uint32_t stamp = (get_u32(raw.data() + 75) & 0xFFFFFF) | ((raw[79] & 0xFFu) << 24);
+    if (!pending.lost.empty() && journal_leaves(pending.lost, stamp) && !journal_leaves(pending.records, stamp) &&
+        (pending.records.empty() || pending.records.front().stamp_before != stamp)) {
+      pending.lost_reached_files = true;
+      pending.records.clear();
+      pending.cut_short = pending.rebuild_cut_short = false;
     }
   }
   for (const std::string& note : journal_notes(pending, name, journal_name)) result->notes.push_back(note);

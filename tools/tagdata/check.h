@@ -61,8 +61,9 @@ struct JournalView {
   };
   struct Record {
     uint8_t op = 0;
-    uint32_t record = 0;  // the record changed (a transaction: its statements)
-    std::vector<Write> writes;
+    uint32_t record = 0;        // the record changed (a transaction: its statements)
+    uint32_t stamp_before = 0;  // the data file's change stamp when the change began
+    std::vector<Write> writes;  // (of a damaged record: as far as they can be made out)
   };
   std::vector<Record> records;
   std::vector<uint32_t> stamps;    // change stamps its records begin from or leave behind
@@ -76,7 +77,13 @@ struct JournalView {
   // whole records after it: damage), or records that run past what a journal holds.
   enum class End { kClean, kTorn, kDamaged, kTooLarge } end = End::kClean;
   std::vector<Record> lost;  // kTorn: the change cut short; kDamaged: the damaged one and those after it
+  uint32_t lost_from = 0;    // the number of the first of them among the journal's changes
+  // Set by the checker: changes among `lost` reached the data file (its stamp is one
+  // they left), so that none of the journal can be replayed.
+  bool lost_reached_files = false;
 };
+// Whether one of `records` writes the data file's header with the change stamp `stamp`.
+bool journal_leaves(const std::vector<JournalView::Record>& records, uint32_t stamp);
 // Reads the journal of `size` bytes through `read` (at, buffer, n: the bytes read),
 // one record at a time, each length checked against the file first.
 JournalView read_journal_view(uint64_t size, const std::function<size_t(uint64_t, uint8_t*, size_t)>& read);

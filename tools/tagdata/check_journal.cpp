@@ -79,14 +79,18 @@ Found record_at(uint64_t size, const std::function<size_t(uint64_t, uint8_t*, si
     return Found::kNothing;
   out->op = head[8];
   out->record = get_u32(head + 9);
+  out->stamp_before = get_u32(head + 13);
   const uint32_t total = get_u32(head + 4);
   if (total < kRecordHead + kTrailer || total > size - at) return Found::kBroken;
   *length = total;
+  *stamp = get_u32(head + 13);
   std::vector<uint8_t> bytes(total);
   if (read(at, bytes.data(), total) < total) return Found::kBroken;
   const uint8_t* p = bytes.data();
   const uint8_t* t = p + total - kTrailer;
-  if (get_u64(t + 12) != fnv1a(p, total - 9)) return Found::kBroken;
+  // The writes are made out before the checksum is looked at: those of a damaged
+  // record tell the change stamps it may have left in the data file.
+  const bool sound = get_u64(t + 12) == fnv1a(p, total - 9);
   std::vector<JournalView::Write> writes;
   const uint32_t count = get_u32(p + 17);
   size_t pos = kRecordHead;
@@ -99,11 +103,19 @@ Found record_at(uint64_t size, const std::function<size_t(uint64_t, uint8_t*, si
     pos += kWriteHead + n;
   }
   if (pos != total - kTrailer) return Found::kBroken;
-  if (get_u64(t) != generation || get_u32(t + 8) != sequence) return Found::kStale;
   out->writes = std::move(writes);
+  if (!sound) return Found::kBroken;
+  if (get_u64(t) != generation || get_u32(t + 8) != sequence) return Found::kStale;
   *applied = t[20] == 1;
-  *stamp = get_u32(p + 13);
   return Found::kOurs;
+}
+
+// The change stamps a record begins from and leaves behind (its data file header image).
+void note_stamps(JournalView& j, uint32_t stamp, const JournalView::Record& r) {
+  j.stamps.push_back(stamp);
+  for (const auto& w : r.writes)
+    if (w.file == 0 && w.offset == 0 && w.bytes.size() >= 83)
+      j.stamps.push_back((get_u32(w.bytes.data() + 75) & 0xFFFFFF) | ((w.bytes[79] & 0xFFu) << 24));
 }
 
 }  // namespace
@@ -134,17 +146,18 @@ JournalView read_journal_view(uint64_t size, const std::function<size_t(uint64_t
     bool applied = false;
     uint32_t stamp = 0;
     found = record_at(size, read, at, generation, sequence, &r, &applied, &stamp, &length);
-    if (found == Found::kBroken) j.lost.push_back({r.op, r.record, {}});
+    if (found == Found::kBroken) {
+      note_stamps(j, stamp, r);
+      j.lost.push_back(r);
+      j.lost_from = sequence;
+    }
     if (found != Found::kOurs) break;
     if ((read_bytes += length) > kReadLimit) {
       j.end = JournalView::End::kTooLarge;
       break;
     }
     last_applied = applied;
-    j.stamps.push_back(stamp);
-    for (const auto& w : r.writes)
-      if (w.file == 0 && w.offset == 0 && w.bytes.size() >= 83)
-        j.stamps.push_back((get_u32(w.bytes.data() + 75) & 0xFFFFFF) | ((w.bytes[79] & 0xFFu) << 24));
+    note_stamps(j, stamp, r);
     j.records.push_back(std::move(r));
     at += length;
   }
@@ -159,7 +172,8 @@ JournalView read_journal_view(uint64_t size, const std::function<size_t(uint64_t
       if (record_at(size, read, next, generation, ++sequence, &after, &applied, &stamp, &length) != Found::kOurs ||
           (read_bytes += length) > kReadLimit)
         break;
-      j.lost.push_back({after.op, after.record, {}});
+      note_stamps(j, stamp, after);  // (it may have reached the files)
+      j.lost.push_back(std::move(after));
     }
     j.end = j.lost.size() > 1 ? JournalView::End::kDamaged : JournalView::End::kTorn;
   }
@@ -204,6 +218,15 @@ void apply_journal(const JournalView& j, uint8_t file, std::vector<uint8_t>* byt
   }
 }
 
+bool journal_leaves(const std::vector<JournalView::Record>& records, uint32_t stamp) {
+  for (const JournalView::Record& r : records)
+    for (const JournalView::Write& w : r.writes)
+      if (w.file == 0 && w.offset == 0 && w.bytes.size() >= 83 &&
+          ((get_u32(w.bytes.data() + 75) & 0xFFFFFF) | ((w.bytes[79] & 0xFFu) << 24)) == stamp)
+        return true;
+  return false;
+}
+
 std::string change_text(uint8_t op, uint32_t record) {
   std::string text = operation(op);
   if (op >= 1 && op <= 3) text += " of record " + std::to_string(record);
@@ -221,19 +244,24 @@ std::vector<std::string> journal_findings(const JournalView& j, const std::strin
   if (j.end == JournalView::End::kTooLarge)
     out.push_back(data_name + ": the changes in " + journal_name +
                   " run past 1 GiB, far more than a journal holds: stations refuse to open the file");
-  if (j.end == JournalView::End::kTorn)
+  if (j.end == JournalView::End::kTorn && !j.lost_reached_files)
     out.push_back(data_name + ": the last change, " + change_text(j.lost[0].op, j.lost[0].record) +
                   ", was never committed: its record in " + journal_name +
                   " is cut short or fails its checksum (checked here as the files are without it)");
+  if (j.end == JournalView::End::kTorn && j.lost_reached_files)
+    out.push_back(data_name + ": the last change, " + change_text(j.lost[0].op, j.lost[0].record) +
+                  ", fails its checksum in " + journal_name + ", though " + data_name +
+                  " has it already: the journal is damaged; the next station to open the file copies it aside");
   if (j.end == JournalView::End::kDamaged) {
     std::string lost;
     for (size_t i = 1; i < j.lost.size() && i <= 10; ++i)
       lost += (i > 1 ? ", " : "") + change_text(j.lost[i].op, j.lost[i].record);
     if (j.lost.size() > 11) lost += ", ...";
-    out.push_back(data_name + ": " + journal_name + " is damaged at change " + std::to_string(j.records.size() + 1) +
+    out.push_back(data_name + ": " + journal_name + " is damaged at change " + std::to_string(j.lost_from) +
                   " (" + change_text(j.lost[0].op, j.lost[0].record) + "), which fails its checksum; it and the " +
-                  std::to_string(j.lost.size() - 1) + " saved after it (" + lost +
-                  ") cannot be replayed and are lost; the next station to open the file copies the journal aside");
+                  std::to_string(j.lost.size() - 1) + " saved after it (" + lost + ") cannot be replayed" +
+                  (j.lost_reached_files ? ", though they reached the files" : " and are lost") +
+                  "; the next station to open the file copies the journal aside");
   }
   return out;
 }
