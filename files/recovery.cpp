@@ -184,8 +184,9 @@ void recover(FileControl& fc, JournalScan scan) {
     records.clear();
   } else {
     if (const Outside out = first_outside(fc, records, handles); out.record < records.size()) {
-      aside = "A CHANGE WRITES OUTSIDE " +
-              base_name(out.file == 0 ? fc.path : key_file_name(fc.path, fc.keys[out.file - 1]));
+      KeyControl key;  // (a key the file may not have)
+      key.number = out.file;
+      aside = "A CHANGE WRITES OUTSIDE " + base_name(out.file == 0 ? fc.path : key_file_name(fc.path, key));
       lost.insert(lost.begin(), records.begin() + static_cast<ptrdiff_t>(out.record), records.end());
       records.resize(out.record);
     }

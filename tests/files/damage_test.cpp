@@ -38,7 +38,12 @@ TEST_F(DamageTest, ARecordCutShortIs36) {
   std::filesystem::resize_file("NAMES.DAT", 461 + 20 * 143 + 3);
   Station& s = station();
   ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
-  EXPECT_NE(s.fatal([&] { GET(s.names.file, s.n(21)); }).find("ERROR CODE:36 "), std::string::npos);
+  // The report, then what to do about it.
+  const std::string halt = s.fatal([&] { GET(s.names.file, s.n(21)); });
+  EXPECT_NE(halt.find("/NAMES.DAT\r\nERROR CODE:36 INVALID DATA FILE\r\nDOS ERROR :0 \r\n"
+                      "END THE PROGRAM AT EVERY STATION, THEN RUN tagdata rebuild\r\n"),
+            std::string::npos)
+      << halt;
   // An ADD would leave a gap of empty records that read as live ones: it stops instead.
   s.set(s.names.name, "AFTER THE CUT");
   EXPECT_NE(s.fatal([&] { ADD(s.names.file); }).find("ERROR CODE:36 "), std::string::npos);
@@ -104,7 +109,9 @@ TEST_F(DamageTest, DamagedNodesAre38) {
                         Case{1 * 512 + 13, {0x40, 0, 0, 0}}}) {  // a leaf entry naming no record
     patch("NAMES.K01", 0, good);
     patch("NAMES.K01", c.at, c.bytes);
-    EXPECT_NE(walk().find("ERROR CODE:38 "), std::string::npos) << c.at;
+    const std::string halt = walk();
+    EXPECT_NE(halt.find("ERROR CODE:38 INVALID KEY FILE\r\n"), std::string::npos) << c.at;
+    EXPECT_NE(halt.find("\r\nEND THE PROGRAM AT EVERY STATION, THEN RUN tagdata rebuild\r\n"), std::string::npos) << halt;
   }
 }
 
