@@ -136,11 +136,7 @@ void add_and_die(MemFileSystem& fs, const std::string& name) {
   ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
   dying.arm();
   try {
-    RuntimeScope scope(s.rt());
-    s.set(s.names.record, "");
-    std::memset(s.at(s.names.phone), 0, 6);
-    s.set(s.names.name, name);
-    ADD(s.names.file);
+    s.add_name(name);
   } catch (const ProgramEnd&) {
   }
   ASSERT_TRUE(dying.dead());

@@ -107,8 +107,9 @@ int export_command(Io& io, Which which, bool key_order, const std::string& out_p
       if (probe.cut_short) {
         key_order = false;  // said below, with what is missing
       } else if (probe.unwalkable_keys.count(key_file)) {
-        io.err << "tagdata: " << key_file << " is damaged (tagdata check tells how): the records of " << t.data_file
-               << " are written in record order instead\n";
+        const bool gone = rt().platform().files->kind(key_file) == platform::FileKind::kMissing;
+        io.err << "tagdata: " << key_file << (gone ? " is missing" : " is damaged (tagdata check tells how)")
+               << ": the records of " << t.data_file << " are written in record order instead\n";
         key_order = false;
       }
     }
