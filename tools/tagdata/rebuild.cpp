@@ -111,8 +111,9 @@ int rebuild_command(Io& io) {
       const std::string lost = lost_file_name(name);
       std::string why;
       files::SalvageReport mend;
+      const Operand buffer = record;  // (a binding a lambda may take)
       const uint16_t e = files::SALVAGE(file, &mend, [&](const std::vector<files::DroppedRecord>& dropped) {
-        why = keep_lost_records(t, record, dropped);
+        why = keep_lost_records(t, buffer, dropped);
         return why.empty();
       });
       if (e == kErrUnableToLogTransaction) {
