@@ -329,7 +329,7 @@ DosError MemFileSystem::match_owner(Handle h, const std::string& like) {
   if (it != files_.end()) {
     o->file->owner = {it->second->owner.mode & 0666, it->second->owner.group};
   } else if (full_path(like) == full_path(folder_)) {
-    o->file->owner = {(o->file->owner.mode & 0606) | (folder_owner.mode & 0060), folder_owner.group};
+    o->file->owner = {(o->file->owner.mode & 0666) | (folder_owner.mode & 0060), folder_owner.group};
   } else {
     return fail(dos::kFileNotFound);
   }

@@ -93,6 +93,14 @@ TEST_F(FileFacts, ANewFileTakesTheGroupAndModeOfItsDataFileOrOfItsFolder) {
   ASSERT_EQ(::fstat(journal, &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0660u);
   EXPECT_EQ(st.st_gid, group);
+  // A folder of the user's own: the group gets nothing the umask did not give.
+  fs::create_directory(at("private"));
+  ASSERT_EQ(::chmod(at("private").c_str(), 0700), 0);
+  const Handle own = make("private/NAMES.DAT");
+  EXPECT_EQ(files_.match_owner(own, at("private")), 0);
+  ASSERT_EQ(::fstat(own, &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  files_.close(own);
   files_.close(data);
   files_.close(journal);
   ::umask(old_mask);

@@ -54,9 +54,10 @@ void tell(Io& io, const char* name, const files::SalvageReport& mend, const std:
   if (!mend.undeleted.empty())
     io.err << "tagdata: " << name << ": " << (mend.undeleted.size() == 1 ? "record " : "records ")
            << numbers(mend.undeleted)
-           << (mend.undeleted.size() == 1 ? " was" : " were")
-           << " marked deleted, yet on no deleted chain and whole: kept as live records (check "
-           << (mend.undeleted.size() == 1 ? "it" : "them") << ")\n";
+           << (mend.undeleted.size() == 1 ? " was marked deleted, yet on no deleted chain and whole: kept as a live "
+                                            "record (check it)\n"
+                                          : " were marked deleted, yet on no deleted chain and whole: kept as live "
+                                            "records (check them)\n");
   if (!mend.dropped.empty()) {
     std::vector<uint32_t> cut;
     for (const files::DroppedRecord& d : mend.dropped) cut.push_back(d.number);

@@ -140,7 +140,7 @@ TEST_F(TagdataTest, AHeaderChecksumAndADeletedMarkFromDamageArePutRightAndNoReco
             std::string::npos)
       << rebuilt.out;
   EXPECT_NE(rebuilt.err.find("tagdata: NAMES.DAT: record 100 was marked deleted, yet on no deleted chain and whole: "
-                             "kept as live records (check it)\n"),
+                             "kept as a live record (check it)\n"),
             std::string::npos)
       << rebuilt.err;
   EXPECT_EQ(tool({"check"}).rc, 0);
