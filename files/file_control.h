@@ -136,6 +136,7 @@ struct FileControl {
   unsigned index = 0;
   JournalState journal;
   bool keys_closed = false;  // opened without its key files (SHARE_RECORDS): no change may be made
+  bool made_now = false;     // CREATE made the data file and opens it: a journal beside it is an earlier file's
   std::shared_ptr<Change> change;  // the change being made, until it is committed or dropped
   StationCache cache;  // what is kept of the file between statements
   FileTable* table = nullptr;  // the run's table this record belongs to

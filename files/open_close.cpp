@@ -306,10 +306,14 @@ void CREATE(Operand file) {
     // found no file never make it at once. One made meanwhile by another station is
     // kept, and opened as CREATE opens it.
     const FolderLock lock(path.substr(0, path.rfind('/') + 1));
-    if (!whole_data_file(path)) create_data_file(fc, path, "ERROR IN CREATE", lock.handle());
+    if (!whole_data_file(path)) {
+      create_data_file(fc, path, "ERROR IN CREATE", lock.handle());
+      fc.made_now = true;
+    }
   }
   if (error_code() != kErrNone) return;
   set_error(open_file(fc, false, true));
+  fc.made_now = false;
 }
 
 void CLOSE(Operand file) {

@@ -275,11 +275,11 @@ void recover_if_unfinished(FileControl& fc) {
 void recover_at_open(FileControl& fc) {
   if (!has_journal(fc)) return;
   JournalScan scan = read_journal(fc);
-  // The checks of the key files are those of this data file's journal.
+  // The key files are checked against the journal's checks, even those of a journal
+  // of another data file (a copy of the folder has the same key files: at worst a
+  // sound key file is rebuilt), unless CREATE has just made the data file anew.
+  if (!fc.made_now) mark_foreign_keys(fc, scan);
   const uint64_t identity = fs().identity(fc.handle);
-  if ((scan.header.identity == 0 || identity == 0 || scan.header.identity == identity) &&
-      journal_belongs(scan, fc.hdr.stamp()))
-    mark_foreign_keys(fc, scan);
   if (!scan.records.empty() || scan.end != JournalEnd::kClean) {
     recover(fc, std::move(scan));
   } else if (identity != 0 && scan.header.identity != identity) {
