@@ -5,6 +5,7 @@
 
 #include "dies_after_commit.h"
 #include "fixture.h"
+#include "read_only_files.h"
 
 namespace tagset::files::testing {
 namespace {
@@ -58,6 +59,35 @@ TEST(JournalOpen, AJournalThatCannotBeOpenedOrMadeStopsTheOpenAndKeepsItsChange)
     EXPECT_EQ(shown, missing ? std::vector<std::string>{}
                              : std::vector<std::string>{"RECOVERING NAMES.DAT AFTER A CRASH"});
   }
+}
+
+// The files where this station may only read them: it opens them read-only (67), with
+// no journal of its own, and says that a change waits which it cannot finish.
+TEST(JournalOpen, AStationThatMayOnlyReadSaysThatAChangeWaitsItCannotFinish) {
+  MemFileSystem fs;
+  {
+    Station s(false, &fs);
+    ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
+    ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+  }
+  DiesAfterCommit dying(fs);
+  {
+    Station s(false, &dying);
+    s.abandoned = true;
+    ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
+    dying.arm();
+    try {
+      s.add_name("COMMITTED");
+    } catch (const ProgramEnd&) {
+    }
+  }
+  fs.kill();
+  ReadOnlyFiles reading(fs);
+  Station s(false, &reading);
+  std::vector<std::string> shown;
+  s.rt().ui.file_notice = [&](std::string_view t) { shown.emplace_back(t); };
+  EXPECT_EQ(s.run([&] { SHARE(s.names.file); }), kErrFileOpenedReadOnly);
+  EXPECT_EQ(shown, std::vector<std::string>{"NAMES.JNL: A CHANGE WAITS THAT A READ-ONLY STATION CANNOT FINISH"});
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/file_system_wrapper.h"
 #include "platform/posix_files.h"
+#include "tests/files/read_only_files.h"
 #include "tests/tools/tagdata/fixture.h"
 
 namespace tagset::tagdata::testing {
@@ -245,23 +245,9 @@ TEST_F(TagdataExportTest, ACutDataFileIsExportedWholeRecordByWholeRecordInEither
 
 // The files where they may only be read (a read-only mount, a user who may not
 // write them): the export writes them as they are.
-class ReadOnlyFiles final : public platform::FileSystemWrapper {
- public:
-  ReadOnlyFiles() : FileSystemWrapper(posix_) {}
-  platform::DosError open(const std::string& p, platform::Access a, platform::Share s, platform::Handle* h) override {
-    if (a != platform::Access::kRead) return platform::dos::kAccessDenied;
-    return FileSystemWrapper::open(p, a, s, h);
-  }
-  platform::DosError create(const std::string&, platform::Share, platform::Handle*) override {
-    return platform::dos::kAccessDenied;
-  }
-
- private:
-  platform::PosixFileSystem posix_;
-};
-
 TEST_F(TagdataExportTest, AFolderThatMayOnlyBeReadIsExported) {
-  ReadOnlyFiles files;
+  platform::PosixFileSystem posix;
+  files::testing::ReadOnlyFiles files(posix);
   for (const char* order : {"key", "record"}) {
     SCOPED_TRACE(order);
     std::ostringstream out, err;
