@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/file_system_wrapper.h"
+#include "tests/files/fixture.h"
 
 namespace tagset::files::testing {
 
@@ -57,5 +58,20 @@ class DiesAfterCommit final : public platform::FileSystemWrapper {
   bool armed_ = false, dead_ = false;
   std::map<platform::Handle, std::string> paths_;
 };
+
+// A station on `files` that adds `name` and dies as soon as that change is committed:
+// the journal alone holds it. False when the station did not get so far.
+inline bool add_and_die(platform::FileSystem& files, const std::string& name) {
+  DiesAfterCommit dying(files);
+  Station s(false, &dying);
+  s.abandoned = true;
+  if (s.run([&] { SHARE(s.names.file); }) != kErrNone) return false;
+  dying.arm();
+  try {
+    s.add_name(name);
+  } catch (const ProgramEnd&) {
+  }
+  return dying.dead();
+}
 
 }  // namespace tagset::files::testing

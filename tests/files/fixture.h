@@ -137,6 +137,17 @@ struct Station {
   }
 };
 
+// A folder as a user leaves it: NAMES made, `count` names in it ("NAME <first + i>"),
+// the file closed (its journal emptied).
+inline void seed_names(platform::FileSystem* files, int count, int first = 10) {
+  Station s(false, files);
+  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
+  for (int i = 0; i < count; ++i) s.add_name("NAME " + std::to_string(first + i));
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+}
+
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {

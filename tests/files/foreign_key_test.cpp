@@ -11,23 +11,14 @@ namespace {
 
 using platform::MemFileSystem;
 
-void seed(MemFileSystem& fs, int count) {
-  Station s(false, &fs);
-  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
-  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
-  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
-  for (int i = 0; i < count; ++i) s.add_name("NAME " + std::to_string(1000 + i));
-  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
-}
-
 // In the folder itself, and in a copy of it (whose data file is another file, yet with
 // the same key files as the journal knows them).
 TEST(ForeignKey, AKeyFileFromAnotherFolderIsRebuiltNotTrusted) {
   for (const bool copied : {false, true}) {
     SCOPED_TRACE(copied ? "in a copy of the folder" : "in the folder");
     MemFileSystem made, there;
-    seed(made, 340);
-    seed(there, 40);
+    seed_names(&made, 340, 1000);
+    seed_names(&there, 40, 1000);
     MemFileSystem copy;
     for (const std::string& path : made.paths()) copy.put(path, made.contents(path));
     MemFileSystem& here = copied ? copy : made;

@@ -16,27 +16,12 @@ TEST(JournalOpen, AJournalThatCannotBeOpenedOrMadeStopsTheOpenAndKeepsItsChange)
   for (const bool missing : {false, true}) {
     SCOPED_TRACE(missing ? "the journal missing and not to be made" : "the journal there and not to be opened");
     MemFileSystem fs;
-    {
-      Station s(false, &fs);
-      ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
-      ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
-      ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
-      for (int i = 0; i < 5; ++i) s.add_name("NAME " + std::to_string(i));
-      ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
-    }
+    seed_names(&fs, 5);
     if (missing) {
       ASSERT_EQ(fs.remove("NAMES.JNL"), 0);
     } else {
       // Another station commits a person and dies before the data file has it.
-      DiesAfterCommit dying(fs);
-      Station s(false, &dying);
-      s.abandoned = true;
-      ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
-      dying.arm();
-      try {
-        s.add_name("COMMITTED");
-      } catch (const ProgramEnd&) {
-      }
+      ASSERT_TRUE(add_and_die(fs, "COMMITTED"));
       fs.kill();
     }
     const std::string journal = fs.contents("NAMES.JNL"), names = fs.contents("NAMES.DAT");
@@ -65,22 +50,8 @@ TEST(JournalOpen, AJournalThatCannotBeOpenedOrMadeStopsTheOpenAndKeepsItsChange)
 // no journal of its own, and says that a change waits which it cannot finish.
 TEST(JournalOpen, AStationThatMayOnlyReadSaysThatAChangeWaitsItCannotFinish) {
   MemFileSystem fs;
-  {
-    Station s(false, &fs);
-    ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
-    ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
-  }
-  DiesAfterCommit dying(fs);
-  {
-    Station s(false, &dying);
-    s.abandoned = true;
-    ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
-    dying.arm();
-    try {
-      s.add_name("COMMITTED");
-    } catch (const ProgramEnd&) {
-    }
-  }
+  seed_names(&fs, 0);
+  ASSERT_TRUE(add_and_die(fs, "COMMITTED"));
   fs.kill();
   ReadOnlyFiles reading(fs);
   Station s(false, &reading);

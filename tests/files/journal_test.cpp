@@ -111,36 +111,10 @@ TEST(Journal, AJournalThatReachesItsByteLimitIsCheckpointed) {
   EXPECT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
 }
 
-// Twenty names, the files closed: a folder as a user leaves it.
-void seed(MemFileSystem& fs) {
-  Station s(false, &fs);
-  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
-  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
-  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
-  for (int i = 0; i < 20; ++i) s.add_name("NAME " + std::to_string(10 + i));
-  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
-}
-
 // Each file of `from` put into a new file system: a copy of the folder (cp -a), whose
 // files are other files with the same bytes.
 void copy_folder(const MemFileSystem& from, MemFileSystem& to) {
   for (const std::string& path : from.paths()) to.put(path, from.contents(path));
-}
-
-// A station on `fs` that adds `name` and dies as soon as that change is committed:
-// the journal alone holds it.
-void add_and_die(MemFileSystem& fs, const std::string& name) {
-  DiesAfterCommit dying(fs);
-  Station s(false, &dying);
-  s.abandoned = true;
-  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
-  dying.arm();
-  try {
-    s.add_name(name);
-  } catch (const ProgramEnd&) {
-  }
-  ASSERT_TRUE(dying.dead());
-  fs.kill();
 }
 
 // The folder was copied; in the copy a person was added by a station that then died,
@@ -150,11 +124,12 @@ void add_and_die(MemFileSystem& fs, const std::string& name) {
 // itself the change is finished.
 TEST(Journal, AJournalFromACopyOfTheFolderIsSetAsideNeverReplayed) {
   MemFileSystem base;
-  seed(base);
+  seed_names(&base, 20);
   MemFileSystem first, copy;
   copy_folder(base, first);
   copy_folder(base, copy);
-  add_and_die(copy, "ONLY IN THE COPY");
+  ASSERT_TRUE(add_and_die(copy, "ONLY IN THE COPY"));
+  copy.kill();
   const std::string journal = copy.contents("NAMES.JNL");
   first.put("NAMES.JNL", journal);
   const std::string names = first.contents("NAMES.DAT");
@@ -182,7 +157,7 @@ TEST(Journal, AJournalFromACopyOfTheFolderIsSetAsideNeverReplayed) {
 // limit made small) are refused: the open stops and says so, and nothing is changed.
 TEST(Journal, AJournalFarPastItsLimitIsRefusedWithAMessage) {
   MemFileSystem fs;
-  seed(fs);
+  seed_names(&fs, 20);
   {
     Station s(false, &fs);
     s.abandoned = true;

@@ -7,6 +7,7 @@
 #include "files/journal_format.h"
 #include "platform/mem_files.h"
 #include "tests/files/fixture.h"
+#include "tests/tools/tagdata/findings.h"
 #include "tools/tagdata/check.h"
 
 namespace tagset::files::testing {
@@ -19,14 +20,7 @@ using platform::MemFileSystem;
 // one was being written to the journal: its last bytes never got there, and the
 // data file never had it.
 void seed(MemFileSystem& fs, bool cut) {
-  {
-    Station s(false, &fs);
-    ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
-    ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
-    ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
-    for (int i = 0; i < 20; ++i) s.add_name("NAME " + std::to_string(10 + i));
-    ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
-  }
+  seed_names(&fs, 20);
   Station s(false, &fs);
   s.abandoned = true;
   ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
@@ -49,11 +43,7 @@ void seed(MemFileSystem& fs, bool cut) {
   }
 }
 
-std::vector<std::string> findings(MemFileSystem& fs) {
-  tagdata::CheckResult r;
-  tagdata::check_data_file("/mem", "NAMES.DAT", "", &r, &fs);
-  return r.findings;
-}
+using tagset::testing::findings;
 
 // A last record cut short as it was written is a change never committed: the checker
 // says so, the station drops it without a word (and makes it no record). A record

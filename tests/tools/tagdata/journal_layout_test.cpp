@@ -7,21 +7,13 @@
 #include "files/journal.h"
 #include "platform/mem_files.h"
 #include "tests/files/fixture.h"
+#include "tests/tools/tagdata/findings.h"
 #include "tools/tagdata/check.h"
 
 namespace tagset::files::testing {
 namespace {
 
 using platform::MemFileSystem;
-
-void seed(MemFileSystem& fs) {
-  Station s(false, &fs);
-  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
-  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
-  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
-  for (int i = 0; i < 20; ++i) s.add_name("NAME " + std::to_string(10 + i));
-  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
-}
 
 // The journal with one change of the given writes in it, not yet applied: as a
 // station would leave it that died right after its commit.
@@ -40,11 +32,7 @@ void plant(MemFileSystem& fs, const std::vector<JournalWrite>& writes) {
   fs.put("NAMES.JNL", journal);
 }
 
-std::vector<std::string> findings(MemFileSystem& fs) {
-  tagdata::CheckResult r;
-  tagdata::check_data_file("/mem", "NAMES.DAT", "", &r, &fs);
-  return r.findings;
-}
+using tagset::testing::findings;
 
 TEST(JournalLayout, AWriteOutsideItsFileIsNeverReplayedAndTheCheckerSaysWhere) {
   const std::vector<uint8_t> sixteen(16, 'X'), thirty_two(32, 'Y');
@@ -65,7 +53,7 @@ TEST(JournalLayout, AWriteOutsideItsFileIsNeverReplayedAndTheCheckerSaysWhere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MemFileSystem fs;
-    seed(fs);
+    seed_names(&fs, 20);
     const std::string names = fs.contents("NAMES.DAT"), keys = fs.contents("NAMES.K01");
     plant(fs, c.writes);
     EXPECT_EQ(findings(fs), std::vector<std::string>{"NAMES.DAT: NAMES.JNL: change 1 (a PUT of record 3) writes outside " +
@@ -93,7 +81,7 @@ TEST(JournalLayout, AWriteOutsideItsFileIsNeverReplayedAndTheCheckerSaysWhere) {
 // replayed, a write of no bytes among them.
 TEST(JournalLayout, WritesWithinTheFilesAndOneStepBeyondAreReplayed) {
   MemFileSystem fs;
-  seed(fs);
+  seed_names(&fs, 20);
   const std::string names = fs.contents("NAMES.DAT");
   const uint64_t end = names.size();
   // A record appended right after the last one, a name rewritten in record 3, and a

@@ -16,6 +16,7 @@
 #include "platform/mem_files.h"
 #include "tests/files/fixture.h"
 #include "tests/tools/tagdata/live_records.h"
+#include "tests/tools/tagdata/findings.h"
 #include "tools/tagdata/check.h"
 
 namespace tagset::files::testing {
@@ -41,11 +42,7 @@ uint16_t depth(const MemFileSystem& fs) {
   return k.size() < 35 ? 0 : get_u16(reinterpret_cast<const uint8_t*>(k.data()) + 33);
 }
 
-std::vector<std::string> findings(MemFileSystem& fs) {
-  tagdata::CheckResult r;
-  tagdata::check_data_file("/mem", "NAMES.DAT", "", &r, &fs);
-  return r.findings;
-}
+using tagset::testing::findings;
 
 // TAGSET_SOAK=n: n times as many random power cuts at each stop.
 int soak() {
@@ -139,6 +136,23 @@ class PowerLoss : public ::testing::Test {
     const bool before = live == models_[done];
     const bool after = done + 1 < models_.size() && live == models_[done + 1];
     EXPECT_TRUE(before || after) << what << ": " << done << " steps returned; the records match neither";
+  }
+
+  // A power cut that keeps a random part (drawn from `rng`) of what was not synced.
+  static void random_cut(MemFileSystem& fs, std::mt19937& rng) {
+    std::vector<bool> keep(fs.unsynced().size());
+    for (size_t i = 0; i < keep.size(); ++i) keep[i] = rng() % 2;
+    fs.cut_power([&keep](size_t i) { return keep[i]; });
+  }
+  // How many writes the next station's open of `fs` (its recovery) makes.
+  static uint64_t recovery_writes(const MemFileSystem& fs) {
+    MemFileSystem probe(fs);
+    const uint64_t before = probe.writes();
+    {
+      Station s(false, &probe);
+      EXPECT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+    }
+    return probe.writes() - before;
   }
 
   static MemFileSystem* base_;
@@ -292,21 +306,12 @@ TEST_F(PowerLoss, AFullDiskAtEveryWriteOfAReplayKeepsTheChangeUntilThereIsRoom) 
     MemFileSystem stopped(*base_);
     stopped.stop_after(k);
     const size_t done = run_until_stopped(stopped);
-    if (k % 2) {
+    std::mt19937 rng(static_cast<unsigned>(k));
+    if (k % 2)
       stopped.kill();
-    } else {
-      std::mt19937 rng(static_cast<unsigned>(k));
-      std::vector<bool> keep(stopped.unsynced().size());
-      for (size_t i = 0; i < keep.size(); ++i) keep[i] = rng() % 2;
-      stopped.cut_power([&keep](size_t i) { return keep[i]; });
-    }
-    MemFileSystem probe(stopped);
-    const uint64_t before = probe.writes();
-    {
-      Station s(false, &probe);
-      ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
-    }
-    const uint64_t replay_writes = probe.writes() - before;
+    else
+      random_cut(stopped, rng);
+    const uint64_t replay_writes = recovery_writes(stopped);
     for (uint64_t j = 0; j <= replay_writes; ++j) {
       const std::string what = "write " + std::to_string(k) + ", disk full after replay write " + std::to_string(j);
       MemFileSystem full(stopped);
@@ -507,20 +512,9 @@ TEST_F(PowerLoss, ARecoveryCutShortIsFinishedByTheNextStation) {
     stopped.stop_after(k);
     const size_t done = run_until_stopped(stopped);
     std::mt19937 rng(static_cast<unsigned>(k));
-    const auto random_cut = [&rng](MemFileSystem& fs) {
-      std::vector<bool> keep(fs.unsynced().size());
-      for (size_t i = 0; i < keep.size(); ++i) keep[i] = rng() % 2;
-      fs.cut_power([&keep](size_t i) { return keep[i]; });
-    };
-    random_cut(stopped);
-    MemFileSystem probe(stopped);
-    const uint64_t before = probe.writes();
-    {
-      Station s(false, &probe);
-      ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
-    }
-    const uint64_t recovery_writes = probe.writes() - before;
-    for (uint64_t j = 1; j <= recovery_writes; ++j) {
+    random_cut(stopped, rng);
+    const uint64_t writes = recovery_writes(stopped);
+    for (uint64_t j = 1; j <= writes; ++j) {
       MemFileSystem again(stopped);
       again.stop_after(j);
       {
@@ -531,7 +525,7 @@ TEST_F(PowerLoss, ARecoveryCutShortIsFinishedByTheNextStation) {
         } catch (const ProgramEnd&) {
         }
       }
-      random_cut(again);
+      random_cut(again, rng);
       ++points;
       reopen_and_check(again, done, "write " + std::to_string(k) + ", then recovery write " + std::to_string(j));
       if (HasFailure()) return;

@@ -128,16 +128,7 @@ TEST_F(TwoUsersTest, AJournalAMemberCannotWriteStopsThatMemberAndKeepsTheOthersC
   ASSERT_EQ(::chmod("NAMES.JNL", 0644), 0);
   EXPECT_EQ(as(0, [] {
               platform::PosixFileSystem posix;
-              files::testing::DiesAfterCommit dying(posix);
-              Station s(false, &dying);
-              s.abandoned = true;
-              if (s.run([&] { files::SHARE(s.names.file); }) != 0) return 1;
-              dying.arm();
-              try {
-                s.add_name("COMMITTED BY A");
-              } catch (const ProgramEnd&) {
-              }
-              return dying.dead() ? 0 : 2;
+              return files::testing::add_and_die(posix, "COMMITTED BY A") ? 0 : 1;
             }),
             0);
   const std::string journal = read("NAMES.JNL");
