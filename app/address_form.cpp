@@ -3,9 +3,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/bottom_word.h"
 #include "app/choose_category.h"
 #include "app/entry_form.h"
 #include "app/globals.h"
+#include "app/phone_picture.h"
 #include "app/procedures.h"
 #include "core/calls.h"
 #include "core/flow.h"
@@ -48,6 +50,13 @@ bool find_category(int32_t no) {
 bool no_categories() {
   files::SET(G.categories.cat_key);
   return files::IS_EOF(G.categories.file);
+}
+
+// True when the person in the record buffer is in no category: no mailing label prints for them.
+bool in_no_category() {
+  for (const Operand& c : G.names.cat)
+    if (get_long(c) != 0) return false;
+  return true;
 }
 
 // Shown at the top of every turn: the fields' values, each category's name, the message line.
@@ -103,7 +112,7 @@ void declare_ADDR_F(ProcedureBuilder& b) {
   const Operand p18 = b.picture(string_picture(18));
   const Operand p2 = b.picture(string_picture(2));
   const Operand p10 = b.picture(string_picture(10));
-  const Operand phone = b.picture(phone_picture());
+  const Operand phone = b.picture(phone_field_picture());
   const Operand number = b.picture(app_numeric_picture(2));
   const Operand empty = b.string_const("");
   ScreenBuilder s(b);
@@ -141,9 +150,11 @@ void declare_ADDR_F(ProcedureBuilder& b) {
   s.entry(7, 17, G.names.address, p30, form_field(left));
   m.second_address_field = s.entry(8, 17, G.names.address1, p30, form_field(left));
   s.entry(9, 17, G.names.city, p18, form_field(left));
-  s.entry(10, 17, G.names.state, p2, form_field(left));
+  s.entry(10, 17, G.names.state, p2, form_field(left | kOptUpper));
   s.entry(11, 17, G.names.zip, p10, form_field(left));
-  s.entry(12, 17, G.names.phone, phone, form_field(kOptInsert));
+  // One column to the left of the others: the bracket stands in their column and an
+  // eleventh digit before it.
+  s.entry(12, 16, G.names.phone, phone, form_field(kOptInsert));
   for (int i = 0; i < 6; ++i)
     m.category_field[i] = s.entry(14 + i, 17, G.names.cat[i], number, form_field(kOptInsert));
   f.save = s.placeholder();
@@ -165,6 +176,8 @@ void ADDR_F() {
                   .state = m.state,
                   .checks = checks,
                   .display = show_form});
+  if (when(get_long(G.action) == kNoAction && get_long(m.state.mode) != kDeleteAction && in_no_category()))
+    say_on_bottom_row("Saved, but in no category: " + clip(get_text(G.names.name)) + " gets no mailing label");
 }
 
 }  // namespace tagset::app

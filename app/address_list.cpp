@@ -2,6 +2,7 @@
 // locator; ADDR_F adds, changes and deletes them.
 #include "app/browse.h"
 #include "app/globals.h"
+#include "app/phone_picture.h"
 #include "app/procedures.h"
 #include "core/memory_table.h"
 #include "core/program.h"
@@ -24,7 +25,7 @@ void declare_ADDR_T(ProcedureBuilder& b) {
   Browse& br = m.browse;
   br.declare_variables(b);
   br.declare_locator(b, 30);
-  const Operand phone = b.picture(phone_picture());
+  const Operand phone = b.picture(phone_field_picture());
   TableBuilder t(b);
   const Operand row_name = t.string_field(30);
   const Operand row_phone = t.decimal_field(11, 0);
@@ -55,7 +56,7 @@ void declare_ADDR_T(ProcedureBuilder& b) {
   s.colour_area(7, 4, 12, 46, 0x0B);
   br.begin_list(s, 11, 8, 4, 45);
   const Operand show_name = s.blank(8, 4, 30);
-  const Operand show_phone = s.display(8, 36, phone);
+  const Operand show_phone = s.display(8, 35, phone);  // its bracket at column 36
   s.end_repeat();
   br.screen = s.end();
 

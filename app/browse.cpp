@@ -46,11 +46,12 @@ void Browse::declare_locator(AreaBuilder& b, int width) {
   locator.text = b.string_var(static_cast<uint8_t>(width));
 }
 
-void Browse::place_locator(screen::ScreenBuilder& s, int row, int col, Operand record_field) {
+void Browse::place_locator(screen::ScreenBuilder& s, int row, int col, Operand record_field, Operand by_key) {
   locator.entry = s.blank(row, col, locator.width, screen::colour_of(0x70));
   locator.row = row;
   locator.col = col;
   locator.record = record_field;
+  locator.key = by_key;
 }
 
 void Browse::begin_list(screen::ScreenBuilder& s, int rows, int row, int col, int bar_cols) {
@@ -106,6 +107,7 @@ void Browse::run() {
 Next Browse::alert_turn() {
   const int32_t rows_before = table_count(table);
   on_alert(*this);
+  if (has_locator) locator_show();  // the window the handler opened took the cursor
   // Back to the list for a key of its own: going on from the field after it would
   // run through the placeholders with the key the handler left behind (F10 again,
   // or an Esc or Ctrl-Esc of the window it called, which would leave the list).
@@ -183,9 +185,8 @@ void Browse::add() {
   } else {
     clear(record);
     screen::update_fields(kOmitted, kOmitted);
-    put(G.action, kAddAction);
     SET(file);
-    invoke_procedure(form);
+    run_form(kAddAction);
     target = POINTER(file);
     first_page();
   }
@@ -206,8 +207,7 @@ void Browse::enter(uint16_t key_read) {
     return;
   }
   if (when(form == kOmitted)) return;
-  put(G.action, kChangeAction);
-  invoke_procedure(form);
+  run_form(kChangeAction);
   if (when(get_long(G.action) == kNoAction)) {
     target = POINTER(file);
     find();
@@ -217,9 +217,14 @@ void Browse::enter(uint16_t key_read) {
 void Browse::remove() {
   if (when(form == kOmitted)) return;
   if (when(!get_selected())) return;
-  put(G.action, kDeleteAction);
-  invoke_procedure(form);
+  run_form(kDeleteAction);
   if (when(get_long(G.action) == kNoAction)) refresh();
+}
+
+void Browse::run_form(int32_t action) {
+  put(G.action, action);
+  invoke_procedure(form);
+  if (has_locator) locator_show();
 }
 
 // A turn that began with rows and ends with none (the last one deleted here, or the
@@ -483,7 +488,8 @@ void Browse::locator_search() {
   std::string text = get_text(locator.text);
   text.resize(static_cast<size_t>(locator_length_));
   put(locator.record, text);
-  SET(key, key);
+  const Operand by = locator.key == kOmitted ? key : locator.key;
+  SET(by, by);
   bool found = false;
   if (when(!IS_EOF(file))) {
     NEXT(file);
@@ -491,11 +497,12 @@ void Browse::locator_search() {
   }
   if (when(!found)) {
     // Beyond every name: the last one.
-    SET(key);
+    SET(by);
     PREVIOUS(file);
     found = error_code() == kErrNone;
   }
   if (when(!found)) return;
+  // The record found is in the buffer: the list's own key is positioned on it.
   target = POINTER(file);
   SET(key, key, num(target));
   table_free(table);

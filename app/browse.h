@@ -42,6 +42,8 @@ struct BrowseLocator {
   Operand entry = kOmitted;   // the locator area on the screen (a text entry)
   Operand text = kOmitted;    // string variable of `width` characters
   Operand record = kOmitted;  // the record field the key is built from
+  Operand key = kOmitted;     // the key the text is looked up in; kOmitted: the list's own
+                              // (CAT_T, in number order, finds a category by its name)
   int width = 0;
   int row = 0, col = 0;  // the locator area's position in the window
 };
@@ -70,8 +72,9 @@ class Browse {
   void declare_variables(AreaBuilder& b);
   // Declares the locator's text of `width` characters: the browse has a locator.
   void declare_locator(AreaBuilder& b, int width);
-  // Declares the locator area at row, col of the window; typed text is looked up in `record_field`.
-  void place_locator(screen::ScreenBuilder& s, int row, int col, Operand record_field);
+  // Declares the locator area at row, col of the window; typed text is looked up in
+  // `record_field`, through `by_key` when that is not the list's own key.
+  void place_locator(screen::ScreenBuilder& s, int row, int col, Operand record_field, Operand by_key = kOmitted);
   // Declares the two placeholders, then opens the repeat group of `rows` list rows
   // with the point field, a bar of `bar_cols` at row, col; the caller declares the
   // columns' display entries and ends the group.
@@ -101,6 +104,9 @@ class Browse {
   Next list_turn();
   void list_key(uint16_t key);
   void add();
+  // Hands the record buffer to the form with `action`; once the form is left, the
+  // list's cursor (the locator's) shows again at once.
+  void run_form(int32_t action);
   void enter(uint16_t key);
   void remove();
   void wait_if_emptied(int32_t rows_before);

@@ -74,6 +74,7 @@ void add_category(Browse& br) {
 void declare_CAT_T(ProcedureBuilder& b) {
   Browse& br = m.browse;
   br.declare_variables(b);
+  br.declare_locator(b, 20);
   m.written = b.string_var(kRecordLength);
   const Operand pic2 = b.picture(app_numeric_picture(2));
   TableBuilder t(b);
@@ -93,6 +94,9 @@ void declare_CAT_T(ProcedureBuilder& b) {
   s.text(21, 1, box_line(0xC8, 0xCD, 34, 0xBC), box);
   s.text(18, 2, repeated(0xC4, 34), colour_of(0x06));
   s.text(2, 13, "CATEGORY FILE");
+  // Typed letters find a category by its name, though the list is in number order.
+  s.text(4, 2, "Name Locator: ", colour_of(0x03));
+  br.place_locator(s, 4, 16, G.categories.category, G.categories.catname_key);
   s.text(19, 3, "(INS)", colour_of(0x0B));
   s.text(19, 8, " ", colour_of(0x0E));
   s.text(19, 9, "to Add,", colour_of(0x03));

@@ -24,7 +24,7 @@ void declare_INFO_MNU(ProcedureBuilder& b) {
   using namespace screen;
   m.menu.variable = b.string_var(32);
   ScreenBuilder s(b);
-  s.window(25, 80).at(1, 1).colour(0x1F);
+  s.window(25, 80).at(1, 1).colour(0x1F).help("INFO_MNU");
   s.box(1, 1, 25, 80);
   for (const texts::PlacedText& t : texts::info_screen_texts()) s.text(t.row, t.col, t.text);
   const FieldOpts item{.colour = 0x1F, .selected = 0x70, .designed = true};

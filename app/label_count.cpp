@@ -8,8 +8,8 @@
 
 namespace tagset::app {
 
-Operand declare_label_count(screen::ScreenBuilder& s, int rows, Operand count_picture) {
-  s.window(rows, 38).colour(0x0E);
+Operand declare_label_count(screen::ScreenBuilder& s, int rows, Operand count_picture, std::string_view help_topic) {
+  s.window(rows, 38).colour(0x0E).help(help_topic);
   s.box(1, 1, rows, 38);
   s.text(2, 4, "Select Number of Labels to Print");
   s.entry(2, 36, kOmitted, kOmitted);

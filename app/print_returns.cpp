@@ -1,5 +1,5 @@
-// TAGSET14.PRO, procedure PRNT_RET: printing return-address labels: the label count of copies of every
-// return address that carries the chosen name.
+// TAGSET14.PRO, procedure PRNT_RET: printing return-address labels: the label count of copies of the
+// return address marked on the list.
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -17,6 +17,7 @@
 #include "files/statements.h"
 #include "report/report_builder.h"
 #include "report/report.h"
+#include "schema/countries.h"
 #include "schema/label_lines.h"
 
 namespace tagset::app {
@@ -39,8 +40,7 @@ namespace {
 constexpr int kLineWidth = 30;
 
 struct {
-  Operand end_flag;  // long: 1 once no further address carries the name
-  Operand name;      // the chosen name, kept while the file is read
+  Operand name;      // the chosen address's name, to know it again when it is read
   Operand copy;      // long: copies printed inside Find
   StartReport start;
   Operand report, label, closing;
@@ -61,37 +61,39 @@ bool same_name(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Reads the next address in name order; when it carries the chosen name, builds its
-// last two lines and prints all its copies but one.
-void find() {
-  if (when(files::IS_EOF(G.returns.file))) {
-    put(m.end_flag, 1);
-    return;
-  }
-  files::NEXT(G.returns.file);
+// Reads the address marked on the list again, at its record position; when it is
+// still there, builds its last two lines and prints all its copies but one. False
+// when another station has deleted it meanwhile (or put another address in its place).
+bool print_chosen(int32_t position) {
+  if (when(position == 0)) return false;
+  files::GET(G.returns.file, rt().push_long(position));
   if (when(error_code() != kErrNone || !same_name(get_text(G.returns.name), get_text(m.name)))) {
     let(G.returns.name, m.name);
-    put(m.end_flag, 1);
-    return;
+    return false;
   }
   // The city line fits the 30-character line by shortening the city, never the ZIP.
   const std::string city =
       schema::city_line(get_text(G.returns.city), get_text(G.returns.state), get_text(G.returns.zip), kLineWidth);
-  if (when(clip(get_text(G.returns.address1)).empty())) {
+  const std::string second = clip(get_text(G.returns.address1));
+  if (when(second.empty())) {
     put(m.line3, city);
     put(m.line4, "");
+  } else if (when(schema::is_country_line(second))) {
+    // A letter abroad: the country goes last, below the city.
+    put(m.line3, city);
+    put(m.line4, second);
   } else {
     let(m.line3, G.returns.address1);
     put(m.line4, city);
   }
   put(m.label_blank, " ");
   print_copies_but_one(m.copy, m.label);
+  return true;
 }
 
 }  // namespace
 
 void declare_PRNT_RET(ProcedureBuilder& b) {
-  m.end_flag = b.long_var();
   m.name = b.string_var(30);
   m.copy = b.long_var();
 
@@ -109,22 +111,19 @@ void declare_PRNT_RET(ProcedureBuilder& b) {
 }
 
 void PRNT_RET() {
-  put(m.end_flag, 0);
+  // The address the list marked is the file's current record: only it is printed,
+  // even when other addresses carry the same name.
+  const int32_t chosen = files::POINTER(G.returns.file);
   let(m.name, G.returns.name);
-  clear(G.returns.record, -1);
-  let(G.returns.name, m.name);
 
-  if (!start_print_job(print::JobKind::kLabels)) return;
+  if (!start_print_job(Printout::kLabels, 4)) return;
   print_start_report(m.start);
 
-  files::SET(G.returns.name_key, G.returns.name_key);
-  find();
+  const bool found = print_chosen(chosen);
   report::open_report(m.report);
-
-  while (when(get_long(m.end_flag) == 0)) {
-    report::print_section(m.label);
+  if (when(found)) {
+    print_label(m.label);
     stop_report_on_request(m.report);
-    find();
   }
 
   put(m.closing_blank, " ");

@@ -27,7 +27,7 @@ Next print_return_labels() {
 void declare_SEL_NO(ProcedureBuilder& b) {
   const Operand three = b.picture(app_numeric_picture(3));
   screen::ScreenBuilder s(b);
-  m.count = declare_label_count(s, 6, three);
+  m.count = declare_label_count(s, 6, three, "SEL_NO");
   m.done = s.entry(4, 22, kOmitted, kOmitted);
   m.screen = s.end();
 }

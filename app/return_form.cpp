@@ -52,7 +52,7 @@ void declare_RET_F(ProcedureBuilder& b) {
   s.entry(7, 15, G.returns.address, p30, form_field(opts));
   m.second_address_field = s.entry(8, 15, G.returns.address1, p30, form_field(opts));
   s.entry(9, 15, G.returns.city, p18, form_field(opts));
-  s.entry(10, 15, G.returns.state, p2, form_field(opts));
+  s.entry(10, 15, G.returns.state, p2, form_field(opts | kOptUpper));
   s.entry(11, 15, G.returns.zip, p10, form_field(opts));
   f.save = s.placeholder();
   f.confirm = s.pause(11, 25, empty, FieldOpts{.back = f.first});

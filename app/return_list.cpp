@@ -1,5 +1,7 @@
 // TAGSET09.PRO, procedure RET_T: the return-address list (RET_T), in name order with a name
-// locator; RET_F edits the addresses and F10 prints labels of the highlighted one.
+// locator; RET_F edits the addresses and F10 prints labels of the highlighted one. Each
+// row shows the first address line beside the name, so that two addresses of one name
+// can be told apart.
 #include "app/browse.h"
 #include "app/globals.h"
 #include "app/procedures.h"
@@ -26,6 +28,7 @@ void declare_RET_T(ProcedureBuilder& b) {
   br.declare_locator(b, 30);
   TableBuilder t(b);
   const Operand row_name = t.string_field(30);
+  const Operand row_address = t.string_field(30);
   br.row_pos = t.long_field();
   br.table = t.end();
 
@@ -56,9 +59,10 @@ void declare_RET_T(ProcedureBuilder& b) {
   s.text(21, 8, "To Select Record, Then", colour_of(0x03));
   s.text(21, 30, "  (F-10) ", colour_of(0x0B));
   s.text(21, 39, "to Print Return Labels", colour_of(0x03));
-  s.colour_area(6, 6, 13, 53, 0x0B);
-  br.begin_list(s, 13, 6, 16, 32);
-  const Operand show_name = s.blank(6, 17, 30);
+  s.colour_area(6, 3, 13, 58, 0x0B);
+  br.begin_list(s, 13, 6, 3, 58);
+  const Operand show_name = s.blank(6, 4, 30);
+  const Operand show_address = s.blank(6, 35, 25);  // the line's first 25 characters
   s.end_repeat();
   br.screen = s.end();
 
@@ -67,8 +71,8 @@ void declare_RET_T(ProcedureBuilder& b) {
   br.key = r.name_key;
   br.record = r.record;
   br.form = G.proc.RET_F;
-  br.columns = {{row_name, r.name, show_name}};
-  br.key_columns = br.columns;
+  br.columns = {{row_name, r.name, show_name}, {row_address, r.address, show_address}};
+  br.key_columns = {br.columns[0]};
   br.alerts = {platform::keys::kF10};
   br.on_alert = [](Browse& list) { list.call_for_selected(G.proc.SEL_NO); };  // F10: labels of the highlighted one
 }

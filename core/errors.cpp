@@ -22,8 +22,16 @@ void set_dos_error(platform::DosError error, platform::DosError extended) {
   rt().extended_error = extended;
 }
 
-uint16_t error_for_dos(platform::DosError e) {
-  if (e != platform::dos::kDiskFull) return e;
+uint16_t error_for_dos(platform::DosError e, platform::DosError extended, std::string_view path) {
+  namespace dos = platform::dos;
+  if (e == dos::kAccessDenied && dos::is_refused_name(extended)) {
+    const size_t slash = path.find_last_of('/');
+    const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    rt().custom_message = (name.empty() ? std::string("A FILE") : name) +
+                          (extended == dos::kLinkRefused ? " IS A LINK - NOT USED" : " IS NOT A PLAIN FILE");
+    return kErrCustomMessage;
+  }
+  if (e != dos::kDiskFull) return e;
   rt().custom_message = "DISK FULL - FREE SOME DISK SPACE";
   return kErrDiskFull;
 }

@@ -17,10 +17,13 @@ void set_error(uint16_t code);
 // Notes a failed (or, with 0, successful) DOS call as the last DOS error.
 void set_dos_error(platform::DosError error, platform::DosError extended = 0);
 
-// The error code a failed DOS call leaves: its own number, except a full disk, which
-// the DOS numbers cannot say: error 999 with the message "DISK FULL - FREE SOME DISK
-// SPACE" (the custom message).
-uint16_t error_for_dos(platform::DosError e);
+// The error code a failed DOS call leaves: its own number, except what the DOS numbers
+// cannot say, which is error 999 with the custom message: a full disk ("DISK FULL -
+// FREE SOME DISK SPACE"), and a name refused as a link or as no plain file (access
+// denied with the extended error that says so), named by the last part of `path`:
+// "NAMES.JNL IS A LINK - NOT USED", "NAMES.DAT IS NOT A PLAIN FILE" (short enough for the
+// Program Stop window with any of the names).
+uint16_t error_for_dos(platform::DosError e, platform::DosError extended = 0, std::string_view path = {});
 inline constexpr uint16_t kErrDiskFull = kErrCustomMessage;
 
 // Internal fault codes (above 72).
@@ -43,9 +46,14 @@ inline constexpr uint16_t kErrKeyParentMissing = 1019;  // a key node's parent h
 [[noreturn]] void fatal_error(std::string_view statement_text, uint16_t code, int handle = -1);
 
 // The exit code of a run that cannot end in the ordinary way (every ordinary end
-// gives 0): too many command-line arguments, a termination signal, a fatal error,
-// a file the program cannot go on without.
+// gives 0): too many command-line arguments, a fatal error, a file the program cannot
+// go on without.
 inline constexpr int kExitFailure = 255;
+// The exit code when the user chooses Abort at a printer or disk error.
+inline constexpr int kExitAborted = 3;
+// The exit code when a signal (SIGTERM, SIGHUP) ends the run: 128 and its number, as
+// the shell reports a process that a signal ended.
+constexpr int exit_code_of_signal(int signal_number) { return 128 + signal_number; }
 
 // Ends the run: the exit steps run once and the program entry returns `exit_code`.
 [[noreturn]] void end_program(int exit_code);

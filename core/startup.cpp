@@ -76,6 +76,26 @@ void close_leftover_files() {
   run_main_procedure();
 }
 
+// Memory ran out even for the fatal error's report (or in an exit step): the exit
+// steps still pending run (a step that runs out as well is passed over), so that the
+// terminal is given back, and the program ends with the code a fatal error has.
+int end_without_memory(Runtime& r) {
+  r.error = kErrInsufficientMemory;
+  for (;;) {
+    try {
+      r.run_exit_steps();
+      break;
+    } catch (const std::bad_alloc&) {
+    } catch (const ProgramEnd&) {
+      break;
+    }
+  }
+  constexpr const char kSaid[] = "INSUFFICIENT MEMORY\n";
+  if (::write(STDERR_FILENO, kSaid, sizeof kSaid - 1) < 0) {
+  }
+  return kExitFailure;
+}
+
 }  // namespace
 
 int run_program(platform::Platform platform, int argc, const char* const* argv, Program& program,
@@ -90,6 +110,8 @@ int run_program(platform::Platform platform, int argc, const char* const* argv, 
     }
   } catch (const ProgramEnd& end) {
     return end.exit_code;
+  } catch (const std::bad_alloc&) {
+    return end_without_memory(r);
   }
 }
 

@@ -259,7 +259,10 @@ KeyHeader write_tree(FileControl& fc, KeyControl& k, const std::string& out_path
       ++total;
       if (collected.full()) {
         if (runs_h < 0) {
-          if (fs().create(runs_path, platform::Share::kDenyWrite, &runs_h)) raise(kText, kErrInvalidFilename);
+          if (platform::DosError made = fs().create(runs_path, platform::Share::kDenyWrite, &runs_h)) {
+            if (platform::dos::is_refused_name(fs().extended_error())) raise_dos(runs_path, made, -1);
+            raise(kText, kErrInvalidFilename);
+          }
           take_owner_of(runs_h, fc.path);
         }
         collected.sort();
@@ -332,7 +335,8 @@ void build_key(FileControl& fc, KeyControl& k, BuildDuplicateLog& duplicates) {
   const std::string final_path = key_file_name(fc.path, k);
   const std::string tmp_path = final_path + "~";
   platform::Handle out_h = -1;
-  if (platform::DosError e = fs().create(tmp_path, platform::Share::kDenyWrite, &out_h)) raise_dos(final_path, e, -1);
+  if (platform::DosError e = fs().create(tmp_path, platform::Share::kDenyWrite, &out_h))
+    raise_dos(platform::dos::is_refused_name(fs().extended_error()) ? tmp_path : final_path, e, -1);
   take_owner_of(out_h, fc.path);  // the replaced key file stays open to every station that could use it
   const KeyHeader built = write_tree(fc, k, tmp_path, out_h, duplicates);
   fs().close(out_h);

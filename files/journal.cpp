@@ -164,14 +164,6 @@ namespace {
 
 std::string base_name(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-// A journal that is no regular file: it could hold no change, and opening it could
-// wait for ever (a FIFO) or reach anything (a device, a link).
-[[noreturn]] void refuse_kind(const std::string& path, platform::FileKind kind) {
-  raise_message(path, kind == platform::FileKind::kFolder ? "THE JOURNAL IS A FOLDER, NOT A FILE"
-                      : kind == platform::FileKind::kLink ? "THE JOURNAL IS A LINK, NOT A FILE"
-                                                          : "THE JOURNAL IS A DEVICE OR A FIFO, NOT A FILE");
-}
-
 // A generation that records of any earlier journal by the same name never have: from
 // the clock.
 uint64_t fresh_generation() {
@@ -201,15 +193,15 @@ void open_journal(FileControl& fc) {
   JournalState& j = fc.journal;
   j = JournalState{};
   j.path = with_extension(fc.path, "JNL");
+  // A journal that is no plain file could hold no change. A link, a FIFO or a device
+  // is refused by the open itself (never followed, never waited on) and named so; a
+  // folder is said to be one.
   const platform::FileKind kind = fs().kind(j.path);
-  if (kind != platform::FileKind::kMissing && kind != platform::FileKind::kRegular) {
-    if (fc.read_only()) return;  // nothing to save, nothing to replay
-    refuse_kind(j.path, kind);
-  }
   if (fc.read_only()) {
-    if (kind == platform::FileKind::kRegular) look_read_only(fc);
+    if (kind == platform::FileKind::kRegular) look_read_only(fc);  // nothing to save, nothing to replay
     return;
   }
+  if (kind == platform::FileKind::kFolder) raise_message(j.path, "THE JOURNAL IS A FOLDER, NOT A FILE");
   platform::Handle h = -1;
   platform::DosError e = fs().open(j.path, platform::Access::kReadWrite, share_of(fc), &h);
   const bool made = e == platform::dos::kFileNotFound;
@@ -250,7 +242,7 @@ JournalHeader read_journal_header(FileControl& fc) {
   return h;
 }
 
-bool journal_tail_finished(FileControl& fc) {
+bool journal_tail_finished(FileControl& fc, const std::function<void(const JournalRecord&)>& seen) {
   JournalState& j = fc.journal;
   uint8_t b[kJournalHeaderSize] = {};
   JournalHeader head;
@@ -271,6 +263,7 @@ bool journal_tail_finished(FileControl& fc) {
     j.end += r.length;
     j.sequence = r.sequence;
     j.last_applied = r.applied;
+    if (seen) seen(r);
   }
   return j.last_applied;
 }

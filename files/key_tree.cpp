@@ -274,7 +274,7 @@ void create_key_file(const std::string& path, const std::string& data_path, cons
                      std::string_view text) {
   platform::Handle h = -1;
   if (platform::DosError e = fs().create(path, platform::Share::kDenyWrite, &h)) {
-    if (e == platform::dos::kDiskFull) raise_dos(path, e, -1);
+    if (e == platform::dos::kDiskFull || platform::dos::is_refused_name(fs().extended_error())) raise_dos(path, e, -1);
     raise(text, kErrInvalidFilename);
   }
   take_owner_of(h, data_path);

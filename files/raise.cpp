@@ -20,7 +20,7 @@ void raise(std::string_view text, uint16_t code, platform::Handle handle) {
 void raise_dos(const std::string& path, platform::DosError e, platform::Handle handle) {
   const platform::DosError ext = fs().extended_error();
   set_dos_error(e, ext);
-  uint16_t code = error_for_dos(e);
+  uint16_t code = error_for_dos(e, ext, path);
   if (e == 0 && ext == platform::dos::kSharingViolation) code = kErrSharingViolation;
   fatal_error(path + " :" + std::to_string(ext ? ext : e), code, handle);
 }

@@ -290,6 +290,10 @@ void recover_at_open(FileControl& fc) {
   fc.journal.checked_stamp = fc.hdr.stamp();
 }
 
+void check_key_files(FileControl& fc) {
+  if (has_journal(fc) && !fc.made_now) mark_foreign_keys(fc, read_journal(fc));
+}
+
 void checkpoint(FileControl& fc) {
   if (!has_journal(fc) || fc.journal.abandoned || fc.change) return;
   finish_journal_tail(fc);

@@ -26,6 +26,12 @@ inline constexpr DosError kNoMoreFiles = 18;
 // Extended-error numbers (reported beside a plain error, see FileSystem::extended_error).
 inline constexpr DosError kSharingViolation = 32;
 inline constexpr DosError kLockViolation = 33;
+// This system's own extended errors beside access denied (5), numbers DOS never gave:
+// a name the program chose that is a link (a symbolic link, or a second name of a file
+// that would be written), and one that is no plain file (a FIFO, a device, a socket).
+// Neither is ever opened: what lies behind the name could be anyone's.
+inline constexpr DosError kLinkRefused = 96;
+inline constexpr DosError kNotPlainFile = 97;
 // The disk (or the user's quota) has no room left: DOS 4's "insufficient disk space".
 inline constexpr DosError kDiskFull = 39;
 // Device errors, as the critical-error handler sees them (0 to 12).
@@ -36,6 +42,9 @@ inline constexpr DosError kDeviceSectorNotFound = 8;
 inline constexpr DosError kDeviceWriteFault = 10;
 inline constexpr DosError kDeviceGeneralFailure = 12;
 inline constexpr DosError kDeviceOutOfPaper = 9;
+
+// True for the extended errors of a name refused as a link or as no plain file.
+inline bool is_refused_name(DosError extended) { return extended == kLinkRefused || extended == kNotPlainFile; }
 }  // namespace dos
 
 // The DOS error number for a POSIX errno value.

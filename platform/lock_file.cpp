@@ -6,10 +6,12 @@
 
 #include <cerrno>
 
+#include "platform/open_no_follow.h"
+
 namespace tagset::platform {
 
 LockFile::LockFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = open_no_follow(path, O_RDWR | O_CREAT, 0600).fd;
   if (fd < 0) return;
   int r;
   while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {

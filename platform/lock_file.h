@@ -1,7 +1,8 @@
 // LockFile: an exclusive lock on a file kept beside the one it guards (made when
 // missing, private to the user), held for as long as the object lives, so that two
 // of the user's programs never rewrite the guarded file at once. Another holder is
-// waited for. Where the lock file cannot be made, nothing is locked and work goes on.
+// waited for. Where the lock file cannot be made (or its name is a link, or no plain
+// file), nothing is locked and work goes on.
 #pragma once
 #include <string>
 

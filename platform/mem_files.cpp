@@ -27,6 +27,7 @@ MemFileSystem::MemFileSystem(const MemFileSystem& o)
       reads(o.reads),
       syncs(o.syncs),
       folder_(o.folder_),
+      links_(o.links_),
       folder_locks_(o.folder_locks_),
       folder_handles_(o.folder_handles_),
       next_(o.next_),
@@ -109,6 +110,7 @@ DosError MemFileSystem::open(const std::string& path, Access access, Share share
   *out = -1;
   if (dead()) return dos::kInvalidData;
   if (denied_.count(full_path(path))) return fail(dos::kAccessDenied);
+  if (links_.count(full_path(path))) return fail(dos::kAccessDenied, dos::kLinkRefused);
   auto it = files_.find(full_path(path));
   if (it == files_.end()) return fail(dos::kFileNotFound);
   if (DosError e = admit(it->second.get(), access, share)) return e;
@@ -123,6 +125,7 @@ DosError MemFileSystem::create(const std::string& path, Share share, Handle* out
   if (dead()) return dos::kInvalidData;
   const std::string full = full_path(path);
   if (denied_.count(full)) return fail(dos::kAccessDenied);
+  if (links_.count(full)) return fail(dos::kAccessDenied, dos::kLinkRefused);
   auto it = files_.find(full);
   if (it == files_.end()) {
     it = files_.emplace(full, new_file()).first;
@@ -230,18 +233,43 @@ DosError MemFileSystem::truncate(Handle h, uint64_t size) {
 }
 
 DosError MemFileSystem::lock(Handle h, uint64_t offset, uint64_t length, bool) {
+  return take_lock(h, offset, length, false);
+}
+
+DosError MemFileSystem::lock_shared(Handle h, uint64_t offset, uint64_t length) {
+  return take_lock(h, offset, length, true);
+}
+
+DosError MemFileSystem::take_lock(Handle h, uint64_t offset, uint64_t length, bool shared) {
   if (dead()) return dos::kInvalidData;
   Open* o = handle(h);
   if (o == nullptr) return fail(dos::kInvalidHandle);
   auto& v = locks_[o->file.get()];
-  for (const Lock& l : v) {
+  Lock* same = nullptr;
+  for (Lock& l : v) {
     if (l.offset < offset + length && offset < l.offset + l.length) {
-      if (l.h != h) return fail(dos::kAccessDenied, dos::kLockViolation);
-      if (l.offset == offset && l.length == length) return dos::kOk;
+      if (l.h != h) {
+        if (!shared || !l.shared) return fail(dos::kAccessDenied, dos::kLockViolation);
+      } else if (l.offset == offset && l.length == length) {
+        same = &l;
+      }
     }
   }
-  v.push_back(Lock{h, offset, length});
+  if (same != nullptr)
+    same->shared = shared;
+  else
+    v.push_back(Lock{h, offset, length, shared});
   return dos::kOk;
+}
+
+bool MemFileSystem::locked_elsewhere(Handle h, uint64_t offset, uint64_t length) {
+  Open* o = handle(h);
+  if (o == nullptr) return false;
+  auto it = locks_.find(o->file.get());
+  if (it == locks_.end()) return false;
+  for (const Lock& l : it->second)
+    if (l.h != h && l.offset < offset + length && offset < l.offset + l.length) return true;
+  return false;
 }
 
 DosError MemFileSystem::unlock(Handle h, uint64_t offset, uint64_t length) {
@@ -282,20 +310,42 @@ DosError MemFileSystem::lock_folder(const std::string& folder, Handle* out) {
 
 DosError MemFileSystem::remove(const std::string& path) {
   if (dead()) return dos::kInvalidData;
-  return files_.erase(full_path(path)) ? dos::kOk : fail(dos::kFileNotFound);
+  const std::string full = full_path(path);
+  return files_.erase(full) || links_.erase(full) ? dos::kOk : fail(dos::kFileNotFound);
 }
 
 DosError MemFileSystem::rename(const std::string& from, const std::string& to) {
   if (dead()) return dos::kInvalidData;
-  auto it = files_.find(full_path(from));
+  const std::string source = full_path(from), target = full_path(to);
+  // Either name may be a link: the link itself is moved, or replaced.
+  if (auto link = links_.find(source); link != links_.end()) {
+    const std::string leads_to = link->second;
+    links_.erase(link);
+    files_.erase(target);
+    links_[target] = leads_to;
+    return dos::kOk;
+  }
+  auto it = files_.find(source);
   if (it == files_.end()) return fail(dos::kFileNotFound);
   std::shared_ptr<File> f = it->second;
   files_.erase(it);
-  files_[full_path(to)] = f;
+  links_.erase(target);
+  files_[target] = f;
   return dos::kOk;
 }
 
-bool MemFileSystem::exists(const std::string& path) { return !stopped_ && files_.count(full_path(path)) != 0; }
+bool MemFileSystem::exists(const std::string& path) {
+  return !stopped_ && (files_.count(full_path(path)) != 0 || links_.count(full_path(path)) != 0);
+}
+
+void MemFileSystem::put_link(const std::string& path, const std::string& target) {
+  files_.erase(full_path(path));
+  links_[full_path(path)] = target;
+}
+
+bool MemFileSystem::is_link(const std::string& path) const {
+  return links_.count(const_cast<MemFileSystem*>(this)->full_path(path)) != 0;
+}
 
 bool MemFileSystem::has(const std::string& path) const {
   return files_.count(const_cast<MemFileSystem*>(this)->full_path(path)) != 0;
@@ -314,6 +364,7 @@ void MemFileSystem::put(const std::string& path, const std::string& bytes) {
 }
 
 FileKind MemFileSystem::kind(const std::string& path) {
+  if (links_.count(full_path(path))) return FileKind::kLink;
   return files_.count(full_path(path)) ? FileKind::kRegular : FileKind::kMissing;
 }
 

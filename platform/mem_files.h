@@ -14,6 +14,10 @@
 //     `keep` chooses, applied in the order they were written.
 // Both close every handle and drop every lock. Creating, renaming and removing files
 // are durable at once (the folder's metadata is taken to be journaled).
+//
+// Links. A test can put a symbolic link at a name (put_link), as another user of a
+// shared folder could: open and create refuse it as the POSIX backend does (access
+// denied, kLinkRefused), exists() counts it, remove and rename take the link itself.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -44,7 +48,9 @@ class MemFileSystem final : public FileSystem {
   DosError size(Handle h, uint64_t* out) override;
   DosError truncate(Handle h, uint64_t size) override;
   DosError lock(Handle h, uint64_t offset, uint64_t length, bool wait) override;
+  DosError lock_shared(Handle h, uint64_t offset, uint64_t length) override;
   DosError unlock(Handle h, uint64_t offset, uint64_t length) override;
+  bool locked_elsewhere(Handle h, uint64_t offset, uint64_t length) override;
   DosError sync(Handle h) override;
   DosError lock_folder(const std::string& folder, Handle* out) override;
   DosError remove(const std::string& path) override;
@@ -72,7 +78,11 @@ class MemFileSystem final : public FileSystem {
   std::string contents(const std::string& path) const;  // "" when there is no such file
   // Puts a file in place (synced), as if it had been copied there before the run.
   void put(const std::string& path, const std::string& bytes);
-  std::vector<std::string> paths() const;  // full paths, sorted
+  std::vector<std::string> paths() const;  // full paths, sorted (links left out)
+  // A symbolic link at `path` to `target`, which need not be there; what was at the
+  // name goes.
+  void put_link(const std::string& path, const std::string& target);
+  bool is_link(const std::string& path) const;
   int open_handles() const { return static_cast<int>(handles_.size()); }
 
   // --- faults ------------------------------------------------------------------
@@ -127,6 +137,7 @@ class MemFileSystem final : public FileSystem {
   struct Lock {
     Handle h;
     uint64_t offset, length;
+    bool shared = false;
   };
 
   DosError fail(DosError e, DosError extended = 0);
@@ -134,12 +145,14 @@ class MemFileSystem final : public FileSystem {
   void count_write();
   Open* handle(Handle h);
   DosError admit(const File* f, Access access, Share share);
+  DosError take_lock(Handle h, uint64_t offset, uint64_t length, bool shared);
   uint64_t used() const;
   void restart();
   std::shared_ptr<File> new_file();
 
   std::string folder_;
   std::map<std::string, std::shared_ptr<File>> files_;
+  std::map<std::string, std::string> links_;  // full path -> where the link leads
   std::map<Handle, Open> handles_;
   std::map<const File*, std::vector<Lock>> locks_;
   std::map<std::string, Handle> folder_locks_;  // folder -> handle that holds it

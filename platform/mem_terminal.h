@@ -50,6 +50,8 @@ class MemTerminal final : public Terminal {
   std::string dump() const;                              // 25 lines of UTF-8, for failure messages
   int presents() const { return presents_; }
   int bells() const { return bells_; }
+  int flashes() const { return flashes_; }  // visual bells
+  bool flashing() const { return flashing_; }
   int restores() const { return restores_; }
   int reads() const { return reads_; }  // calls of read_key
 
@@ -58,6 +60,10 @@ class MemTerminal final : public Terminal {
   bool key_waiting() override;
   KeyWait read_key(int timeout_ms, uint16_t* code) override;
   void bell() override { ++bells_; }
+  void flash(bool on) override {
+    if (on) ++flashes_;
+    flashing_ = on;
+  }
   void restore() override { ++restores_; }
 
  private:
@@ -82,6 +88,8 @@ class MemTerminal final : public Terminal {
   std::deque<Item> script_;
   Screen screen_{};
   int presents_ = 0, bells_ = 0, restores_ = 0, reads_ = 0;
+  int flashes_ = 0;
+  bool flashing_ = false;
 };
 
 }  // namespace tagset::platform

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/open_no_follow.h"
 #include "platform/path_text.h"
 
 namespace tagset::platform {
@@ -36,15 +37,22 @@ bool ofd_lock(int fd, short type, uint64_t offset, uint64_t length, bool wait) {
   }
 }
 
-// True when another open file description holds a lock on the marker byte.
-bool marker_taken(int fd, uint64_t marker) {
+// True when another open file description holds a lock on a byte of the range
+// (`unknown` when the system cannot say).
+bool range_taken(int fd, uint64_t offset, uint64_t length, bool unknown) {
   struct flock fl {};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
-  fl.l_start = static_cast<off_t>(kShareBase + marker);
-  fl.l_len = 1;
-  if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
+  fl.l_start = static_cast<off_t>(offset);
+  fl.l_len = static_cast<off_t>(length);
+  if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return unknown;
   return fl.l_type != F_UNLCK;
+}
+
+bool marker_taken(int fd, uint64_t marker) { return range_taken(fd, kShareBase + marker, 1, false); }
+
+DosError lock_failure(int err) {
+  return err == EAGAIN || err == EACCES ? dos::kAccessDenied : dos_error_from_errno(err);
 }
 
 }  // namespace
@@ -88,42 +96,54 @@ static DosError open_error(const std::string& path, int err) {
                                                                                  : dos::kPathNotFound;
 }
 
+DosError PosixFileSystem::fail_open(const std::string& path, const OpenedName& o) {
+  if (dos::is_refused_name(o.extended)) return fail(o.error, o.extended);
+  return fail(o.error == dos::kFileNotFound ? open_error(path, ENOENT) : o.error);
+}
+
+// Every name is opened through open_no_follow: no link is followed, and nothing but a
+// plain file is opened.
 DosError PosixFileSystem::open(const std::string& path, Access access, Share share, Handle* out) {
   *out = -1;
-  const int flags = (access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR) | O_CLOEXEC;
-  const int fd = ::open(path.c_str(), flags);
-  if (fd < 0) return fail(open_error(path, errno));
-  struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return fail(dos::kAccessDenied);
-  }
-  if (DosError e = claim_share(fd, access, share)) {
-    ::close(fd);
+  const int flags = access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR;
+  const OpenedName o = open_no_follow(path, flags);
+  if (o.fd < 0) return fail_open(path, o);
+  if (DosError e = claim_share(o.fd, access, share)) {
+    ::close(o.fd);
     return e;
   }
-  *out = fd;
+  *out = o.fd;
   extended_ = 0;
   return dos::kOk;
 }
 
+// A new file is made with O_EXCL, so that nothing that took the name first (a link
+// to a file elsewhere) is opened instead; a plain file found there is opened as
+// open() opens one, and cut only once the share state admits it.
 DosError PosixFileSystem::create(const std::string& path, Share share, Handle* out) {
   *out = -1;
-  // Check the share state before truncating: open first, truncate only when admitted.
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(open_error(path, errno));
-  if (DosError e = claim_share(fd, Access::kReadWrite, share)) {
-    ::close(fd);
-    return e;
+  for (int attempt = 0;; ++attempt) {
+    OpenedName o = open_no_follow(path, O_RDWR | O_CREAT | O_EXCL);
+    if (o.fd < 0 && o.already_there) {
+      o = open_no_follow(path, O_RDWR);
+      // Removed between the two opens: made anew (a name that keeps coming and
+      // going is given up on).
+      if (o.fd < 0 && o.error == dos::kFileNotFound && attempt < 3) continue;
+    }
+    if (o.fd < 0) return fail_open(path, o);
+    if (DosError e = claim_share(o.fd, Access::kReadWrite, share)) {
+      ::close(o.fd);
+      return e;
+    }
+    if (ftruncate(o.fd, 0) != 0) {
+      const int err = errno;
+      ::close(o.fd);
+      return fail(dos_error_from_errno(err));
+    }
+    *out = o.fd;
+    extended_ = 0;
+    return dos::kOk;
   }
-  if (ftruncate(fd, 0) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return fail(dos_error_from_errno(err));
-  }
-  *out = fd;
-  extended_ = 0;
-  return dos::kOk;
 }
 
 DosError PosixFileSystem::close(Handle h) {
@@ -181,8 +201,18 @@ DosError PosixFileSystem::size(Handle h, uint64_t* out) {
 
 DosError PosixFileSystem::lock(Handle h, uint64_t offset, uint64_t length, bool wait) {
   if (ofd_lock(h, F_WRLCK, offset, length, wait)) return dos::kOk;
-  if (errno == EAGAIN || errno == EACCES) return fail(dos::kAccessDenied, dos::kLockViolation);
-  return fail(dos_error_from_errno(errno));
+  const int err = errno;
+  return fail(lock_failure(err), err == EAGAIN || err == EACCES ? dos::kLockViolation : 0);
+}
+
+DosError PosixFileSystem::lock_shared(Handle h, uint64_t offset, uint64_t length) {
+  if (ofd_lock(h, F_RDLCK, offset, length, false)) return dos::kOk;
+  const int err = errno;
+  return fail(lock_failure(err), err == EAGAIN || err == EACCES ? dos::kLockViolation : 0);
+}
+
+bool PosixFileSystem::locked_elsewhere(Handle h, uint64_t offset, uint64_t length) {
+  return range_taken(h, offset, length, true);
 }
 
 DosError PosixFileSystem::unlock(Handle h, uint64_t offset, uint64_t length) {
@@ -202,11 +232,12 @@ DosError PosixFileSystem::lock_folder(const std::string& folder, Handle* out) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return fail(open_error(folder, errno));
   int r;
-  while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+  while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
   }
   if (r != 0) {
     const int err = errno;
     ::close(fd);
+    if (err == EWOULDBLOCK) return fail(dos::kAccessDenied, dos::kLockViolation);
     return fail(dos_error_from_errno(err));
   }
   *out = fd;
@@ -222,7 +253,8 @@ DosError PosixFileSystem::rename(const std::string& from, const std::string& to)
   return ::rename(from.c_str(), to.c_str()) == 0 ? dos::kOk : fail(dos_error_from_errno(errno));
 }
 
-bool PosixFileSystem::exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+// A link counts as there, even one that leads nowhere: the name is taken.
+bool PosixFileSystem::exists(const std::string& path) { return kind_of_name(path) != NameKind::kMissing; }
 
 bool PosixFileSystem::is_char_device(Handle h) {
   struct stat st {};

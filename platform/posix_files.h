@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/open_no_follow.h"
 
 namespace tagset::platform {
 
@@ -27,7 +28,9 @@ class PosixFileSystem final : public FileSystem {
   DosError write_at(Handle h, uint64_t offset, const void* buf, size_t n, size_t* put) override;
   DosError size(Handle h, uint64_t* out) override;
   DosError lock(Handle h, uint64_t offset, uint64_t length, bool wait) override;
+  DosError lock_shared(Handle h, uint64_t offset, uint64_t length) override;
   DosError unlock(Handle h, uint64_t offset, uint64_t length) override;
+  bool locked_elsewhere(Handle h, uint64_t offset, uint64_t length) override;
   DosError truncate(Handle h, uint64_t size) override;
   DosError sync(Handle h) override;
   DosError lock_folder(const std::string& folder, Handle* out) override;
@@ -47,6 +50,7 @@ class PosixFileSystem final : public FileSystem {
 
  private:
   DosError fail(DosError e, DosError extended = 0);
+  DosError fail_open(const std::string& path, const OpenedName& o);
   DosError claim_share(Handle h, Access access, Share share);
   DosError extended_ = 0;
 };

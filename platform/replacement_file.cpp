@@ -20,7 +20,8 @@ bool ReplacementFile::open(const std::string& target, std::string* problem) {
     return false;
   }
   struct stat st;
-  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+  // The target itself: a link there is never taken for the file it leads to.
+  if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
       // Only the owner or root may give a file away; the new file keeps ours.
     }

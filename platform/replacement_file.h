@@ -17,7 +17,8 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
   // Makes the temporary file ".NAME.XXXXXX" in the folder of `target` (a path whose
-  // links are already followed). False with the reason in *problem.
+  // links are already followed: a link still there is replaced, never written through).
+  // False with the reason in *problem.
   bool open(const std::string& target, std::string* problem);
   // The temporary file's descriptor, open for writing; -1 when none is open.
   int fd() const { return fd_; }

@@ -31,6 +31,9 @@ struct Screen {
   bool cursor_visible = false;
   CursorShape cursor_shape = CursorShape::kUnderline;
   uint8_t border = 0;
+  // The row that a terminal of 24 rows does not show, chosen by whoever draws the
+  // display (1 to 25; 0: none chosen, the last one); see short_terminal.h.
+  int row_left_out = 0;
 };
 
 enum class KeyWait : uint8_t {
@@ -51,6 +54,9 @@ class Terminal {
   virtual KeyWait read_key(int timeout_ms, uint16_t* code) = 0;
   // Sounds the terminal bell once.
   virtual void bell() = 0;
+  // Shows the whole screen in reverse video (on) or as it is again: the visual bell,
+  // for a station whose bell is switched off. A terminal that cannot ignores it.
+  virtual void flash(bool on) { (void)on; }
   // Puts the terminal back as it was found (idempotent; also used on fatal paths).
   virtual void restore() = 0;
 };

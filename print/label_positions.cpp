@@ -7,6 +7,7 @@
 
 #include "platform/folders.h"
 #include "platform/lock_file.h"
+#include "platform/user_folders.h"
 #include "platform/whole_file.h"
 #include "print/file_replace.h"
 
@@ -14,10 +15,15 @@ namespace tagset::print {
 
 namespace {
 
+// A line a stock, so far more than all the stocks there are: anything larger is not
+// this file.
+constexpr size_t kMostBytes = 1 << 20;
+
 std::map<std::string, int> read_all(const std::string& path) {
   std::map<std::string, int> out;
   std::string text;
-  if (platform::read_whole_file(path, &text) != platform::WholeFile::kRead) return out;
+  if (platform::read_whole_file(path, &text, kMostBytes, platform::Links::kRefuse) != platform::WholeFile::kRead)
+    return out;
   std::string_view rest = text;
   while (!rest.empty()) {
     const size_t end = rest.find('\n');
@@ -36,12 +42,8 @@ std::map<std::string, int> read_all(const std::string& path) {
 }  // namespace
 
 std::string LabelPositions::default_path() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  // A relative XDG_STATE_HOME is to be ignored, as the base directory rules say.
-  if (state != nullptr && state[0] == '/') return std::string(state) + "/tagset/label-positions";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/state/tagset/label-positions";
-  return "";
+  const std::string folder = platform::user_state_folder();
+  return folder.empty() ? "" : folder + "/label-positions";
 }
 
 int LabelPositions::next_cell(const std::string& stock, int labels_per_sheet) const {
@@ -63,7 +65,7 @@ bool LabelPositions::remember(const std::string& stock, int next_cell) {
   std::ostringstream out;
   for (const auto& [name, cell] : all) out << cell << '\t' << name << '\n';
   std::string error;
-  return replace_file(path_, out.str(), &error);
+  return replace_file(path_, out.str(), &error, ReplaceTarget::kOwnFile);
 }
 
 }  // namespace tagset::print

@@ -18,6 +18,9 @@ namespace tagset::print {
 namespace {
 
 constexpr int kMaxCells = 10000;  // no real sheet comes near; guards against a broken template
+// The database's largest file is under 100 KB; a file far past that is no template
+// file (a device such as /dev/zero would otherwise be read until memory runs out).
+constexpr size_t kMostTemplateBytes = 64u << 20;
 
 // `a` cut to what lies inside `b` (a width or height of 0 or less: nothing does).
 Rect intersection(const Rect& a, const Rect& b) {
@@ -68,19 +71,12 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-// The form names are compared in: lower case, blanks trimmed, runs of blanks as one.
+// The form names are compared in: letters and digits only, in lower case, so that
+// "avery5160", "AVERY 5160" and "Avery-5160" all name "Avery 5160".
 std::string normalise(std::string_view s) {
   std::string out;
-  bool blank = false;
-  for (char c : s) {
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      blank = !out.empty();
-      continue;
-    }
-    if (blank) out.push_back(' ');
-    blank = false;
-    out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  }
+  for (char c : s)
+    if (std::isalnum(static_cast<unsigned char>(c))) out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   return out;
 }
 
@@ -102,7 +98,13 @@ struct Size {
 struct Database {
   std::vector<std::unique_ptr<pugi::xml_document>> documents;
   std::vector<pugi::xml_node> templates;
-  std::map<std::string, Size> papers;  // by lower-case id
+  std::map<std::string, pugi::xml_node> by_name;  // normalised brand and part: the first template so named
+  std::map<std::string, Size> papers;              // by lower-case id
+
+  void add_template(pugi::xml_node t) {
+    templates.push_back(t);
+    by_name.emplace(normalise(std::string(t.attribute("brand").value()) + " " + t.attribute("part").value()), t);
+  }
 
   void add_paper(pugi::xml_node p) {
     const auto w = parse_length(p.attribute("width").value());
@@ -115,7 +117,8 @@ struct Database {
   // whether it could be opened at all.
   bool load(const std::string& path, std::string* error, bool* opened = nullptr) {
     std::string text;
-    const platform::WholeFile read = platform::read_whole_file(path, &text);
+    const platform::WholeFile read =
+        platform::read_whole_file(path, &text, kMostTemplateBytes, platform::Links::kFollow);
     if (opened) *opened = read != platform::WholeFile::kNotOpened;
     auto doc = std::make_unique<pugi::xml_document>();
     pugi::xml_parse_result r;
@@ -133,9 +136,9 @@ struct Database {
     if (kind == "Glabels-paper-sizes") {
       for (pugi::xml_node p : root.children("Paper-size")) add_paper(p);
     } else if (kind == "Glabels-templates") {
-      for (pugi::xml_node t : root.children("Template")) templates.push_back(t);
+      for (pugi::xml_node t : root.children("Template")) add_template(t);
     } else if (kind == "Template") {
-      templates.push_back(root);
+      add_template(root);
     }
     documents.push_back(std::move(doc));
     return true;
@@ -146,14 +149,10 @@ struct Database {
       for (const std::string& file : xml_files(f)) load(file, nullptr);
   }
 
+  // Through the map: every template's `equiv` is looked up, for each of thousands.
   pugi::xml_node find(std::string_view brand_and_part) const {
-    const std::string want = normalise(brand_and_part);
-    for (pugi::xml_node t : templates) {
-      const std::string have =
-          normalise(std::string(t.attribute("brand").value()) + " " + t.attribute("part").value());
-      if (have == want) return t;
-    }
-    return {};
+    const auto it = by_name.find(normalise(brand_and_part));
+    return it == by_name.end() ? pugi::xml_node() : it->second;
   }
 };
 
@@ -211,6 +210,8 @@ StockLookup build(pugi::xml_node t, pugi::xml_node g, const Database& db) {
     double w = 0, h = 0;
     if (!length_of(label, "width", &w) || !length_of(label, "height", &h) || w <= 0 || h <= 0)
       return fail("the template's label size cannot be read");
+    double corner = 0;
+    if (!length_of(label, "round", &corner, 0.0) || corner < 0) corner = 0;
     Rect text{0, 0, w, h};
     if (pugi::xml_node m = label.child("Markup-margin")) {
       double margin = 0;
@@ -237,6 +238,7 @@ StockLookup build(pugi::xml_node t, pugi::xml_node g, const Database& db) {
         for (long ix = 0; ix < nx; ++ix) {
           LabelCell c;
           c.label = Rect{x0 + ix * dx, y0 + iy * dy, w, h};
+          c.corner = std::min(corner, std::min(w, h) / 2);
           c.text = Rect{c.label.x + text.x, c.label.y + text.y, text.width, text.height};
           s.cells.push_back(c);
           if (s.cells.size() > static_cast<size_t>(kMaxCells)) return fail("the template's layout cannot be read");
@@ -256,6 +258,14 @@ StockLookup build(pugi::xml_node t, pugi::xml_node g, const Database& db) {
   if (past > kEdgeSlack) {
     std::snprintf(mm, sizeof mm, "%.1f", past / kPointsPerMm);
     return fail(std::string("the template puts labels ") + mm + " mm past the edge of the page, where they would not be printed");
+  }
+  // Never closer to the cut than the safe margin, whatever the template allows.
+  for (LabelCell& c : s.cells) {
+    const Rect& l = c.label;
+    c.text = intersection(c.text, Rect{l.x + kSafeMargin, l.y + kSafeMargin, l.width - 2 * kSafeMargin,
+                                       l.height - 2 * kSafeMargin});
+    if (c.text.width <= 0 || c.text.height <= 0)
+      return fail("the labels are too small to hold text 3.2 mm inside their edges");
   }
   place_cells_on_map(s);
   out.stock = std::move(s);

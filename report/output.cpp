@@ -17,9 +17,9 @@ ReportState& state() { return rt().layer<ReportState>(); }
 
 namespace {
 
-void fail_with(platform::DosError e) {
-  set_dos_error(e);
-  set_error(error_for_dos(e));
+void fail_with(platform::DosError e, platform::DosError extended = 0, std::string_view path = {}) {
+  set_dos_error(e, extended);
+  set_error(error_for_dos(e, extended, path));
 }
 
 // The printer's device errors are answered by the user: Retry sends what the
@@ -38,12 +38,14 @@ bool write_printer(const uint8_t* bytes, size_t length) {
     const size_t taken = std::min(st.written, length);
     bytes += taken;
     length -= taken;
-    switch (ask_about_printer(st.device_error)) {
+    switch (ask_about_printer(st.device_error, printer->failure_reason())) {
       case CriticalAnswer::kRetry:
         continue;
       case CriticalAnswer::kIgnore:
+        state().job_write_failed = true;  // counted as done, but not printed
         return true;
       default:
+        state().job_write_failed = true;
         // The device error becomes the DOS error; error 0 (write protected) would read
         // as success, so it fails as a short write does.
         fail_with(st.device_error != platform::dos::kOk ? st.device_error : platform::dos::kAccessDenied);
@@ -113,7 +115,7 @@ int16_t open_file_output(std::string_view device, uint8_t* control) {
     h = -1;
     const platform::DosError e = fs->create(name, platform::Share::kDenyNone, &h);
     if (e != platform::dos::kOk) {
-      fail_with(e);
+      fail_with(e, fs->extended_error(), name);
       return kPrinterHandle;
     }
   }

@@ -1,25 +1,34 @@
 #include "schema/label_lines.h"
 
+#include <algorithm>
+
 #include "format/blanks.h"
 
 namespace tagset::schema {
 
-std::string label_name(std::string_view stored_name) {
-  const size_t comma = stored_name.find(',');
-  if (comma == std::string_view::npos) return std::string(stored_name);
-  std::string out = trim_blanks(stored_name.substr(comma + 1));
-  out += ' ';
-  out += stored_name.substr(0, comma);
-  return out;
+namespace {
+
+// A ZIP of nine digits as ZIP+4; any other as it stands.
+std::string printed_zip(std::string_view zip) {
+  std::string z = trim_blanks(zip);
+  if (z.size() == 9 && std::all_of(z.begin(), z.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    z.insert(5, "-");
+  return z;
 }
 
+}  // namespace
+
 std::string city_line(std::string_view city, std::string_view state, std::string_view zip, size_t width) {
-  std::string tail = ", ";
-  tail += state;
-  tail += ' ';
-  tail += trim_trailing_blanks(zip);
+  const std::string st = trim_blanks(state), z = printed_zip(zip);
+  std::string tail = st;
+  if (!z.empty()) tail = tail.empty() ? z : tail + " " + z;
   std::string out = trim_trailing_blanks(city);
-  if (out.size() + tail.size() > width) out.resize(width > tail.size() ? width - tail.size() : 0);
+  if (tail.empty()) return out.substr(0, width);
+  const std::string between = out.empty() ? "" : st.empty() ? " " : ", ";
+  const size_t fixed = between.size() + tail.size();
+  if (out.size() + fixed > width) out.resize(width > fixed ? width - fixed : 0);
+  out = trim_trailing_blanks(out);
+  if (!out.empty()) out += between;
   out += tail;
   return out.substr(0, width);
 }

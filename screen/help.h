@@ -19,6 +19,10 @@ void set_help_topic(std::string_view topic);
 std::string current_help_topic();
 // Shows help for `topic` until the user closes it; the screen is restored afterwards.
 void show_help(const std::string& topic);
+// The same from one of the runtime's own windows (Program Stop, the printer error),
+// which may stand in the middle of a print job: the job goes on, and Ctrl-Break
+// closes help and is left for the window to answer.
+void show_help_over_runtime_window(std::string_view topic);
 // The three messages (from the options block when the runtime supplies them).
 void set_help_messages(std::string_view none, std::string_view missing, std::string_view no_topic);
 

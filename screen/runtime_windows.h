@@ -10,6 +10,10 @@ namespace tagset::screen {
 
 inline constexpr std::string_view kVersionText = "Version 2.1 Release 2105";
 
+// The help topics F1 shows on the Program Stop screen and on the critical-error dialog.
+inline constexpr std::string_view kStopTopic = "STOP";
+inline constexpr std::string_view kPrinterErrorTopic = "PRINTER";
+
 // Returns when the user continues (Enter); ends the program on Esc.
 void program_stop(std::string_view message);
 void halt_message(std::string_view text);

@@ -120,7 +120,7 @@ struct ListLayout {
 inline const ListLayout kCategoryFile{"\x0F CATEGORY FILE", 2, 11, 5, 6, 27, 13};
 inline const ListLayout kCategoryList{"CATEGORY LIST", 2, 9, 6, 4, 22, 12};
 inline const ListLayout kAddressList{"ADDRESS LIST FILE", 2, 19, 8, 4, 45, 11};
-inline const ListLayout kReturnList{"RETURN ADDRESS FILE", 2, 23, 6, 16, 32, 13};
+inline const ListLayout kReturnList{"RETURN ADDRESS FILE", 2, 23, 6, 3, 58, 13};
 
 // The list area's colour; the row under the bar shows in another.
 inline constexpr uint8_t kListColour = 0x0B;

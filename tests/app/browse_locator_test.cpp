@@ -1,7 +1,10 @@
 // The name locator of the address and return-address lists: typed letters find the
 // first name not below them (letter case ignored, as the key does), Backspace steps
-// back, and names beyond the last one show the last page.
+// back, and names beyond the last one show the last page. The category file, in number
+// order, finds a category by its name too.
 #include <deque>
+#include <memory>
+#include <utility>
 
 #include "browse_fixture.h"
 
@@ -95,6 +98,83 @@ TEST_F(BrowseLocatorTest, TypedAheadTextIsFoundBeforeTheNextKeyActs) {
   ASSERT_TRUE(s.open);
   EXPECT_EQ(filled(s), names_from("MILLER", 13));  // the last page, which holds SMALL
   EXPECT_EQ(s.bar, 7);                             // SMALL is row 6; Down moved one further
+}
+
+// Numbered so that number order and name order differ: typed letters find the first
+// name not below them and the list shows the page around it, in number order.
+TEST_F(BrowseTest, TheCategoryFileFindsACategoryByItsName) {
+  {
+    Seed seed;
+    for (int n = 1; n <= 20; ++n) seed.category(n, "GROUP " + std::string(1, static_cast<char>('A' + 20 - n)));
+  }
+  open_categories();  // 1 GROUP T ... 20 GROUP A
+  type("GROUP C");
+  term.push_idle(1);
+  ListShot& found = shot(kCategoryFile);
+  std::string locator;
+  at_this_point([&locator](platform::MemTerminal& t) {
+    const auto [row, col] = find(t, "Name Locator:");
+    if (row != 0) locator = t.text(row, col + 14, 20);
+  });
+  key(keys::kBackspace);
+  type("B");  // "GROUP B"
+  term.push_idle(1);
+  ListShot& again = shot(kCategoryFile);
+  leave();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  auto rows = [](int first, int last) {
+    std::vector<std::string> out;
+    for (int n = first; n <= last; ++n)
+      out.push_back((n < 10 ? " " : "") + std::to_string(n) + "   GROUP " + static_cast<char>('A' + 20 - n));
+    for (std::string& r : out) r.erase(0, r.find_first_not_of(' '));
+    return out;
+  };
+  ASSERT_TRUE(found.open);
+  EXPECT_EQ(filled(found), rows(8, 20)) << "GROUP C is number 18: the last page";
+  EXPECT_EQ(found.bar, 11);
+  EXPECT_EQ(BrowseTest::trim(locator), "GROUP C");
+  EXPECT_EQ(filled(again), rows(8, 20));
+  EXPECT_EQ(again.bar, 12);
+}
+
+// On the lists with a locator the cursor stands at the end of the locator's text. Leaving
+// a form opened from the list (saved, left with Esc, or a delete confirmed) shows it there
+// again at once, before any key is typed (it used to stay hidden until the next key); so
+// does leaving the window of the return labels' F10.
+TEST_F(BrowseLocatorTest, TheCursorIsBackOnTheLocatorAsSoonAsAFormIsLeft) {
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> keys;
+    bool returns_only = false;
+  };
+  const Case cases[] = {{"saved", {keys::kEnter, keys::kCtrlEnter}},
+                        {"left with Esc", {keys::kEnter, keys::kEsc}},
+                        {"deleted", {keys::kDel, keys::kEnter}},
+                        {"labels not printed", {keys::kF10, keys::kEsc}, true}};
+  for (const bool addresses : {true, false}) {
+    for (const Case& c : cases) {
+      if (addresses && c.returns_only) continue;
+      SCOPED_TRACE(std::string(addresses ? "address list, " : "return address list, ") + c.what);
+      if (addresses)
+        open_addresses();
+      else
+        open_returns();
+      auto where = std::make_shared<std::pair<int, int>>();
+      at_this_point([where](platform::MemTerminal& t) {
+        ASSERT_TRUE(t.screen().cursor_visible) << t.dump();
+        *where = {t.screen().cursor_row, t.screen().cursor_col};
+      });
+      for (uint16_t k : c.keys) key(k);
+      at_this_point([where](platform::MemTerminal& t) {
+        EXPECT_TRUE(t.screen().cursor_visible) << t.dump();
+        EXPECT_EQ(std::make_pair(t.screen().cursor_row, t.screen().cursor_col), *where);
+      });
+      leave();
+      EXPECT_EQ(run(), 0);
+      EXPECT_EQ(term.script_left(), 0u);
+    }
+  }
 }
 
 }  // namespace

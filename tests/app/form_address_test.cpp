@@ -38,13 +38,14 @@ class AddressForm : public FormFixture {
 };
 
 // A person without a name would drop out of the name key and could never be found
-// again: the form does not take a blank name.
+// again: the form does not take a blank name, neither field by field nor all at once.
 TEST_F(AddressForm, ABlankNameIsRefused) {
-  key(keys::kEnter);  // a blank name: the field fills with blocks until a key is pressed
+  key(keys::kEnter);
+  key(keys::kCtrlEnter);  // refused as well: nothing is saved
   at_this_point([](platform::MemTerminal& t) {
-    EXPECT_NE(find(t, std::string(30, '\xDB')).first, 0) << t.dump();
+    EXPECT_NE(find(t, "Required: please fill in").first, 0) << t.dump();
+    EXPECT_EQ(t.bells(), 2);
   });
-  key('x');                        // any key clears the blocks (and is not typed)
   fields({"Acme Hardware"});
   key(keys::kCtrlEnter);
   EXPECT_EQ(add(), 0);
@@ -133,6 +134,41 @@ TEST_F(AddressForm, AnUnknownCategoryWithNoCategoriesOnFileSaysWhereToAddThem) {
   const auto all = people();
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].cat[0], 0);
+}
+
+// What the form shows of unusual data and keeps of it: an eleventh phone digit (an
+// import's) shows and survives a change of another field, no phone shows blank, and a
+// state typed in small letters is taken in capitals.
+TEST_F(AddressForm, UnusualPhonesShowAndSurviveAChangeAndTheStateTakesCapitals) {
+  struct Case {
+    int64_t phone;
+    const char* shown;
+  };
+  for (const Case& c : {Case{49301234567, "4(930)123-4567"}, Case{0, "              "}}) {
+    SCOPED_TRACE(c.shown);
+    remove_files();
+    seed_category(3, "FRIENDS");
+    seed_name("Meyer, Eva", "Hauptstr. 5", 3, c.phone);
+    at_this_point([&c](platform::MemTerminal& t) {
+      const auto [r, col] = find(t, "Phone  :");
+      ASSERT_NE(r, 0) << t.dump();
+      EXPECT_EQ(t.text(r, col + 8, 14), c.shown) << t.dump();
+    });
+    fields({"", "", "", ""});  // name, both address lines, city as they are
+    type("oh");
+    at_this_point([](platform::MemTerminal& t) {
+      const auto [r, col] = find(t, "State  :");
+      EXPECT_EQ(t.text(r, col + 9, 2), "OH") << "capitals as typed\n" << t.dump();
+    });
+    key(keys::kCtrlEnter);
+    EXPECT_EQ(change_first(2), 0);
+    EXPECT_EQ(action_after, 0);
+    EXPECT_EQ(term.script_left(), 0u);
+    const auto all = people();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].phone, c.phone);
+    EXPECT_EQ(all[0].state, "OH");
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "form_fixture.h"
 
+#include <cmath>
+
 #include "app/globals.h"
 #include "app/assemble_program.h"
 #include "core/program.h"
@@ -65,13 +67,16 @@ void FormFixture::seed_category(int no, const std::string& name) {
   s.add_category(static_cast<int16_t>(no), name);
 }
 
-void FormFixture::seed_name(const std::string& name, const std::string& address, int cat1) {
+void FormFixture::seed_name(const std::string& name, const std::string& address, int cat1, int64_t phone) {
   Station s;
   share_all(s);
   s.add_name(name, static_cast<int16_t>(cat1));
-  if (!address.empty()) {
+  if (!address.empty() || phone != 0) {
     s.set(s.names.address, address);
-    s.run([&] { files::PUT(s.names.file); });
+    s.run([&] {
+      put_real(s.names.phone, static_cast<double>(phone));
+      files::PUT(s.names.file);
+    });
   }
 }
 
@@ -111,6 +116,8 @@ std::vector<FormFixture::Person> FormFixture::people() {
   each_record(s, s.names.file, s.names.file, [&] {
     Person p{s.text(s.names.name), s.text(s.names.address), s.text(s.names.address1), s.text(s.names.city), {}};
     for (int i = 0; i < 6; ++i) p.cat[i] = s.number(s.names.cat[i]);
+    p.state = s.text(s.names.state);
+    s.run([&] { p.phone = std::llround(get_real(s.names.phone)); });
     out.push_back(p);
   });
   return out;

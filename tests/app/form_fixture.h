@@ -8,6 +8,7 @@
 //     drive([&] { position_category(3); put(G.action, 2); invoke_procedure(G.proc.CAT_F); });
 //   }
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -28,7 +29,7 @@ class FormFixture : public AppFixture {
 
   // Records written before the program runs (by a station of their own).
   void seed_category(int no, const std::string& name);
-  void seed_name(const std::string& name, const std::string& address = "", int cat1 = 0);
+  void seed_name(const std::string& name, const std::string& address = "", int cat1 = 0, int64_t phone = 0);
   void seed_return(const std::string& name, const std::string& address = "");
 
   // Another station sharing the files does `act` (at a hook of the script, say).
@@ -44,6 +45,8 @@ class FormFixture : public AppFixture {
   struct Person {
     std::string name, address, address1, city;
     int cat[6];
+    std::string state;
+    int64_t phone = 0;
   };
   std::vector<Person> people();
   std::vector<std::pair<std::string, std::string>> returns();  // name, first address line

@@ -25,6 +25,15 @@ void PrintFixture::seed(const std::function<void()>& body) {
   printer.clear();
 }
 
+void PrintFixture::one_time_count_window(const std::string& line) {
+  start_program();
+  for (int i = 1; i < 4; ++i) key(keys::kTab);
+  key(keys::kEnter);
+  type(line);
+  for (int i = 0; i < 5; ++i) key(keys::kEnter);
+  key(keys::kEnter);  // Press (ENTER) To Proceed
+}
+
 void PrintFixture::add_category(int number, const std::string& name) {
   clear(G.categories.record);
   put(G.categories.cat_no, number);
@@ -61,6 +70,20 @@ void PrintFixture::add_return(const ReturnAddress& r) {
   put_address(G.returns, r);
   files::ADD(G.returns.file);
   ASSERT_EQ(error_code(), kErrNone) << error_text();
+}
+
+void PrintFixture::mark_return(const std::string& name, int nth) {
+  put(G.returns.name, name);
+  files::SET(G.returns.name_key, G.returns.name_key);
+  for (int i = 0; i < nth; ++i) files::NEXT(G.returns.file);
+  ASSERT_EQ(error_code(), kErrNone) << name;
+}
+
+void PrintFixture::expect_note(const std::string& text) {
+  const size_t before = text.size() >= 80 ? 0 : (80 - text.size() + 1) / 2;
+  std::string row = std::string(before, ' ') + text;
+  row.resize(80, ' ');
+  at_this_point([row](platform::MemTerminal& t) { EXPECT_EQ(t.row_text(25), row) << t.dump(); });
 }
 
 std::string PrintFixture::visible(const std::string& bytes) {

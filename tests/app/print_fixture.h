@@ -33,10 +33,21 @@ class PrintFixture : public AppFixture {
   // The same with nothing printed kept: for putting records in place.
   void seed(const std::function<void()>& body);
 
+  // From the start screen: ONE TIME LABELS with `line` as its first line, on to the
+  // window that asks how many labels.
+  void one_time_count_window(const std::string& line = "Jane Doe");
+
   // Inside a body: adds one record.
   static void add_category(int number, const std::string& name);
   static void add_person(const Person& p);
   static void add_return(const ReturnAddress& r);
+  // Inside a body: the `nth` return address of this name in key order becomes the
+  // current record, in the buffer, as the return-address list marks it.
+  static void mark_return(const std::string& name, int nth = 1);
+
+  // At this point of the script: the bottom row holds `text`, centred, as the note
+  // that tells where a print went.
+  void expect_note(const std::string& text);
 
   // Printer bytes as readable text ("\r" -> "<CR>" ...), for failure messages.
   static std::string visible(const std::string& bytes);

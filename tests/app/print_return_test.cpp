@@ -1,8 +1,10 @@
-// Return-address labels: the count window, copies per address, names matched as the
-// key matches them, the city line, and Ctrl-Esc.
+// Return-address labels: the count window, copies of the one address marked, the city
+// line, and Ctrl-Esc; and from the list, which shows two addresses of one name apart.
 #include "app/globals.h"
 #include "core/calls.h"
 #include "core/runtime.h"
+#include "files/statements.h"
+#include "tests/app/browse_fixture.h"
 #include "tests/app/print_fixture.h"
 
 namespace tagset::app::testing {
@@ -24,10 +26,10 @@ class PrintReturn : public PrintFixture {
     });
   }
 
-  // Prints `count` labels of the address named `name` straight through PRNT_RET.
-  void print(const std::string& name, int count) {
+  // Prints `count` labels of the marked address straight through PRNT_RET.
+  void print(const std::string& name, int count, int nth = 1) {
     EXPECT_EQ(run_in_program([&] {
-                put(G.returns.name, name);
+                mark_return(name, nth);
                 put(G.label_count, count);
                 invoke_procedure(G.proc.PRNT_RET);
               }),
@@ -59,7 +61,7 @@ TEST_F(PrintReturn, TypedCountGivesExactlyThatManyLabels) {
     type(c.typed);
     key(keys::kEnter);
     EXPECT_EQ(run_in_program([] {
-                put(G.returns.name, "Brown, Ann");
+                mark_return("Brown, Ann");
                 invoke_procedure(G.proc.SEL_NO);
               }),
               0);
@@ -83,21 +85,81 @@ TEST_F(PrintReturn, EscAtTheUnchangedCountLeavesWithoutPrinting) {
   EXPECT_EQ(term.script_left(), 0u);
 }
 
-TEST_F(PrintReturn, EveryAddressWithTheNameInAnyCaseGetsTheFullCount) {
-  print("Smith, Jane", 2);
-  EXPECT_EQ(printer.text(), "\r\r" + smith + smith + smith_caps + smith_caps + kClosing + kFooter)
-      << visible(printer.text());
+TEST_F(PrintReturn, OnlyTheMarkedOfTwoAddressesWithOneNamePrints) {
+  print("Smith, Jane", 2, 2);
+  EXPECT_EQ(printer.text(), "\r\r" + smith_caps + smith_caps + kClosing + kFooter) << visible(printer.text());
+  printer.clear();
+  print("Smith, Jane", 1, 1);
+  EXPECT_EQ(printer.text(), "\r\r" + smith + kClosing + kFooter) << visible(printer.text());
 }
 
-TEST_F(PrintReturn, NameNoLongerOnFilePrintsOnlyTheFrame) {
-  print("Jones, Tom", 3);
-  EXPECT_EQ(printer.text(), std::string("\r\r") + kClosing + kFooter);
+TEST_F(PrintReturn, AnAddressGoneSinceItWasMarkedPrintsOnlyTheFrame) {
+  // Each runs with the address marked and its record in the buffer.
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+  } cases[] = {
+      {"deleted by another station", [] { files::DELETE(G.returns.file); }},
+      {"its place taken by another address",
+       [] {
+         files::DELETE(G.returns.file);
+         add_return({.name = "Jones, Tom", .address = "8 Bay Rd", .city = "Erie", .state = "PA", .zip = "16501"});
+         put(G.returns.name, "Gone, Al");
+       }},
+      {"nothing marked: the list's buffer is blank", [] { clear(G.returns.record); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    printer.clear();
+    EXPECT_EQ(run_in_program([&] {
+                add_return({.name = "Gone, Al", .address = "1 Lost Ln", .city = "Troy", .state = "NY", .zip = "12180"});
+                mark_return("Gone, Al");
+                c.meanwhile();
+                put(G.label_count, 3);
+                invoke_procedure(G.proc.PRNT_RET);
+              }),
+              0);
+    EXPECT_EQ(printer.text(), std::string("\r\r") + kClosing + kFooter) << visible(printer.text());
+  }
 }
 
-TEST_F(PrintReturn, CtrlEscAfterAnAddressSkipsTheRestAndTheClosingSection) {
+TEST_F(PrintReturn, CtrlEscWhileTheCopiesPrintSkipsOnlyTheClosingSection) {
   key(keys::kCtrlEsc);
   print("Smith, Jane", 2);
   EXPECT_EQ(printer.text(), "\r\r" + smith + smith + kFooter) << visible(printer.text());
+}
+
+// From the list: two addresses of one name show their streets beside it; F10 on the
+// second prints that one alone.
+class ReturnListPrint : public BrowseHelpers<PrintFixture> {};
+
+TEST_F(ReturnListPrint, F10PrintsTheAddressUnderTheBarWhoseStreetShowsBesideTheName) {
+  seed([] {
+    add_return({.name = "Doe, Jane", .address = "12 Oak St", .city = "Ames", .state = "IA", .zip = "50010"});
+    add_return({.name = "Doe, Jane",
+                .address = "400 Main St, Suite 200, Fl. 3",
+                .city = "Ames",
+                .state = "IA",
+                .zip = "50011"});
+  });
+  open_returns();
+  key(keys::kDown);
+  ListShot& list = shot(kReturnList);
+  key(keys::kF10);
+  type("1");
+  key(keys::kEnter);
+  term.push_idle(1000);  // the job is out before the keys that leave
+  leave();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  ASSERT_TRUE(list.open);
+  const std::string name = padded_to("Doe, Jane", 31);
+  EXPECT_EQ(filled(list), (std::vector<std::string>{name + "12 Oak St", name + "400 Main St, Suite 200, F"}));
+  EXPECT_EQ(list.bar, 2);
+  EXPECT_EQ(printer.text(), "\r\r" +
+                                return_label("Doe, Jane", "400 Main St, Suite 200, Fl. 3", "Ames, IA 50011", "") +
+                                "  \r\r\r\r")
+      << visible(printer.text());
 }
 
 }  // namespace

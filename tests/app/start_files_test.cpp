@@ -1,6 +1,7 @@
 // Start-up of the program: the data files shared, created or repaired before the
 // start screen, and the stop when a file cannot be shared.
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,24 @@ TEST_F(ReadOnlyCategory, WithTheStopScreenSuppressedTheProgramEndsWithTheMessage
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 255);
   EXPECT_NE(err.find("'CATEGORY: FILE OPENED READ-ONLY'"), std::string::npos) << err;
+}
+
+// A link that someone else put in the shared folder in place of a data file stops the
+// start, naming it, and the file it leads to is never opened.
+TEST_F(StartFiles, ALinkInPlaceOfADataFileStopsTheStartNamingIt) {
+  make_files();
+  const std::string victim = path("secret");
+  std::ofstream(victim) << "B's own";
+  std::filesystem::remove(path("RET_ADDR.DAT"));
+  std::filesystem::create_symlink(victim, path("RET_ADDR.DAT"));
+  at_this_point([&](platform::MemTerminal& t) {
+    EXPECT_NE(t.row_text(13).find("'RET_ADDR: RET_ADDR.DAT IS A LINK - NOT USED'"), std::string::npos) << t.dump();
+  });
+  key(keys::kEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "B's own");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <functional>
+#include <new>
 
 #include "core/break_poll.h"
 #include "core/calls.h"
@@ -12,6 +13,7 @@
 #include "core/sound.h"
 #include "core/startup.h"
 #include "platform/clock.h"
+#include "tests/temp_folder.h"
 
 namespace tagset {
 namespace {
@@ -93,7 +95,9 @@ TEST_F(Startup, TransferredMainReturningEndsTheProgram) {
 
 TEST_F(Startup, FatalErrorEndsWith255AndStopScreenEscWith0) {
   pb.procedure("TAGSET", [] { fatal_error("", 1011); });
-  const std::string dir = ::testing::TempDir();
+  const tagset::testing::TempFolder folder("startup");
+  ASSERT_TRUE(folder.made());
+  const std::string dir = folder.path() + "/";
   program.on_start = [&] { rt().dump_directory = dir; };  // not into the folder the tests run in
   EXPECT_EQ(run(), 255);
   std::remove((dir + "TRELVON.DMP").c_str());
@@ -106,6 +110,19 @@ TEST_F(Startup, FatalErrorEndsWith255AndStopScreenEscWith0) {
   platform::Platform p;
   const char* argv[] = {"tagset"};
   EXPECT_EQ(run_program(p, 1, argv, second, options), 0);
+}
+
+TEST_F(Startup, RunningOutOfMemoryIsTheFatalErrorInsufficientMemory) {
+  std::string halt;
+  pb.procedure("TAGSET", [] { throw std::bad_alloc(); });
+  const std::string dir = ::testing::TempDir();
+  program.on_start = [&] {
+    rt().dump_directory = dir;
+    rt().ui.halt_message = [&](std::string_view text) { halt = std::string(text); };
+  };
+  EXPECT_EQ(run(), 255);
+  std::remove((dir + "TRELVON.DMP").c_str());
+  EXPECT_EQ(halt.substr(halt.find("\r\n") + 2), "\r\nERROR CODE:8 INSUFFICIENT MEMORY\r\nDOS ERROR :0 \r\n");
 }
 
 // Every way out runs each exit step once (the terminal is put back once), leaves its
@@ -131,14 +148,23 @@ TEST_F(Startup, EveryEndRunsTheExitStepsOnce) {
        },
        0, kErrControlBreak},
       {"fatal error", [] { fatal_error("", 1011); }, 255, kErrRunTimeHalt},
+      {"out of memory", [] { throw std::bad_alloc(); }, 255, kErrRunTimeHalt},
+      {"out of memory, even for the report",
+       [] {
+         rt().ui.halt_message = [](std::string_view) { throw std::bad_alloc(); };
+         throw std::bad_alloc();
+       },
+       255, kErrInsufficientMemory},
       {"termination request",
        [] {
          platform::termination_request() = SIGTERM;
          when(true);
        },
-       255, kErrNone},
+       128 + SIGTERM, kErrNone},
   };
-  const std::string dir = ::testing::TempDir();
+  const tagset::testing::TempFolder folder("startup");
+  ASSERT_TRUE(folder.made());
+  const std::string dir = folder.path() + "/";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Program prog;
@@ -180,7 +206,7 @@ TEST_F(Startup, SignalsRaiseTheFlagsThatThePollsActOn) {
   });
   RunOptions with_signals = options;
   with_signals.install_signals = true;
-  EXPECT_EQ(run({}, with_signals), 255);
+  EXPECT_EQ(run({}, with_signals), 128 + SIGTERM);
   EXPECT_EQ(stops, std::vector<std::string>{"Ctrl-Break"});
   EXPECT_TRUE(trace.empty());
   struct sigaction now {};

@@ -124,5 +124,32 @@ TEST(MemFiles, TheWorldStopsAfterTheChosenWriteAndADiskFillsUp) {
   EXPECT_EQ(fs.contents("D"), "onetwoseve");
 }
 
+// Links as another user of a shared folder plants them: refused as on the disk.
+TEST(MemFiles, ALinkIsRefusedByOpenAndCreateAndTakenItselfByRenameAndRemove) {
+  MemFileSystem fs;
+  fs.put("/home/b/secret", "B's own");
+  fs.put_link("NAMES.JNL", "/home/b/secret");
+  Handle h = -1;
+  EXPECT_TRUE(fs.exists("NAMES.JNL"));
+  EXPECT_EQ(fs.open("NAMES.JNL", Access::kRead, Share::kDenyNone, &h), dos::kAccessDenied);
+  EXPECT_EQ(fs.extended_error(), dos::kLinkRefused);
+  EXPECT_EQ(fs.create("NAMES.JNL", Share::kDenyWrite, &h), dos::kAccessDenied);
+  EXPECT_EQ(fs.extended_error(), dos::kLinkRefused);
+  EXPECT_EQ(h, -1);
+  EXPECT_EQ(fs.contents("/home/b/secret"), "B's own");
+  // A file renamed over the link replaces the link; a link renamed stays a link.
+  fs.put("NAMES.K01~", "tree");
+  ASSERT_EQ(fs.rename("NAMES.K01~", "NAMES.JNL"), dos::kOk);
+  EXPECT_FALSE(fs.is_link("NAMES.JNL"));
+  EXPECT_EQ(fs.contents("NAMES.JNL"), "tree");
+  fs.put_link("A", "/home/b/secret");
+  ASSERT_EQ(fs.rename("A", "B"), dos::kOk);
+  EXPECT_TRUE(fs.is_link("B"));
+  EXPECT_FALSE(fs.exists("A"));
+  ASSERT_EQ(fs.remove("B"), dos::kOk);
+  EXPECT_FALSE(fs.exists("B"));
+  EXPECT_EQ(fs.contents("/home/b/secret"), "B's own");
+}
+
 }  // namespace
 }  // namespace tagset::platform

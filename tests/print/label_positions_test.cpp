@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace tagset::print {
@@ -75,6 +77,41 @@ TEST(LabelPositions, TwoProgramsRememberingAtOnceKeepBothStocks) {
   std::ifstream in(path);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
             "9\tAvery 5160\n4\tAvery L7160\n17\tDymo 99010\n");
+  std::filesystem::remove_all(dir);
+}
+
+// The state file is the user's, but whatever stands at its name is looked at first:
+// only a plain file of a sane size is read, and only a plain file (or none) replaced.
+TEST(LabelPositions, OnlyAPlainFileIsReadOrReplacedNeverALinkAFifoOrADevice) {
+  const std::string dir = ::testing::TempDir() + "/positions-odd-" + std::to_string(::getpid());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/tagset");
+  const std::string path = dir + "/tagset/label-positions", secret = dir + "/secret";
+  std::ofstream(secret) << "9\tAvery 5160\n";
+  auto read = [](const std::string& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a link to a file", [&] { std::filesystem::create_symlink(secret, path); }},
+      {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", path); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},  // an open of it would wait for ever
+      {"too large", [&] { std::ofstream(path) << "9\tAvery 5160\n" << std::string(2 << 20, '#'); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path);
+    c.make();
+    LabelPositions p(path);
+    EXPECT_EQ(p.next_cell("Avery 5160", 30), 1);
+    const bool plain = std::filesystem::is_regular_file(std::filesystem::symlink_status(path));
+    EXPECT_EQ(p.remember("Avery 5160", 12), plain);  // a plain file, however large, is replaced
+    EXPECT_EQ(read(secret), "9\tAvery 5160\n");
+  }
+  EXPECT_EQ(read(path), "12\tAvery 5160\n");
   std::filesystem::remove_all(dir);
 }
 

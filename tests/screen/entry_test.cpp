@@ -24,6 +24,14 @@ class EntryTest : public ScreenTest {
     return s.end();
   }
   std::string field_text(int width) { return row(6, 12, width); }
+  // A window at 5, 10 with two string entry fields of `pic`, at rows 1 and 2, column 1.
+  Operand two_fields(Operand first, Operand second, Operand pic, uint16_t second_options) {
+    ScreenBuilder s(b);
+    s.window(4, 40).at(5, 10);
+    s.entry(1, 1, first, pic);
+    s.entry(2, 1, second, pic, {.flags = second_options});
+    return s.end();
+  }
 };
 
 struct TypingCase {
@@ -73,11 +81,35 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"tab_at_the_last_position_rings", "ABCD", 0, {kTab, kTab}, "ABCD    ", 1},
         TypingCase{"shift_tab_to_the_stop_before", "ABCD", kOptOverwrite, {kEnd, kShiftTab, 'Z'}, "ZBCD    ", 0},
         TypingCase{"end_of_a_full_field", "ABCDEFGH", kOptOverwrite, {kEnd, 'Z'}, "ABCDEFGZ", 0},
+        // Typed past the end: each key beyond the last position rings and is dropped,
+        // Backspace then takes back the last character typed.
+        TypingCase{"typing_past_the_end_rings", "", kOptOverwrite, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J'},
+                   "ABCDEFGH", 2},
+        TypingCase{"past_the_end_in_insert_mode_rings", "", kOptInsert, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I'},
+                   "ABCDEFGH", 1},
+        TypingCase{"backspace_past_the_end", "", kOptOverwrite, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', kBackspace, 'Z'},
+                   "ABCDEFGZ", 1},
+        TypingCase{"end_then_two_keys", "ABCDEFGH", kOptOverwrite, {kEnd, 'Z', 'Y'}, "ABCDEFGZ", 1},
         TypingCase{"ctrl_right_and_left_by_words", "AB CD EF", kOptOverwrite, {kCtrlRight, kCtrlRight, kCtrlLeft, 'x'},
                    "AB xD EF", 0},
         TypingCase{"auto_skip_off_the_end", "", kOptOverwrite | kOptAutoSkip, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'},
                    "ABCDEFGH", 0}),
     [](const auto& test_info) { return std::string(test_info.param.name); });
+
+// With the bell switched off (B=N) the dropped key flashes the screen instead, and the
+// screen is back to normal afterwards.
+TEST_F(EntryTest, TypingPastTheEndFlashesWhenTheBellIsOff) {
+  r.settings.sound = false;
+  const Operand var = b.string_var(4, "");
+  open_screen(one_field(var, 4, kOptOverwrite));
+  term.push_text("Marga");
+  term.push_key(kEnter);
+  accept_field();
+  EXPECT_EQ(get_text(var), "Marg");
+  EXPECT_EQ(term.bells(), 0);
+  EXPECT_EQ(term.flashes(), 1);
+  EXPECT_FALSE(term.flashing());
+}
 
 TEST_F(EntryTest, DigitsOnlyForNumberVariables) {
   const Operand n = b.short_var(0);
@@ -88,16 +120,43 @@ TEST_F(EntryTest, DigitsOnlyForNumberVariables) {
   EXPECT_EQ(term.bells(), 1);
 }
 
-TEST_F(EntryTest, RequiredFieldShowsBlocksUntilAKey) {
-  const Operand var = b.string_var(4);
-  open_screen(one_field(var, 4, kOptRequired | kOptOverwrite));
+// A blank required field is refused with the bell and a word in the field, the cursor
+// staying at its start; the key typed next is the field's like any other: a letter goes
+// in (it used to be swallowed, "Pets" becoming "ets"), Esc leaves.
+TEST_F(EntryTest, RequiredFieldSaysWhyAndTakesTheNextKey) {
+  // Both windows are declared first: an open screen points into the area, which
+  // declaring more may move.
+  const Operand var = b.string_var(10);
+  const Operand single = one_field(var, 10, kOptRequired | kOptOverwrite);
+  const Operand other = b.string_var(10, "KEEP");
+  const Operand pic = picture(string_picture(10)), blank = b.string_var(10);
+  const Operand pair = two_fields(other, blank, pic, kOptRequired);
+  open_screen(single);
   term.push_key(kEnter);
-  term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.text(6, 12, 4), "\xDB\xDB\xDB\xDB"); });
-  term.push_key('x');  // ends the blocks; dropped
-  term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.text(6, 12, 4), "    "); });
-  term.push_keys({'O', 'K', kEnter});
+  term.push_hook([](platform::MemTerminal& t) {
+    EXPECT_EQ(t.text(6, 12, 10), "Required  ");
+    EXPECT_EQ(t.bells(), 1);
+    const platform::Screen& s = t.screen();
+    EXPECT_TRUE(s.cursor_visible);
+    EXPECT_EQ(s.cursor_row, 6);
+    EXPECT_EQ(s.cursor_col, 12);
+  });
+  term.push_key('P');
+  term.push_hook([](platform::MemTerminal& t) {
+    EXPECT_EQ(t.text(6, 12, 10), "P         ");
+    EXPECT_EQ(t.screen().cursor_col, 13);
+  });
+  term.push_keys({'e', 't', 's', kEnter});
   EXPECT_EQ(accept_field(), 1);
-  EXPECT_EQ(get_text(var), "OK  ");
+  EXPECT_EQ(get_text(var), "Pets      ");
+  EXPECT_EQ(term.script_left(), 0u);
+
+  // Refused again, then Esc: the field is left backward as from a blank field.
+  open_screen(pair);
+  select_field_ref(2);
+  term.push_keys({kEnter, kEsc, kEnter});  // the Esc goes back to field 1, which Enter completes
+  EXPECT_EQ(accept_field(), 1);
+  EXPECT_EQ(get_text(other), "KEEP      ");
   EXPECT_EQ(term.script_left(), 0u);
 }
 
@@ -122,12 +181,7 @@ TEST_F(EntryTest, AlertKeyLeavesTypedTextUnstored) {
 
 TEST_F(EntryTest, EscRestoresThenGoesBack) {
   const Operand first = b.string_var(4, "ONE"), second = b.string_var(4, "TWO");
-  const Operand pic = picture(string_picture(4));
-  ScreenBuilder s(b);
-  s.window(4, 40).at(5, 10);
-  s.entry(1, 1, first, pic);
-  s.entry(2, 1, second, pic, {.flags = kOptOverwrite});
-  open_screen(s.end());
+  open_screen(two_fields(first, second, picture(string_picture(4)), kOptOverwrite));
   select_field_ref(2);
   term.push_keys({'X', kEsc});
   term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.text(6, 10, 4), "TWO "); });

@@ -7,17 +7,20 @@
 // SOURCE:LINE: message (SOURCE: message when no one line is at fault, as in a file
 // without topics), and the exit code is 1; the output file is then left untouched.
 // The file format and its writer are the runtime's own (screen/help_file.h).
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
 
+#include "platform/out_of_memory.h"
+#include "platform/replacement_file.h"
 #include "screen/help_file.h"
 #include "tools/help_compiler/help_source.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int helpc_main(int argc, char** argv) {
   using namespace tagset::tools;
   if (argc != 3) {
     std::cerr << "usage: tagset_helpc SOURCE OUTPUT\n\n" << kHelpSourceSyntax;
@@ -47,21 +50,20 @@ int main(int argc, char** argv) {
     std::cerr << src_name << ": " << why << "\n";
     return 1;
   }
-  // Written under a temporary name first so a failed write never leaves half a file.
-  const std::string tmp = out_name + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      std::cerr << out_name << ": cannot write\n";
-      std::remove(tmp.c_str());
-      return 1;
-    }
-  }
-  if (std::rename(tmp.c_str(), out_name.c_str()) != 0) {
-    std::cerr << out_name << ": cannot write\n";
-    std::remove(tmp.c_str());
+  // Written under a temporary name of its own first (made exclusively, never through a
+  // link) and renamed, so a failed write never leaves half a file.
+  tagset::platform::ReplacementFile out;
+  if (!out.open(out_name, &why) ||
+      !out.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &why) ||
+      !out.commit(&why)) {
+    std::cerr << out_name << ": cannot write: " << why << "\n";
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tagset::platform::run_guarding_memory("tagset_helpc", [&] { return helpc_main(argc, argv); });
 }

@@ -14,16 +14,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <set>
+#include <optional>
+#include <thread>
 
 #include "core/errors.h"
 #include "format/blanks.h"
 #include "platform/bytes.h"
+#include "platform/platform.h"
 #include "platform/posix_files.h"
+#include "platform/signals.h"
 #include "tools/tagdata/commands.h"
+#include "tools/tagdata/file_windows.h"
 
 namespace tagset::tagdata {
 
@@ -35,13 +39,70 @@ constexpr size_t kKeyDesc = 19;
 constexpr size_t kCompDesc = 6;
 constexpr uint8_t kDeleted = 0x10;
 constexpr uint8_t kHeld = 0x40;
+// The windows the checker reads a file in, at the largest; the descriptors it reads
+// whole (fields, keys, pictures and arrays of a file fit many times over).
+constexpr size_t kLargestWindow = size_t{1} << 20;
+constexpr size_t kLargestDescriptors = size_t{4} << 20;
+// Records and entries between two looks at a stop asked for (Ctrl-C, SIGTERM).
+constexpr uint32_t kPollEvery = 4096;
+
+uint32_t g_lock_wait = kDefaultLockWait;
+
 std::string num(uint64_t v) { return std::to_string(v); }
 
-bool read_file(const std::string& path, std::vector<uint8_t>* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), {});
+// Why a name in the folder was not opened (FileSystem refuses them).
+std::string refused_name(platform::DosError extended) {
+  return extended == platform::dos::kLinkRefused ? "is a link, which is never followed: not read"
+                                                 : "is not a plain file: not read";
+}
+
+// What stands in the way of reading a name that is no plain file ("" for a file).
+std::string not_a_file(platform::FileSystem& fs, const std::string& path) {
+  switch (fs.kind(path)) {
+    case platform::FileKind::kMissing: return "is not there";
+    case platform::FileKind::kFolder: return "is a folder, not a file";
+    case platform::FileKind::kLink: return "is a link, which is never followed";
+    case platform::FileKind::kOther: return "is not a plain file";
+    case platform::FileKind::kRegular: break;
+  }
+  return "";
+}
+
+// The length of the file as it is (before the journal is laid over it); false when
+// it does not open.
+bool file_length(platform::FileSystem& fs, const std::string& path, uint64_t* size) {
+  platform::Handle h = -1;
+  if (fs.open(path, platform::Access::kRead, platform::Share::kDenyNone, &h) != 0) return false;
+  const bool ok = fs.size(h, size) == 0;
+  fs.close(h);
+  return ok;
+}
+
+// Whether this user may open the file for writing (nothing is written).
+bool opens_for_writing(platform::FileSystem& fs, const std::string& path) {
+  platform::Handle h = -1;
+  if (fs.open(path, platform::Access::kReadWrite, platform::Share::kDenyNone, &h) != 0) return false;
+  fs.close(h);
   return true;
+}
+
+// A stop asked for by a signal: the check ends at once (check_command says so).
+bool should_stop() { return platform::break_flag().load() || platform::termination_request().load() != 0; }
+
+// A 64-bit digest of a key value: what the checker keeps of each live record's value
+// instead of the value itself, so that a million records take 8 MB a key.
+uint64_t digest(const std::string& v) { return std::hash<std::string>{}(v); }
+
+// The first n bytes of the file (fewer when it is shorter); false when it cannot be read.
+bool read_prefix(platform::FileSystem& fs, const std::string& path, size_t n, std::vector<uint8_t>* out) {
+  platform::Handle h = -1;
+  if (fs.open(path, platform::Access::kRead, platform::Share::kDenyNone, &h) != 0) return false;
+  out->assign(n, 0);
+  size_t got = 0;
+  const bool ok = fs.read_at(h, 0, out->data(), n, &got) == 0;
+  out->resize(got);
+  fs.close(h);
+  return ok;
 }
 
 // The whole file through `fs`; false when it cannot be opened or read.
@@ -55,18 +116,6 @@ bool read_file(platform::FileSystem& fs, const std::string& path, std::vector<ui
   ok = ok && fs.read_at(h, 0, out->data(), out->size(), &got) == 0 && got == out->size();
   fs.close(h);
   return ok;
-}
-
-// What stands in the way of reading a name that is no regular file ("" for a file).
-std::string not_a_file(platform::FileSystem& fs, const std::string& path) {
-  switch (fs.kind(path)) {
-    case platform::FileKind::kMissing: return "is not there";
-    case platform::FileKind::kFolder: return "is a folder, not a file";
-    case platform::FileKind::kLink: return "is a symbolic link, not a file";
-    case platform::FileKind::kOther: return "is a device or a FIFO, not a file";
-    case platform::FileKind::kRegular: break;
-  }
-  return "";
 }
 
 // The journal through `fs`, read a record at a time by the checker (never whole: a
@@ -119,10 +168,7 @@ std::string load_collation(const std::string& folder) {
   platform::PosixFileSystem posix;
   for (const std::string& place : places) {
     std::vector<uint8_t> raw;
-    const platform::FileKind kind = posix.kind(place);
-    if (kind == platform::FileKind::kMissing) continue;
-    if (kind == platform::FileKind::kFolder || kind == platform::FileKind::kOther) continue;  // never waited on
-    if (!read_file(place, &raw)) continue;
+    if (!read_file(posix, place, &raw)) continue;  // (a FIFO is refused, never waited on)
     if (raw.size() >= 4 + 256 && raw[0] == 0x86 && raw[1] == 0xA7 && raw[2] == 0 && raw[3] == 0)
       return std::string(reinterpret_cast<const char*>(raw.data() + 4), 256);
     return "";
@@ -130,17 +176,36 @@ std::string load_collation(const std::string& folder) {
   return "";
 }
 
-// The data file's header lock (byte 0), held while the checker reads the file and
-// its key files so that no station's change is seen half done. Taking it needs the
-// file open for writing; nothing is ever written through this handle.
+// The data file's header lock (byte 0), taken shared while the checker reads the
+// file and its key files, so that no station's change is seen half done. A lock that
+// another process holds is waited for up to the tool's --wait; the checker then
+// reads on without it and says so.
 class HeaderLock {
  public:
   HeaderLock(platform::FileSystem& fs, const std::string& path) : fs_(fs) {
-    if (fs_.open(path, platform::Access::kReadWrite, platform::Share::kDenyNone, &h_) != 0) {
+    if (fs_.open(path, platform::Access::kRead, platform::Share::kDenyNone, &h_) != 0) {
       h_ = -1;
+      why_ = "read without its header lock (the file would not open for it); a change made meanwhile may show as "
+             "a finding";
       return;
     }
-    locked_ = fs_.lock(h_, 0, 1, true) == 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(g_lock_wait);
+    for (uint32_t pause = 1;; pause = std::min(pause * 2, 4u)) {
+      const platform::DosError e = fs_.lock_shared(h_, 0, 1);
+      if (e == 0) {
+        locked_ = true;
+        return;
+      }
+      if (e != platform::dos::kAccessDenied || fs_.extended_error() != platform::dos::kLockViolation) break;
+      if (std::chrono::steady_clock::now() >= until || should_stop()) {
+        why_ = "its header lock (byte 0) was held by another process for " + std::to_string(g_lock_wait) +
+               (g_lock_wait == 1 ? " second" : " seconds") +
+               "; read without it, so a change made meanwhile may show as a finding";
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    }
+    why_ = "read without its header lock; a change made meanwhile may show as a finding";
   }
   ~HeaderLock() {
     if (locked_) fs_.unlock(h_, 0, 1);
@@ -149,13 +214,14 @@ class HeaderLock {
   HeaderLock(const HeaderLock&) = delete;
   HeaderLock& operator=(const HeaderLock&) = delete;
   bool locked() const { return locked_; }
-  bool writable() const { return h_ >= 0; }  // the data file opens for writing
+  const std::string& why() const { return why_; }
   uint64_t identity() const { return h_ >= 0 ? fs_.identity(h_) : 0; }
 
  private:
   platform::FileSystem& fs_;
   platform::Handle h_ = -1;
   bool locked_ = false;
+  std::string why_;
 };
 
 }  // namespace
@@ -167,24 +233,25 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   platform::FileSystem& fs = files ? *files : posix;
   const std::string path = folder + "/" + name;
   const HeaderLock lock(fs, path);
-  if (!lock.locked())
-    result->notes.push_back(name + ": read without its header lock; a change made meanwhile may show as a finding");
-  std::vector<uint8_t> raw;
+  if (!lock.locked()) result->notes.push_back(name + ": " + lock.why());
   if (const std::string why = not_a_file(fs, path); !why.empty()) {
-    find(why);
+    find(why == "is not there" ? why : why + ": not read");
     return;
   }
-  if (!read_file(fs, path, &raw)) {
-    find("cannot be read");
+  std::vector<uint8_t> raw_header;
+  uint64_t data_size = 0;
+  if (!read_prefix(fs, path, kHeader, &raw_header) || !file_length(fs, path, &data_size)) {
+    find(platform::dos::is_refused_name(fs.extended_error()) ? refused_name(fs.extended_error()) : "cannot be read");
     return;
   }
-  // The key files as they are (before the journal is laid over them), by number.
-  const unsigned key_files = raw.size() >= kHeader ? raw[4] : 0;
-  std::vector<std::vector<uint8_t>> key_raws(key_files + 1);
+  // The key files' lengths as they are (before the journal is laid over them), by
+  // number (0: not read).
+  const unsigned key_files = raw_header.size() >= kHeader ? raw_header[4] : 0;
+  std::vector<uint64_t> key_sizes(key_files + 1, 0);
   std::vector<bool> key_read(key_files + 1, false);
   for (unsigned k = 1; k <= key_files; ++k) {
     const std::string key_path = folder + "/" + key_file_name(name, static_cast<int>(k), false);
-    key_read[k] = not_a_file(fs, key_path).empty() && read_file(fs, key_path, &key_raws[k]);
+    key_read[k] = not_a_file(fs, key_path).empty() && file_length(fs, key_path, &key_sizes[k]);
   }
 
   // A change that a crash cut short is finished by the next station to open the
@@ -200,7 +267,7 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   } else {
     pending = jf.view();
     platform::Handle h = -1;
-    if (lock.writable()) {
+    if (opens_for_writing(fs, path)) {
       // A station that may change the data file must be able to change its journal.
       if (const platform::DosError e =
               fs.open(journal_path, platform::Access::kReadWrite, platform::Share::kDenyNone, &h))
@@ -210,8 +277,9 @@ void check_data_file(const std::string& folder, const std::string& name, const s
         fs.close(h);
     }
   }
-  if (!pending.records.empty() && raw.size() >= kHeader) {
-    const uint32_t stamp = (get_u32(raw.data() + 75) & 0xFFFFFF) | ((raw[79] & 0xFFu) << 24);
+  const std::vector<uint8_t>& before = raw_header;  // the data file's header as it is
+  if (!pending.records.empty() && before.size() >= kHeader) {
+    const uint32_t stamp = (get_u32(before.data() + 75) & 0xFFFFFF) | ((before[79] & 0xFFu) << 24);
     const uint64_t identity = lock.identity();
     const bool other_file = pending.identity != 0 && identity != 0 && pending.identity != identity;
     if (other_file || std::find(pending.stamps.begin(), pending.stamps.end(), stamp) == pending.stamps.end()) {
@@ -223,15 +291,15 @@ void check_data_file(const std::string& folder, const std::string& name, const s
       pending.cut_short = pending.rebuild_cut_short = false;
     }
   }
-  if ((!pending.records.empty() || !pending.lost.empty()) && raw.size() >= kHeader) {
+  if ((!pending.records.empty() || !pending.lost.empty()) && before.size() >= kHeader) {
     // Every write within its file (or the data file's record slots), plus a record or a
     // node; a file the data file does not have is outside.
-    const uint16_t rl = get_u16(raw.data() + 19);
+    const uint16_t rl = get_u16(before.data() + 19);
     std::vector<uint64_t> extents(key_files + 1, uint64_t{1} << 62), steps(key_files + 1, 512);
-    extents[0] = std::max<uint64_t>(raw.size(), get_u32(raw.data() + 21) + uint64_t{get_u32(raw.data() + 5)} * rl);
+    extents[0] = std::max<uint64_t>(data_size, get_u32(before.data() + 21) + uint64_t{get_u32(before.data() + 5)} * rl);
     steps[0] = std::max<uint16_t>(rl, 1);
     for (unsigned k = 1; k <= key_files; ++k)
-      if (key_read[k]) extents[k] = key_raws[k].size();
+      if (key_read[k]) extents[k] = key_sizes[k];
     const OutsideWrite out = first_outside_write(pending, extents, steps);
     if (out.record < pending.records.size()) {
       pending.lost.insert(pending.lost.begin(), pending.records.begin() + static_cast<ptrdiff_t>(out.record),
@@ -248,7 +316,7 @@ void check_data_file(const std::string& folder, const std::string& name, const s
     }
     // Changes that cannot be replayed but reached the data file: the records before
     // them would only undo them, and nothing is replayed (as a station does).
-    const uint32_t stamp = (get_u32(raw.data() + 75) & 0xFFFFFF) | ((raw[79] & 0xFFu) << 24);
+    const uint32_t stamp = (get_u32(before.data() + 75) & 0xFFFFFF) | ((before[79] & 0xFFu) << 24);
     if (!pending.lost.empty() && journal_leaves(pending.lost, stamp) && !journal_leaves(pending.records, stamp) &&
         (pending.records.empty() || pending.records.front().stamp_before != stamp)) {
       pending.lost_reached_files = true;
@@ -264,9 +332,19 @@ void check_data_file(const std::string& folder, const std::string& name, const s
       result->notes.push_back(name + ": " + aside + " is a journal that a station copied aside without replaying "
                                                     "it (see the README); remove it once nothing in it is missed");
   }
-  apply_journal(pending, 0, &raw);
-  for (unsigned k = 1; k <= key_files; ++k)
-    if (key_read[k]) apply_journal(pending, static_cast<uint8_t>(k), &key_raws[k]);
+  // The file is read a window at a time (as the journal will leave it): the checker
+  // keeps a few numbers a record, not the records.
+  FileWindows data(fs, path, pending, 0, kLargestWindow);
+  if (!data.opened()) {
+    find("cannot be read");
+    return;
+  }
+  const uint64_t file_size = data.size();
+  const std::vector<uint8_t> raw = [&] {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(file_size, kLargestDescriptors));
+    const uint8_t* p = data.at(0, n);
+    return std::vector<uint8_t>(p, p + n);
+  }();
   if (raw.size() < kHeader || raw[0] != 'D' || raw[1] != '3') {
     find("not a data file (no 85-byte header starting with D3)");
     return;
@@ -339,7 +417,7 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   }
 
   // The records: what is live, what is deleted, how far the file reaches.
-  const size_t area = raw.size() > data_offset ? raw.size() - data_offset : 0;
+  const uint64_t area = file_size > data_offset ? file_size - data_offset : 0;
   uint32_t present = slots;
   if (area < static_cast<uint64_t>(slots) * rl) {
     present = static_cast<uint32_t>(area / rl);
@@ -348,18 +426,22 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   } else if (area > static_cast<uint64_t>(slots) * rl) {
     find(num(area - static_cast<uint64_t>(slots) * rl) + " bytes after the last record slot");
   }
-  auto record = [&](uint32_t n) { return raw.data() + data_offset + static_cast<size_t>(n - 1) * rl; };
-  std::vector<uint32_t> live;
-  std::set<uint32_t> deleted;
+  // Record n's prefix and data, valid until the next record is asked for.
+  auto record = [&](uint32_t n) { return data.at(data_offset + uint64_t{n - 1} * rl, rl); };
+  std::vector<uint32_t> live, deleted, links;  // links: each deleted record's next
   for (uint32_t n = 1; n <= present; ++n) {
-    const uint8_t status = record(n)[0];
+    if (n % kPollEvery == 0 && should_stop()) return;
+    const uint8_t* r = record(n);
+    const uint8_t status = r[0];
     if (status & kDeleted) {
-      deleted.insert(n);
+      deleted.push_back(n);
+      links.push_back(get_u32(r + 1));
     } else {
       live.push_back(n);
       if (status & kHeld) result->notes.push_back(name + ": record " + num(n) + " is marked as held by a station");
     }
   }
+  if (data.failed()) find("could not be read whole");
   if (deleted_count != deleted.size())
     find("deleted count " + num(deleted_count) + ", " + num(deleted.size()) + " records are marked deleted");
   const uint32_t want_first = live.empty() ? 0 : live.front(), want_last = live.empty() ? 0 : live.back();
@@ -367,40 +449,51 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   if (last_live != want_last) find("last live record " + num(last_live) + ", should be " + num(want_last));
 
   // The deleted chain: every deleted record once, nothing else, no loop.
-  std::set<uint32_t> chained;
+  std::vector<bool> chained(deleted.size(), false);
   for (uint32_t n = free_head; n != 0;) {
     if (n > present) {
       find("the deleted chain leads to record " + num(n) + ", beyond the records");
       break;
     }
-    if (!deleted.count(n)) {
+    const auto it = std::lower_bound(deleted.begin(), deleted.end(), n);
+    if (it == deleted.end() || *it != n) {
       find("the deleted chain leads to record " + num(n) + ", which is not deleted");
       break;
     }
-    if (!chained.insert(n).second) {
+    const size_t i = static_cast<size_t>(it - deleted.begin());
+    if (chained[i]) {
       find("the deleted chain comes back to record " + num(n));
       break;
     }
-    n = get_u32(record(n) + 1);
+    chained[i] = true;
+    n = links[i];
   }
-  for (uint32_t n : deleted)
-    if (!chained.count(n)) find("deleted record " + num(n) + " is not on the deleted chain");
+  for (size_t i = 0; i < deleted.size(); ++i)
+    if (!chained[i]) find("deleted record " + num(deleted[i]) + " is not on the deleted chain");
 
-  // Each key file against the live records.
+  // Each key file against the live records: for each live record the digest of the
+  // value its entry must have, ticked off as the tree's entries come.
   const size_t data_length = rl - 5u;
+  auto live_index = [&](uint32_t n) -> std::optional<size_t> {
+    const auto it = std::lower_bound(live.begin(), live.end(), n);
+    if (it == live.end() || *it != n) return std::nullopt;
+    return static_cast<size_t>(it - live.begin());
+  };
   for (size_t k = 0; k < keys.size(); ++k) {
     const KeyLayout& key = keys[k];
     const bool index = (key.flags & 0x0F) == 1;
     const std::string key_name = key_file_name(name, static_cast<int>(k + 1), index);
-    std::vector<uint8_t> kraw;
-    if (!index && k + 1 < key_read.size() && key_read[k + 1]) {
-      kraw = std::move(key_raws[k + 1]);
-    } else if (const std::string why = not_a_file(fs, folder + "/" + key_name); !why.empty() && why != "is not there") {
-      find("its key file " + key_name + " " + why);
+    if (const std::string why = not_a_file(fs, folder + "/" + key_name); !why.empty() && why != "is not there") {
+      find("its key file " + key_name + " " + why + ": not read");
       result->unwalkable_keys.insert(key_name);
       continue;
-    } else if (!read_file(fs, folder + "/" + key_name, &kraw)) {
-      if (!index) find("its key file " + key_name + " is missing");
+    }
+    FileWindows kfile(fs, folder + "/" + key_name, pending, static_cast<uint8_t>(k + 1), kLargestWindow);
+    if (!kfile.opened()) {
+      if (platform::dos::is_refused_name(fs.extended_error()))
+        find("its key file " + key_name + " " + refused_name(fs.extended_error()));
+      else if (!index)
+        find("its key file " + key_name + " is missing");
       result->unwalkable_keys.insert(key_name);
       continue;
     }
@@ -415,22 +508,40 @@ void check_data_file(const std::string& folder, const std::string& name, const s
       result->unwalkable_keys.insert(key_name);
       continue;
     }
-    bool walkable = true;
-    std::vector<KeyEntry> have = check_key_tree(kraw, key, key_name, &result->findings, &walkable);
-    if (!walkable) result->unwalkable_keys.insert(key_name);
-    std::vector<KeyEntry> want;
-    for (uint32_t n : live) {
-      std::string v = key_value_of(key, record(n) + 5, collation);
-      if (!key_leaves_out(key, v, collation)) want.push_back({std::move(v), n});
+    std::vector<uint64_t> want(live.size(), 0);
+    std::vector<bool> wanted(live.size(), false), entered(live.size(), false);
+    for (size_t i = 0; i < live.size(); ++i) {
+      if (i % kPollEvery == 0 && should_stop()) return;
+      const std::string v = key_value_of(key, record(live[i]) + 5, collation);
+      if (key_leaves_out(key, v, collation)) continue;
+      wanted[i] = true;
+      want[i] = digest(v);
     }
-    std::sort(have.begin(), have.end());
-    std::sort(want.begin(), want.end());
     std::vector<KeyEntry> missing, extra;
-    std::set_difference(want.begin(), want.end(), have.begin(), have.end(), std::back_inserter(missing));
-    std::set_difference(have.begin(), have.end(), want.begin(), want.end(), std::back_inserter(extra));
+    uint64_t seen = 0;
+    bool stopped = false, walkable = true;
+    check_key_tree(
+        kfile, key, key_name, &result->findings,
+        [&](const std::string& value, uint32_t n) {
+      if (++seen % kPollEvery == 0 && should_stop()) return !(stopped = true);
+      const std::optional<size_t> i = live_index(n);
+      if (i && wanted[*i] && !entered[*i] && want[*i] == digest(value))
+        entered[*i] = true;
+      else
+        extra.push_back({value, n});
+      return true;
+        },
+        &walkable);
+    if (stopped) return;
+    if (!walkable) result->unwalkable_keys.insert(key_name);
+    if (kfile.failed()) find(key_name + " could not be read whole");
+    for (size_t i = 0; i < live.size(); ++i)
+      if (wanted[i] && !entered[i]) missing.push_back({key_value_of(key, record(live[i]) + 5, collation), live[i]});
+    std::sort(missing.begin(), missing.end());
+    std::sort(extra.begin(), extra.end());
     for (const KeyEntry& e : missing) find(key_name + " has no entry for record " + num(e.record));
     for (const KeyEntry& e : extra) {
-      const bool is_live = std::binary_search(live.begin(), live.end(), e.record);
+      const bool is_live = live_index(e.record).has_value();
       if (!is_live) result->unwalkable_keys.insert(key_name);
       find(key_name + " has an entry for record " + num(e.record) +
            (is_live                               ? " with a value the record does not have"
@@ -441,15 +552,24 @@ void check_data_file(const std::string& folder, const std::string& name, const s
 }
 
 int check_command(Io& io, const std::string& folder) {
+  if (io.install_signals) platform::install_break_signals();
+  struct Restore {
+    bool on;
+    ~Restore() {
+      if (on) platform::restore_break_signals();
+    }
+  } restore{io.install_signals};
+  g_lock_wait = io.lock_wait;
   const std::string collation = load_collation(folder);
   CheckResult r;
   platform::PosixFileSystem posix;
   for (const char* name : {"NAMES.DAT", "RET_ADDR.DAT", "CATEGORY.DAT"}) {
-    if (posix.kind(folder + "/" + name) == platform::FileKind::kMissing) {
+    if (!posix.exists(folder + "/" + name)) {
       r.notes.push_back(std::string(name) + ": not there (the program creates it at its next start)");
       continue;
     }
     check_data_file(folder, name, collation, &r);
+    if (int code = 0; stopped_by_signal(io, &code)) return code;
   }
   for (const std::string& f : r.findings) io.out << f << "\n";
   for (const std::string& n : r.notes) io.out << "note: " << n << "\n";

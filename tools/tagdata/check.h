@@ -98,8 +98,6 @@ struct OutsideWrite {
 };
 OutsideWrite first_outside_write(const JournalView& j, const std::vector<uint64_t>& extents,
                                  const std::vector<uint64_t>& steps);
-// Lays the journal's writes to file `file` over its bytes.
-void apply_journal(const JournalView& j, uint8_t file, std::vector<uint8_t>* bytes);
 // The notes the checker gives about a journal: a change waiting to be finished, and
 // the last recovery.
 std::vector<std::string> journal_notes(const JournalView& j, const std::string& data_name,
@@ -110,13 +108,15 @@ std::vector<std::string> journal_findings(const JournalView& j, const std::strin
 // "an ADD of record 5", "a transaction (an import) of 120 changes", ...
 std::string change_text(uint8_t op, uint32_t record);
 
-// Checks one key file's header and tree against its layout and returns the leaf
-// entries in tree order. Findings are prefixed with `file`.
+class FileWindows;
+// Checks one key file's header and tree against its layout and gives each leaf entry
+// to `entry`, in tree order, until it answers false. Findings are prefixed with `name`.
 // *walkable (when given) is made false for a finding that a walk of the tree in key
 // order could trip over (a node or link that is not there, a loop, an impossible
 // header), and left as it is for counts or an order that are only wrong.
-std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyLayout& key, const std::string& file,
-                                     std::vector<std::string>* findings, bool* walkable = nullptr);
+using KeyEntrySink = std::function<bool(const std::string& value, uint32_t record)>;
+void check_key_tree(FileWindows& file, const KeyLayout& key, const std::string& name,
+                    std::vector<std::string>* findings, const KeyEntrySink& entry, bool* walkable = nullptr);
 
 // The key value of a record's data, as the stations build it, and whether the key
 // leaves it out (all components blank and blank entries not kept).

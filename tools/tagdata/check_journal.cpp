@@ -207,17 +207,6 @@ OutsideWrite first_outside_write(const JournalView& j, const std::vector<uint64_
   return {j.records.size(), 0, 0};
 }
 
-void apply_journal(const JournalView& j, uint8_t file, std::vector<uint8_t>* bytes) {
-  for (const JournalView::Record& r : j.records) {
-    if (r.op == 5) continue;  // a rebuild in place: the next station builds the key again
-    for (const JournalView::Write& w : r.writes) {
-      if (w.file != file || w.bytes.empty()) continue;
-      if (bytes->size() < w.offset + w.bytes.size()) bytes->resize(w.offset + w.bytes.size(), 0);
-      std::memcpy(bytes->data() + w.offset, w.bytes.data(), w.bytes.size());
-    }
-  }
-}
-
 bool journal_leaves(const std::vector<JournalView::Record>& records, uint32_t stamp) {
   for (const JournalView::Record& r : records)
     for (const JournalView::Write& w : r.writes)

@@ -11,7 +11,7 @@ namespace tagset::tagdata {
 
 namespace {
 
-enum class Probe { kAlone, kMissing, kInUse, kUnreadable, kEmpty };
+enum class Probe { kAlone, kMissing, kInUse, kUnreadable, kEmpty, kLink, kNotPlain };
 
 // Opens the data file alone for a moment, as BUILD will: refused while another
 // station has it open shared. Reads the number of record slots on the way.
@@ -19,7 +19,11 @@ Probe probe(const std::string& path, uint32_t* slots) {
   platform::FileSystem& fs = *rt().platform().files;
   if (!fs.exists(path)) return Probe::kMissing;
   platform::Handle h = -1;
-  if (fs.open(path, platform::Access::kReadWrite, platform::Share::kDenyWrite, &h) != 0) return Probe::kInUse;
+  if (fs.open(path, platform::Access::kReadWrite, platform::Share::kDenyWrite, &h) != 0) {
+    if (fs.extended_error() == platform::dos::kLinkRefused) return Probe::kLink;
+    if (fs.extended_error() == platform::dos::kNotPlainFile) return Probe::kNotPlain;
+    return Probe::kInUse;
+  }
   uint8_t head[9] = {};
   size_t got = 0;
   uint64_t size = 0;
@@ -99,6 +103,14 @@ int rebuild_command(Io& io) {
           continue;
         case Probe::kUnreadable:
           io.err << "tagdata: " << name << ": not a data file\n";
+          rc = 1;
+          continue;
+        case Probe::kLink:
+          io.err << "tagdata: " << name << ": a link, which is never followed; nothing rebuilt\n";
+          rc = 1;
+          continue;
+        case Probe::kNotPlain:
+          io.err << "tagdata: " << name << ": not a plain file; nothing rebuilt\n";
           rc = 1;
           continue;
         case Probe::kAlone:

@@ -36,19 +36,24 @@ class JournalFileTest : public TagdataTest {
 
 TEST_F(JournalFileTest, AJournalThatIsNoFileStopsTheOpenAndCheckSaysSoWithoutWaiting) {
   import_ok("names", "name\nAdams\nBaker\n");
+  // A link or a FIFO is refused by the open itself, as any name of the folder is; a
+  // folder is said to be one.
+  const std::string refused_link =
+      " :96\r\nERROR CODE:999 NAMES.JNL IS A LINK - NOT USED\r\nDOS ERROR :5 ACCESS DENIED\r\n";
   struct Case {
     const char* what;
     std::function<void()> make;
-    const char* message;  // the halt's
-    const char* kind;     // the checker's
+    std::string halt;  // the halt's report after the journal's path
+    const char* kind;  // the checker's
   } cases[] = {
-      {"a folder", [] { fs::create_directory("NAMES.JNL"); }, "THE JOURNAL IS A FOLDER, NOT A FILE", "is a folder, not a file"},
-      {"a dangling link", [] { fs::create_symlink("gone/NAMES.JNL", "NAMES.JNL"); }, "THE JOURNAL IS A LINK, NOT A FILE",
-       "is a symbolic link, not a file"},
-      {"a link to a file", [] { write("elsewhere", ""); fs::create_symlink("elsewhere", "NAMES.JNL"); },
-       "THE JOURNAL IS A LINK, NOT A FILE", "is a symbolic link, not a file"},
-      {"a FIFO", [] { ASSERT_EQ(::mkfifo("NAMES.JNL", 0666), 0); }, "THE JOURNAL IS A DEVICE OR A FIFO, NOT A FILE",
-       "is a device or a FIFO, not a file"},
+      {"a folder", [] { fs::create_directory("NAMES.JNL"); },
+       "\r\nERROR CODE:999 THE JOURNAL IS A FOLDER, NOT A FILE\r\nDOS ERROR :0 \r\n", "is a folder, not a file"},
+      {"a dangling link", [] { fs::create_symlink("gone/NAMES.JNL", "NAMES.JNL"); }, refused_link,
+       "is a link, which is never followed"},
+      {"a link to a file", [] { write("elsewhere", ""); fs::create_symlink("elsewhere", "NAMES.JNL"); }, refused_link,
+       "is a link, which is never followed"},
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo("NAMES.JNL", 0666), 0); },
+       " :97\r\nERROR CODE:999 NAMES.JNL IS NOT A PLAIN FILE\r\nDOS ERROR :5 ACCESS DENIED\r\n", "is not a plain file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -56,14 +61,15 @@ TEST_F(JournalFileTest, AJournalThatIsNoFileStopsTheOpenAndCheckSaysSoWithoutWai
     c.make();
     const Outcome r = check_in_child();
     EXPECT_EQ(r.rc, 1);
-    EXPECT_NE(r.out.find(std::string("NAMES.DAT: NAMES.JNL ") + c.kind +
-                         ": no station can open NAMES.DAT until it is taken away\n"),
-              std::string::npos)
-        << r.out;
+    EXPECT_EQ(r.out, std::string("NAMES.DAT: NAMES.JNL ") + c.kind +
+                         ": no station can open NAMES.DAT until it is taken away\n"
+                         "note: RET_ADDR.DAT: not there (the program creates it at its next start)\n"
+                         "note: CATEGORY.DAT: not there (the program creates it at its next start)\n"
+                         "tagdata: 1 finding\n");
     Station s;
     s.abandoned = true;
     const std::string halt = s.fatal([&] { files::SHARE(s.names.file); });
-    EXPECT_NE(halt.find("/NAMES.JNL\r\nERROR CODE:999 " + std::string(c.message) + "\r\n"), std::string::npos) << halt;
+    EXPECT_EQ(halt.substr(halt.find("\r\n") + 2), dir_ + "/NAMES.JNL" + c.halt);
   }
   fs::remove_all("NAMES.JNL");
   fs::remove("elsewhere");
