@@ -1,6 +1,7 @@
 // The file system of a station that dies right after a change is committed: once
 // armed, the first sync of its journal returns and every call after it fails, so
 // that the journal alone holds the change (the data and key files never get it).
+// end() ends its process as the system would: its files close, its locks go.
 #pragma once
 #include <map>
 #include <string>
@@ -15,6 +16,11 @@ class DiesAfterCommit final : public platform::FileSystemWrapper {
   using FileSystemWrapper::FileSystemWrapper;
   void arm() { armed_ = true; }
   bool dead() const { return dead_; }
+  void end() {
+    dead_ = true;
+    for (const auto& [h, path] : paths_) FileSystemWrapper::close(h);
+    paths_.clear();
+  }
 
   platform::DosError open(const std::string& p, platform::Access a, platform::Share s, platform::Handle* h) override {
     if (dead_) return 13;
@@ -27,6 +33,10 @@ class DiesAfterCommit final : public platform::FileSystemWrapper {
     const platform::DosError e = FileSystemWrapper::create(p, s, h);
     if (e == 0) paths_[*h] = p;
     return e;
+  }
+  platform::DosError close(platform::Handle h) override {
+    paths_.erase(h);
+    return FileSystemWrapper::close(h);
   }
   platform::DosError read_at(platform::Handle h, uint64_t o, void* b, size_t n, size_t* g) override {
     return dead_ ? 13 : FileSystemWrapper::read_at(h, o, b, n, g);
