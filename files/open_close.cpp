@@ -206,6 +206,10 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   bool read_only = false;
   if (platform::DosError e = open_waiting(path, shared, &h)) {
     set_dos_error(e, fs().extended_error());
+    // Only a file this station may not write is opened read-only: one that was not
+    // there a moment ago (another station's CREATE has just put it in place) is
+    // missing, and the CREATE that follows opens the one made meanwhile.
+    if (e == platform::dos::kFileNotFound) return e;
     if (fs().open(path, platform::Access::kRead, share, &h) != 0) {
       set_dos_error(e, fs().extended_error());
       return error_for_dos(e, fs().extended_error(), path);
