@@ -1,6 +1,5 @@
 #include "app/print_output.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,9 +8,6 @@
 #include "core/runtime.h"
 #include "core/sound.h"
 #include "report/print_job.h"
-#include "print/label_positions.h"
-#include "print/output_settings.h"
-#include "print/stock_database.h"
 #include "screen/display.h"
 #include "screen/keyboard.h"
 #include "screen/windows.h"
@@ -56,38 +52,31 @@ std::vector<std::string> wrapped(const std::string& text, size_t width) {
 void use_pdf_output(print::ConvertingPrinter* output) { g_output = output; }
 print::ConvertingPrinter* pdf_output() { return g_output; }
 
-platform::Printer* station_printer(platform::Printer& raw) {
-  static std::unique_ptr<print::ConvertingPrinter> station;
-  const print::OutputSettings settings = print::output_settings_from_environment();
-  if (!settings.pdf) return &raw;
-  station = std::make_unique<print::ConvertingPrinter>(settings, settings.pdf_to_file ? nullptr : &raw,
-                                                        print::LabelPositions(print::LabelPositions::default_path()),
-                                                        print::template_folders());
-  // A long job takes seconds to lay out: Ctrl-Esc meanwhile stops it, as while it prints.
-  station->set_stop_check(report::stop_typed);
-  use_pdf_output(station.get());
-  return station.get();
-}
-
 bool start_print_job(print::JobKind kind) {
-  print::ConvertingPrinter* out = g_output;
-  if (out == nullptr) return true;
-  if (!out->problem().empty()) {
-    show_print_message(out->problem());
-    return false;
+  for (;;) {
+    print::ConvertingPrinter* out = g_output;
+    if (out == nullptr) return true;
+    if (!out->problem().empty()) {
+      show_print_message(out->problem());
+      return false;
+    }
+    int start = 1;
+    if (kind == print::JobKind::kLabels && out->stock()->labels_per_sheet() > 1) {
+      put(G.start_label, out->proposed_start());
+      invoke_procedure(G.proc.START_AT);
+      start = static_cast<int>(get_long(G.start_label));
+      if (start == kStartAtSetup) {
+        invoke_procedure(G.proc.PRN_SETUP);
+        continue;  // with the printer as it is now
+      }
+      if (start < 1) return false;
+      // The job runs with no key wait to show the screen: without this the window would
+      // stay up over the progress window until the job had been printed.
+      screen::flush_display();
+    }
+    out->state_job(kind, start);
+    return true;
   }
-  int start = 1;
-  if (kind == print::JobKind::kLabels && out->stock()->labels_per_sheet() > 1) {
-    put(G.start_label, out->proposed_start());
-    invoke_procedure(G.proc.START_AT);
-    start = static_cast<int>(get_long(G.start_label));
-    if (start < 1) return false;
-    // The job runs with no key wait to show the screen: without this the window would
-    // stay up over the progress window until the job had been printed.
-    screen::flush_display();
-  }
-  out->state_job(kind, start);
-  return true;
 }
 
 void finish_print_job() {

@@ -13,13 +13,10 @@ namespace tagset::app {
 void use_pdf_output(print::ConvertingPrinter* output);
 print::ConvertingPrinter* pdf_output();
 
-// The standard printer of this station as its environment asks for it: `raw` itself,
-// or a PDF output (kept for the run and made the PDF output) that sends to `raw`
-// unless its PDF goes to a file.
-platform::Printer* station_printer(platform::Printer& raw);
-
 // Starts a print job of `kind`. False when nothing is to be printed: a setting the
-// output cannot follow (its message was shown), or START AT LABEL left with Esc.
+// output cannot follow (its message was shown), or START AT LABEL left with Esc. From
+// START AT LABEL the user may go to PRINTER SETUP: the job then starts as the settings
+// are when it is left (START AT LABEL again for a sheet of the new stock).
 bool start_print_job(print::JobKind kind);
 
 // Ends the job the procedure printed (it is handed over and seen through as at a key

@@ -2,7 +2,8 @@
 // sheet of several labels. A map of the sheet shows the cells in box characters: those before
 // the chosen one as used, the chosen one marked. Digits typed choose the cell (the map follows
 // each one), Backspace takes the last digit back, Enter prints from the chosen cell, Esc
-// cancels. In: the proposed cell in the start label global; out: the chosen cell there, or 0.
+// cancels, F2 asks for PRINTER SETUP. In: the proposed cell in the start label global; out: the
+// chosen cell there, 0, or kStartAtSetup.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "screen/screen_builder.h"
 #include "screen/screens.h"
 #include "screen/statements.h"
+#include "screen/windows.h"
 
 namespace tagset::app {
 
@@ -34,6 +36,7 @@ constexpr uint8_t kChosen = 0x70;     // the chosen cell, and the number being t
 constexpr int kCellWidth = 4;         // a blank and a three-digit number
 constexpr int kMaxMapRows = 18;       // screen rows the map may take
 constexpr int kFieldRow = 3, kFieldCol = 19;
+constexpr int kLeastDigits = 3, kMostDigits = 5;  // of a cell number (a sheet holds at most 10000 labels)
 
 // The sheet as the map draws it: the cell number (from 1) at each place, 0 for none.
 struct SheetMap {
@@ -48,8 +51,12 @@ struct SheetMap {
 };
 
 struct {
-  Operand screen, number;  // number: STRING 3, the digits typed as the pause field shows them
-  Operand cancel, number_field;
+  Operand screen;
+  Operand top, left;  // SHORT: where the window opens
+  // The number: a pause field on a STRING of 3, 4 or 5 characters, the one as long as the
+  // numbers of the stock's cells; the others are passed over.
+  Operand number[3], number_field[3];
+  Operand cancel;
   SheetMap map;
   int width = 40;
   int digits = 3;         // of the number: as many as the labels per sheet have, at least 3
@@ -127,11 +134,9 @@ struct {
 // Each turn: the number and the map show the cell chosen so far, and the number takes the next key.
 void show_chosen() {
   run.chosen = chosen_of(run.typed, run.proposed);
-  put(m.number, number_text(run.chosen, m.digits));
-  screen::write_text(number_text(run.chosen, m.digits), run.top + kFieldRow - 1, run.left + kFieldCol - 1, m.digits,
-                     kChosen);
+  put(m.number[m.digits - kLeastDigits], number_text(run.chosen, m.digits));
   if (m.map.half != 0) draw_map(run.top, run.left, run.chosen);
-  go_to_field(m.number_field);
+  go_to_field(m.number_field[m.digits - kLeastDigits]);
 }
 
 // A key on the number: Enter prints from the cell chosen, digits and Backspace choose another.
@@ -139,6 +144,11 @@ Next number_key() {
   const int labels = m.map.labels;
   std::string& typed = run.typed;
   const uint16_t key = screen::last_key();
+  if (key == keys::kEsc) return Next::kLeave;  // cancelled: G.start_label stays 0
+  if (key == keys::kF2) {
+    put(G.start_label, kStartAtSetup);
+    return Next::kLeave;
+  }
   if (when(confirms(key))) {
     if (run.chosen >= 1 && run.chosen <= labels) {
       put(G.start_label, run.chosen);
@@ -167,37 +177,61 @@ Next number_key() {
 }  // namespace
 
 void declare_START_AT(ProcedureBuilder& b) {
-  m.map = sheet_map();
-  m.digits = std::max(3, static_cast<int>(std::to_string(m.map.labels).size()));
-  m.number = b.string_var(static_cast<uint8_t>(m.digits));
-  const int map_rows = m.map.half == 0 ? 0 : m.map.screen_rows() + 2;
-  // As wide as the map, when there is one (a sheet too large for the screen has none).
-  m.width = m.map.half == 0 ? 40 : std::max(40, m.map.columns * kCellWidth + 7);
-  const int rows = 5 + map_rows + (map_rows == 0 ? 1 : 0);
+  for (int d = kLeastDigits; d <= kMostDigits; ++d) m.number[d - kLeastDigits] = b.string_var(static_cast<uint8_t>(d));
+  m.top = b.short_var();
+  m.left = b.short_var();
   using namespace screen;
   ScreenBuilder s(b);
-  s.window(rows, m.width).at((25 - rows) / 2 + 1, (80 - m.width) / 2 + 1).colour(kColour).help("START_AT");
-  s.box(1, 1, rows, m.width);
-  s.text(2, (m.width - 14) / 2 + 1, "START AT LABEL");
-  s.text(kFieldRow, 4, "Start at label");
-  s.text(kFieldRow, kFieldCol + m.digits + 1, "of " + std::to_string(m.map.labels));
-  s.text(rows - 1, (m.width - 28) / 2 + 1, "(ENTER) Print  (ESC) Cancel");
+  // Sized, placed and drawn for the stock when it opens: PRINTER SETUP may change the stock.
+  s.window(6, 40).at(m.top, m.left).colour(kColour).help("START_AT");
   m.cancel = s.placeholder();
-  m.number_field = s.pause(kFieldRow, kFieldCol, m.number, {.colour = kChosen, .designed = true});
+  for (int i = 0; i < 3; ++i)
+    m.number_field[i] = s.pause(kFieldRow, kFieldCol, m.number[i], {.colour = kChosen, .designed = true});
   s.placeholder();
   m.screen = s.end();
 }
 
+// The window for the stock of the PDF output: its size, then (once open) its frame and texts.
+int size_for_stock() {
+  m.map = sheet_map();
+  m.digits = std::clamp(static_cast<int>(std::to_string(m.map.labels).size()), kLeastDigits, kMostDigits);
+  const int map_rows = m.map.half == 0 ? 0 : m.map.screen_rows() + 2;
+  // As wide as the map, when there is one (a sheet too large for the screen has none).
+  m.width = m.map.half == 0 ? 40 : std::max(40, m.map.columns * kCellWidth + 7);
+  const int rows = 5 + map_rows + (map_rows == 0 ? 1 : 0);
+  screen::resize_window(m.screen, rows, m.width);
+  put(m.top, (25 - rows) / 2 + 1);
+  put(m.left, (80 - m.width) / 2 + 1);
+  return rows;
+}
+
+void draw_frame(int rows) {
+  const int top = run.top, left = run.left;
+  screen::draw_box(top, left, rows, m.width, kColour, true, false);
+  screen::write_text("START AT LABEL", top + 1, left + (m.width - 14) / 2, -1, kColour);
+  // "Start at label" stands just before the number's digits, which end where the field does.
+  screen::write_text("Start at label", top + kFieldRow - 1, left + 3, -1, kColour);
+  screen::write_text("of " + std::to_string(m.map.labels), top + kFieldRow - 1, left + kFieldCol + m.digits, -1,
+                     kColour);
+  const std::string keys_line = "(ENTER) Print (F2) Setup (ESC) Cancel";
+  screen::write_text(keys_line, top + rows - 2, left + (m.width - static_cast<int>(keys_line.size())) / 2, -1, kColour);
+}
+
 void START_AT() {
   run = {};
+  const int rows = size_for_stock();
   run.proposed = std::clamp(static_cast<int>(get_long(G.start_label)), 1, std::max(1, m.map.labels));
   put(G.start_label, 0);
   screen::open_screen(m.screen);
   screen::set_cursor(kOmitted, kOmitted);
   run.top = screen::field_row(m.screen);
   run.left = screen::field_col(m.screen);
-  // Esc (or any way back to the first field) cancels, as Ctrl-Esc does.
-  run_window({.fields = {{m.cancel, [] { return Next::kLeave; }}, {m.number_field, number_key}},
+  draw_frame(rows);
+  // Esc cancels, as Ctrl-Esc does.
+  run_window({.fields = {{m.cancel, [] { return Next::kLeave; }},
+                         {m.number_field[0], number_key},
+                         {m.number_field[1], number_key},
+                         {m.number_field[2], number_key}},
               .each_turn = show_chosen});
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tagset::platform {
 
@@ -46,6 +47,11 @@ class Printer {
   virtual void retry_job() = 0;
   // Gives up the ended job: a failed one is forgotten, a running one is stopped.
   virtual void drop_job() = 0;
+
+  // Why the last write or job failed, in words for the user ("out.pdf: Permission
+  // denied"; a command's last line of standard error and its exit status); empty when
+  // nothing failed or the reason is not known.
+  virtual std::string failure_reason() const { return {}; }
 };
 
 }  // namespace tagset::platform

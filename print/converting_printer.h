@@ -47,6 +47,7 @@ class ConvertingPrinter final : public platform::Printer {
   platform::JobStatus wait_job(int timeout_ms) override;
   void retry_job() override;
   void drop_job() override;
+  std::string failure_reason() const override { return next_ != nullptr ? next_->failure_reason() : ""; }
 
   // The application's side.
   const std::string& problem() const { return problem_; }

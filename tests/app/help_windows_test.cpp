@@ -43,7 +43,7 @@ class HelpWindows : public PrintFixture {
 
 TEST_F(HelpWindows, ProgramInformation) {
   start_program();
-  keys_({keys::kEnd, keys::kShiftTab, keys::kEnter});
+  keys_({keys::kEnd, keys::kShiftTab, keys::kShiftTab, keys::kEnter});
   f1_shows(" RETURN TO MAIN MENU ", "What TAGSET does, who makes it, and how to register it.");
   key(keys::kEnter);  // RETURN TO MAIN MENU: the menu still takes its keys
   end();
