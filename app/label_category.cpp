@@ -73,7 +73,9 @@ Next print_one(const std::string& typed) {
   }
   mailing_choice() = MailingChoice{.categories = {static_cast<int>(get_long(G.category))}, .order = m.order};
   invoke_procedure(G.proc.PRNT_LABELS);
-  return Next::kStay;
+  // Left at once, as through the placeholder after the field, so that a word the print
+  // left for the bottom row shows over the menu rather than for a placeholder's turn.
+  return finish_window();
 }
 
 // Several categories or everyone: each number must name a category.
@@ -101,7 +103,9 @@ Next print_several(const std::string& typed) {
   put(G.category, choice->everyone ? 0 : choice->categories.front());
   mailing_choice() = *choice;
   invoke_procedure(G.proc.PRNT_LABELS);
-  return Next::kStay;
+  // Left at once, as through the placeholder after the field, so that a word the print
+  // left for the bottom row shows over the menu rather than for a placeholder's turn.
+  return finish_window();
 }
 
 Next print_category() {

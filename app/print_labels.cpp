@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "app/bottom_word.h"
 #include "app/globals.h"
 #include "app/mailing_choice.h"
 #include "app/mailing_order.h"
@@ -48,6 +49,7 @@ namespace {
 constexpr int kLineWidth = 33;
 constexpr int kLineAt[4] = {0, 35, 70, 105};
 constexpr int kSummaryWidth = 78;
+constexpr const char* kSummarySuffix = "-zip-summary";
 
 struct {
   Operand end_flag;  // long: 1 once no further label is due
@@ -123,6 +125,10 @@ void put_today() {
 // After the labels of a ZIP-order mailing: the summary, a document of its own.
 void print_summary(const ZipSummary& summary) {
   if (!start_print_job(print::JobKind::kDocument)) return;
+  // Into a PDF file, the labels would be replaced: the summary is a file beside them.
+  print::ConvertingPrinter* pdf = pdf_output();
+  const std::string beside = pdf != nullptr ? pdf->file_beside(kSummarySuffix) : "";
+  if (!beside.empty()) pdf->write_next_beside(kSummarySuffix);
   put_today();
   report::open_report(m.summary);
   for (const std::string& line : summary.lines()) {
@@ -132,6 +138,7 @@ void print_summary(const ZipSummary& summary) {
   report::print_section(m.summary_closing);
   report::close_report(m.summary);
   finish_print_job();
+  if (!beside.empty()) say_on_bottom_row("The ZIP code summary is in " + beside);
 }
 
 }  // namespace

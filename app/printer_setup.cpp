@@ -101,7 +101,8 @@ void write(int row, int col, const std::string& text, uint8_t attr = kColour, in
 void show_fields() {
   const Kind& k = kKinds[kind_index()];
   put(m.kind_text, std::string("< ") + k.name + " >");
-  put(m.where, where_of(m.edit));
+  const bool default_queue = m.edit.destination == Destination::kQueue && m.edit.queue.empty();
+  put(m.where, default_queue ? "(the system's default queue)" : where_of(m.edit));
   put(m.format_text, has_format() ? (format_pdf() ? "< PDF >" : "< raw >")
                      : m.edit.destination == Destination::kPdfFile ? "PDF" : "raw");
   put(m.stock_text, m.edit.stock.empty() ? print::kContinuousStockName : m.edit.stock);
@@ -109,6 +110,10 @@ void show_fields() {
   put(m.font, m.edit.font);
   write(kWhereRow, kLabelCol, std::string(k.where) + ":", kColour, 14);
   screen::display_fields(kOmitted, kOmitted);
+  // Pause fields show only while they are on; their values are written here.
+  write(kKindRow, kFieldCol, get_text(m.kind_text), kFieldColour, 20);
+  write(kFormatRow, kFieldCol, get_text(m.format_text), kFieldColour, 8);
+  write(kStockRow, kFieldCol, get_text(m.stock_text), kFieldColour, 30);
 }
 
 // What the environment sets, and the message of the last turn.
@@ -155,9 +160,9 @@ void show_context() {
     m.queues.draw(list_area());
   } else if (m.focus == m.kind) {
     show_help_lines({"Where the labels and lists go:",
-                     "  PDF file        each job a PDF file, laid out on the label stock (a viewer prints it)",
-                     "  Printer queue   a printer of the system's print spooler: PDF jobs, or the raw stream",
-                     "  File or device  the raw stream as the reports make it, appended (/dev/usb/lp0)",
+                     "  PDF file        each job a PDF file laid out on the label stock",
+                     "  Printer queue   a printer of the system: PDF jobs, or the raw stream",
+                     "  File or device  the raw stream as the reports make it (/dev/usb/lp0)",
                      "  Command         each job to a command's input (lp -d labels -o raw)", "",
                      "(SPACE) or the arrow keys change it, (ENTER) goes on."});
   } else if (m.focus == m.where_field) {
@@ -168,17 +173,17 @@ void show_context() {
                                                                  : "The path of the file, or of the device.",
                      *blank ? std::string("Left blank: ") + blank : ""});
   } else if (m.focus == m.format) {
-    show_help_lines({"PDF: laid out here on the label stock; the spooler's filters print it on any printer.",
-                     "raw: the bytes as the reports make them, for a printer that takes them as they are",
-                     "     (continuous labels on a dot-matrix or label printer).", "",
+    show_help_lines({"PDF: laid out here on the label stock; the system prints it on any printer.",
+                     "raw: the bytes as the reports make them, for a printer that takes them as",
+                     "     they are (continuous labels on a dot-matrix or label printer).", "",
                      "(SPACE) changes it, (ENTER) goes on."});
   } else if (m.focus == m.offset_field) {
-    show_help_lines({"Moves everything on the page right and down, to make up for a printer's feed:",
-                     "two lengths with units mm, in or pt, as \"1.5mm -0.5mm\". Blank: none."});
+    show_help_lines({"Moves everything on the page right and down, to make up for a printer's",
+                     "feed: two lengths with units mm, in or pt, as \"1.5mm -0.5mm\". Blank: none."});
   } else if (m.focus == m.font_field) {
-    show_help_lines({"The font of the labels' text, by its family name (\"DejaVu Sans\", \"Liberation Serif\"),",
-                     "or \"mono\" for the monospaced font of the lists. Blank: the default.", "",
-                     "(ENTER) on the last field saves the settings; (CTRL-ENTER) saves at once."});
+    show_help_lines({"The font of the labels' text by its family name (\"DejaVu Sans\"), or \"mono\"",
+                     "for the monospaced font of the lists. Blank: the default.", "",
+                     "(ENTER) here saves the settings; (CTRL-ENTER) saves from any field."});
   } else {
     show_help_lines({});
   }
@@ -373,7 +378,7 @@ void declare_PRN_SETUP(ProcedureBuilder& b) {
   s.text(kFontRow, kLabelCol, "Label font:");
   s.text(10, 1, "\xC7" + std::string(78, '\xC4') + "\xB6");
   s.text(21, 1, "\xC7" + std::string(78, '\xC4') + "\xB6");
-  s.text(24, 3, "(ENTER) Next  (ESC) Back  (CTRL-ENTER) Save  (CTRL-ESC) Leave, not saved  (F1) Help");
+  s.text(24, 3, "(ENTER) Next (ESC) Back (CTRL-ENTER) Save (CTRL-ESC) Leave unsaved (F1) Help");
   const FieldOpts field{.colour = kFieldColour, .selected = kSelected, .designed = true};
   m.first = s.placeholder();
   m.kind = s.pause(kKindRow, kFieldCol, m.kind_text, field);

@@ -168,7 +168,7 @@ void QueueList::draw(const ListArea& a) const {
     std::string line = i < lines.size() ? lines[i] : "";
     if (queues_.empty() && r == 1)
       line = error_.empty() ? "The system has no printer queues (lpstat -p lists them)"
-                            : "The print system cannot be asked for its queues: " + error_;
+                            : "The print system does not answer (" + error_ + "): is CUPS running?";
     screen::write_text(fitted(line, a.width), a.row + r, a.col, -1, i == bar_ ? a.bar : a.colour);
   }
 }

@@ -49,6 +49,16 @@ void ConvertingPrinter::state_job(JobKind kind, int start_cell) {
   start_cell_ = start_cell;
 }
 
+std::string ConvertingPrinter::file_beside(const std::string& suffix) const {
+  if (!settings_.pdf_to_file) return "";
+  const std::string& path = settings_.path;
+  if (suffix.empty()) return path;
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return has_extension ? path.substr(0, dot) + suffix + path.substr(dot) : path + suffix + ".pdf";
+}
+
 std::string ConvertingPrinter::take_message() {
   std::string m;
   m.swap(message_);
@@ -74,6 +84,8 @@ platform::PrinterStatus ConvertingPrinter::write(const uint8_t* data, size_t len
 void ConvertingPrinter::end_job() {
   if (!job_open_) return;
   job_open_ = false;
+  job_path_ = file_beside(beside_);
+  beside_.clear();
   RenderRequest request;
   request.kind = kind_;
   request.stock = stock();
@@ -97,7 +109,7 @@ void ConvertingPrinter::hand_over() {
   status_ = platform::JobStatus{};
   if (settings_.pdf_to_file) {
     std::string error;
-    if (!replace_file(settings_.path, pdf_, &error,
+    if (!replace_file(job_path_, pdf_, &error,
                       settings_.own_file ? ReplaceTarget::kOwnFile : ReplaceTarget::kNamedByUser)) {
       status_ = kFailed;
       return;

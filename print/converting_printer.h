@@ -55,6 +55,12 @@ class ConvertingPrinter final : public platform::Printer {
   int proposed_start() const;
   // The kind of the job that starts next (and its start cell).
   void state_job(JobKind kind, int start_cell = 1);
+  // For a PDF file: the file the next job goes to has `suffix` before its ".pdf"
+  // ("out.pdf" and "-zip-summary": "out-zip-summary.pdf"), so that a second document of
+  // one print does not replace the first. Other destinations take it as any job.
+  void write_next_beside(std::string suffix) { beside_ = std::move(suffix); }
+  // The file a job with `suffix` goes to (empty: the file itself); empty for other destinations.
+  std::string file_beside(const std::string& suffix) const;
   // The reason the last job sent nothing, once; empty when it went out or was stopped.
   std::string take_message();
   // Asked while a job is laid out; true stops it and nothing is sent (Ctrl-Esc).
@@ -77,6 +83,8 @@ class ConvertingPrinter final : public platform::Printer {
   std::string bytes_;        // the open job's report bytes
   std::string message_;
   std::function<bool()> stop_;
+  std::string beside_;    // the next job's suffix
+  std::string job_path_;  // the file the ended job goes to
 
   // The ended job, while it is handed over.
   std::string pdf_;

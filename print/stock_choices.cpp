@@ -53,7 +53,7 @@ std::vector<StockChoice> stock_choices(const std::vector<std::string>& template_
 std::string stock_line(const StockChoice& c, int width) {
   const LabelCell& cell = c.stock.cells.front();
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%-24.24s %-12.12s %4d  %s", c.stock.name.c_str(), c.page.c_str(),
+  std::snprintf(buf, sizeof buf, "%-22.22s %-9.9s %4d  %s", c.stock.name.c_str(), c.page.c_str(),
                 c.stock.labels_per_sheet(), size_text(cell.label.width, cell.label.height).c_str());
   std::string line = buf;
   line.resize(static_cast<size_t>(width), ' ');

@@ -16,7 +16,7 @@ struct StockChoice {
 
 std::vector<StockChoice> stock_choices(const std::vector<std::string>& template_folders);
 
-// "Avery 5160               letter   30  66.7 x 25.4 mm", cut or padded to `width`.
+// "Avery 5160             letter      30  66.7 x 25.4 mm", cut or padded to `width`.
 std::string stock_line(const StockChoice& c, int width);
 
 // True when every word of `typed` stands in the stock's name, without regard to case,

@@ -38,7 +38,7 @@ bool write_printer(const uint8_t* bytes, size_t length) {
     const size_t taken = std::min(st.written, length);
     bytes += taken;
     length -= taken;
-    switch (ask_about_printer(st.device_error)) {
+    switch (ask_about_printer(st.device_error, printer->failure_reason())) {
       case CriticalAnswer::kRetry:
         continue;
       case CriticalAnswer::kIgnore:

@@ -47,7 +47,7 @@ void see_job_through(platform::Printer& printer) {
       show_window(false);
       window = false;
     }
-    if (ask_about_printer(st.device_error) == CriticalAnswer::kRetry) {
+    if (ask_about_printer(st.device_error, printer.failure_reason()) == CriticalAnswer::kRetry) {
       printer.retry_job();
     } else {
       printer.drop_job();
@@ -81,9 +81,10 @@ bool stop_typed() {
   return false;
 }
 
-CriticalAnswer ask_about_printer(uint8_t device_error) {
+CriticalAnswer ask_about_printer(uint8_t device_error, const std::string& reason) {
   CriticalError ce;
   ce.error = device_error;
+  ce.reason = reason;
   ce.device_name = "PRN     ";
   const CriticalAnswer answer = rt().ui.critical_error ? rt().ui.critical_error(ce) : CriticalAnswer::kFail;
   if (answer == CriticalAnswer::kAbort) {

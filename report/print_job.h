@@ -7,6 +7,7 @@
 // Ignore drop it, Abort ends the program.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "core/hooks.h"
 #include "platform/printer.h"
@@ -25,6 +26,7 @@ bool stop_typed();
 
 // A printer device error answered by the user: the critical-error dialog, or Fail
 // when there is none. Abort does not come back: the program ends (error 71).
-CriticalAnswer ask_about_printer(uint8_t device_error);
+// `reason`: the printer's own word on the failure (its failure_reason), shown with it.
+CriticalAnswer ask_about_printer(uint8_t device_error, const std::string& reason = {});
 
 }  // namespace tagset::report

@@ -246,6 +246,8 @@ CriticalAnswer critical_error(const CriticalError& e) {
     else
       write_text(error_on_text() + (printer ? std::string("Printer ") : name), 9, 14, -1, kMessageColour);
     write_text(device_error_text(e.error, printer), 10, 14, -1, kMessageColour);
+    // The device's own word, on the row above: "labels: stopped: Out of labels".
+    if (!e.reason.empty()) write_text(e.reason.substr(0, 50), 8, 14, -1, kMessageColour);
   }
   write_text(action_text(), 11, 14, -1, kMessageColour);
   const std::string answers[] = {answer_line(Answer::kRetry), answer_line(Answer::kAbort), answer_line(Answer::kFail),
