@@ -4,6 +4,7 @@
 // "ALL"); F5 switches the order between name and ZIP code.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/choose_category.h"
 #include "app/globals.h"
@@ -78,20 +79,27 @@ Next print_one(const std::string& typed) {
   return finish_window();
 }
 
-// Several categories or everyone: each number must name a category.
+// Several categories or everyone: each number typed must name a category; of a range,
+// those that name none are passed over.
 Next print_several(const std::string& typed) {
   std::string error;
   std::optional<MailingChoice> choice = read_categories(typed, &error);
   if (choice && !choice->everyone) {
+    std::vector<int> there;
     for (int n : choice->categories) {
       put(G.categories.cat_no, n);
       files::GET(G.categories.file, G.categories.cat_key);
-      if (when(error_code() != kErrNone)) {
+      const bool ranged = std::find(choice->in_ranges.begin(), choice->in_ranges.end(), n) != choice->in_ranges.end();
+      if (when(error_code() == kErrNone)) {
+        there.push_back(n);
+      } else if (!ranged) {
         error = "NO CATEGORY " + std::to_string(n);
-        choice.reset();
         break;
       }
     }
+    if (error.empty() && there.empty()) error = "NO CATEGORY IN " + clip(typed).substr(0, 14);
+    if (error.empty()) choice->categories = there;
+    else choice.reset();
   }
   if (!choice) {
     show_line(kMessageRow, error);

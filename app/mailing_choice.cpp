@@ -42,8 +42,12 @@ std::optional<MailingChoice> read_categories(const std::string& typed, std::stri
     c.everyone = true;
     return c;
   }
-  auto add = [&c](int n) {
-    if (std::find(c.categories.begin(), c.categories.end(), n) == c.categories.end()) c.categories.push_back(n);
+  auto add = [&c](int n, bool ranged) {
+    const bool listed = std::find(c.categories.begin(), c.categories.end(), n) != c.categories.end();
+    const bool range_only = std::find(c.in_ranges.begin(), c.in_ranges.end(), n) != c.in_ranges.end();
+    if (!listed) c.categories.push_back(n);
+    if (ranged && !listed) c.in_ranges.push_back(n);
+    if (!ranged && range_only) c.in_ranges.erase(std::find(c.in_ranges.begin(), c.in_ranges.end(), n));
   };
   size_t at = 0;
   while (at < text.size()) {
@@ -62,7 +66,7 @@ std::optional<MailingChoice> read_categories(const std::string& typed, std::stri
       *error = "NO CATEGORY " + item.substr(0, 12) + " (1 TO 98)";
       return std::nullopt;
     }
-    for (int n = from; n <= to; ++n) add(n);
+    for (int n = from; n <= to; ++n) add(n, from != to);
   }
   if (c.categories.empty()) return std::nullopt;
   return c;

@@ -17,6 +17,7 @@ enum class MailingOrder : uint8_t { kName, kZip };
 struct MailingChoice {
   bool everyone = false;
   std::vector<int> categories;  // when not everyone: each chosen number once, in the order typed
+  std::vector<int> in_ranges;   // those of them that only a range ("2-5") named
   MailingOrder order = MailingOrder::kName;
 
   // True when a person filed in `cats` (0 for an empty field) is to get a label: once,

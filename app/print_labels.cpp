@@ -25,6 +25,7 @@
 #include "format/picture_builder.h"
 #include "platform/clock.h"
 #include "report/report_builder.h"
+#include "report/print_job.h"
 #include "report/report.h"
 #include "schema/label_lines.h"
 #include "screen/screen_builder.h"
@@ -124,6 +125,7 @@ void put_today() {
 
 // After the labels of a ZIP-order mailing: the summary, a document of its own.
 void print_summary(const ZipSummary& summary) {
+  report::end_print_job();  // the labels are one job, the summary another (paper, not labels)
   if (!start_print_job(print::JobKind::kDocument)) return;
   // Into a PDF file, the labels would be replaced: the summary is a file beside them.
   print::ConvertingPrinter* pdf = pdf_output();

@@ -44,7 +44,7 @@ bool is_move(uint16_t code) {
          code == keys::kHome || code == keys::kEnd || code == keys::kCtrlPgUp || code == keys::kCtrlPgDn;
 }
 
-constexpr int kMapCols = 20;  // the sheet map's part of the list area, at its right
+constexpr int kMapCols = 16;  // the sheet map's part of the list area, at its right
 
 }  // namespace
 

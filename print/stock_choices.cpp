@@ -20,17 +20,21 @@ std::string squeezed(const std::string& s) {
   return out;
 }
 
+// A length to a tenth, without a ".0": "66.7", "36".
+std::string tenths(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  std::string t = buf;
+  if (t.size() > 2 && t.compare(t.size() - 2, 2, ".0") == 0) t.resize(t.size() - 2);
+  return t;
+}
+
 // A size in the unit it was most likely made in: whole or half inches, else millimetres.
 std::string size_text(double width, double height) {
-  char buf[64];
   const double wi = width / kPointsPerInch, hi = height / kPointsPerInch;
   const auto halves = [](double v) { return std::abs(v * 2 - std::round(v * 2)) < 0.01; };
-  if (halves(wi) && halves(hi)) {
-    std::snprintf(buf, sizeof buf, "%g x %g in", wi, hi);
-  } else {
-    std::snprintf(buf, sizeof buf, "%.1f x %.1f mm", width / kPointsPerMm, height / kPointsPerMm);
-  }
-  return buf;
+  if (halves(wi) && halves(hi)) return tenths(wi) + " x " + tenths(hi) + " in";
+  return tenths(width / kPointsPerMm) + " x " + tenths(height / kPointsPerMm) + " mm";
 }
 
 StockChoice choice_of(LabelStock s) {
@@ -53,7 +57,7 @@ std::vector<StockChoice> stock_choices(const std::vector<std::string>& template_
 std::string stock_line(const StockChoice& c, int width) {
   const LabelCell& cell = c.stock.cells.front();
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%-22.22s %-9.9s %4d  %s", c.stock.name.c_str(), c.page.c_str(),
+  std::snprintf(buf, sizeof buf, "%-20.20s %-14.14s %4d  %s", c.stock.name.c_str(), c.page.c_str(),
                 c.stock.labels_per_sheet(), size_text(cell.label.width, cell.label.height).c_str());
   std::string line = buf;
   line.resize(static_cast<size_t>(width), ' ');

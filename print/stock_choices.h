@@ -11,12 +11,12 @@ namespace tagset::print {
 
 struct StockChoice {
   LabelStock stock;
-  std::string page;  // "letter", "a4", or the size: "4 x 6 in", "62 x 100 mm"
+  std::string page;  // "letter", "a4", or the size: "4 x 6 in", "36 x 89 mm"
 };
 
 std::vector<StockChoice> stock_choices(const std::vector<std::string>& template_folders);
 
-// "Avery 5160             letter      30  66.7 x 25.4 mm", cut or padded to `width`.
+// "Avery 5160           letter           30  66.7 x 25.4 mm", cut or padded to `width`.
 std::string stock_line(const StockChoice& c, int width);
 
 // True when every word of `typed` stands in the stock's name, without regard to case,
