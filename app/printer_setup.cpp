@@ -27,6 +27,7 @@
 #include "screen/keyboard.h"
 #include "screen/keys.h"
 #include "screen/screen_builder.h"
+#include "screen/screen_state.h"
 #include "screen/screens.h"
 #include "screen/statements.h"
 
@@ -190,9 +191,14 @@ void show_context() {
   show_notes();
 }
 
+// The next turn is on `field`. While Ctrl-Enter completes the window the fields after
+// it run on without keys (choosing a field would end that).
 void go(Operand field) {
   m.focus = field;
+  const screen::ScreenContext* s = screen::current_screen();
+  const bool completing = s != nullptr && s->complete_remaining;
   go_to_field(field);
+  if (completing) screen::select_field(kOmitted);
 }
 
 bool back() { return screen::last_key() == keys::kEsc; }

@@ -1,0 +1,130 @@
+// PRINTER SETUP headless: the way from the main menu, what it saves (the file a user
+// would find), a variable of the environment shown winning, the system's queues listed
+// with the default marked, and leaving without saving.
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "app/setup_lists.h"
+#include "print/printer_settings.h"
+#include "tests/app/app_fixture.h"
+#include "tests/label_templates.h"
+
+namespace tagset::app::testing {
+namespace {
+
+class PrinterSetup : public AppFixture {
+ protected:
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", folder().c_str(), 1);
+    for (const char* v : {"TRLPRN", "TRLFORMAT", "TRLSTOCK", "TRLOFFSET", "TRLFONT"}) unsetenv(v);
+  }
+  void TearDown() override {
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("TRLSTOCK");
+    use_queue_source(print::system_queues);
+  }
+  // From the start screen to PRINTER SETUP: its key moves the bar there, Enter opens it.
+  void open_setup() {
+    start_program();
+    type("S");
+    key(keys::kEnter);
+    expect_text(2, 34, "PRINTER SETUP");
+  }
+  std::string saved() const {
+    std::ifstream in(folder() + "/tagset/printer.conf");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static std::string file_with(const std::string& lines) {
+    return "# TAGSET's printer, as PRINTER SETUP saved it\n" + lines;
+  }
+};
+
+TEST_F(PrinterSetup, APdfFileOnAStockFoundByTypingIsSavedForTheNextStart) {
+  if (!tagset::testing::have_label_templates()) GTEST_SKIP() << "glabels-data is not installed";
+  open_setup();
+  expect_text(4, 19, "< File or device >");  // nothing saved yet: today's destination
+  keys_({' ', ' '});
+  expect_text(4, 19, "< PDF file >");
+  key(keys::kEnter);
+  type("/tmp/labels.pdf");
+  key(keys::kEnter);
+  type("5160");
+  // Typed, the list holds the stocks with 5160 in their names, Avery 5160 first under the bar.
+  at_this_point([](platform::MemTerminal& t) {
+    EXPECT_EQ(t.text(11, 3, 10), "Avery 5160") << t.dump();
+    EXPECT_EQ(t.attr(11, 3), 0x70);
+    EXPECT_EQ(t.text(7, 19, 4), "5160");
+    EXPECT_NE(find(t, "stocks  (type to find one").first, 0);
+  });
+  key(keys::kEnter);
+  type("1mm 2mm");
+  key(keys::kEnter);
+  type("mono");
+  key(keys::kEnter);  // the last field: saved, and back on the main menu
+  at_this_point([this](platform::MemTerminal& t) {
+    EXPECT_NE(find(t, "TAGSET MAIN MENU").first, 0) << t.dump();
+    const std::string bottom = t.text(25, 1, 80);
+    const size_t first = bottom.find_first_not_of(' '), last = bottom.find_last_not_of(' ');
+    ASSERT_NE(first, std::string::npos) << t.dump();
+    EXPECT_EQ(bottom.substr(first, last - first + 1), "Printer settings saved in " + folder() + "/tagset/printer.conf");
+  });
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(saved(), file_with("destination=pdf-file\nraw-file=\npdf-file=/tmp/labels.pdf\nqueue=\nqueue-format=pdf\n"
+                               "command=\ncommand-format=raw\nstock=Avery 5160\noffset=1mm 2mm\nfont=mono\n"));
+
+  // The next start shows what was saved; Ctrl-Enter saves it as it stands.
+  open_setup();
+  expect_text(4, 19, "< PDF file >");
+  expect_text(5, 19, "/tmp/labels.pdf");
+  expect_text(7, 19, "Avery 5160");
+  key(' ');  // to a printer queue (the system's default); the PDF file's path is kept
+  key(keys::kCtrlEnter);
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(saved(), file_with("destination=queue\nraw-file=\npdf-file=/tmp/labels.pdf\nqueue=\nqueue-format=pdf\n"
+                               "command=\ncommand-format=raw\nstock=Avery 5160\noffset=1mm 2mm\nfont=mono\n"));
+}
+
+TEST_F(PrinterSetup, AVariableOfTheEnvironmentIsShownWinningAndCtrlEscSavesNothing) {
+  setenv("TRLSTOCK", "Avery L7160", 1);
+  open_setup();
+  expect_text(22, 3, "TRLSTOCK=\"Avery L7160\" is set: it wins over the stock chosen here");
+  key(keys::kCtrlEsc);
+  at_this_point([](platform::MemTerminal& t) { EXPECT_NE(find(t, "TAGSET MAIN MENU").first, 0) << t.dump(); });
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(saved(), "");
+  EXPECT_FALSE(exists("tagset/printer.conf"));
+}
+
+TEST_F(PrinterSetup, TheQueuesAreListedWithTheDefaultMarkedAndOneIsChosenForRawJobs) {
+  use_queue_source([](std::string*) {
+    return std::vector<print::PrintQueue>{{"labels", false, "stopped", "Out of labels", "Dymo"},
+                                          {"office", true, "idle", "", "Laser in the hall"}};
+  });
+  open_setup();
+  key(keys::kLeft);  // from File or device to Printer queue
+  key(keys::kEnter);
+  at_this_point([](platform::MemTerminal& t) {
+    EXPECT_EQ(t.text(11, 3, 40), "The system's default queue (office)     ") << t.dump();
+    EXPECT_EQ(t.attr(11, 3), 0x70);
+    EXPECT_EQ(t.text(12, 3, 56), "labels                           stopped  Out of labels ");
+    EXPECT_EQ(t.text(13, 3, 60), "office                   default idle     Laser in the hall ");
+  });
+  key(keys::kDown);
+  key(keys::kEnter);
+  expect_text(5, 19, "labels");
+  key(' ');  // the format: raw
+  expect_text(6, 19, "< raw >");
+  key(keys::kCtrlEnter);
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(saved(), file_with("destination=queue\nraw-file=\npdf-file=\nqueue=labels\nqueue-format=raw\n"
+                               "command=\ncommand-format=raw\nstock=\noffset=\nfont=\n"));
+}
+
+}  // namespace
+}  // namespace tagset::app::testing
