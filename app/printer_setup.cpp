@@ -201,12 +201,15 @@ void go(Operand field) {
   if (completing) screen::select_field(kOmitted);
 }
 
-bool back() { return screen::last_key() == keys::kEsc; }
+// Esc, or Up (an alert key here, so that the lists can take it), goes back a field.
+bool back() { return screen::last_key() == keys::kEsc || screen::last_key() == keys::kUp; }
 
 Next on_kind() {
   const uint16_t k = screen::last_key();
   if (k == keys::kEsc) return Next::kLeave;
-  if (k == ' ' || k == keys::kRight || k == keys::kLeft) {
+  if (k == keys::kUp) {
+    go(m.kind);
+  } else if (k == ' ' || k == keys::kRight || k == keys::kLeft) {
     const size_t n = kKinds.size(), i = kind_index();
     m.edit.destination = kKinds[k == keys::kLeft ? (i + n - 1) % n : (i + 1) % n].destination;
     show_fields();
@@ -257,7 +260,7 @@ Next on_queue() {
 
 Next on_format() {
   const uint16_t k = screen::last_key();
-  if (k == keys::kEsc) {
+  if (back()) {
     go(m.edit.destination == Destination::kQueue ? m.queue_field : m.where_field);
   } else if (k == ' ' || k == keys::kLeft || k == keys::kRight) {
     format_pdf() = !format_pdf();
@@ -352,6 +355,18 @@ void enter_stock() {
   go(m.stock);
 }
 
+Next up_on_focus() {
+  // An entry field left by an alert key has not stored what was typed in it yet.
+  if (m.focus == m.where_field || m.focus == m.offset_field || m.focus == m.font_field)
+    screen::update_fields(rt().push_long(screen::field_number(m.focus)), rt().push_long(screen::field_number(m.focus)));
+  const std::pair<Operand, Next (*)()> handlers[] = {
+      {m.kind, on_kind},     {m.where_field, on_where},       {m.queue_field, on_queue}, {m.format, on_format},
+      {m.stock, on_stock},   {m.offset_field, on_offset},     {m.font_field, on_font}};
+  for (const auto& [field, handler] : handlers)
+    if (field == m.focus) return handler();
+  return Next::kStay;
+}
+
 }  // namespace
 
 void use_settings_applier(SettingsApplier apply) { applier() = std::move(apply); }
@@ -416,6 +431,10 @@ void PRN_SETUP() {
                          {m.offset_field, on_offset},
                          {m.font_field, on_font},
                          {m.save, on_save}},
+              // Up would take a pause field back a field before a list saw it: it comes
+              // here as an alert, for the field the turn was on.
+              .alerts = {keys::kUp},
+              .on_alert = [](uint16_t) { return up_on_focus(); },
               .each_turn = [] {
                 show_context();
                 m.message.clear();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/dos_error.h"
+#include "print/cups_ipp.h"
 
 namespace tagset::print {
 
@@ -50,26 +51,6 @@ ipp_t* ask(ipp_op_t op, const std::string& uri_kind, const char* path, const std
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uri_kind.c_str(), nullptr, uri);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
   return cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-}
-
-struct QueueState {
-  bool stopped = false;
-  bool accepting = true;
-  std::string words;  // "stopped: Out of labels"
-};
-
-QueueState queue_state(const std::string& queue) {
-  QueueState q;
-  ipp_t* r = ask(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", "/printers/%s", queue);
-  if (r == nullptr) return q;
-  q.stopped = integer_of(r, "printer-state", IPP_PSTATE_IDLE) == IPP_PSTATE_STOPPED;
-  ipp_attribute_t* accepting = ippFindAttribute(r, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-  q.accepting = accepting == nullptr || ippGetBoolean(accepting, 0);
-  const std::string message = text_of(r, "printer-state-message");
-  q.words = q.stopped ? "stopped" : q.accepting ? "" : "not accepting jobs";
-  if (!message.empty()) q.words += (q.words.empty() ? "" : ": ") + message;
-  ippDelete(r);
-  return q;
 }
 
 }  // namespace
@@ -118,8 +99,8 @@ void CupsPrinter::submit() {
   const std::string& q = destination_;
   const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, q.c_str(), "TAGSET", 0, nullptr);
   if (id == 0) {
-    const QueueState state = queue_state(q);
-    return fail(q + ": " + (state.words.empty() ? cupsLastErrorString() : state.words));
+    const std::string words = queue_state(q).words();
+    return fail(q + ": " + (words.empty() ? cupsLastErrorString() : words));
   }
   job_id_ = id;
   const char* format = pdf_ ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
@@ -154,7 +135,7 @@ void CupsPrinter::look() {
     return fail(destination_ + ": " + what + (job_message.empty() ? "" : ": " + job_message));
   }
   const QueueState queue = queue_state(destination_);
-  if (queue.stopped) return fail(destination_ + ": " + queue.words);
+  if (queue.stopped) return fail(destination_ + ": " + queue.words());
 }
 
 platform::JobStatus CupsPrinter::wait_job(int timeout_ms) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "print/cups_ipp.h"
+
 namespace tagset::print {
 
 namespace {
@@ -32,8 +34,14 @@ std::vector<PrintQueue> system_queues(std::string* error) {
     q.name = d.name;
     q.is_default = d.is_default != 0;
     q.state = state_word(option(d, "printer-state"));
-    q.message = option(d, "printer-state-message");
+    // The list of destinations leaves the spooler's message out: the queue is asked.
+    const QueueState state = queue_state(q.name);
+    if (state.known) {
+      q.state = state.stopped ? "stopped" : q.state;
+      q.message = state.accepting ? state.message : state.words();
+    }
     q.info = option(d, "printer-info");
+    if (q.info == q.name) q.info.clear();  // lpadmin's default says nothing more
     out.push_back(std::move(q));
   }
   cupsFreeDests(n, dests);

@@ -60,6 +60,12 @@ TEST_F(PrinterSetup, APdfFileOnAStockFoundByTypingIsSavedForTheNextStart) {
   });
   key(keys::kEnter);
   type("1mm 2mm");
+  key(keys::kUp);  // back to the stock, the offset kept; Enter keeps the stock
+  at_this_point([](platform::MemTerminal& t) {
+    EXPECT_NE(find(t, "stocks  (type to find one").first, 0) << t.dump();
+    EXPECT_EQ(t.text(8, 19, 8), "1mm 2mm ");
+  });
+  key(keys::kEnter);
   key(keys::kEnter);
   type("mono");
   key(keys::kEnter);  // the last field: saved, and back on the main menu
@@ -114,7 +120,7 @@ TEST_F(PrinterSetup, TheQueuesAreListedWithTheDefaultMarkedAndOneIsChosenForRawJ
     EXPECT_EQ(t.text(12, 3, 56), "labels                           stopped  Out of labels ");
     EXPECT_EQ(t.text(13, 3, 60), "office                   default idle     Laser in the hall ");
   });
-  key(keys::kDown);
+  keys_({keys::kDown, keys::kDown, keys::kUp});
   key(keys::kEnter);
   expect_text(5, 19, "labels");
   key(' ');  // the format: raw
