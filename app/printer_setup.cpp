@@ -388,7 +388,7 @@ void declare_PRN_SETUP(ProcedureBuilder& b) {
   const Operand offset_pic = b.picture(string_picture(20));
   const Operand font_pic = b.picture(string_picture(30));
   ScreenBuilder s(b);
-  s.window(25, 80).at(1, 1).colour(kColour).help("PRN_SETUP");
+  s.window(25, 80).at(1, 1).colour(kColour).help("PRN_SET");
   s.box(1, 1, 25, 80);
   s.text(2, 34, "PRINTER SETUP");
   s.text(3, 1, "\xCC" + std::string(78, '\xCD') + "\xB9");

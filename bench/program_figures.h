@@ -16,8 +16,11 @@ struct StartFigures {
 StartFigures start_and_browse(bool without_key);
 
 // Prints the mailing labels of `category` from the main menu, the printer writing to
-// `printer_file` (emptied first). Seconds from the key that starts printing to the
-// menu waiting again; the labels printed in *labels.
-double label_walk(int category, const char* printer_file, uint64_t* labels);
+// `printer_file` (emptied first); in ZIP code order (F5 before the number) with the
+// summary after them when `by_zip`. Seconds from the key that starts printing to the
+// menu waiting again; the labels printed in *labels, the run's peak resident memory
+// in *peak_kib.
+double label_walk(int category, const char* printer_file, uint64_t* labels, bool by_zip = false,
+                  long* peak_kib = nullptr);
 
 }  // namespace tagset::bench

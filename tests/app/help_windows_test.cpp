@@ -49,6 +49,15 @@ TEST_F(HelpWindows, ProgramInformation) {
   end();
 }
 
+TEST_F(HelpWindows, PrinterSetup) {
+  start_program();
+  type("S");
+  key(keys::kEnter);
+  f1_shows("PRINTER SETUP", "Where labels and lists print, and on what. Enter goes on to the next");
+  key(keys::kCtrlEsc);  // left unsaved
+  end();
+}
+
 TEST_F(HelpWindows, TheReturnLabelCount) {
   start_program();
   keys_({keys::kRight, keys::kEnter, keys::kF10});
