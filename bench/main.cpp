@@ -1,7 +1,7 @@
 // tagset_bench: the program's speed and memory beside SQLite's on the same people.
 //
 //   tagset_bench [records] [folder] [runs]    (defaults 1000000, /tmp/tagset_bench, 5)
-//   tagset_bench --one build|walk|zip|add folder  one figure of ours in this process, in a
+//   tagset_bench --one build|walk|walk-all|zip|zip-all|add folder  one figure of ours in this process, in a
 //                                             folder an earlier run left (for profiling)
 //
 // Four figures, each taken in a child process of its own (so that its memory is its
@@ -103,16 +103,20 @@ int one(const std::string& figure, const std::string& folder) {
     std::filesystem::current_path(folder + "/names");
     const StartFigures f = start_and_browse(true);
     std::printf("start-up BUILD %.3f s, browsing %.1f MiB\n", f.to_start_screen, f.browse_kib / 1024.0);
-  } else if (figure == "walk") {
-    std::filesystem::current_path(folder + "/names");
-    uint64_t n = 0;
-    const double secs = label_walk(kCategory, "LABELS.OUT", &n);
-    std::printf("label walk %.3f s, %llu labels\n", secs, static_cast<unsigned long long>(n));
-  } else if (figure == "zip") {
+  } else if (figure == "walk" || figure == "walk-all") {
     std::filesystem::current_path(folder + "/names");
     uint64_t n = 0;
     long peak = 0;
-    const double secs = label_walk(kCategory, "LABELS.OUT", &n, true, &peak);
+    const std::string who = figure == "walk" ? std::to_string(kCategory) : "*";  // walk-all: everyone
+    const double secs = label_walk(who, "LABELS.OUT", &n, false, &peak);
+    std::printf("label walk %.3f s, %llu labels, peak %.1f MiB\n", secs, static_cast<unsigned long long>(n),
+                peak / 1024.0);
+  } else if (figure == "zip" || figure == "zip-all") {
+    std::filesystem::current_path(folder + "/names");
+    uint64_t n = 0;
+    long peak = 0;
+    const std::string who = figure == "zip" ? std::to_string(kCategory) : "*";  // zip-all: everyone
+    const double secs = label_walk(who, "LABELS.OUT", &n, true, &peak);
     std::printf("ZIP-order mailing %.3f s, %llu labels, peak %.1f MiB\n", secs, static_cast<unsigned long long>(n),
                 peak / 1024.0);
   } else if (figure == "add") {
@@ -121,7 +125,7 @@ int one(const std::string& figure, const std::string& folder) {
     const double secs = adder.add(1000001, kAdds);
     std::printf("ADD %.0f /s, per ADD: %s\n", kAdds / secs, adder.detail().c_str());
   } else {
-    std::fprintf(stderr, "--one build, walk, zip or add\n");
+    std::fprintf(stderr, "--one build, walk, walk-all, zip, zip-all or add\n");
     return 2;
   }
   return 0;
@@ -169,7 +173,7 @@ int main(int argc, char** argv) {
     const auto w = in_child(names, [] {
       uint64_t n = 0;
       long peak_kib = 0;
-      const double secs = label_walk(kCategory, "LABELS.OUT", &n, false, &peak_kib);
+      const double secs = label_walk(std::to_string(kCategory), "LABELS.OUT", &n, false, &peak_kib);
       return std::vector<double>{secs, static_cast<double>(n), static_cast<double>(peak_kib)};
     });
     walk.push_back(w[0]);
@@ -178,7 +182,7 @@ int main(int argc, char** argv) {
     const auto z = in_child(names, [] {
       uint64_t n = 0;
       long peak_kib = 0;
-      const double secs = label_walk(kCategory, "LABELS.OUT", &n, true, &peak_kib);
+      const double secs = label_walk(std::to_string(kCategory), "LABELS.OUT", &n, true, &peak_kib);
       return std::vector<double>{secs, static_cast<double>(n), static_cast<double>(peak_kib)};
     });
     zip.push_back(z[0]);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "bench/headless_program.h"
 #include "platform/key_codes.h"
@@ -39,13 +40,13 @@ StartFigures start_and_browse(bool without_key) {
   return f;
 }
 
-double label_walk(int category, const char* printer_file, uint64_t* labels, bool by_zip, long* peak_kib) {
+double label_walk(const std::string& category, const char* printer_file, uint64_t* labels, bool by_zip, long* peak_kib) {
   std::filesystem::remove(printer_file);
   HeadlessRun run;
   // START PROGRAM, PRINT LABELS, (F5,) the category's number, Enter; Ctrl-Esc ends the program.
   run.keys = {keys::kEnter, keys::kDown, keys::kDown, keys::kEnter};
   if (by_zip) run.keys.push_back(keys::kF5);
-  for (char c : std::to_string(category)) run.keys.push_back(static_cast<uint8_t>(c));
+  for (char c : category) run.keys.push_back(static_cast<uint8_t>(c));
   const size_t go = run.keys.size();
   run.keys.push_back(keys::kEnter);
   run.keys.push_back(keys::kCtrlEsc);
