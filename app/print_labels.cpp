@@ -169,11 +169,8 @@ void declare_PRNT_LABELS(ProcedureBuilder& b) {
   const Operand header = rb.section(m.summary, summary_header_image()).string_var(26, 35).picture_field(62, m.today, date_pic);
   m.summary_line = rb.section(m.summary, std::string(kSummaryWidth, ' ') + "\r\n\r").string_var(0, kSummaryWidth, &m.summary_text);
   m.summary_closing = rb.section(m.summary, "\r");
-  const Operand footer = rb.section(m.summary, "\n\r" + std::string(36, ' ') + "PAGE    \r\n\r\f\r")
-                             .string_var(38, 4)
-                             .picture_field(43, G.page, three);
   rb.set_header(m.summary, header);
-  rb.set_footer(m.summary, footer);
+  declare_page_footer(rb, m.summary, three);
 
   // Shown as a window over the whole screen, so that the category window under it
   // comes back when printing ends.

@@ -170,21 +170,20 @@ int main(int argc, char** argv) {
     browse.push_back(s[1] / 1024);
     peak.push_back(s[2] / 1024);
     index.push_back(in_child(names, [] { return std::vector<double>{sqlite_create_index("names.db")}; })[0]);
-    const auto w = in_child(names, [] {
-      uint64_t n = 0;
-      long peak_kib = 0;
-      const double secs = label_walk(std::to_string(kCategory), "LABELS.OUT", &n, false, &peak_kib);
-      return std::vector<double>{secs, static_cast<double>(n), static_cast<double>(peak_kib)};
-    });
+    // The label walk, then the same mailing in ZIP order: seconds, labels, peak KiB.
+    auto mailing = [&](bool by_zip) {
+      return in_child(names, [by_zip] {
+        uint64_t n = 0;
+        long peak_kib = 0;
+        const double secs = label_walk(std::to_string(kCategory), "LABELS.OUT", &n, by_zip, &peak_kib);
+        return std::vector<double>{secs, static_cast<double>(n), static_cast<double>(peak_kib)};
+      });
+    };
+    const auto w = mailing(false);
     walk.push_back(w[0]);
     labels = static_cast<uint64_t>(w[1]);
     walk_peak.push_back(w[2] / 1024);
-    const auto z = in_child(names, [] {
-      uint64_t n = 0;
-      long peak_kib = 0;
-      const double secs = label_walk(std::to_string(kCategory), "LABELS.OUT", &n, true, &peak_kib);
-      return std::vector<double>{secs, static_cast<double>(n), static_cast<double>(peak_kib)};
-    });
+    const auto z = mailing(true);
     zip.push_back(z[0]);
     zip_labels = static_cast<uint64_t>(z[1]);
     zip_peak.push_back(z[2] / 1024);
