@@ -1,11 +1,12 @@
 // TAGSET02.PRO, procedure SEL_CAT: choosing what mailing labels print, then printing them. The
 // category field takes one number as it always did (Enter prints that category; a number that
 // names none, or nothing, opens the category list), several ("1,3,7", "2-5") or everyone ("*",
-// "ALL"); F5 switches the order between name and ZIP code.
+// "ALL", or marked with F2 in the category list); F5 switches the order between name and ZIP code.
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/category_marks.h"
 #include "app/choose_category.h"
 #include "app/globals.h"
 #include "app/mailing_choice.h"
@@ -55,6 +56,8 @@ bool all_digits(const std::string& s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+Next print_several(const std::string& typed);
+
 // One category number, or nothing, typed: as it always was. The labels of the category
 // typed, or of one chosen from the list.
 Next print_one(const std::string& typed) {
@@ -62,8 +65,19 @@ Next print_one(const std::string& typed) {
   let(G.categories.cat_no, G.category);
   files::GET(G.categories.file, G.categories.cat_key);
   if (when(error_code() != kErrNone)) {
-    // No such category (an unknown number, 0, or just Enter): choose one from the list.
+    // No such category (an unknown number, 0, or just Enter): choose one from the list,
+    // or mark several there.
+    CategoryMarks& marks = category_marks();
+    marks = CategoryMarks{.on = true};
     const bool chosen = choose_category(m.saved_action) && get_long(G.categories.cat_no) != 0;
+    marks.on = false;
+    if (when(chosen && !marks.marked.empty())) {
+      std::string several;
+      for (const CategoryMarks::Mark& k : marks.marked) several += (several.empty() ? "" : ",") + std::to_string(k.number);
+      put(m.typed, several);
+      screen::display_fields(kOmitted, kOmitted);
+      return print_several(several);
+    }
     if (when(!chosen)) {
       go_to_field(m.category);
       return Next::kStay;

@@ -1,5 +1,5 @@
-// Mailings as PRINT LABELS now chooses them: several categories or everyone, each
-// person once; ZIP code order with its summary, checked against counts the test makes
+// Mailings as PRINT LABELS now chooses them: several categories (typed, or marked in
+// the category list) or everyone, each person once; ZIP code order with its summary, checked against counts the test makes
 // from the people it filed; the sort spilling its runs to a file past its memory.
 #include <algorithm>
 #include <map>
@@ -70,6 +70,32 @@ TEST_F(Mailing, SeveralCategoriesOrEveryonePrintEachPersonOnceInNameOrder) {
     EXPECT_EQ(term.script_left(), 0u);
     printer.clear();
   }
+}
+
+TEST_F(Mailing, CategoriesMarkedInTheListPrintTogether) {
+  const Person ann{.name = "Brown, Ann", .address = "4 Elm St", .city = "Ames", .state = "IA", .zip = "50010", .cats = {2}};
+  const Person bo{.name = "Cole, Bo", .address = "5 Oak St", .city = "Ames", .state = "IA", .zip = "50011", .cats = {1}};
+  const Person cy{.name = "Dove, Cy", .address = "2 Ash", .city = "Reno", .state = "NV", .zip = "89501", .cats = {3, 2}};
+  seed([&] {
+    add_category(1, "FRIENDS");
+    add_category(2, "CLUB");
+    add_category(3, "WORK");
+    for (const Person& p : {ann, bo, cy}) add_person(p);
+  });
+  key(keys::kEnter);  // nothing typed: the list, in name order: CLUB, FRIENDS, WORK
+  keys_({keys::kF2, keys::kDown, keys::kDown, keys::kF2});
+  at_this_point([](platform::MemTerminal& t) {
+    const auto [r, c] = find(t, "CLUB");
+    ASSERT_GT(r, 0) << t.dump();
+    EXPECT_EQ(t.text(r, c - 1, 5), "\xFB" "CLUB") << t.dump();
+    EXPECT_EQ(t.text(r + 1, c - 1, 8), " FRIENDS");
+    EXPECT_EQ(t.text(r + 2, c - 1, 5), "\xFB" "WORK");
+    EXPECT_NE(find(t, " (F2) Mark several ").first, 0);
+  });
+  key(keys::kEnter);  // the marked ones: CLUB and WORK
+  sel_cat();
+  EXPECT_EQ(printer.text(), "\r" + label_of(ann) + label_of(cy) + "\r\r\r") << visible(printer.text());
+  EXPECT_EQ(term.script_left(), 0u);
 }
 
 TEST_F(Mailing, ANumberThatNamesNoCategoryAmongSeveralIsSaidAndNothingPrints) {
