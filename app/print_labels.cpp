@@ -226,7 +226,12 @@ void PRNT_LABELS() {
   report::print_section(m.end_section);
   report::close_report(m.report);
   finish_print_job();
-  if (by_zip) print_summary(summary);
+  if (by_zip && !by_zip->problem().empty()) {
+    // The sorted labels could not all be read back: the rest is not printed, nor a summary.
+    show_print_message("The labels stopped after " + std::to_string(summary.total()) + ": " + by_zip->problem());
+  } else if (by_zip) {
+    print_summary(summary);
+  }
   screen::close_screen();
   put(G.category, 0);
 }

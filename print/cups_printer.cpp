@@ -92,9 +92,11 @@ void CupsPrinter::submit() {
   job_id_ = 0;
   destination_ = queue_;
   if (destination_.empty()) {
-    const char* d = cupsGetDefault2(CUPS_HTTP_DEFAULT);
-    if (d == nullptr) return fail("there is no default printer queue: choose one in PRINTER SETUP");
-    destination_ = d;
+    // The user's default (lpoptions -d) before the system's, as lp and the queue list have it.
+    cups_dest_t* d = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (d != nullptr) destination_ = d->name;
+    cupsFreeDests(d != nullptr ? 1 : 0, d);
+    if (destination_.empty()) return fail("there is no default printer queue: choose one in PRINTER SETUP");
   }
   const std::string& q = destination_;
   const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, q.c_str(), "TAGSET", 0, nullptr);

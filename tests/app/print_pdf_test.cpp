@@ -4,6 +4,7 @@
 // window; settings that cannot be followed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "app/mailing_choice.h"
 #include "app/print_output.h"
 #include "core/calls.h"
 #include "core/errors.h"
@@ -257,6 +259,42 @@ TEST_F(PrintPdf, OnASheetOfMoreThan999LabelsAnyCellCanBeChosenInAWindowThatFitsT
   key(keys::kEsc);
   ASSERT_EQ(run_pdf(path("big.xml"), print_mailing_labels), 0);
   EXPECT_EQ(term.script_left(), 0u);
+}
+
+// Into a PDF file, which each job replaces, the summary of a ZIP-order mailing goes to a
+// file beside the labels, so that the labels are not lost under it.
+TEST_F(PrintPdf, AZipOrderMailingKeepsItsLabelsAndPutsTheSummaryInAFileBeside) {
+  seed([] {
+    add_category(1, "Members");
+    add_person({.name = "Able, Zed", .address = "9 Pine", .city = "Chicago", .state = "IL", .zip = "60601", .cats = {1}});
+    add_person({.name = "Brown, Ann", .address = "4 Elm", .city = "Ames", .state = "IA", .zip = "50010", .cats = {1}});
+    add_person({.name = "Cole, Bo", .address = "5 Oak", .city = "Ames", .state = "IA", .zip = "50011", .cats = {1}});
+  });
+  ASSERT_EQ(run_pdf("", [] {
+              mailing_choice() = MailingChoice{.categories = {1}, .order = MailingOrder::kZip};
+              invoke_procedure(G.proc.PRNT_LABELS);
+            }),
+            0);
+  const std::vector<PdfTextPage> labels = pdf();  // the continuous stock: a label a page
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_EQ(labels[0].text(), "Ann Brown 4 Elm Ames, IA 50010");
+  EXPECT_EQ(labels[1].text(), "Bo Cole 5 Oak Ames, IA 50011");
+  EXPECT_EQ(labels[2].text(), "Zed Able 9 Pine Chicago, IL 60601");
+  const std::vector<PdfTextPage> summary = tagset::testing::pdf_words(path("out-zip-summary.pdf"));
+  ASSERT_EQ(summary.size(), 1u);
+  EXPECT_NEAR(summary[0].width, 612, 0.01);  // on the paper
+  // Its lines as they read, words joined left to right.
+  std::map<int, std::vector<const PdfWord*>> rows;
+  for (const PdfWord& w : summary[0].words) rows[static_cast<int>(w.y_mid() / 4)].push_back(&w);
+  std::vector<std::string> lines;
+  for (auto& [y, words] : rows) {
+    std::sort(words.begin(), words.end(), [](const PdfWord* a, const PdfWord* b) { return a->x_min < b->x_min; });
+    std::string line;
+    for (const PdfWord* w : words) line += (line.empty() ? "" : " ") + w->text;
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"ZIP Code Summary Date: 12/22/26", "Prefix Labels ZIP codes and their labels",
+                                             "500 2 50010 1 50011 1", "606 1 60601 1", "Total labels 3", "PAGE 1"}));
 }
 
 TEST_F(PrintPdf, TheCategoryListAndTheOrderFormAreDocumentsAtTenCpiAndSixLpi) {
