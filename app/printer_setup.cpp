@@ -62,7 +62,6 @@ struct {
   Operand kind_text, where, format_text, stock_text, offset, font;  // the fields' variables
   Operand first, kind, where_field, queue_field, format, stock, offset_field, font_field, save;
   print::PrinterSettings edit;  // what the screen holds, saved when it is left through its end
-  print::StationSettings in_force;
   StockList stocks;
   QueueList queues;
   Operand focus = kOmitted;  // the field the next turn is on, for the list area
@@ -336,8 +335,7 @@ Next on_save() {
     go(m.font_field);
     return Next::kStay;
   }
-  m.in_force = settings_in_force();
-  if (applier()) applier()(m.in_force);
+  if (applier()) applier()(settings_in_force());
   say_on_bottom_row("Printer settings saved in " + path);
   return Next::kLeave;
 }
@@ -415,7 +413,6 @@ void declare_PRN_SETUP(ProcedureBuilder& b) {
 
 void PRN_SETUP() {
   m.edit = print::load_printer_settings(print::printer_settings_path());
-  m.in_force = settings_in_force();
   m.message.clear();
   screen::open_screen(m.screen);
   screen::set_cursor(kOmitted, kOmitted);

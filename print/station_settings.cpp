@@ -83,16 +83,4 @@ StationSettings station_settings(const PrinterSettings& saved, const PrintEnviro
   return s;
 }
 
-std::string overriding_variable(const StationSettings& s, const std::string& setting) {
-  const char* name = setting == "destination" ? "TRLPRN"
-                     : setting == "format"    ? "TRLFORMAT"
-                     : setting == "stock"     ? "TRLSTOCK"
-                     : setting == "offset"    ? "TRLOFFSET"
-                     : setting == "font"      ? "TRLFONT"
-                                              : "";
-  for (const std::string& v : s.from_environment)
-    if (v == name) return v;
-  return "";
-}
-
 }  // namespace tagset::print

@@ -30,8 +30,4 @@ struct StationSettings {
 
 StationSettings station_settings(const PrinterSettings& saved, const PrintEnvironment& env);
 
-// The variable that sets `setting` ("destination", "format", "stock", "offset", "font")
-// when it is in force; empty when the saved setting holds.
-std::string overriding_variable(const StationSettings& s, const std::string& setting);
-
 }  // namespace tagset::print

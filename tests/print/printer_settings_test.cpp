@@ -133,8 +133,7 @@ TEST(StationSettings, TheSavedSettingsHoldUnlessAVariableOfTheEnvironmentIsSet) 
   font.font = "DejaVu Serif";
   EXPECT_EQ(station_settings(font, {}).output.font, "DejaVu Serif");
   EXPECT_EQ(station_settings(font, {.trlfont = "mono"}).output.font, "mono");
-  EXPECT_EQ(overriding_variable(station_settings(font, {.trlfont = "mono"}), "font"), "TRLFONT");
-  EXPECT_EQ(overriding_variable(station_settings(font, {.trlfont = "mono"}), "stock"), "");
+  EXPECT_EQ(station_settings(font, {.trlfont = "mono"}).from_environment, std::vector<std::string>{"TRLFONT"});
 }
 
 }  // namespace
