@@ -248,7 +248,7 @@ TEST_F(EndToEndSpooler, APdfJobAndARawJobEachReachThePrinterOnceAndWhole) {
 }
 
 // The queues through PRINTER SETUP and libcups, no lp: a second queue, stopped with a
-// reason, is listed beside the first; the order form sent raw to the good one arrives
+// reason, is listed beside the first, the system's default; the order form sent raw to the good one arrives
 // whole; sent to the stopped one, the printer error window gives the queue's own words,
 // and Fail cancels the job there.
 TEST_F(EndToEndSpooler, BothQueuesAreListedTheGoodOneGetsTheJobWholeAndTheStoppedOneSaysWhy) {
@@ -260,7 +260,8 @@ TEST_F(EndToEndSpooler, BothQueuesAreListedTheGoodOneGetsTheJobWholeAndTheStoppe
   const std::string bad = "tagset-bad-" + std::to_string(::getpid());
   std::string out;
   ASSERT_EQ(shell(cups("lpadmin -p " + bad + " -E -v socket://127.0.0.1:" + std::to_string(listener_.port())) +
-                      " 2>&1 && " + cups("cupsdisable -r 'Out of labels: load a new roll' " + bad) + " 2>&1",
+                      " 2>&1 && " + cups("cupsdisable -r 'Out of labels: load a new roll' " + bad) + " 2>&1 && " +
+                      cups("lpadmin -d " + queue_) + " 2>&1",
                   &out),
             0)
       << out;
@@ -285,10 +286,10 @@ TEST_F(EndToEndSpooler, BothQueuesAreListedTheGoodOneGetsTheJobWholeAndTheStoppe
     EXPECT_NE(s.find(bad + std::string(33 - bad.size(), ' ') + "stopped  Out of labels: load a new roll"),
               std::string::npos)
         << s;
-    EXPECT_NE(s.find(queue_ + std::string(33 - queue_.size(), ' ') + "idle     " + std::string(35, ' ')),
+    EXPECT_NE(s.find(queue_ + std::string(25 - queue_.size(), ' ') + "default idle     " + std::string(35, ' ')),
               std::string::npos)
         << s;
-    EXPECT_NE(s.find("The system's default queue (none is set)"), std::string::npos) << s;
+    EXPECT_NE(s.find("The system's default queue (" + queue_ + ")"), std::string::npos) << s;
     send(moves);
     send("Enter");
   };
