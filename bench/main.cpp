@@ -103,22 +103,15 @@ int one(const std::string& figure, const std::string& folder) {
     std::filesystem::current_path(folder + "/names");
     const StartFigures f = start_and_browse(true);
     std::printf("start-up BUILD %.3f s, browsing %.1f MiB\n", f.to_start_screen, f.browse_kib / 1024.0);
-  } else if (figure == "walk" || figure == "walk-all") {
+  } else if (figure == "walk" || figure == "walk-all" || figure == "zip" || figure == "zip-all") {
+    // The mailing to category 1, or to everyone ("-all"); in ZIP code order for "zip".
     std::filesystem::current_path(folder + "/names");
+    const bool all = figure.size() > 4, by_zip = figure.rfind("zip", 0) == 0;
     uint64_t n = 0;
     long peak = 0;
-    const std::string who = figure == "walk" ? std::to_string(kCategory) : "*";  // walk-all: everyone
-    const double secs = label_walk(who, "LABELS.OUT", &n, false, &peak);
-    std::printf("label walk %.3f s, %llu labels, peak %.1f MiB\n", secs, static_cast<unsigned long long>(n),
-                peak / 1024.0);
-  } else if (figure == "zip" || figure == "zip-all") {
-    std::filesystem::current_path(folder + "/names");
-    uint64_t n = 0;
-    long peak = 0;
-    const std::string who = figure == "zip" ? std::to_string(kCategory) : "*";  // zip-all: everyone
-    const double secs = label_walk(who, "LABELS.OUT", &n, true, &peak);
-    std::printf("ZIP-order mailing %.3f s, %llu labels, peak %.1f MiB\n", secs, static_cast<unsigned long long>(n),
-                peak / 1024.0);
+    const double secs = label_walk(all ? "*" : std::to_string(kCategory), "LABELS.OUT", &n, by_zip, &peak);
+    std::printf("%s %.3f s, %llu labels, peak %.1f MiB\n", by_zip ? "ZIP-order mailing" : "label walk", secs,
+                static_cast<unsigned long long>(n), peak / 1024.0);
   } else if (figure == "add") {
     std::filesystem::current_path(folder + "/adds");
     Adder adder;
