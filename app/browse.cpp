@@ -110,6 +110,7 @@ void Browse::run() {
 Next Browse::alert_turn() {
   const int32_t rows_before = table_count(table);
   on_alert(*this);
+  if (has_locator) locator_show();  // the window the handler opened took the cursor
   // Back to the list for a key of its own: going on from the field after it would
   // run through the placeholders with the key the handler left behind (F10 again,
   // or an Esc or Ctrl-Esc of the window it called, which would leave the list).
@@ -187,9 +188,8 @@ void Browse::add() {
   } else {
     clear(record);
     screen::update_fields(kOmitted, kOmitted);
-    put(G.action, kAddAction);
     SET(file);
-    invoke_procedure(form);
+    run_form(kAddAction);
     target = POINTER(file);
     first_page();
   }
@@ -210,8 +210,7 @@ void Browse::enter(uint16_t key_read) {
     return;
   }
   if (when(form == kOmitted)) return;
-  put(G.action, kChangeAction);
-  invoke_procedure(form);
+  run_form(kChangeAction);
   if (when(get_long(G.action) == kNoAction)) {
     target = POINTER(file);
     find();
@@ -221,9 +220,14 @@ void Browse::enter(uint16_t key_read) {
 void Browse::remove() {
   if (when(form == kOmitted)) return;
   if (when(!get_selected())) return;
-  put(G.action, kDeleteAction);
-  invoke_procedure(form);
+  run_form(kDeleteAction);
   if (when(get_long(G.action) == kNoAction)) refresh();
+}
+
+void Browse::run_form(int32_t action) {
+  put(G.action, action);
+  invoke_procedure(form);
+  if (has_locator) locator_show();
 }
 
 // A turn that began with rows and ends with none (the last one deleted here, or the

@@ -106,6 +106,9 @@ class Browse {
   Next list_turn();
   void list_key(uint16_t key);
   void add();
+  // Hands the record buffer to the form with `action`; once the form is left, the
+  // list's cursor (the locator's) shows again at once.
+  void run_form(int32_t action);
   void enter(uint16_t key);
   void remove();
   void wait_if_emptied(int32_t rows_before);

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "app/bottom_word.h"
 #include "app/globals.h"
 #include "app/mailing_choice.h"
 #include "app/mailing_order.h"
@@ -27,6 +26,7 @@
 #include "report/report_builder.h"
 #include "report/print_job.h"
 #include "report/report.h"
+#include "schema/countries.h"
 #include "schema/label_lines.h"
 #include "screen/screen_builder.h"
 #include "screen/display.h"
@@ -72,7 +72,7 @@ std::string label_image() {
 // Ends the run of labels early (Ctrl-Esc): the report gets its footer when it is open.
 [[noreturn]] void stop_printing() {
   report::close_report(m.report);
-  finish_print_job();
+  finish_print_job(/*stopped=*/true);
   screen::close_screen();
   put(G.category, 0);
   return_from();
@@ -81,17 +81,26 @@ std::string label_image() {
 // The label lines of the person in the NAMES buffer.
 void build_label_lines() {
   const std::string name = schema::label_name(get_text(G.names.name));
-  if (when(clip(get_text(G.names.address1)).empty())) {
+  const std::string city =
+      schema::city_line(get_text(G.names.city), get_text(G.names.state), get_text(G.names.zip), kLineWidth);
+  const std::string second = clip(get_text(G.names.address1));
+  if (when(second.empty())) {
     put(m.line[0], "");
     put(m.line[1], name);
     let(m.line[2], G.names.address);
+    put(m.line[3], city);
+  } else if (when(schema::is_country_line(second))) {
+    // A letter abroad: the country goes last, below the city.
+    put(m.line[0], name);
+    let(m.line[1], G.names.address);
+    put(m.line[2], city);
+    put(m.line[3], second);
   } else {
     put(m.line[0], name);
     let(m.line[1], G.names.address);
     let(m.line[2], G.names.address1);
+    put(m.line[3], city);
   }
-  put(m.line[3],
-      schema::city_line(get_text(G.names.city), get_text(G.names.state), get_text(G.names.zip), kLineWidth));
 }
 
 // Takes the next person of the mailing and builds the label lines; sets the end flag
@@ -125,12 +134,9 @@ void put_today() {
 
 // After the labels of a ZIP-order mailing: the summary, a document of its own.
 void print_summary(const ZipSummary& summary) {
-  report::end_print_job();  // the labels are one job, the summary another (paper, not labels)
-  if (!start_print_job(print::JobKind::kDocument)) return;
+  if (!start_print_job(Printout::kZipSummary)) return;
   // Into a PDF file, the labels would be replaced: the summary is a file beside them.
-  print::ConvertingPrinter* pdf = pdf_output();
-  const std::string beside = pdf != nullptr ? pdf->file_beside(kSummarySuffix) : "";
-  if (!beside.empty()) pdf->write_next_beside(kSummarySuffix);
+  if (print::ConvertingPrinter* pdf = pdf_output(); pdf != nullptr) pdf->write_next_beside(kSummarySuffix);
   put_today();
   report::open_report(m.summary);
   for (const std::string& line : summary.lines()) {
@@ -140,7 +146,6 @@ void print_summary(const ZipSummary& summary) {
   report::print_section(m.summary_closing);
   report::close_report(m.summary);
   finish_print_job();
-  if (!beside.empty()) say_on_bottom_row("The ZIP code summary is in " + beside);
 }
 
 }  // namespace
@@ -211,7 +216,8 @@ void PRNT_LABELS() {
     return;
   }
 
-  if (!start_print_job(print::JobKind::kLabels)) {  // START AT LABEL left with Esc: nothing printed
+  // Nothing printed when START AT LABEL is left with Esc, or the labels cannot fit.
+  if (!start_print_job(Printout::kLabels, 4)) {
     screen::close_screen();
     put(G.category, 0);
     return;
@@ -219,17 +225,17 @@ void PRNT_LABELS() {
   ZipSummary summary;
   report::open_report(m.report);
   while (when(get_long(m.end_flag) == 0)) {
-    report::print_section(m.label);
+    print_label(m.label);
     if (by_zip) summary.count(zip_digits(get_text(G.names.zip)));
     find_next_label();
   }
   report::print_section(m.end_section);
   report::close_report(m.report);
-  finish_print_job();
+  const bool printed = finish_print_job();
   if (by_zip && !by_zip->problem().empty()) {
     // The sorted labels could not all be read back: the rest is not printed, nor a summary.
     show_print_message("The labels stopped after " + std::to_string(summary.total()) + ": " + by_zip->problem());
-  } else if (by_zip) {
+  } else if (by_zip && printed) {  // a summary of labels that did not come out would mislead
     print_summary(summary);
   }
   screen::close_screen();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "app/print_output.h"
 #include "core/flow.h"
 #include "core/runtime.h"
 #include "report/report.h"
@@ -39,7 +40,7 @@ void declare_page_footer(report::ReportBuilder& rb, Operand report, Operand thre
 
 void print_copies_but_one(Operand copy, Operand label) {
   for (put(copy, 1); when(get_long(copy) <= get_long(G.label_count) - 1); put(copy, get_long(copy) + 1))
-    report::print_section(label);
+    print_label(label);
 }
 
 }  // namespace tagset::app

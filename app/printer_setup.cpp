@@ -9,7 +9,6 @@
 #include <array>
 #include <string>
 
-#include "app/bottom_word.h"
 #include "app/globals.h"
 #include "app/procedures.h"
 #include "app/setup_lists.h"
@@ -20,8 +19,10 @@
 #include "core/runtime.h"
 #include "core/sound.h"
 #include "format/picture_builder.h"
+#include "platform/cp437.h"
 #include "print/length.h"
 #include "print/printer_settings.h"
+#include "screen/bottom_note.h"
 #include "screen/display.h"
 #include "screen/fields.h"
 #include "screen/keyboard.h"
@@ -336,7 +337,7 @@ Next on_save() {
     return Next::kStay;
   }
   if (applier()) applier()(settings_in_force());
-  say_on_bottom_row("Printer settings saved in " + path);
+  screen::note_on_bottom_row("Printer settings saved in " + platform::cp437::from_utf8(path));
   return Next::kLeave;
 }
 

@@ -9,6 +9,10 @@
 
 namespace tagset::app {
 
+StationPrinter::~StationPrinter() {
+  if (pdf_output() == pdf_.get()) use_pdf_output(nullptr);
+}
+
 void StationPrinter::use(const print::StationSettings& s) {
   // The printers of the last settings go first: a job still handed over ends with them.
   use_pdf_output(nullptr);

@@ -16,6 +16,9 @@ namespace tagset::app {
 class StationPrinter final : public platform::Printer {
  public:
   explicit StationPrinter(const print::StationSettings& s) { use(s); }
+  ~StationPrinter() override;
+  StationPrinter(const StationPrinter&) = delete;
+  StationPrinter& operator=(const StationPrinter&) = delete;
   // Builds the printers `s` names; the PDF output (pdf_output()) follows.
   void use(const print::StationSettings& s);
 
@@ -25,6 +28,7 @@ class StationPrinter final : public platform::Printer {
   platform::JobStatus wait_job(int timeout_ms) override { return current_->wait_job(timeout_ms); }
   void retry_job() override { current_->retry_job(); }
   void drop_job() override { current_->drop_job(); }
+  platform::PrinterDestination destination() const override { return current_->destination(); }
   std::string failure_reason() const override { return current_->failure_reason(); }
 
  private:

@@ -2,7 +2,7 @@
 //
 // Input: the first byte chooses the locale (bit 0: UTF-8) and how often the input
 // "times out" (the other bits: a flush after every n-th byte, 0 never); the rest are
-// the terminal's bytes. Checked beside the sanitizers:
+// the terminal's bytes. The decoders have a small table of a terminal's own sequences. Checked beside the sanitizers:
 //   - every code that comes out is a key the application knows (or the break request);
 //   - no more keys come out than bytes went in;
 //   - after a flush nothing is pending, unless a paste is still open;
@@ -30,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ++data, --size;
 
   KeyDecoder plain(utf8), idle(utf8), timed(utf8);
+  for (KeyDecoder* d : {&plain, &idle, &timed}) {
+    namespace keys = tagset::platform::keys;
+    d->add_sequence("\x1b" "A", keys::kUp);
+    d->add_sequence("\x1b[25~", keys::f_key(3));
+    d->add_sequence("\x1b[[A", keys::f_key(1));
+    d->add_sequence("\x1bOd", keys::kCtrlLeft);
+  }
   std::vector<uint16_t> a, b, c;
   for (size_t i = 0; i < size; ++i) {
     plain.feed(data[i], &a);

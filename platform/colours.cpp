@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/cube_colours.h"
+
 namespace tagset::platform {
 
 uint8_t remap_attribute(const uint8_t table[16], uint8_t attr) {
@@ -34,6 +36,22 @@ std::string sgr_for_attribute(uint8_t attr, ColourMode mode) {
     if (m & 0x80) s += ";5";
     return s + "m";
   }
+  if (mode == ColourMode::k256 || mode == ColourMode::kDirect) {
+    const CubeColours c = cube_colours(attr);
+    auto colour = [&](const char* which, uint8_t index) {
+      s += which;
+      if (mode == ColourMode::k256) {
+        s += "5;" + std::to_string(index);
+      } else {
+        const Rgb rgb = cube_rgb(index);
+        s += "2;" + std::to_string(rgb.r) + ";" + std::to_string(rgb.g) + ";" + std::to_string(rgb.b);
+      }
+    };
+    colour(";38;", c.fg);
+    colour(";48;", c.bg);
+    if (attr & 0x80) s += ";5";
+    return s + "m";
+  }
   const int fg = attr & 0x07;
   const int bg = (attr >> 4) & 0x07;
   s += ";";
@@ -44,9 +62,11 @@ std::string sgr_for_attribute(uint8_t attr, ColourMode mode) {
   return s + "m";
 }
 
-ColourMode colour_mode_from_environment() {
+ColourMode colour_mode_for(int colours, bool direct) {
   const char* v = std::getenv("NO_COLOR");
-  return v != nullptr && *v != '\0' ? ColourMode::kMonochrome : ColourMode::kColour;
+  if ((v != nullptr && *v != '\0') || colours < 8) return ColourMode::kMonochrome;
+  if (direct) return ColourMode::kDirect;
+  return colours >= 256 ? ColourMode::k256 : ColourMode::kColour;
 }
 
 }  // namespace tagset::platform

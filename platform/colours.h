@@ -28,8 +28,10 @@ constexpr int ansi_colour(int pc_colour) {
 }
 
 enum class ColourMode : uint8_t {
-  kColour,      // the 16 ANSI colours
-  kMonochrome,  // NO_COLOR: bold, underline, reverse and blink only
+  kColour,      // the 16 ANSI colours (8 and their bright forms), as the terminal's palette has them
+  k256,         // the PC colours from the fixed part of the 256-colour table, readable (cube_colours.h)
+  kDirect,      // the same colours as 24-bit RGB
+  kMonochrome,  // NO_COLOR, or a terminal without colours: bold, underline, reverse and blink only
 };
 
 // The complete SGR sequence ("\x1b[0;...m") that sets up `attr`. In monochrome mode the
@@ -39,7 +41,9 @@ std::string sgr_for_attribute(uint8_t attr, ColourMode mode);
 // True when `attr` shows nothing in monochrome mode (characters are drawn as blanks).
 bool monochrome_invisible(uint8_t attr);
 
-// The colour mode the environment asks for: monochrome when NO_COLOR is set and not empty.
-ColourMode colour_mode_from_environment();
+// The colour mode for a terminal of `colours` colours (its terminfo entry's count) that
+// may show direct colour: monochrome below 8 colours or when NO_COLOR is set and not empty,
+// the 16 colours below 256.
+ColourMode colour_mode_for(int colours, bool direct);
 
 }  // namespace tagset::platform

@@ -190,6 +190,7 @@ void KeyDecoder::flush(std::vector<uint16_t>* out) {
   release_held(out);
   reader_.reset();
   drop_character_ = false;
+  sequence_.clear();
 }
 
 bool KeyDecoder::private_sequence() const {
@@ -204,7 +205,46 @@ void KeyDecoder::collect(uint8_t b) {
   }
 }
 
+bool KeyDecoder::add_sequence(std::string_view sequence, uint16_t code) {
+  if (sequence.size() < 2 || sequence[0] != '\x1b' || code == 0 || code == kBreakRequest) return false;
+  // Taken only where the decoder sees the sequence end at its last byte, not before it.
+  KeyDecoder probe(utf8_);
+  std::vector<uint16_t> ignored;
+  for (size_t i = 0; i < sequence.size(); ++i) {
+    probe.step(static_cast<uint8_t>(sequence[i]), &ignored);
+    const bool ended = probe.state_ == State::kGround && !probe.reader_.in_character();
+    if (ended != (i + 1 == sequence.size())) return false;
+  }
+  return table_.emplace(std::string(sequence), code).second;
+}
+
+// With a table, the bytes of each escape sequence are kept; when the sequence has ended
+// and the table has it, its code replaces whatever the decoding of it gave.
 void KeyDecoder::feed(uint8_t b, std::vector<uint16_t>* out) {
+  size_t before = out->size();
+  const bool after_two_escs = state_ == State::kEscEsc;
+  step(b, out);
+  if (table_.empty()) return;
+  if (b == 0x1B && state_ == State::kEsc) {  // a sequence starts, whatever came before it
+    sequence_.assign(1, '\x1b');
+    return;
+  }
+  // ESC ESC and no CSI or SS3 after them: an Esc, and the second ESC starts the sequence.
+  if (after_two_escs && b != '[' && b != 'O') {
+    sequence_.assign(1, '\x1b');
+    ++before;  // the first one's Esc stays
+  }
+  if (sequence_.empty()) return;
+  sequence_.push_back(static_cast<char>(b));
+  if (state_ != State::kGround && state_ != State::kPaste) return;
+  if (const auto it = table_.find(sequence_); it != table_.end()) {
+    out->resize(before);
+    out->push_back(it->second);
+  }
+  sequence_.clear();
+}
+
+void KeyDecoder::step(uint8_t b, std::vector<uint16_t>* out) {
   switch (state_) {
     case State::kGround:
       ground(b, out);
@@ -237,7 +277,7 @@ void KeyDecoder::feed(uint8_t b, std::vector<uint16_t>* out) {
       }
       out->push_back(kEsc);
       state_ = State::kEsc;
-      feed(b, out);
+      step(b, out);
       return;
     case State::kCsi:
       if (b == '[' && params_.empty()) {
@@ -349,7 +389,10 @@ void KeyDecoder::control(uint8_t b, std::vector<uint16_t>* out) {
 }
 
 void KeyDecoder::csi_final(uint8_t f, std::vector<uint16_t>* out) {
-  if (private_sequence()) return;  // replies to queries (mode reports, protocol answers): not keys
+  if (private_sequence()) {  // answers to queries (mode reports, protocol answers): not keys
+    if (reports_.size() < 8) reports_.push_back(params_ + static_cast<char>(f));
+    return;
+  }
   for (char c : params_) {
     if (c < '0' || c > ';') return;  // intermediates: no key of ours uses them
   }

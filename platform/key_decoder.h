@@ -6,15 +6,19 @@
 // modifyOtherKeys (CSI 27;mods;code ~), Alt as an ESC prefix and bracketed paste (text
 // only, at most 255 characters of it).
 // Sequences it does not know, and keys that have no application code, produce nothing:
-// a well-formed sequence never produces more than one key.
+// a well-formed sequence never produces more than one key. The sequences of a terminal's
+// own keys (from its terminfo entry) join a table that is looked up before all of this.
 //
 // A lone ESC cannot be told from the start of a sequence until more bytes arrive or none
 // do: while pending() is true the caller waits a short time for more input and then
 // calls flush(), which turns a lone ESC into Esc.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -28,6 +32,12 @@ class KeyDecoder {
  public:
   explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
 
+  // Adds a key's sequence to the table: once it has arrived whole, it is `code`. A
+  // sequence is taken once (the first code given for it stays) and only when it starts
+  // with ESC and ends where the decoder sees its end (CSI ... final, SS3 x, ESC x); false
+  // when it is not taken.
+  bool add_sequence(std::string_view sequence, uint16_t code);
+
   void feed(uint8_t byte, std::vector<uint16_t>* out);
   void feed(std::string_view bytes, std::vector<uint16_t>* out) {
     for (char c : bytes) feed(static_cast<uint8_t>(c), out);
@@ -39,10 +49,15 @@ class KeyDecoder {
   // anything else held is dropped.
   void flush(std::vector<uint16_t>* out);
   bool in_paste() const { return state_ == State::kPaste; }
+  // The terminal's answers to queries (CSI sequences with a private marker, as "?1u",
+  // ">4;2m" or "?62;22c", without the CSI) that came since the last call; they are no
+  // keys. A few are kept at most.
+  std::vector<std::string> take_reports() { return std::exchange(reports_, {}); }
 
  private:
   enum class State : uint8_t { kGround, kEsc, kEscEsc, kCsi, kSs3, kLinuxF, kPaste };
 
+  void step(uint8_t b, std::vector<uint16_t>* out);
   void ground(uint8_t b, std::vector<uint16_t>* out);
   void control(uint8_t b, std::vector<uint16_t>* out);
   void character(char32_t cp, std::vector<uint16_t>* out);
@@ -69,6 +84,9 @@ class KeyDecoder {
   std::string held_;            // outside a UTF-8 locale: the bytes of the character so far
   size_t paste_match_ = 0;      // bytes of the paste end marker seen so far
   size_t pasted_ = 0;           // characters of the paste so far
+  std::map<std::string, uint16_t, std::less<>> table_;  // the terminal's own key sequences
+  std::string sequence_;        // the bytes of the escape sequence under way (with a table)
+  std::vector<std::string> reports_;
 };
 
 // Decodes a whole byte string as if no more input followed (flushes at the end).

@@ -6,26 +6,48 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/short_terminal.h"
 #include "platform/terminal_signals.h"
 
 namespace tagset::platform {
 
 namespace {
 
-// Alternate screen, autowrap off, cursor hidden, bracketed paste, application keypad,
-// kitty keyboard protocol (disambiguate), modifyOtherKeys level 2.
-constexpr const char* kSetup = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h\x1b=\x1b[>1u\x1b[>4;2m";
-constexpr const char* kKeyboardPop = "\x1b[<u";
-// The reverse, in the reverse order, plus the default cursor shape and colours. The colours
-// are reset after the private sequences, in case a terminal took one of those for colours.
-// The screen is cleared before the alternate screen is left: a terminal that has none (the
-// Linux console) would otherwise keep the last screen, with the shell's prompt written over it.
-constexpr const char* kReset =
-    "\x1b[>4m\x1b[<u\x1b>\x1b[?2004l\x1b[0 q\x1b[?25h\x1b[?7h\x1b[0m\x1b[H\x1b[2J\x1b[?1049l\x1b[0m";
+// Where the kitty keyboard protocol's flags were pushed, they are popped; modifyOtherKeys
+// is reset to the terminal's default.
+constexpr const char* kKittyOn = "\x1b[>1u";
+constexpr const char* kKittyOff = "\x1b[<u";
+constexpr const char* kModifyOtherKeysOn = "\x1b[>4;2m";
+constexpr const char* kModifyOtherKeysOff = "\x1b[>4m";
+
+// The set-up: alternate screen, autowrap off, cursor hidden, bracketed paste, application
+// keypad, as far as the terminal has them.
+std::string setup_for(const TerminalCaps& c) {
+  return c.alternate_on + c.wrap_off + c.cursor_off + c.paste_on + c.keypad_on;
+}
+
+// The reverse, in the reverse order, plus the terminal's own cursor shape and the default
+// colours. The colours are reset after the private sequences, in case a terminal took one
+// of those for colours. The screen is cleared before the alternate screen is left: a
+// terminal that has none (the Linux console) would otherwise keep the last screen, with
+// the shell's prompt written over it.
+std::string reset_for(const TerminalCaps& c, const std::string& protocols_off) {
+  return protocols_off + c.keypad_off + c.paste_off + c.shape_reset + c.cursor_on + c.wrap_on +
+         "\x1b[0m\x1b[H\x1b[2J" + c.alternate_off + "\x1b[0m";
+}
+
+CursorCodes cursor_codes(const TerminalCaps& c) {
+  CursorCodes codes;
+  codes.off = c.cursor_off;
+  codes.on = c.cursor_on;
+  for (int i = 0; i < 3; ++i) codes.shapes[i] = c.cursor_shapes[i];
+  return codes;
+}
 
 uint64_t now_ms() {
   return static_cast<uint64_t>(
@@ -48,6 +70,11 @@ bool names_utf8(const char* v) {
 
 }  // namespace
 
+std::string too_small_message(int rows, int cols) {
+  return "Please make this terminal at least " + std::to_string(kCols) + " x " + std::to_string(kShortRows) +
+         " (it is " + std::to_string(cols) + " x " + std::to_string(rows) + "). Ctrl-C ends the program.";
+}
+
 bool locale_is_utf8() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* v = std::getenv(name);
@@ -56,33 +83,50 @@ bool locale_is_utf8() {
   return false;
 }
 
-const char* PosixTerminal::setup_sequence() { return kSetup; }
-const char* PosixTerminal::reset_sequence() { return kReset; }
-
 PosixTerminal::PosixTerminal(PosixTerminalOptions options)
     : options_(options),
       utf8_(options.utf8.value_or(locale_is_utf8())),
       decoder_(utf8_),
-      painter_(utf8_, options.colours.value_or(colour_mode_from_environment())) {}
+      painter_(utf8_, ColourMode::kColour) {}
 
 PosixTerminal::~PosixTerminal() { restore(); }
 
-void PosixTerminal::start() {
-  if (started_) return;
+bool PosixTerminal::set_raw() {
+  struct termios raw {};
+  if (tcgetattr(options_.in_fd, &raw) != 0) return false;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_cflag |= CS8;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return tcsetattr(options_.in_fd, TCSANOW, &raw) == 0;
+}
+
+bool PosixTerminal::start() {
+  if (started_) return true;
+  if (options_.caps) {
+    caps_ = *options_.caps;
+  } else if (std::optional<TerminalCaps> found = terminal_caps_from_environment(&refusal_)) {
+    caps_ = std::move(*found);
+  } else {
+    return false;
+  }
+  refusal_.clear();
+  painter_.configure(options_.colours.value_or(colour_mode_for(caps_.colours, caps_.direct_colour)),
+                     cursor_codes(caps_));
+  decoder_ = KeyDecoder(utf8_);
+  for (const auto& [sequence, code] : caps_.keys) decoder_.add_sequence(sequence, code);
+  setup_ = setup_for(caps_);
+  protocols_.clear();
+  kitty_ = modify_other_keys_ = false;
+  reset_ = reset_for(caps_, "");
+
   started_ = true;
   closed_ = false;
-  if (tcgetattr(options_.in_fd, &saved_) == 0) {
-    struct termios raw = saved_;
-    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    raw.c_cflag |= CS8;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    raw_ = tcsetattr(options_.in_fd, TCSANOW, &raw) == 0;
-  }
+  raw_ = tcgetattr(options_.in_fd, &saved_) == 0 && set_raw();
   if (options_.handle_signals) {
-    terminal_signals::install(options_.out_fd, kReset, raw_ ? &saved_ : nullptr);
+    terminal_signals::install(options_.out_fd, reset_, raw_ ? &saved_ : nullptr);
   }
   terminal_signals::wake_fd();
   terminal_signals::drain();
@@ -91,16 +135,55 @@ void PosixTerminal::start() {
     at_exit_registered = std::atexit(restore_at_exit) == 0;
   }
   g_active = this;
-  write_out(kSetup);
+  write_out(setup_);
+  ask_for_keyboard_protocols();
   painter_.invalidate();
   check_size();
+  return true;
+}
+
+void PosixTerminal::ask_for_keyboard_protocols() {
+  if (options_.query_timeout_ms <= 0 || !raw_ || !isatty(options_.out_fd)) return;
+  decoder_.take_reports();
+  write_out(kKeyboardQueries);
+  bool kitty = false, modify_other_keys = false, answered = false;
+  const uint64_t end = now_ms() + static_cast<uint64_t>(options_.query_timeout_ms);
+  while (!answered && !closed_) {
+    const uint64_t now = now_ms();
+    if (now >= end) break;
+    pump(static_cast<int>(end - now));
+    for (const std::string& r : decoder_.take_reports()) {
+      if (r.front() == '?' && r.back() == 'u') kitty = true;
+      if (r.rfind(">4", 0) == 0 && r.back() == 'm') modify_other_keys = true;
+      if (r.front() == '?' && r.back() == 'c') answered = true;  // the device attributes come last
+    }
+  }
+  // tmux (3.3) answers neither query, yet takes the request for modifyOtherKeys and
+  // then passes Ctrl-Enter and Ctrl-Esc on when its extended-keys option is on; with
+  // the option off it ignores the request.
+  if (!kitty && getenv("TMUX") != nullptr) modify_other_keys = true;
+  std::string off;
+  if (modify_other_keys) {
+    protocols_ += kModifyOtherKeysOn;
+    off += kModifyOtherKeysOff;
+    modify_other_keys_ = true;
+  }
+  if (kitty) {
+    protocols_ += kKittyOn;
+    off += kKittyOff;
+    kitty_ = true;
+  }
+  if (protocols_.empty()) return;
+  reset_ = reset_for(caps_, off);
+  if (options_.handle_signals) terminal_signals::install(options_.out_fd, reset_, raw_ ? &saved_ : nullptr);
+  write_out(protocols_);
 }
 
 void PosixTerminal::restore() {
   if (!started_) return;
   if (flashing_) flash(false);  // ended in the middle of a flash
   started_ = false;
-  write_out(kReset);
+  write_out(reset_);
   if (raw_) tcsetattr(options_.in_fd, TCSANOW, &saved_);
   raw_ = false;
   if (options_.handle_signals) terminal_signals::uninstall();
@@ -133,13 +216,12 @@ void PosixTerminal::check_size() {
     rows_ = kRows;
     cols_ = kCols;
   }
-  const bool small = rows_ < kRows || cols_ < kCols;
+  const bool small = rows_ < kShortRows || cols_ < kCols;
+  painter_.set_short(rows_ == kShortRows);
   painter_.set_origin(TerminalPainter::centred(rows_, kRows), TerminalPainter::centred(cols_, kCols));
   if (small) {
     keys_.clear();
-    write_out(painter_.message("Please make this terminal at least 80 x 25 (it is " + std::to_string(cols_) + " x " +
-                                   std::to_string(rows_) + ").",
-                               cols_));
+    write_out(painter_.message(too_small_message(rows_, cols_), rows_, cols_));
   } else if (too_small_) {
     painter_.invalidate();
   }
@@ -156,21 +238,11 @@ void PosixTerminal::handle_signals() {
   const bool handed_back = terminal_signals::take_handed_back();
   if (continued && started_) {
     // Back from a stop: the shell may have changed the settings and the screen.
-    if (raw_) {
-      struct termios raw {};
-      if (tcgetattr(options_.in_fd, &raw) == 0) {
-        raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
-        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-        raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        tcsetattr(options_.in_fd, TCSANOW, &raw);
-      }
-    }
+    if (raw_) set_raw();
     // The keyboard protocol flags are a stack: pushed once more without a pop before it
     // (a continue after a SIGSTOP, or alone), the shell would keep them after the end.
-    if (!handed_back) write_out(kKeyboardPop);
-    write_out(kSetup);
+    if (!handed_back && kitty_) write_out(kKittyOff);
+    write_out(setup_ + protocols_);
     painter_.invalidate();
   }
   if ((terminal_signals::take_resized() || continued) && started_) {
@@ -189,7 +261,11 @@ void PosixTerminal::take_bytes(const uint8_t* data, size_t n) {
   std::vector<uint16_t> out;
   for (size_t i = 0; i < n; ++i) decoder_.feed(data[i], &out);
   for (uint16_t code : out) {
-    if (code == kBreakRequest) {
+    if (code == kBreakRequest && too_small_) {
+      // Nothing of the program can be seen to answer a Program Stop screen: Ctrl-C ends
+      // it, as it ends a program without a screen.
+      termination_request() = SIGINT;
+    } else if (code == kBreakRequest) {
       break_flag() = true;
     } else if (!too_small_) {
       keys_.push_back(code);
@@ -269,7 +345,7 @@ KeyWait PosixTerminal::read_key(int timeout_ms, uint16_t* code) {
   }
 }
 
-void PosixTerminal::bell() { write_out("\a"); }
+void PosixTerminal::bell() { write_out(caps_.bell_sequence); }
 
 // The screen mode of reverse video: the whole screen lights up, as a visual bell does.
 void PosixTerminal::flash(bool on) {

@@ -59,6 +59,11 @@ CupsPrinter::CupsPrinter(std::string queue, bool pdf) : queue_(std::move(queue))
 
 CupsPrinter::~CupsPrinter() = default;
 
+platform::PrinterDestination CupsPrinter::destination() const {
+  const std::string& name = !destination_.empty() ? destination_ : queue_;
+  return {false, name.empty() ? "the default queue" : "queue " + name};
+}
+
 void CupsPrinter::begin_job() {
   // One job at a time: the last one is seen through first.
   while (wait_job(1000).state == platform::JobState::kRunning) {

@@ -30,6 +30,8 @@ class CupsPrinter final : public platform::Printer {
   platform::JobStatus wait_job(int timeout_ms) override;
   void retry_job() override;
   void drop_job() override;
+  // "queue labels": the queue the last job went to (the default, as it was looked up).
+  platform::PrinterDestination destination() const override;
   std::string failure_reason() const override { return reason_; }
 
   const std::string& queue() const { return queue_; }

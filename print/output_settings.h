@@ -4,7 +4,8 @@
 //              path ending in .pdf (any case), raw otherwise
 //   TRLSTOCK   the label stock of label jobs (unset: the continuous 1 x 3-1/2 labels)
 //   TRLOFFSET  "x y": everything on the page moved right and down ("1.5mm -0.5mm")
-//   TRLFONT    the font of labels
+//   TRLFONT    the font of labels (unset: DejaVu Sans or the system's sans-serif; "mono":
+//              the monospaced font of documents)
 // PDF to a path makes each job a file that replaces the one before (TRLPRN unset:
 // PRINTER.PDF in the user's own data folder, platform/user_folders.h); PDF to a
 // command or a device (/dev/...) sends each job as one PDF.

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "core/sound.h"
+#include "screen/bottom_note.h"
 #include "screen/display.h"
 #include "screen/help.h"
 #include "screen/keys.h"
@@ -37,6 +38,11 @@ RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
   if (end_print_job && r.print.end_job) r.print.end_job();
   platform::Terminal* t = r.platform().terminal;
   if (t == nullptr) return RawWait::kClosed;
+  if (std::deque<uint16_t>& ahead = state().input.typed_ahead; !ahead.empty()) {
+    *code = ahead.front();
+    ahead.pop_front();
+    return RawWait::kKey;
+  }
   for (;;) {
     if (break_returns) {
       if (platform::termination_request().load() != 0) tagset::poll_break();  // ends the program
@@ -44,14 +50,24 @@ RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
     } else {
       tagset::poll_break();
     }
+    show_note();
     flush_display();
     const auto delay = std::chrono::milliseconds(r.settings.blank_delay);
-    const int timeout = delay.count() == 0 ? -1 : static_cast<int>(delay.count());
+    int timeout = delay.count() == 0 ? -1 : static_cast<int>(delay.count());
+    // A note on the bottom row goes when its time is up, or with the key.
+    const int note_left = note_ms_left();
+    const bool note_first = note_left >= 0 && (timeout < 0 || note_left < timeout);
+    if (note_first) timeout = note_left;
     switch (t->read_key(timeout, code)) {
       case platform::KeyWait::kKey:
+        take_note_away();
         return RawWait::kKey;
       case platform::KeyWait::kTimeout:
-        if (!run_blanker(*t)) return RawWait::kClosed;
+        if (note_first) {
+          take_note_away();
+        } else if (!run_blanker(*t)) {
+          return RawWait::kClosed;
+        }
         break;
       case platform::KeyWait::kInterrupted:
         break;
@@ -98,7 +114,19 @@ uint16_t wait_key() { return wait_key(true); }
 
 bool key_waiting() {
   platform::Terminal* t = rt().platform().terminal;
-  return t != nullptr && t->key_waiting();
+  return !state().input.typed_ahead.empty() || (t != nullptr && t->key_waiting());
+}
+
+bool leave_typed() {
+  platform::Terminal* t = rt().platform().terminal;
+  if (t == nullptr) return false;
+  while (t->key_waiting()) {
+    uint16_t code = 0;
+    if (t->read_key(0, &code) != platform::KeyWait::kKey) break;
+    if (code == keys::kCtrlEsc) return true;
+    state().input.typed_ahead.push_back(code);
+  }
+  return false;
 }
 
 uint16_t read_key() { return read_key(false); }

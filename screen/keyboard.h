@@ -25,6 +25,9 @@ enum class RawWait { kKey, kBreak, kClosed };
 RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job = true);
 // True when a key is waiting (does not block).
 bool key_waiting();
+// While the program waits for another station: true when Ctrl-Esc was typed; the
+// other keys typed meanwhile are kept for the next key waits, in their order.
+bool leave_typed();
 
 uint16_t last_key();
 bool alert_flag();

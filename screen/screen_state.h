@@ -3,6 +3,7 @@
 // Kept in Runtime::layer<ScreenState>(); state() reaches it.
 #pragma once
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -71,6 +72,7 @@ struct Input {
   bool insert = false;      // global insert mode
   int selected = 0;         // selected_entry
   bool in_help = false;     // the help window is reading keys itself
+  std::deque<uint16_t> typed_ahead;  // read while waiting for another station, not yet taken
 };
 
 struct Help {

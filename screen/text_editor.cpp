@@ -2,6 +2,9 @@
 // the picture, insert or overwrite, scrolled when wider than the visible part.
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "platform/bytes.h"
 #include "core/runtime.h"
@@ -11,7 +14,6 @@
 #include "screen/display.h"
 #include "screen/editors.h"
 #include "screen/entries.h"
-#include "screen/keyboard.h"
 #include "screen/keys.h"
 #include "screen/screen_format.h"
 
@@ -69,11 +71,24 @@ struct TextBuffer {
     if (e.s.complete_remaining) {
       hide_cursor();
     } else {
-      const CursorShape shape = insert_mode() ? CursorShape::kHalfBlock
-                                : digits_only ? CursorShape::kFullBlock
-                                              : CursorShape::kUnderline;
-      show_cursor(e.row, e.col + pos - scroll, shape);
+      show_cursor(e.row, e.col + pos - scroll, cursor_shape());
     }
+  }
+
+  CursorShape cursor_shape() const {
+    return insert_mode() ? CursorShape::kHalfBlock : digits_only ? CursorShape::kFullBlock : CursorShape::kUnderline;
+  }
+
+  // A blank buffer completed in a required field: the bell, and in the field a word of
+  // why, with the cursor at the start; the key that ends it is handed back, for the field
+  // to take as any other (the first letter of the name goes in, Esc leaves).
+  uint16_t refuse_blank(FieldEdit& e, uint8_t attr) {
+    beep();
+    pos = scroll = 0;
+    const std::string_view why = visible >= 24 ? "Required: please fill in" : "Required";
+    write_text(why, e.row, e.col, visible, attr);
+    show_cursor(e.row, e.col, cursor_shape());
+    return field_key(e.s);
   }
 
   // One key: what it does to the buffer and the cursor, and where it leads.
@@ -294,9 +309,10 @@ Move edit_text(FieldEdit& e) {
     return m;
   };
 
+  std::optional<uint16_t> next;  // a key already read, for the field to take first
   for (;;) {
     t.draw(e, d[kEntSelAttr]);
-    const Outcome o = t.key(field_key(s));
+    const Outcome o = t.key(next ? *std::exchange(next, std::nullopt) : field_key(s));
     if (o == Outcome::kBack) return finish(Move::kBackward);
     if (o != Outcome::kComplete) continue;
 
@@ -307,9 +323,7 @@ Move edit_text(FieldEdit& e) {
     }
     if ((fl & kOptRequired) && t.buf.find_first_not_of(' ') == std::string::npos) {
       s.complete_remaining = false;
-      hide_cursor();
-      write_text(std::string(t.visible, '\xDB'), e.row, e.col, t.visible, d[kEntSelAttr]);
-      wait_key();
+      next = t.refuse_blank(e, d[kEntSelAttr]);
       continue;
     }
     if (fl & kOptLeftJustify) {

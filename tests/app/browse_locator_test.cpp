@@ -3,6 +3,8 @@
 // back, and names beyond the last one show the last page. The category file, in number
 // order, finds a category by its name too.
 #include <deque>
+#include <memory>
+#include <utility>
 
 #include "browse_fixture.h"
 
@@ -134,6 +136,45 @@ TEST_F(BrowseTest, TheCategoryFileFindsACategoryByItsName) {
   EXPECT_EQ(BrowseTest::trim(locator), "GROUP C");
   EXPECT_EQ(filled(again), rows(8, 20));
   EXPECT_EQ(again.bar, 12);
+}
+
+// On the lists with a locator the cursor stands at the end of the locator's text. Leaving
+// a form opened from the list (saved, left with Esc, or a delete confirmed) shows it there
+// again at once, before any key is typed (it used to stay hidden until the next key); so
+// does leaving the window of the return labels' F10.
+TEST_F(BrowseLocatorTest, TheCursorIsBackOnTheLocatorAsSoonAsAFormIsLeft) {
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> keys;
+    bool returns_only = false;
+  };
+  const Case cases[] = {{"saved", {keys::kEnter, keys::kCtrlEnter}},
+                        {"left with Esc", {keys::kEnter, keys::kEsc}},
+                        {"deleted", {keys::kDel, keys::kEnter}},
+                        {"labels not printed", {keys::kF10, keys::kEsc}, true}};
+  for (const bool addresses : {true, false}) {
+    for (const Case& c : cases) {
+      if (addresses && c.returns_only) continue;
+      SCOPED_TRACE(std::string(addresses ? "address list, " : "return address list, ") + c.what);
+      if (addresses)
+        open_addresses();
+      else
+        open_returns();
+      auto where = std::make_shared<std::pair<int, int>>();
+      at_this_point([where](platform::MemTerminal& t) {
+        ASSERT_TRUE(t.screen().cursor_visible) << t.dump();
+        *where = {t.screen().cursor_row, t.screen().cursor_col};
+      });
+      for (uint16_t k : c.keys) key(k);
+      at_this_point([where](platform::MemTerminal& t) {
+        EXPECT_TRUE(t.screen().cursor_visible) << t.dump();
+        EXPECT_EQ(std::make_pair(t.screen().cursor_row, t.screen().cursor_col), *where);
+      });
+      leave();
+      EXPECT_EQ(run(), 0);
+      EXPECT_EQ(term.script_left(), 0u);
+    }
+  }
 }
 
 }  // namespace

@@ -323,7 +323,12 @@ TEST_F(EndToEndSpooler, BothQueuesAreListedTheGoodOneGetsTheJobWholeAndTheStoppe
   print_form();
   ASSERT_TRUE(wait_for("Printer off-line", true, 20s)) << screen();
   const std::string why = bad + ": stopped: Out of labels: load a new roll";
-  EXPECT_NE(screen().find(why.substr(0, 50)), std::string::npos) << screen();
+  // The window breaks the queue's words at a blank within its 50 columns, above the answers.
+  const size_t cut = why.rfind(' ', 50);
+  const std::string shown = screen();
+  const size_t first = shown.find(why.substr(0, cut) + " ");
+  EXPECT_NE(first, std::string::npos) << shown;
+  EXPECT_NE(shown.find(why.substr(cut + 1) + " ", first), std::string::npos) << shown;
   send("f");  // Fail: the job is given up, and cancelled in the queue
   ASSERT_TRUE(wait_for("Printer off-line", false)) << screen();
   shell(cups("lpstat -o " + bad) + " 2>&1", &out);

@@ -38,13 +38,14 @@ class AddressForm : public FormFixture {
 };
 
 // A person without a name would drop out of the name key and could never be found
-// again: the form does not take a blank name.
+// again: the form does not take a blank name, neither field by field nor all at once.
 TEST_F(AddressForm, ABlankNameIsRefused) {
-  key(keys::kEnter);  // a blank name: the field fills with blocks until a key is pressed
+  key(keys::kEnter);
+  key(keys::kCtrlEnter);  // refused as well: nothing is saved
   at_this_point([](platform::MemTerminal& t) {
-    EXPECT_NE(find(t, std::string(30, '\xDB')).first, 0) << t.dump();
+    EXPECT_NE(find(t, "Required: please fill in").first, 0) << t.dump();
+    EXPECT_EQ(t.bells(), 2);
   });
-  key('x');                        // any key clears the blocks (and is not typed)
   fields({"Acme Hardware"});
   key(keys::kCtrlEnter);
   EXPECT_EQ(add(), 0);

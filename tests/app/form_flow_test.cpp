@@ -106,6 +106,53 @@ TEST_F(FormFlow, APersonAddedWithACategoryFromTheListGetsAMailingLabel) {
   EXPECT_NE(printer.text().find("SPRINGFIELD, IL 62701"), std::string::npos) << printer.text();
 }
 
+// Enter on the blank name of a new return address or person is refused with the bell and
+// a word in the field, the cursor at its start; the letters typed next are the name (the
+// first of them used to be swallowed, "Pets" saved as "ets", under a field of solid blocks).
+TEST_F(FormFlow, ABlankNameIsRefusedAndTheKeysTypedNextAreTheName) {
+  for (const bool returns_form : {true, false}) {
+    SCOPED_TRACE(returns_form ? "RETURN ADDRESS FORM" : "ADDRESS ENTRY FORM");
+    remove_files();
+    int bells = 0;
+    start_program();
+    if (returns_form)
+      key(keys::kRight);  // RETURN LABELS
+    else
+      key(keys::kDown);  // ADDRESS FILE
+    key(keys::kEnter);   // the file is empty: the form opens
+    at_this_point([&bells](platform::MemTerminal& t) { bells = t.bells(); });
+    key(keys::kEnter);
+    at_this_point([&bells](platform::MemTerminal& t) {
+      const auto [r, c] = find(t, "Required: please fill in");
+      ASSERT_GT(r, 0) << t.dump();
+      EXPECT_NE(t.row_text(r).find("Name"), std::string::npos) << t.dump();
+      EXPECT_EQ(t.bells(), bells + 1);
+      EXPECT_TRUE(t.screen().cursor_visible);
+      EXPECT_EQ(t.screen().cursor_row, r);
+      EXPECT_EQ(t.screen().cursor_col, c);
+    });
+    type("Pets");
+    at_this_point([](platform::MemTerminal& t) {
+      const auto [r, c] = find(t, "Pets ");
+      ASSERT_GT(r, 0) << t.dump();
+      EXPECT_EQ(find(t, "Required").first, 0) << t.dump();
+      EXPECT_EQ(t.screen().cursor_col, c + 4);
+    });
+    key(keys::kCtrlEnter);  // saved
+    key(keys::kCtrlEsc);    // out of the list
+    key(keys::kCtrlEsc);    // and of the program
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(term.script_left(), 0u);
+    if (returns_form) {
+      ASSERT_EQ(returns().size(), 1u);
+      EXPECT_EQ(returns()[0].first, "Pets");
+    } else {
+      ASSERT_EQ(people().size(), 1u);
+      EXPECT_EQ(people()[0].name, "Pets");
+    }
+  }
+}
+
 // F1 on each form and on the category window shows its own topic; Esc closes it.
 TEST_F(FormFlow, F1ShowsEachFormsHelp) {
   std::filesystem::copy_file(std::string(TAGSET_BUILD_DIR) + "/TAGHELP.HLP", path("TAGHELP.HLP"));

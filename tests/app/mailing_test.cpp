@@ -13,6 +13,7 @@
 #include "app/spill_sort.h"
 #include "core/calls.h"
 #include "core/runtime.h"
+#include "screen/keyboard.h"
 #include "tests/app/print_fixture.h"
 
 namespace tagset::app::testing {
@@ -196,6 +197,40 @@ TEST_F(Mailing, ZipOrderPrintsByZipThenNameAndASummaryWithTheCountsOfEachCodeAnd
   ASSERT_TRUE(std::regex_search(summary, m, std::regex(R"(Total labels +(\d+))")));
   EXPECT_EQ(std::stoi(m[1]), static_cast<int>(chosen.size()));
   EXPECT_NE(summary.find("\f"), std::string::npos) << "a page of its own";
+}
+
+// The bottom row tells of the labels and the summary together; labels that were not
+// printed get no summary.
+TEST_F(Mailing, AZipOrderMailingSaysWhereLabelsAndSummaryWentAndFailedLabelsGetNone) {
+  seed([] {
+    add_category(1, "Club");
+    add_person({.name = "Brown, Ann", .address = "4 Elm St", .city = "Ames", .state = "IA", .zip = "50010", .cats = {1}});
+    add_person({.name = "Able, Zed", .address = "9 Pine", .city = "Chicago", .state = "IL", .zip = "60601", .cats = {1}});
+  });
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the labels fail" : "both printed");
+    printer.clear();
+    if (fails) printer.fail_next(1);
+    key(keys::kF5);
+    type("1");
+    key(keys::kEnter);
+    term.push_idle(1);  // what follows comes once the labels are printed
+    if (fails) {
+      key('F');  // Printer off-line: Fail
+      term.push_idle(1);
+    }
+    expect_note(fails ? "2 LABELS NOT PRINTED TO PRINTER.OUT" : "2 LABELS AND THE ZIP CODE SUMMARY PRINTED TO PRINTER.OUT");
+    key(keys::kEnter);
+    EXPECT_EQ(run_in_program([] {
+                invoke_procedure(G.proc.SEL_CAT);
+                screen::read_key();  // the menu's wait, where the note shows
+              }),
+              0);
+    EXPECT_EQ(term.script_left(), 0u);
+    std::string printed;
+    for (const std::string& job : printer.jobs()) printed += job;
+    EXPECT_EQ(printed.find("ZIP Code Summary") != std::string::npos, !fails) << visible(printed);
+  }
 }
 
 TEST(SpillSort, PastItsMemoryTheRunsGoToAFileAndComeBackMergedInOrder) {

@@ -195,6 +195,40 @@ TEST(KeyDecoder, PendingUntilTheSequenceOrTheTimeoutEndsIt) {
   EXPECT_EQ(out, Codes{'a'});
 }
 
+// A terminal's own key sequences (its terminfo entry's) come before what the decoder
+// would make of them, each sequence with one code, and only sequences whose end the
+// decoder sees where they end.
+TEST(KeyDecoder, TheTerminalsOwnSequencesComeFirst) {
+  KeyDecoder d;
+  EXPECT_TRUE(d.add_sequence("\x1b" "A", kUp));       // a VT52's Up, else Alt-A
+  EXPECT_TRUE(d.add_sequence("\x1b[25~", kF3));       // another F3, else Shift-F3
+  EXPECT_TRUE(d.add_sequence("\x1bOP", kF1));         // what the decoder makes of it anyway
+  EXPECT_FALSE(d.add_sequence("\x1b[25~", kF5)) << "a sequence keeps its first code";
+  EXPECT_FALSE(d.add_sequence("\x1b[1", kF6)) << "not ended";
+  EXPECT_FALSE(d.add_sequence("\x1b[Ax", kF6)) << "ends before its last byte";
+  EXPECT_FALSE(d.add_sequence("\x1b", kEsc)) << "a lone ESC is Esc";
+  EXPECT_FALSE(d.add_sequence("\x0a", kEnter)) << "control bytes keep their meaning";
+  struct Step {
+    const char* bytes;
+    Codes keys;
+  } steps[] = {
+      {"\x1b" "A", {kUp}},
+      {"\x1b[25~", {kF3}},
+      {"\x1bOP", {kF1}},
+      {"\x1b" "B", {alt_key('B')}},                   // not in the table: as always
+      {"\x1b[\x1b[25~", {kF3}},                       // after a broken sequence
+      {"\x1b\x1b" "A", {kEsc, kUp}},                   // Esc, then the sequence
+      {"\x1b\x1b[25~", {alt_f_key(3)}},                // Alt with it: the decoder's own
+      {"a\x1b[25~b\x1b" "A\x0a", {'a', kF3, 'b', kUp, kCtrlEnter}},
+  };
+  for (const Step& s : steps) {
+    Codes got;
+    for (const char* b = s.bytes; *b != '\0'; ++b) d.feed(static_cast<uint8_t>(*b), &got);
+    d.flush(&got);
+    EXPECT_EQ(names(got), names(s.keys)) << ::testing::PrintToString(s.bytes);
+  }
+}
+
 // Random bytes must never crash the decoder nor produce a code outside the key set.
 TEST(KeyDecoder, FuzzedBytesGiveOnlyKnownKeys) {
   std::mt19937 rng(1234);

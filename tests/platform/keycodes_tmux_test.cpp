@@ -29,9 +29,13 @@ class TmuxKeyCodes : public ::testing::Test {
     if (access(tool_.c_str(), X_OK) != 0) GTEST_SKIP() << "no " << tool_;
     if (run("tmux -V").rfind("tmux ", 0) != 0) GTEST_SKIP() << "no tmux";
     tmux_ = "tmux -L tagset-keycodes-" + std::to_string(getpid()) + " -f /dev/null ";
-    // extended-keys lets tmux pass Ctrl-Enter and the like on in the modifyOtherKeys form.
-    run(tmux_ + "new-session -d -x 80 -y 25 -s k 'env LANG=C.UTF-8 " + tool_ + "; sleep 30'" +
-        " \\; set -s extended-keys on \\; set -s escape-time 10");
+  }
+  // Starts the tool in tmux with `environment` ("TERM=screen") beside the UTF-8 locale.
+  // tmux answers no keyboard query; inside it modifyOtherKeys is asked for all the same,
+  // and extended-keys "on" (what a user sets) has it pass Ctrl-Enter and the like on.
+  void launch(const std::string& environment = "") {
+    run(tmux_ + "start-server \\; set -s extended-keys on \\; set -s escape-time 10 \\; " +
+        "new-session -d -x 80 -y 25 -s k 'env LANG=C.UTF-8 " + environment + " " + tool_ + "; sleep 30'");
     started_ = true;
     ASSERT_TRUE(wait_for("TAGSET key codes")) << screen();
   }
@@ -84,7 +88,9 @@ class TmuxKeyCodes : public ::testing::Test {
   bool started_ = false;
 };
 
+// In a terminal of 8 colours (TERM=screen) the PC colours are the terminal's sixteen.
 TEST_F(TmuxKeyCodes, BoxCharactersAndColoursShow) {
+  launch("TERM=screen");
   const std::string plain = screen();
   EXPECT_EQ(plain.rfind("╔═══", 0), 0u) << plain;
   EXPECT_NE(plain.find("☼↑↓→←►◄▲▼ ░▒▓▄▀"), std::string::npos) << plain;
@@ -95,7 +101,15 @@ TEST_F(TmuxKeyCodes, BoxCharactersAndColoursShow) {
   EXPECT_NE(coloured.find("\x1b[94m██\x1b[92m██\x1b[96m██\x1b[91m██\x1b[95m██\x1b[93m██\x1b[97m██"), std::string::npos);
 }
 
+// In one of 256 colours (tmux's own TERM) they are taken from the fixed 256-colour table.
+TEST_F(TmuxKeyCodes, TwoHundredFiftySixColoursComeFromTheCube) {
+  launch();
+  const std::string coloured = screen(true);
+  EXPECT_NE(coloured.find("\x1b[38;5;231m\x1b[48;5;19m╔"), std::string::npos) << coloured;  // white on blue
+}
+
 TEST_F(TmuxKeyCodes, KeysArriveWithTheirCodes) {
+  launch();
   check({{"a", 97}, {"Up", 262}, {"C-Left", 285}, {"Home", 261}, {"End", 268}, {"PPage", 263}, {"NPage", 270},
          {"IC", 271}, {"DC", 272}, {"Tab", 259}, {"BTab", 276}, {"BSpace", 258}, {"Enter", 257}, {"Escape", 256}});
   check({{"F1", 2049}, {"F12", 2060}, {"S-F5", 3589}, {"C-F2", 2562}, {"M-F3", 3075}, {"M-a", 1089}, {"M-1", 1073},

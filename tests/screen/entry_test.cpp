@@ -24,6 +24,14 @@ class EntryTest : public ScreenTest {
     return s.end();
   }
   std::string field_text(int width) { return row(6, 12, width); }
+  // A window at 5, 10 with two string entry fields of `pic`, at rows 1 and 2, column 1.
+  Operand two_fields(Operand first, Operand second, Operand pic, uint16_t second_options) {
+    ScreenBuilder s(b);
+    s.window(4, 40).at(5, 10);
+    s.entry(1, 1, first, pic);
+    s.entry(2, 1, second, pic, {.flags = second_options});
+    return s.end();
+  }
 };
 
 struct TypingCase {
@@ -112,16 +120,43 @@ TEST_F(EntryTest, DigitsOnlyForNumberVariables) {
   EXPECT_EQ(term.bells(), 1);
 }
 
-TEST_F(EntryTest, RequiredFieldShowsBlocksUntilAKey) {
-  const Operand var = b.string_var(4);
-  open_screen(one_field(var, 4, kOptRequired | kOptOverwrite));
+// A blank required field is refused with the bell and a word in the field, the cursor
+// staying at its start; the key typed next is the field's like any other: a letter goes
+// in (it used to be swallowed, "Pets" becoming "ets"), Esc leaves.
+TEST_F(EntryTest, RequiredFieldSaysWhyAndTakesTheNextKey) {
+  // Both windows are declared first: an open screen points into the area, which
+  // declaring more may move.
+  const Operand var = b.string_var(10);
+  const Operand single = one_field(var, 10, kOptRequired | kOptOverwrite);
+  const Operand other = b.string_var(10, "KEEP");
+  const Operand pic = picture(string_picture(10)), blank = b.string_var(10);
+  const Operand pair = two_fields(other, blank, pic, kOptRequired);
+  open_screen(single);
   term.push_key(kEnter);
-  term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.text(6, 12, 4), "\xDB\xDB\xDB\xDB"); });
-  term.push_key('x');  // ends the blocks; dropped
-  term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.text(6, 12, 4), "    "); });
-  term.push_keys({'O', 'K', kEnter});
+  term.push_hook([](platform::MemTerminal& t) {
+    EXPECT_EQ(t.text(6, 12, 10), "Required  ");
+    EXPECT_EQ(t.bells(), 1);
+    const platform::Screen& s = t.screen();
+    EXPECT_TRUE(s.cursor_visible);
+    EXPECT_EQ(s.cursor_row, 6);
+    EXPECT_EQ(s.cursor_col, 12);
+  });
+  term.push_key('P');
+  term.push_hook([](platform::MemTerminal& t) {
+    EXPECT_EQ(t.text(6, 12, 10), "P         ");
+    EXPECT_EQ(t.screen().cursor_col, 13);
+  });
+  term.push_keys({'e', 't', 's', kEnter});
   EXPECT_EQ(accept_field(), 1);
-  EXPECT_EQ(get_text(var), "OK  ");
+  EXPECT_EQ(get_text(var), "Pets      ");
+  EXPECT_EQ(term.script_left(), 0u);
+
+  // Refused again, then Esc: the field is left backward as from a blank field.
+  open_screen(pair);
+  select_field_ref(2);
+  term.push_keys({kEnter, kEsc, kEnter});  // the Esc goes back to field 1, which Enter completes
+  EXPECT_EQ(accept_field(), 1);
+  EXPECT_EQ(get_text(other), "KEEP      ");
   EXPECT_EQ(term.script_left(), 0u);
 }
 
@@ -146,12 +181,7 @@ TEST_F(EntryTest, AlertKeyLeavesTypedTextUnstored) {
 
 TEST_F(EntryTest, EscRestoresThenGoesBack) {
   const Operand first = b.string_var(4, "ONE"), second = b.string_var(4, "TWO");
-  const Operand pic = picture(string_picture(4));
-  ScreenBuilder s(b);
-  s.window(4, 40).at(5, 10);
-  s.entry(1, 1, first, pic);
-  s.entry(2, 1, second, pic, {.flags = kOptOverwrite});
-  open_screen(s.end());
+  open_screen(two_fields(first, second, picture(string_picture(4)), kOptOverwrite));
   select_field_ref(2);
   term.push_keys({'X', kEsc});
   term.push_hook([](platform::MemTerminal& t) { EXPECT_EQ(t.text(6, 10, 4), "TWO "); });

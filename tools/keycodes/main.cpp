@@ -57,6 +57,7 @@ void draw(Screen& s, const std::deque<std::string>& log) {
   int row = kLogTop;
   for (const std::string& l : log) put(s, row++, 3, l, text);
   s.cursor_visible = false;
+  s.row_left_out = kLogTop + kLogRows;  // a blank row below the log, on a terminal of 24 rows
 }
 
 int run_plain() {
@@ -82,7 +83,10 @@ int run_plain() {
 int keycodes_main() {
   if (!isatty(0) || !isatty(1)) return run_plain();
   PosixTerminal term;
-  term.start();
+  if (!term.start()) {
+    std::fprintf(stderr, "tagset_keycodes: %s\n", term.refusal().c_str());
+    return 1;
+  }
   Screen screen;
   std::deque<std::string> log;
   std::vector<std::string> all;
@@ -112,6 +116,13 @@ int keycodes_main() {
   }
   term.restore();
   for (const std::string& l : all) std::printf("%s\n", cp437::to_utf8(l).c_str());
+  // What the terminal was found to be, for a report of what it sends.
+  const TerminalCaps& caps = term.caps();
+  std::printf("TERM=%s, %d colours%s, keyboard: %s\n", caps.name.c_str(), caps.colours,
+              caps.direct_colour ? " (direct colour)" : "",
+              term.kitty_keyboard()       ? "kitty protocol"
+              : term.modify_other_keys() ? "modifyOtherKeys"
+                                         : "plain (Ctrl-J for Ctrl-Enter, Ctrl-X for Ctrl-Esc)");
   return 0;
 }
 
