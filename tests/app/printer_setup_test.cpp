@@ -6,10 +6,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/printer_setup.h"
 #include "app/setup_lists.h"
+#include "app/station_printer.h"
 #include "print/printer_settings.h"
 #include "tests/app/app_fixture.h"
 #include "tests/label_templates.h"
+#include "tests/pdf_words.h"
 
 namespace tagset::app::testing {
 namespace {
@@ -23,8 +26,42 @@ class PrinterSetup : public AppFixture {
   void TearDown() override {
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("TRLSTOCK");
+    unsetenv("TRLFONT");
     use_queue_source(print::system_queues);
   }
+  // The whole program on the printer it has in the real program: the settings saved and
+  // the environment's variables at the start, PRINTER SETUP's put in force at once.
+  int run_on_station_printer() {
+    StationPrinter station(settings_in_force());
+    use_settings_applier([&station](const print::StationSettings& s) { station.use(s); });
+    const int code = run_whole_program(platform::Platform{&clock, &term, &files, &station});
+    use_settings_applier({});
+    return code;
+  }
+  // From the main menu: ONE TIME LABELS with two lines, on to the window of the count.
+  void one_time_labels_of_two_lines() {
+    type("O");  // the item's key moves the bar there
+    key(keys::kEnter);
+    type(kNarrow);
+    key(keys::kEnter);
+    type(kWide);
+    for (int i = 0; i < 4; ++i) key(keys::kEnter);
+    key(keys::kEnter);  // Press (ENTER) To Proceed
+  }
+  // The width of the narrow line over that of the wide one, in the one label of `pdf`.
+  double narrow_over_wide(const std::string& pdf) const {
+    const auto pages = tagset::testing::pdf_words(path(pdf));
+    EXPECT_EQ(pages.size(), 1u);
+    if (pages.size() != 1 || pages[0].words.size() != 2) {
+      ADD_FAILURE() << (pages.empty() ? "" : pages[0].text());
+      return 0;
+    }
+    const auto width = [](const tagset::testing::PdfWord& w) { return w.x_max - w.x_min; };
+    EXPECT_EQ(pages[0].words[0].text, kNarrow);
+    return width(pages[0].words[0]) / width(pages[0].words[1]);
+  }
+  static constexpr const char* kNarrow = "iiiiiiiiii";
+  static constexpr const char* kWide = "MMMMMMMMMM";
   // From the start screen to PRINTER SETUP: its key moves the bar there, Enter opens it.
   void open_setup() {
     start_program();
@@ -130,6 +167,59 @@ TEST_F(PrinterSetup, TheQueuesAreListedWithTheDefaultMarkedAndOneIsChosenForRawJ
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(saved(), file_with("destination=queue\nraw-file=\npdf-file=\nqueue=labels\nqueue-format=raw\n"
                                "command=\ncommand-format=raw\nstock=\noffset=\nfont=\n"));
+}
+
+// What PRINTER SETUP chooses is in force at once, in the same run: the one-time labels
+// that asked to align the printer while printing raw do not once a PDF file is chosen,
+// and the font field sets the labels' font ("mono": every letter as wide); TRLFONT set
+// in the environment wins over it at the next start.
+TEST_F(PrinterSetup, TheOutputChosenIsInForceAtOnceAndTheFontFieldSetsTheLabelsFont) {
+  if (!tagset::testing::have_pdftotext()) GTEST_SKIP() << "poppler-utils is not installed";
+  start_program();
+  one_time_labels_of_two_lines();
+  type("1");
+  key(keys::kEnter);
+  at_this_point([](platform::MemTerminal& t) { EXPECT_NE(find(t, "Align Printer And Press (ENTER)").first, 0) << t.dump(); });
+  key(keys::kCtrlEsc);  // back to the main menu, nothing printed
+  type("S");
+  key(keys::kEnter);
+  keys_({' ', ' '});  // PDF file
+  key(keys::kEnter);
+  type(path("labels.pdf"));
+  keys_({keys::kEnter, keys::kEnter, keys::kEnter});  // the path, the continuous stock, no offset
+  type("mono");
+  key(keys::kEnter);  // saved
+  one_time_labels_of_two_lines();
+  at_this_point([](platform::MemTerminal& t) {
+    EXPECT_NE(find(t, "Select Number of Labels to Print").first, 0) << t.dump();
+    EXPECT_EQ(find(t, "Align Printer").first, 0) << t.dump();
+  });
+  type("1");
+  key(keys::kEnter);  // printed at once
+  term.push_idle(1);  // the keys after come once it has printed
+  at_this_point([this](platform::MemTerminal& t) {
+    EXPECT_NE(find(t, "TAGSET MAIN MENU").first, 0) << t.dump();
+    const std::string bottom = t.text(25, 1, 80);
+    const size_t first = bottom.find_first_not_of(' '), last = bottom.find_last_not_of(' ');
+    ASSERT_NE(first, std::string::npos) << t.dump();
+    EXPECT_EQ(bottom.substr(first, last - first + 1), "1 LABEL PRINTED TO " + path("labels.pdf"));
+  });
+  key(keys::kCtrlEsc);
+  ASSERT_EQ(run_on_station_printer(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_NEAR(narrow_over_wide("labels.pdf"), 1.0, 0.001);
+
+  // The same settings, with TRLFONT naming the proportional font: it wins.
+  setenv("TRLFONT", "DejaVu Sans", 1);
+  start_program();
+  one_time_labels_of_two_lines();
+  type("1");
+  key(keys::kEnter);
+  term.push_idle(1);
+  key(keys::kCtrlEsc);
+  ASSERT_EQ(run_on_station_printer(), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_LT(narrow_over_wide("labels.pdf"), 0.5);
 }
 
 }  // namespace
