@@ -106,13 +106,8 @@ TEST_F(PrinterSetup, APdfFileOnAStockFoundByTypingIsSavedForTheNextStart) {
   key(keys::kEnter);
   type("mono");
   key(keys::kEnter);  // the last field: saved, and back on the main menu
-  at_this_point([this](platform::MemTerminal& t) {
-    EXPECT_NE(find(t, "TAGSET MAIN MENU").first, 0) << t.dump();
-    const std::string bottom = t.text(25, 1, 80);
-    const size_t first = bottom.find_first_not_of(' '), last = bottom.find_last_not_of(' ');
-    ASSERT_NE(first, std::string::npos) << t.dump();
-    EXPECT_EQ(bottom.substr(first, last - first + 1), "Printer settings saved in " + folder() + "/tagset/printer.conf");
-  });
+  expect_on_screen("TAGSET MAIN MENU");
+  expect_note("Printer settings saved in " + folder() + "/tagset/printer.conf");
   key(keys::kCtrlEsc);
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(saved(), file_with("destination=pdf-file\nraw-file=\npdf-file=/tmp/labels.pdf\nqueue=\nqueue-format=pdf\n"
@@ -197,13 +192,8 @@ TEST_F(PrinterSetup, TheOutputChosenIsInForceAtOnceAndTheFontFieldSetsTheLabelsF
   type("1");
   key(keys::kEnter);  // printed at once
   term.push_idle(1);  // the keys after come once it has printed
-  at_this_point([this](platform::MemTerminal& t) {
-    EXPECT_NE(find(t, "TAGSET MAIN MENU").first, 0) << t.dump();
-    const std::string bottom = t.text(25, 1, 80);
-    const size_t first = bottom.find_first_not_of(' '), last = bottom.find_last_not_of(' ');
-    ASSERT_NE(first, std::string::npos) << t.dump();
-    EXPECT_EQ(bottom.substr(first, last - first + 1), "1 LABEL PRINTED TO " + path("labels.pdf"));
-  });
+  expect_on_screen("TAGSET MAIN MENU");
+  expect_note("1 LABEL PRINTED TO " + path("labels.pdf"));
   key(keys::kCtrlEsc);
   ASSERT_EQ(run_on_station_printer(), 0);
   EXPECT_EQ(term.script_left(), 0u);
