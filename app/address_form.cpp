@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/bottom_word.h"
 #include "app/choose_category.h"
 #include "app/entry_form.h"
 #include "app/globals.h"
@@ -20,6 +19,7 @@
 #include "format/picture_builder.h"
 #include "schema/field_widths.h"
 #include "schema/typed_name.h"
+#include "screen/bottom_note.h"
 #include "screen/screen_builder.h"
 #include "screen/fields.h"
 #include "screen/keyboard.h"
@@ -177,7 +177,8 @@ void ADDR_F() {
                   .checks = checks,
                   .display = show_form});
   if (when(get_long(G.action) == kNoAction && get_long(m.state.mode) != kDeleteAction && in_no_category()))
-    say_on_bottom_row("Saved, but in no category: " + clip(get_text(G.names.name)) + " gets no mailing label");
+    screen::note_on_bottom_row("Saved, but in no category: " + clip(get_text(G.names.name)) + " gets no mailing label",
+                               screen::NoteLasts::kUntilKey);
 }
 
 }  // namespace tagset::app

@@ -98,7 +98,10 @@ void Browse::run() {
                              {lead_in_, [this] { return lead_in_turn(); }},
                              {.field = point, .completed = [this] { return list_turn(); }, .own_ctrl_enter = true}},
                   .alerts = alerts,
-                  .each_turn = [this] { put(G.action, saved_action_); }};
+                  .each_turn = [this] {
+                    put(G.action, saved_action_);
+                    if (each_turn) each_turn(*this);
+                  }};
   if (on_alert) loop.on_alert = [this](uint16_t) { return alert_turn(); };
   run_window(loop);
   table_free(table);

@@ -66,6 +66,8 @@ class Browse {
   std::function<void(Browse&)> on_alert;
   // Replaces the standard add (CAT_T numbers new categories itself).
   std::function<void(Browse&)> on_add;
+  // Drawn at every turn, over the page as it stands (CAT_LIST's marks).
+  std::function<void(Browse&)> each_turn;
 
   // Declares the list index and the variables that carry computed operands of the
   // screen statements (before the screen is declared).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/bottom_word.h"
 #include "app/globals.h"
 #include "core/flow.h"
 #include "core/runtime.h"
@@ -37,13 +36,11 @@ const FieldHandler* handler_of_current_field(const WindowLoop& w) {
 void run_window(const WindowLoop& w) {
   while (again()) {
     if (w.each_turn) w.each_turn();
-    show_bottom_word();
     screen::clear_alerts();
     screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
     if (w.ctrl_enter_completes) screen::add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
     for (uint16_t k : w.alerts) screen::add_alert(k, k);
     screen::accept_field();
-    take_bottom_word_away();
     const uint16_t key = screen::last_key();
 
     const bool own_alert = std::find(w.alerts.begin(), w.alerts.end(), key) != w.alerts.end();

@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/assemble_program.h"
-#include "app/print_output.h"
+#include "app/printer_setup.h"
+#include "app/station_printer.h"
 #include "core/program.h"
 #include "core/startup.h"
 #include "platform/clock.h"
@@ -81,7 +83,9 @@ int run_headless(const HeadlessRun& run, std::vector<double>* waited) {
   platform::SystemClock clock;
   platform::PosixFileSystem files;
   platform::StandardPrinter raw(run.printer_file);
-  platform::Printer* printer = run.station_printer ? app::station_printer(raw) : &raw;
+  std::optional<app::StationPrinter> station;
+  if (run.station_printer) station.emplace(app::settings_in_force());
+  platform::Printer* printer = station ? static_cast<platform::Printer*>(&*station) : &raw;
   TimedTerminal terminal(run, waited);
   Program program;
   app::build_program(program);

@@ -13,8 +13,8 @@ namespace tagset::bench {
 struct HeadlessRun {
   std::vector<uint16_t> keys;  // each typed when the program waits for a key
   std::string printer_file;  // where the printer's bytes go
-  // The printer as the station's environment asks for it (TRLFORMAT, TRLSTOCK: PDF to
-  // printer_file when TRLPRN names it), not the raw printer.
+  // The station's printer as its settings and environment ask for it (TRLFORMAT,
+  // TRLSTOCK: PDF to printer_file when TRLPRN names it), not the raw printer.
   bool station_printer = false;
   // Called once when the program first waits for key number i (from 0) of the script,
   // and once more with keys.size() when the script is used up, with the screen's

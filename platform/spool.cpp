@@ -1,12 +1,8 @@
 #include "platform/spool.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#include "platform/temp_file.h"
 
 namespace tagset::platform {
 
@@ -28,43 +24,31 @@ bool Spool::append(const void* data, size_t length) {
 }
 
 bool Spool::to_file() {
-  const std::string folder = folder_.empty() ? temp_folder() : folder_;
   std::string problem;
-  if (fd_ < 0 && (fd_ = open_unnamed_file(folder, &problem)) < 0) {
-    spoil(folder, problem);
+  if ((!file_.is_open() && !file_.open(&problem, folder_)) || !file_.append(tail_.data(), tail_.size(), &problem)) {
+    spoil(problem);
     return false;
   }
-  for (size_t done = 0; done < tail_.size();) {
-    const ssize_t n = ::pwrite(fd_, tail_.data() + done, tail_.size() - done, static_cast<off_t>(in_file_ + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A write that takes nothing without saying why has met a full disk.
-      spoil(folder, std::strerror(n < 0 ? errno : ENOSPC));
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  in_file_ += tail_.size();
   tail_.clear();
   return true;
 }
 
-void Spool::spoil(const std::string& folder, const std::string& reason) {
-  error_ = "The print job cannot be kept in the temporary folder " + folder + ": " + reason;
+void Spool::spoil(const std::string& problem) {
+  error_ = "The print job cannot be kept in the temporary folder " + problem;
 }
 
 std::string_view Spool::read(uint64_t at, size_t max) {
   if (at >= size() || max == 0) return {};
-  if (at >= in_file_) {
-    const size_t from = static_cast<size_t>(at - in_file_);
+  const uint64_t in_file = file_.size();
+  if (at >= in_file) {
+    const size_t from = static_cast<size_t>(at - in_file);
     return {tail_.data() + from, std::min(max, tail_.size() - from)};
   }
-  piece_.resize(static_cast<size_t>(std::min<uint64_t>(std::min(max, memory_), in_file_ - at)));
+  piece_.resize(static_cast<size_t>(std::min<uint64_t>(std::min(max, memory_), in_file - at)));
   for (size_t done = 0; done < piece_.size();) {
-    const ssize_t n = ::pread(fd_, piece_.data() + done, piece_.size() - done, static_cast<off_t>(at + done));
-    if (n < 0 && errno == EINTR) continue;
+    const long long n = file_.read_at(at + done, piece_.data() + done, piece_.size() - done);
     if (n <= 0) {
-      spoil(folder_.empty() ? temp_folder() : folder_, std::strerror(n < 0 ? errno : EIO));
+      spoil(file_.folder() + ": " + std::strerror(n < 0 ? errno : EIO));
       return {};
     }
     done += static_cast<size_t>(n);
@@ -73,9 +57,7 @@ std::string_view Spool::read(uint64_t at, size_t max) {
 }
 
 void Spool::clear() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  in_file_ = 0;
+  file_.close();
   std::vector<char>().swap(tail_);
   std::vector<char>().swap(piece_);
   error_.clear();

@@ -2,7 +2,7 @@
 // printed, so that it can be handed over, and handed over again, after it has ended.
 // Its memory does not grow with the job: the first bytes stay in a small buffer, and
 // a job larger than that goes, in pieces of the buffer's size, to a temporary file
-// with no name in the temporary folder (platform/temp_file.h), which goes with the
+// with no name in the temporary folder (platform/temporary_file.h), which goes with the
 // spool. A job that finds no room there (a full disk, a folder missing or not
 // writable) is spoiled: it takes no more bytes and error() says why, so that the user
 // is told before anything of it is printed. clear() gives the memory and the file back.
@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/temporary_file.h"
 
 namespace tagset::platform {
 
@@ -30,7 +32,7 @@ class Spool {
   bool append(const void* data, size_t length);
   bool append(std::string_view bytes) { return append(bytes.data(), bytes.size()); }
 
-  uint64_t size() const { return in_file_ + tail_.size(); }
+  uint64_t size() const { return file_.size() + tail_.size(); }
   bool empty() const { return size() == 0; }
   bool spoiled() const { return !error_.empty(); }
   // Why the job is spoiled, as a sentence for the user; empty when it is not.
@@ -45,12 +47,11 @@ class Spool {
 
  private:
   bool to_file();  // the bytes in memory go to the end of the file
-  void spoil(const std::string& folder, const std::string& reason);
+  void spoil(const std::string& problem);
 
   std::string folder_;
   size_t memory_;
-  int fd_ = -1;
-  uint64_t in_file_ = 0;    // the first bytes, in the file
+  TemporaryFile file_;      // the first bytes (none while it is not open)
   std::vector<char> tail_;  // the bytes after them, not yet in the file
   std::vector<char> piece_; // the last piece read from the file
   std::string error_;
