@@ -96,7 +96,7 @@ int run_headless(const HeadlessRun& run, std::vector<double>* waited) {
   return run_program(platform::Platform{&clock, &terminal, &files, printer}, 1, argv, program, options);
 }
 
-long resident_kib(long* peak_kib) {
+long resident_kib(long* peak_kib, long* anon_kib) {
   std::ifstream in("/proc/self/status");
   std::string line;
   long rss = 0;
@@ -107,6 +107,7 @@ long resident_kib(long* peak_kib) {
     fields >> name >> value;
     if (name == "VmRSS:") rss = value;
     if (name == "VmHWM:" && peak_kib) *peak_kib = value;
+    if (name == "RssAnon:" && anon_kib) *anon_kib = value;
   }
   return rss;
 }

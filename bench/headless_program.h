@@ -27,7 +27,9 @@ struct HeadlessRun {
 // the moment the program first waited for it.
 int run_headless(const HeadlessRun& run, std::vector<double>* waited = nullptr);
 
-// The resident memory of this process in KiB (and its peak in *peak_kib).
-long resident_kib(long* peak_kib = nullptr);
+// The resident memory of this process in KiB (and its peak in *peak_kib, the part of it
+// that is no file's pages, the program's own, in *anon_kib). In a child forked from
+// the benchmark, the libraries' pages count only once the child has used them.
+long resident_kib(long* peak_kib = nullptr, long* anon_kib = nullptr);
 
 }  // namespace tagset::bench

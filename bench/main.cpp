@@ -119,8 +119,8 @@ int one(const std::string& figure, const std::string& folder) {
     std::filesystem::current_path(folder + "/names");
     const bool pdf = figure == "pdf";
     const StartFigures f = browse_after_walk(kCategory, pdf ? "LABELS.PDF" : "LABELS.OUT", pdf);
-    std::printf("browsing after BUILD and walk%s %.1f MiB (peak %.1f MiB)\n", pdf ? " (PDF)" : "", f.browse_kib / 1024.0,
-                f.peak_kib / 1024.0);
+    std::printf("browsing after BUILD and walk%s %.1f MiB, %.1f MiB of it anonymous (peak %.1f MiB)\n", pdf ? " (PDF)" : "",
+                f.browse_kib / 1024.0, f.anon_kib / 1024.0, f.peak_kib / 1024.0);
   } else if (figure == "add") {
     std::filesystem::current_path(folder + "/adds");
     Adder adder;
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
   });
 
   std::vector<double> build, index, walk, scan, browse, peak, add, insert, bare, zip, walk_peak, zip_peak, after_walk,
-      after_walk_peak, after_pdf, pdf_peak;
+      after_walk_peak, after_walk_anon, after_pdf, pdf_peak, pdf_anon;
   uint64_t labels = 0, rows = 0, zip_labels = 0;
   std::string add_detail;
   for (int run = 0; run < runs; ++run) {
@@ -206,10 +206,12 @@ int main(int argc, char** argv) {
     for (const bool pdf : {false, true}) {
       const auto m = in_child(names, [pdf] {
         const StartFigures f = browse_after_walk(kCategory, pdf ? "LABELS.PDF" : "LABELS.OUT", pdf);
-        return std::vector<double>{static_cast<double>(f.browse_kib), static_cast<double>(f.peak_kib)};
+        return std::vector<double>{static_cast<double>(f.browse_kib), static_cast<double>(f.peak_kib),
+                                   static_cast<double>(f.anon_kib)};
       });
       (pdf ? after_pdf : after_walk).push_back(m[0] / 1024);
       (pdf ? pdf_peak : after_walk_peak).push_back(m[1] / 1024);
+      (pdf ? pdf_anon : after_walk_anon).push_back(m[2] / 1024);
     }
     // ADD, INSERT and the bare sync take turns in batches, so that all meet the same disk.
     const uint32_t first = kAddFileRecords + 1 + static_cast<uint32_t>(run) * kAdds;
@@ -263,6 +265,8 @@ int main(int argc, char** argv) {
               "", "", "", "< 8");
   std::printf("%-52s %6.1f MiB %10s %7s %8s %8s\n", "  the same walk as PDF on Avery 5160", median(after_pdf), "", "", "",
               "< 8");
+  std::printf("%-52s %6.1f MiB %6.1f MiB\n", "  of them anonymous (no file's pages): raw / PDF", median(after_walk_anon),
+              median(pdf_anon));
   std::printf("%-52s %6.0f /s %6.0f /s %6.2fx %8s %8s\n", "committed ADD into a shared 100k file / INSERT", median(add),
               median(insert), median(add) / median(insert), ">= 1.0x", ">= 1.5x");
   std::printf("%-52s %6.0f us %6.0f us %6.2fx %8s %8s\n", "  per ADD / bare 2,000-byte write + fdatasync", 1e6 / median(add),
@@ -272,8 +276,9 @@ int main(int argc, char** argv) {
   std::printf("      ZIP order %s s (peak %s MiB; the walk's %s MiB)\n", list(zip, "%.3f").c_str(),
               list(zip_peak, "%.1f").c_str(), list(walk_peak, "%.1f").c_str());
   std::printf("      browsing %s MiB (peak of the run %s MiB)\n", list(browse, "%.1f").c_str(), list(peak, "%.1f").c_str());
-  std::printf("      after the walk %s MiB (peak %s MiB); as PDF %s MiB (peak %s MiB)\n", list(after_walk, "%.1f").c_str(),
-              list(after_walk_peak, "%.1f").c_str(), list(after_pdf, "%.1f").c_str(), list(pdf_peak, "%.1f").c_str());
+  std::printf("      after the walk %s MiB (anonymous %s, peak %s MiB); as PDF %s MiB (anonymous %s, peak %s MiB)\n",
+              list(after_walk, "%.1f").c_str(), list(after_walk_anon, "%.1f").c_str(), list(after_walk_peak, "%.1f").c_str(),
+              list(after_pdf, "%.1f").c_str(), list(pdf_anon, "%.1f").c_str(), list(pdf_peak, "%.1f").c_str());
   std::printf("      ADD %s /s; INSERT %s /s; bare sync %s /s\n", list(add, "%.0f").c_str(), list(insert, "%.0f").c_str(),
               list(bare, "%.0f").c_str());
   std::printf("per ADD: %s\n%s\n", add_detail.c_str(), detail.c_str());

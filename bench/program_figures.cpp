@@ -31,7 +31,7 @@ StartFigures start_and_browse(bool without_key) {
   run.on_wait = [&f](size_t i, const std::string& screen) {
     if (i != 3) return;
     expect(screen.find("ADDRESS LIST FILE") != std::string::npos, "the address list is not open");
-    f.browse_kib = resident_kib(&f.peak_kib);
+    f.browse_kib = resident_kib(&f.peak_kib, &f.anon_kib);
   };
   std::vector<double> waited;
   expect(run_headless(run, &waited) == 0, "the program did not end normally");
@@ -71,7 +71,7 @@ StartFigures browse_after_walk(int category, const char* printer_file, bool pdf)
   run.on_wait = [&f, browsing](size_t i, const std::string& screen) {
     if (i != browsing) return;
     expect(screen.find("ADDRESS LIST FILE") != std::string::npos, "the address list is not open after the walk");
-    f.browse_kib = resident_kib(&f.peak_kib);
+    f.browse_kib = resident_kib(&f.peak_kib, &f.anon_kib);
   };
   std::vector<double> waited;
   expect(run_headless(run, &waited) == 0, "the program did not end normally");

@@ -10,6 +10,7 @@ struct StartFigures {
   double to_start_screen = 0;  // seconds from program start to the start screen
   long browse_kib = 0;         // resident memory with the address list open
   long peak_kib = 0;           // the run's peak
+  long anon_kib = 0;           // of browse_kib, the program's own (no file's pages)
 };
 
 // Starts the program (with NAMES.K01 removed first when `without_key`, so that the

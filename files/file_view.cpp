@@ -4,10 +4,13 @@
 
 #include "files/change.h"
 #include "files/internal.h"
+#include "platform/free_memory.h"
 
 namespace tagset::files {
 
 namespace {
+
+constexpr size_t kTrimFrom = 256 * 1024;
 
 // A view of the whole file as it is now; false when it does not reach `end`.
 bool make_view(FileView& view, platform::Handle h, uint64_t end) {
@@ -48,10 +51,18 @@ void drop_view(FileView& view) {
 }
 
 void release_views() {
+  size_t freed = 0;
   for (auto& [where, fc] : table().files) {
     drop_view(fc->cache.view);
-    for (KeyControl& k : fc->keys) drop_view(k.view);
+    for (KeyControl& k : fc->keys) {
+      drop_view(k.view);
+      // Nodes of a local key file come back through its view for a copy: what is kept
+      // of them (a walk's worth of leaves) goes too.
+      if (fc->cache.local) freed += k.nodes.release();
+    }
   }
+  // (A page's worth or two, kept while browsing, is left to the allocator to reuse.)
+  if (freed >= kTrimFrom) platform::give_back_free_memory();
 }
 
 }  // namespace tagset::files

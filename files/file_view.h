@@ -9,7 +9,8 @@
 // another process cut the file short under a view, the read goes to the file instead,
 // which tells that it is short. Between statements a view holds pages of the file in
 // the program's memory: they are given back whenever the program waits for a key
-// (release_views), and the view is made again when the file is next read.
+// (release_views), with the nodes the station keeps of a local key file, and the view
+// is made again when the file is next read.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +30,8 @@ bool read_through_view(FileView& view, platform::Handle h, uint64_t at, size_t n
 // Asks the processor for the n bytes at `at` of the view, which will be read soon.
 void prefetch_from_view(const FileView& view, uint64_t at, size_t n);
 void drop_view(FileView& view);
-// The views of every open data and key file: their pages go back to the system.
+// The views of every open data and key file, and the nodes kept of local key files:
+// their pages go back to the system.
 void release_views();
 
 }  // namespace tagset::files

@@ -66,6 +66,15 @@ void BlockRing::clear() {
   next_ = 0;
 }
 
+size_t BlockRing::release() {
+  const size_t held = bytes_.capacity();
+  clear();
+  std::vector<uint32_t>().swap(numbers_);
+  std::unordered_map<uint32_t, size_t>().swap(at_);
+  std::vector<uint8_t>().swap(bytes_);
+  return held;
+}
+
 namespace {
 
 void drop_blocks(FileControl& fc) {

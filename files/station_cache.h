@@ -37,6 +37,8 @@ class BlockRing {
   // The same for blocks kept only: a block not kept stays out.
   void refresh(uint64_t first, uint64_t at, const uint8_t* bytes, size_t n, size_t size);
   void clear();
+  // As clear(), and the memory of the blocks is freed: the bytes it held.
+  size_t release();
 
  private:
   size_t slots_;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -165,6 +166,24 @@ TEST_F(FilesTest, AFileCutToNothingUnderAWalkingStationStopsItWithAFileError) {
   halt << std::ifstream("HALT.TXT").rdbuf();
   EXPECT_NE(halt.str().find("/NAMES.DAT\r\nERROR CODE:36 INVALID DATA FILE\r\n"), std::string::npos) << halt.str();
   s.abandoned = true;
+}
+
+// While the program waits for a key, a station gives back its views and the nodes it
+// keeps of a local key file; a walk in name order goes on after the wait from where it
+// was, every name once and in order.
+TEST_F(FilesTest, AWalkGoesOnInOrderAfterAWaitGaveBackTheViewsAndTheNodesKept) {
+  Station& s = shared_station();
+  std::vector<std::string> added;
+  for (int i = 0; i < 400; ++i) added.push_back("NAME " + std::to_string(100000 + (i * 7919) % 400));
+  for (const std::string& name : added) s.add_name(name);
+  std::sort(added.begin(), added.end());
+  std::vector<std::string> walked;
+  s.run([&] { SET(s.names.name_key); });
+  for (int i = 0; i < 401 && s.run([&] { NEXT(s.names.file); }) == kErrNone; ++i) {
+    walked.push_back(s.text(s.names.name));
+    if (i == 150) s.run([&] { s.rt().before_key_wait(); });
+  }
+  EXPECT_EQ(walked, added);
 }
 
 // A station that looked at the header's view while the file was cut to nothing, the
