@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "files/internal.h"
@@ -18,6 +19,37 @@ namespace {
 
 using platform::Access;
 using platform::Share;
+
+// Three names in the station's file, and the station on the first in name order.
+void walk_to_first(Station& s) {
+  for (const char* name : {"ONE", "THREE", "TWO"}) s.add_name(name);
+  ASSERT_EQ(s.run([&] {
+    SET(s.names.name_key);
+    NEXT(s.names.file);
+  }), 0);
+}
+
+// Runs `body` in a child process (so that a signal it meets ends the child only) and
+// returns the text it gave back; empty, with a failure, when the child did not end well.
+std::string in_child(const std::function<std::string()>& body) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const std::string text = body();
+    std::ofstream("CHILD.TXT") << text;
+    _exit(0);
+  }
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, 0), pid);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    ADD_FAILURE() << "the child ended with status " << status;
+    return "";
+  }
+  std::stringstream text;
+  text << std::ifstream("CHILD.TXT").rdbuf();
+  return text.str();
+}
+
 
 TEST_F(FilesTest, ShareModesAdmitAndRefuseLikeDos) {
   platform::PosixFileSystem fs;
@@ -146,25 +178,12 @@ TEST_F(FilesTest, AViewOfAFileCutShortReadsZerosPastTheCut) {
 // that the signal would end the child only.
 TEST_F(FilesTest, AFileCutToNothingUnderAWalkingStationStopsItWithAFileError) {
   Station& s = shared_station();
-  for (const char* name : {"ONE", "THREE", "TWO"}) s.add_name(name);
-  ASSERT_EQ(s.run([&] {
-    SET(s.names.name_key);
-    NEXT(s.names.file);
-  }), 0);
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (::truncate("NAMES.DAT", 0) != 0) _exit(2);
-    const std::string halt = s.fatal([&] { NEXT(s.names.file); });
-    std::ofstream("HALT.TXT") << halt;
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  std::stringstream halt;
-  halt << std::ifstream("HALT.TXT").rdbuf();
-  EXPECT_NE(halt.str().find("/NAMES.DAT\r\nERROR CODE:36 INVALID DATA FILE\r\n"), std::string::npos) << halt.str();
+  ASSERT_NO_FATAL_FAILURE(walk_to_first(s));
+  const std::string halt = in_child([&] {
+    if (::truncate("NAMES.DAT", 0) != 0) return std::string("not cut");
+    return s.fatal([&] { NEXT(s.names.file); });
+  });
+  EXPECT_NE(halt.find("/NAMES.DAT\r\nERROR CODE:36 INVALID DATA FILE\r\n"), std::string::npos) << halt;
   s.abandoned = true;
 }
 
@@ -191,16 +210,10 @@ TEST_F(FilesTest, AWalkGoesOnInOrderAfterAWaitGaveBackTheViewsAndTheNodesKept) {
 // the view that read zeros is given up, not trusted from then on. In a child, as above.
 TEST_F(FilesTest, AHeaderViewThatMetACutIsGivenUpAndTheFileReadAgain) {
   Station& s = shared_station();
-  for (const char* name : {"ONE", "THREE", "TWO"}) s.add_name(name);
-  ASSERT_EQ(s.run([&] {
-    SET(s.names.name_key);
-    NEXT(s.names.file);
-  }), 0);
+  ASSERT_NO_FATAL_FAILURE(walk_to_first(s));
   const std::vector<uint8_t> whole = bytes("NAMES.DAT");
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (::truncate("NAMES.DAT", 0) != 0) _exit(2);
+  const std::string seen = in_child([&] {
+    if (::truncate("NAMES.DAT", 0) != 0) return std::string("not cut");
     bool unchanged = true;
     s.run([&] { unchanged = header_unchanged(file_of(s.names.file, "TEST")); });
     {
@@ -208,15 +221,9 @@ TEST_F(FilesTest, AHeaderViewThatMetACutIsGivenUpAndTheFileReadAgain) {
       back.write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(whole.size()));
     }
     const uint16_t error = s.run([&] { NEXT(s.names.file); });
-    std::ofstream("SEEN.TXT") << (unchanged ? "unchanged" : "changed") << ' ' << error << ' ' << s.text(s.names.name);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  std::stringstream seen;
-  seen << std::ifstream("SEEN.TXT").rdbuf();
-  EXPECT_EQ(seen.str(), "changed 0 THREE");
+    return std::string(unchanged ? "unchanged " : "changed ") + std::to_string(error) + " " + s.text(s.names.name);
+  });
+  EXPECT_EQ(seen, "changed 0 THREE");
   s.abandoned = true;
 }
 
@@ -231,21 +238,12 @@ TEST_F(FilesTest, ARecordPastACutUnderTheViewIsADamagedFileNotARecordOfZeros) {
     SET(s.names.name_key);
     NEXT(s.names.file);  // the view is made, of the whole file
   }), 0);
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (::truncate("NAMES.DAT", 4096) != 0) _exit(2);
+  const std::string halt = in_child([&] {
+    if (::truncate("NAMES.DAT", 4096) != 0) return std::string("not cut");
     // Record 30 lies past the first page, and is not among those the station keeps.
-    const std::string halt = s.fatal([&] { GET(s.names.file, s.n(30)); });
-    std::ofstream("HALT.TXT") << halt;
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  std::stringstream halt;
-  halt << std::ifstream("HALT.TXT").rdbuf();
-  EXPECT_NE(halt.str().find("/NAMES.DAT\r\nERROR CODE:36 INVALID DATA FILE\r\n"), std::string::npos) << halt.str();
+    return s.fatal([&] { GET(s.names.file, s.n(30)); });
+  });
+  EXPECT_NE(halt.find("/NAMES.DAT\r\nERROR CODE:36 INVALID DATA FILE\r\n"), std::string::npos) << halt;
   s.abandoned = true;
 }
 

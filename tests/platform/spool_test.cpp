@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/temp_folder.h"
+
 namespace tagset::platform {
 namespace {
 
@@ -17,12 +19,7 @@ namespace fs = std::filesystem;
 
 class SpoolTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/tagset-spool-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { ASSERT_TRUE(folder.made()); }
 
   // Everything the spool holds, read back in pieces of at most `piece` bytes.
   static std::string read_back(Spool& s, size_t piece) {
@@ -36,7 +33,8 @@ class SpoolTest : public ::testing::Test {
     return out;
   }
 
-  std::string dir;
+  tagset::testing::TempFolder folder{"spool"};
+  const std::string dir = folder.path();
 };
 
 TEST_F(SpoolTest, BytesComeBackAsWrittenFromMemoryAndFromTheFileNoneOfWhichHasAName) {
