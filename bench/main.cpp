@@ -19,6 +19,7 @@
 //     into an indexed table in WAL mode with synchronous=FULL, and against a bare
 //     write of 2,000 bytes and fdatasync on the same disk.
 // Then the engine's calls to the disk per statement, for reading the figures.
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,7 +151,11 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(names);
   std::filesystem::create_directories(adds);
-  std::printf("%u records, %d runs, %ld cores\n", records, runs, sysconf(_SC_NPROCESSORS_ONLN));
+  // The cores the run may use (taskset narrows them) of the machine's.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const int usable = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+  std::printf("%u records, %d runs, %d of %ld cores\n", records, runs, usable, sysconf(_SC_NPROCESSORS_ONLN));
 
   // The files: the program's, and SQLite's tables of the same people.
   in_child(names, [&] {
