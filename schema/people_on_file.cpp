@@ -1,0 +1,92 @@
+#include "schema/people_on_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "core/errors.h"
+#include "core/flow.h"
+#include "core/runtime.h"
+#include "files/statements.h"
+#include "format/blanks.h"
+
+namespace tagset::schema {
+
+namespace {
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The beginnings of stored names to look up: two letters of the surname and of the
+// first given name, as typed and folded, and the given name's initial as it is
+// stored alone ("J." or "J ").
+std::vector<std::string> beginnings(std::string_view stored_name) {
+  const std::string name = trim_blanks(stored_name);
+  std::string surname, given;
+  const size_t comma = name.find(',');
+  if (comma != std::string::npos) {
+    surname = trim_blanks(name.substr(0, comma));
+    const std::string rest = trim_blanks(name.substr(comma + 1));
+    given = rest.substr(0, rest.find_first_of(" ,"));
+  } else {
+    given = name.substr(0, name.find(' '));
+    surname = name.substr(name.find_last_of(' ') == std::string::npos ? 0 : name.find_last_of(' ') + 1);
+  }
+  std::set<std::string> out;
+  for (const std::string& part : {surname, given}) {
+    if (part.empty()) continue;
+    out.insert(upper(part.substr(0, 2)));
+    const std::string folded = folded_name(part);
+    if (!folded.empty()) {
+      out.insert(folded.substr(0, 2));
+      out.insert(folded.substr(0, 1) + ".");
+      out.insert(folded.substr(0, 1) + " ");
+    }
+  }
+  return {out.begin(), out.end()};
+}
+
+}  // namespace
+
+PersonText person_in_buffer(const NamesFile& n, std::vector<std::string>& s) {
+  s = {get_text(n.name), get_text(n.address), get_text(n.address1),
+       get_text(n.city), get_text(n.state),   get_text(n.zip)};
+  return {s[0], s[1], s[2], s[3], s[4], s[5]};
+}
+
+std::vector<OnFile> people_like(const NamesFile& n, const PersonText& p, int32_t except) {
+  const PersonKey wanted = person_key(p);
+  std::vector<OnFile> found;
+  if (wanted.address.empty() || wanted.name.empty()) return found;
+  const std::string kept = get_text(n.record);
+  std::set<int32_t> seen;
+  for (const std::string& start : beginnings(p.name)) {
+    clear(n.record);
+    put(n.name, start);
+    files::SET(n.name_key, n.name_key);
+    while (again()) {
+      if (when(files::IS_EOF(n.file))) break;
+      files::NEXT(n.file);
+      if (when(error_code() != kErrNone)) break;
+      const std::string name = get_text(n.name);
+      if (when(upper(name.substr(0, start.size())) != start)) break;
+      const int32_t at = files::POINTER(n.file);
+      if (when(at == except || !seen.insert(at).second)) continue;
+      std::vector<std::string> storage;
+      const Likeness l = likeness(wanted, person_key(person_in_buffer(n, storage)));
+      if (when(l != Likeness::kDifferent))
+        found.push_back({at, l, trim_trailing_blanks(name), trim_trailing_blanks(get_text(n.address))});
+    }
+  }
+  put(n.record, kept);
+  std::stable_sort(found.begin(), found.end(), [](const OnFile& a, const OnFile& b) {
+    if (a.likeness != b.likeness) return a.likeness == Likeness::kSame;
+    return upper(a.name) < upper(b.name);
+  });
+  return found;
+}
+
+}  // namespace tagset::schema
