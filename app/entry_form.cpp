@@ -118,6 +118,7 @@ Next save(const EntryForm& f) {
   const FormState& st = f.state;
   const Operand file = f.file;
   int32_t mode = get_long(st.mode);
+  if (when(mode != kDeleteAction && f.before_save && !f.before_save())) return Next::kStay;
   bool edited_in_table = false;
   if (when(mode == kChangeAction || mode == kDeleteAction)) {
     // Keep the edits aside and read the stored record again under a hold.

@@ -61,6 +61,9 @@ struct EntryForm {
   // Shown at the top of each turn in place of the plain message line (ADDR_F: the
   // category names and then the message line).
   std::function<void()> display;
+  // Asked before an add or a change is written (ADDR_F: is the person on file
+  // already?); false keeps the form, the check having chosen the field to go on at.
+  std::function<bool()> before_save;
 };
 
 // Runs the form until it saves, deletes or is left. The action code on entry:
