@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/bottom_word.h"
 #include "app/globals.h"
 #include "app/window_loop.h"
 #include "core/area_builder.h"
@@ -10,8 +11,11 @@
 #include "core/errors.h"
 #include "core/memory_table.h"
 #include "core/runtime.h"
+#include "core/sound.h"
 #include "core/value.h"
 #include "files/statements.h"
+#include "screen/colour.h"
+#include "screen/display.h"
 #include "screen/fields.h"
 #include "screen/keyboard.h"
 #include "screen/keys.h"
@@ -46,6 +50,10 @@ void Browse::declare_locator(AreaBuilder& b, int width) {
   locator.text = b.string_var(static_cast<uint8_t>(width));
 }
 
+void Browse::declare_undo(AreaBuilder& b, int record_length) {
+  deleted_ = b.string_var(static_cast<uint8_t>(record_length));
+}
+
 void Browse::place_locator(screen::ScreenBuilder& s, int row, int col, Operand record_field, Operand by_key) {
   locator.entry = s.blank(row, col, locator.width, screen::colour_of(0x70));
   locator.row = row;
@@ -77,6 +85,7 @@ void Browse::run() {
   list_row_ = screen::field_row(point);
   list_col_ = screen::field_col(point);
   locator_length_ = 0;
+  can_put_back_ = false;
   if (when(saved_action_ == kLookupAction)) {
     // Lookup: start at the file's current record, or at the first one not below the
     // key value the record buffer holds.
@@ -94,19 +103,28 @@ void Browse::run() {
   }
   list_open_ = true;
   leave_ = false;
+  std::vector<uint16_t> keys_of_the_list = alerts;
+  keys_of_the_list.push_back(keys::kWatchKey);
+  if (deleted_ != kOmitted) keys_of_the_list.push_back(keys::kCtrlZ);
   WindowLoop loop{.fields = {{first_, [this] { return first_turn(); }},
                              {lead_in_, [this] { return lead_in_turn(); }},
                              {.field = point, .completed = [this] { return list_turn(); }, .own_ctrl_enter = true}},
-                  .alerts = alerts,
-                  .each_turn = [this] { put(G.action, saved_action_); }};
-  if (on_alert) loop.on_alert = [this](uint16_t) { return alert_turn(); };
+                  .alerts = keys_of_the_list,
+                  .on_alert = [this](uint16_t k) { return alert_turn(k); },
+                  .each_turn = [this] { put(G.action, saved_action_); },
+                  .key_watch = [this] { return watch_file(); }};
   run_window(loop);
   table_free(table);
 }
 
-Next Browse::alert_turn() {
+Next Browse::alert_turn(uint16_t key_read) {
   const int32_t rows_before = table_count(table);
-  on_alert(*this);
+  if (key_read == keys::kWatchKey)
+    changed_elsewhere();
+  else if (key_read == keys::kCtrlZ && deleted_ != kOmitted)
+    put_back();
+  else if (on_alert)
+    on_alert(*this, key_read);
   if (has_locator) locator_show();  // the window the handler opened took the cursor
   // Back to the list for a key of its own: going on from the field after it would
   // run through the placeholders with the key the handler left behind (F10 again,
@@ -183,12 +201,19 @@ void Browse::add() {
   } else if (form == kOmitted) {
     first_page();
   } else {
+    const int32_t marked = marked_position();
     clear(record);
     screen::update_fields(kOmitted, kOmitted);
     SET(file);
     run_form(kAddAction);
-    target = POINTER(file);
-    first_page();
+    if (when(get_long(G.action) == kNoAction)) {
+      target = POINTER(file);
+      first_page();
+    } else {
+      // Nothing added: the page and the bar stay where they were.
+      target = marked;
+      refresh();
+    }
   }
   close_if_empty();
 }
@@ -214,11 +239,107 @@ void Browse::enter(uint16_t key_read) {
   }
 }
 
+// After a delete the bar stays in its place: on the record after the one deleted (on
+// the one before it when that was the page's last row). The list keeps the record
+// to put back with Ctrl-Z, and the bottom row says so.
 void Browse::remove() {
   if (when(form == kOmitted)) return;
+  const int32_t row = get_long(index);
+  int32_t neighbour = 0;
+  for (int32_t n : {row + 1, row - 1}) {
+    if (when(neighbour != 0 || n < 1 || n > table_count(table))) continue;
+    table_get(table, n);
+    neighbour = get_long(row_pos);
+  }
   if (when(!get_selected())) return;
   run_form(kDeleteAction);
-  if (when(get_long(G.action) == kNoAction)) refresh();
+  if (when(get_long(G.action) != kNoAction)) return;
+  if (deleted_ != kOmitted) {
+    let(deleted_, record);
+    can_put_back_ = true;
+    deleted_words_ = describe ? describe() : "THE RECORD";
+    say_on_bottom_row(deleted_words_ + " DELETED - (CTRL-Z) PUTS IT BACK");
+  }
+  target = neighbour;
+  refresh();
+}
+
+// Ctrl-Z: the record last deleted from the list goes back into the file as it was,
+// with its keys, and the bar goes to it.
+void Browse::put_back() {
+  if (when(!can_put_back_)) {
+    tagset::beep();
+    say_on_bottom_row("NOTHING DELETED HERE TO PUT BACK");
+    return;
+  }
+  let(record, deleted_);
+  ADD(file);
+  if (when(error_code() != kErrNone)) {
+    // Another station has taken its number or name meanwhile: it stays to put back.
+    tagset::beep();
+    say_on_bottom_row("CANNOT PUT BACK " + deleted_words_ + ": " + clip(error_text()));
+    return;
+  }
+  can_put_back_ = false;
+  target = POINTER(file);
+  find();
+  if (on_put_back) on_put_back();
+  say_on_bottom_row(deleted_words_ + " PUT BACK");
+}
+
+// Another station has changed the file since the page was read: the page is read
+// again in place, the bar on the record it was on.
+void Browse::changed_elsewhere() {
+  target = marked_position();
+  refresh();
+}
+
+uint16_t Browse::watch_file() { return CHANGE_STAMP(file) != seen_stamp_ ? keys::kWatchKey : 0; }
+
+void Browse::note_stamp() { seen_stamp_ = CHANGE_STAMP(file); }
+
+int32_t Browse::marked_position() {
+  const int32_t row = get_long(index);
+  if (when(row < 1 || row > table_count(table))) return 0;
+  table_get(table, row);
+  return get_long(row_pos);
+}
+
+bool Browse::show_record(int32_t position) {
+  GET(file, num(position));
+  if (when(error_code() != kErrNone)) return false;
+  target = position;
+  find();
+  return true;
+}
+
+void Browse::show_bar() {
+  hide_bar();
+  const int32_t row = get_long(index);
+  if (when(row < 1 || row > table_count(table))) return;
+  bar_at_ = list_row_ + row - 1;  // the point field's place on the screen
+  bar_col_ = list_col_;
+  under_bar_ = screen::save_area(bar_at_, bar_col_, 1, bar_width);
+  const uint8_t bar = screen::reverse_attr(list_colour);
+  for (int c = 0; c < bar_width; ++c)
+    screen::put_cell(bar_at_, bar_col_ + c, under_bar_[static_cast<size_t>(c)].ch, bar);
+}
+
+void Browse::hide_bar() {
+  if (under_bar_.empty()) return;
+  screen::restore_area(under_bar_, bar_at_, bar_col_, 1, bar_width);
+  under_bar_.clear();
+}
+
+void Browse::redraw_rows() {
+  blank_list();
+  const int32_t row = get_long(index);
+  for (int32_t i = 1; i <= table_count(table); ++i) {
+    table_get(table, i);
+    put(index, i);
+    show_row();
+  }
+  put(index, row);
 }
 
 void Browse::run_form(int32_t action) {
@@ -239,10 +360,16 @@ void Browse::wait_if_emptied(int32_t rows_before) {
 // The empty list stays on show until a key. Esc (or Ctrl-Esc) leaves the browse;
 // any other key adds, as on an empty list.
 void Browse::empty_list_key() {
+  show_bottom_word();
   screen::read_key();
+  take_bottom_word_away();
   const uint16_t key_read = screen::last_key();
   if (when(key_read == keys::kEsc || key_read == keys::kCtrlEsc)) {
     leave_ = true;
+    return;
+  }
+  if (when(key_read == keys::kCtrlZ && can_put_back_)) {
+    put_back();
     return;
   }
   add();
@@ -310,6 +437,7 @@ void Browse::scroll_list(int lines) {
 }
 
 void Browse::first_page() {
+  note_stamp();
   blank_list();
   table_free(table);
   clear(record, -1);
@@ -321,6 +449,7 @@ void Browse::first_page() {
 }
 
 void Browse::last_page() {
+  note_stamp();
   const int32_t row = get_long(index);
   blank_list();
   table_free(table);
@@ -333,6 +462,7 @@ void Browse::last_page() {
 }
 
 void Browse::find() {
+  note_stamp();
   if (when(target != 0)) {
     SET(key, key, num(target));
   } else {
@@ -364,6 +494,7 @@ void Browse::fill_from_here() {
 }
 
 void Browse::refresh() {
+  note_stamp();
   if (when(table_count(table) == 0)) {
     first_page();
     return;
@@ -455,12 +586,16 @@ bool Browse::read_previous() {
 }
 
 void Browse::show_row() {
-  for (const BrowseColumn& c : columns) let(c.entry, c.row);
+  for (const BrowseColumn& c : columns)
+    if (c.entry != kOmitted) let(c.entry, c.row);
+  if (on_show_row) on_show_row();
 }
 
 void Browse::show_page() {
-  int32_t chosen = get_long(index);
   const int32_t n = table_count(table);
+  // The bar stays on its line; a page that has grown shorter puts it on its last row.
+  const int32_t chosen_before = get_long(index);
+  int32_t chosen = n > 0 && chosen_before > n ? n : chosen_before;
   for (int32_t i = 1; i <= n; ++i) {
     table_get(table, i);
     put(index, i);

@@ -1,5 +1,7 @@
 #include "screen/keyboard.h"
 
+#include <algorithm>
+
 #include "core/break_poll.h"
 #include "core/errors.h"
 #include "core/runtime.h"
@@ -32,11 +34,19 @@ bool run_blanker(platform::Terminal& t) {
 
 }  // namespace
 
-RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
+namespace {
+
+// The wait: keys, the break flag, the blanker after the idle delay, and the watch
+// (when `watched`) at its intervals.
+RawWait wait_for_key(uint16_t* code, bool break_returns, bool end_print_job, bool watched) {
   Runtime& r = rt();
   if (end_print_job && r.print.end_job) r.print.end_job();
   platform::Terminal* t = r.platform().terminal;
   if (t == nullptr) return RawWait::kClosed;
+  const Input& in = state().input;
+  watched = watched && in.watch && in.watch_every_ms > 0;
+  platform::Clock& clock = *r.platform().clock;
+  uint64_t idle_since = clock.monotonic_ms();
   for (;;) {
     if (break_returns) {
       if (platform::termination_request().load() != 0) tagset::poll_break();  // ends the program
@@ -45,13 +55,24 @@ RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
       tagset::poll_break();
     }
     flush_display();
-    const auto delay = std::chrono::milliseconds(r.settings.blank_delay);
-    const int timeout = delay.count() == 0 ? -1 : static_cast<int>(delay.count());
-    switch (t->read_key(timeout, code)) {
+    const int64_t delay = std::chrono::milliseconds(r.settings.blank_delay).count();
+    int64_t timeout = -1;
+    if (delay > 0) timeout = std::max<int64_t>(0, delay - static_cast<int64_t>(clock.monotonic_ms() - idle_since));
+    if (watched && (timeout < 0 || timeout > in.watch_every_ms)) timeout = in.watch_every_ms;
+    switch (t->read_key(static_cast<int>(timeout), code)) {
       case platform::KeyWait::kKey:
         return RawWait::kKey;
       case platform::KeyWait::kTimeout:
-        if (!run_blanker(*t)) return RawWait::kClosed;
+        if (watched) {
+          if (const uint16_t said = in.watch()) {
+            *code = said;
+            return RawWait::kKey;
+          }
+        }
+        if (delay > 0 && clock.monotonic_ms() - idle_since >= static_cast<uint64_t>(delay)) {
+          if (!run_blanker(*t)) return RawWait::kClosed;
+          idle_since = clock.monotonic_ms();
+        }
         break;
       case platform::KeyWait::kInterrupted:
         break;
@@ -61,11 +82,23 @@ RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
   }
 }
 
+}  // namespace
+
+RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
+  return wait_for_key(code, break_returns, end_print_job, false);
+}
+
+void set_key_watch(std::function<uint16_t()> watch, int every_ms) {
+  Input& in = state().input;
+  in.watch = std::move(watch);
+  in.watch_every_ms = every_ms;
+}
+
 namespace {
 
-uint16_t wait_key(bool end_print_job) {
+uint16_t wait_key(bool end_print_job, bool watched = false) {
   uint16_t code = 0;
-  if (wait_key_raw(&code, false, end_print_job) != RawWait::kKey) end_program(0);
+  if (wait_for_key(&code, false, end_print_job, watched) != RawWait::kKey) end_program(0);
   return code;
 }
 
@@ -74,7 +107,7 @@ uint16_t wait_key(bool end_print_job) {
 uint16_t read_key(bool during_print) {
   Input& in = state().input;
   for (;;) {
-    const uint16_t code = wait_key(!during_print);
+    const uint16_t code = wait_key(!during_print, !during_print && !in.in_help);
     in.last_key = code;
     const bool help_key = code == keys::kF1 || code == keys::kShiftF1;
     if (help_key && !during_print && !in.in_help && !current_help_topic().empty()) {

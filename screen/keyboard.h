@@ -2,6 +2,7 @@
 // screen blanker), help keys, alert ranges, and the bell.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "core/operand.h"
 
@@ -25,6 +26,11 @@ enum class RawWait { kKey, kBreak, kClosed };
 RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job = true);
 // True when a key is waiting (does not block).
 bool key_waiting();
+
+// While read_key waits for a key (not in help, not during a print), `watch` is asked
+// every `every_ms` milliseconds; a code it gives back (keys::kWatchKey, say) ends the
+// wait as if that key had been pressed, 0 lets it go on. An empty watch: none.
+void set_key_watch(std::function<uint16_t()> watch, int every_ms);
 
 uint16_t last_key();
 bool alert_flag();

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,6 +72,9 @@ struct Input {
   bool insert = false;      // global insert mode
   int selected = 0;         // selected_entry
   bool in_help = false;     // the help window is reading keys itself
+  // Asked while read_key waits (set_key_watch), every watch_every_ms.
+  std::function<uint16_t()> watch;
+  int watch_every_ms = 0;
 };
 
 struct Help {
