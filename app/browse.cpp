@@ -258,7 +258,8 @@ void Browse::remove() {
     let(deleted_, record);
     can_put_back_ = true;
     deleted_words_ = describe ? describe() : "THE RECORD";
-    say_on_bottom_row(deleted_words_ + " DELETED - (CTRL-Z) PUTS IT BACK");
+    const std::string more = deleted_more ? deleted_more() : "";
+    say_on_bottom_row(deleted_words_ + " DELETED" + (more.empty() ? "" : ", " + more) + " - (CTRL-Z) PUTS IT BACK");
   }
   target = neighbour;
   refresh();
@@ -283,8 +284,8 @@ void Browse::put_back() {
   can_put_back_ = false;
   target = POINTER(file);
   find();
-  if (on_put_back) on_put_back();
   say_on_bottom_row(deleted_words_ + " PUT BACK");
+  if (on_put_back) on_put_back();
 }
 
 // Another station has changed the file since the page was read: the page is read

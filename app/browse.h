@@ -74,6 +74,8 @@ class Browse {
   // Shows what a row shows beyond its columns' entries (the row is in the table's row
   // buffer): ADDR_T's second column, the phone or the city and ZIP.
   std::function<void()> on_show_row;
+  // What the bottom row adds after a delete (CAT_T: "TAKEN FROM 12 PEOPLE").
+  std::function<std::string()> deleted_more;
   // Run once a deleted record is back in the file (CAT_T: its number back with the
   // people it was taken from).
   std::function<void()> on_put_back;

@@ -3,7 +3,9 @@
 // the category list.
 #include <string>
 
+#include "app/bottom_word.h"
 #include "app/browse.h"
+#include "app/category_members.h"
 #include "app/globals.h"
 #include "app/procedures.h"
 #include "core/calls.h"
@@ -76,6 +78,18 @@ void add_category(Browse& br) {
   br.first_page();
 }
 
+// Ctrl-Z: a category whose number its delete took from its people gives it back to them.
+void give_number_back_too() {
+  TakenNumber& taken = last_number_taken();
+  if (when(taken.number == 0 || taken.from.empty())) return;
+  const std::string words = "CATEGORY " + std::to_string(taken.number) + " PUT BACK";
+  const int32_t given = give_number_back(taken);
+  const int32_t missed = static_cast<int32_t>(taken.from.size()) - given;
+  say_on_bottom_row(words + ", WITH " + std::to_string(given) + (given == 1 ? " PERSON" : " PEOPLE") +
+                    (missed == 0 ? "" : " (" + std::to_string(missed) + " CHANGED MEANWHILE)"));
+  taken = TakenNumber{};
+}
+
 }  // namespace
 
 void declare_CAT_T(ProcedureBuilder& b) {
@@ -139,6 +153,11 @@ void declare_CAT_T(ProcedureBuilder& b) {
     return "CATEGORY " + std::to_string(get_long(G.categories.cat_no)) + " " +
            trim_trailing_blanks(get_text(G.categories.category));
   };
+  br.deleted_more = [] {
+    const size_t n = last_number_taken().from.size();
+    return n == 0 ? std::string() : "TAKEN FROM " + std::to_string(n) + (n == 1 ? " PERSON" : " PEOPLE");
+  };
+  br.on_put_back = give_number_back_too;
 }
 
 void CAT_T() { m.browse.run(); }

@@ -231,7 +231,8 @@ Next first_field(const EntryForm& f) {
 
 // Enter deletes; Ctrl-Enter arrives here as key 0 through complete-remaining mode.
 Next confirm_delete(const EntryForm& f) {
-  if (when(confirms(screen::last_key()))) {
+  const uint16_t key = screen::last_key();
+  if (when(confirms(key) || (f.deletes_too && f.deletes_too(key)))) {
     select_form_field(f.fields.save);
   } else {
     tagset::beep();

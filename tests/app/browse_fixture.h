@@ -82,6 +82,31 @@ class Seed {
     files::ADD(nam.file);
     EXPECT_EQ(error_code(), kErrNone) << name;
   }
+  // A person in the categories `cats` (slots in order).
+  void member(std::string_view name, std::initializer_list<int> cats) {
+    RuntimeScope s(*runtime_);
+    clear(nam.record);
+    put(nam.name, name);
+    put(nam.address, "1 Main St");
+    size_t slot = 0;
+    for (int c : cats) put(nam.cat[slot++], c);
+    files::ADD(nam.file);
+    EXPECT_EQ(error_code(), kErrNone) << name;
+  }
+  // Every person in name order with the six category numbers: "Adams: 1 0 0 0 0 0".
+  std::vector<std::string> memberships() {
+    RuntimeScope s(*runtime_);
+    std::vector<std::string> out;
+    files::SET(nam.name_key);
+    while (!files::IS_EOF(nam.file)) {
+      files::NEXT(nam.file);
+      if (error_code() != kErrNone) break;
+      std::string line = clip(get_text(nam.name)) + ":";
+      for (Operand c : nam.cat) line += " " + std::to_string(get_long(c));
+      out.push_back(line);
+    }
+    return out;
+  }
   void return_address(std::string_view name) {
     RuntimeScope s(*runtime_);
     clear(ret.record);
