@@ -17,6 +17,8 @@ constexpr std::string_view kUsage =
     "              [--create-categories] [--encoding cp1252|latin1|utf-8]\n"
     "       tagdata check [FOLDER]\n"
     "       tagdata rebuild [FOLDER]\n"
+    "       tagdata duplicates\n"
+    "       tagdata merge KEEP DROP [--anyway]\n"
     "Each subcommand explains itself with --help.\n";
 
 constexpr std::string_view kExportHelp =
@@ -68,6 +70,31 @@ constexpr std::string_view kRebuildHelp =
     "A file that a station has open is left alone and reported: close the program there\n"
     "first. Duplicate key values are listed in the file's .BLD report (exit code 1).\n";
 
+constexpr std::string_view kDuplicatesHelp =
+    "usage: tagdata duplicates\n"
+    "Lists the people in NAMES.DAT (in the current folder) who are on file more than\n"
+    "once: names and addresses compared with letter case, punctuation and blanks left\n"
+    "aside, \"Smith, John\" and \"John Smith\" taken as one, street words as the post\n"
+    "office abbreviates them (Street and St, Apartment, Apt and #, North and N), ZIP\n"
+    "codes by their first five digits (without a ZIP, the city and state).\n"
+    "  exact     the same name at the same address\n"
+    "  possible  close names at the same address: one letter apart (Jon, John), an\n"
+    "            initial for a name (J. Smith), a middle initial on one side only\n"
+    "Each group lists its records: number, name, address and categories. People\n"
+    "without a street address are not compared. Stations may go on working meanwhile.\n"
+    "Use tagdata merge to make two records of a group one.\n";
+
+constexpr std::string_view kMergeHelp =
+    "usage: tagdata merge KEEP DROP [--anyway]\n"
+    "Makes two records of NAMES.DAT one (record numbers as tagdata duplicates lists\n"
+    "them): record KEEP stays as it is and gets the categories of record DROP that it\n"
+    "is not in, as far as six categories go (the ones left over are named); record\n"
+    "DROP is deleted. Both happen in one change: after a crash or an interruption\n"
+    "either both have or neither has.\n"
+    "Two records that are not the same person (or possibly the same) by name and\n"
+    "address are refused, so that a mistyped number deletes nobody else:\n"
+    "  --anyway  merge them all the same.\n";
+
 bool wants_help(const std::vector<std::string>& a) {
   for (const std::string& s : a)
     if (s == "--help" || s == "-h") return true;
@@ -110,6 +137,31 @@ int export_main(const std::vector<std::string>& a, Io& io) {
   return export_command(io, which, key_order, out);
 }
 
+// A record number: digits only, from 1.
+bool record_number(const std::string& text, int32_t* n) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  *n = std::stoi(text);
+  return *n > 0;
+}
+
+int merge_main(const std::vector<std::string>& a, Io& io) {
+  std::vector<int32_t> records;
+  bool anyway = false;
+  for (const std::string& arg : a) {
+    int32_t n = 0;
+    if (arg == "--anyway") {
+      anyway = true;
+    } else if (record_number(arg, &n) && records.size() < 2) {
+      records.push_back(n);
+    } else {
+      return usage(io, kMergeHelp, "unexpected argument " + arg);
+    }
+  }
+  if (records.size() != 2) return usage(io, kMergeHelp, "which two records: KEEP and DROP?");
+  if (records[0] == records[1]) return usage(io, kMergeHelp, "KEEP and DROP are one record");
+  return merge_command(io, records[0], records[1], anyway);
+}
+
 int import_main(const std::vector<std::string>& a, Io& io) {
   Which which;
   if (a.empty() || !parse_which(a[0], &which))
@@ -150,7 +202,7 @@ int tagdata_main(const std::vector<std::string>& args, Io& io) {
     std::string_view name, help;
   };
   for (const Sub& s : {Sub{"export", kExportHelp}, Sub{"import", kImportHelp}, Sub{"check", kCheckHelp},
-                       Sub{"rebuild", kRebuildHelp}}) {
+                       Sub{"rebuild", kRebuildHelp}, Sub{"duplicates", kDuplicatesHelp}, Sub{"merge", kMergeHelp}}) {
     if (sub == s.name && wants_help(rest)) {
       io.out << s.help;
       return 0;
@@ -158,6 +210,11 @@ int tagdata_main(const std::vector<std::string>& args, Io& io) {
   }
   if (sub == "export") return export_main(rest, io);
   if (sub == "import") return import_main(rest, io);
+  if (sub == "merge") return merge_main(rest, io);
+  if (sub == "duplicates") {
+    if (!rest.empty()) return usage(io, kDuplicatesHelp, "unexpected argument " + rest[0]);
+    return duplicates_command(io);
+  }
   if (sub == "check" || sub == "rebuild") {
     const std::string_view help = sub == "check" ? kCheckHelp : kRebuildHelp;
     if (rest.size() > 1 || (!rest.empty() && rest[0].substr(0, 1) == "-"))
