@@ -95,7 +95,7 @@ void PRNT_CAT() {
   put(m.end_flag, 0);
   clear(G.categories.record, -1);
 
-  if (!start_print_job(print::JobKind::kDocument)) return;
+  if (!start_print_job(Printout::kCategoryList)) return;
   print_start_report(m.start);
 
   files::SET(G.categories.cat_key);

@@ -45,7 +45,7 @@ bool stop_requested() {
 void stop_report_on_request(Operand report) {
   if (stop_requested()) {
     report::close_report(report);
-    finish_print_job();
+    finish_print_job(/*stopped=*/true);
     return_from();
   }
 }

@@ -15,6 +15,7 @@
 #include "files/statements.h"
 #include "report/report_builder.h"
 #include "report/report.h"
+#include "schema/countries.h"
 #include "schema/label_lines.h"
 #include "screen/screen_builder.h"
 #include "screen/display.h"
@@ -54,7 +55,7 @@ std::string label_image() {
 // Ends the run of labels early (Ctrl-Esc): the report gets its footer when it is open.
 [[noreturn]] void stop_printing() {
   report::close_report(m.report);
-  finish_print_job();
+  finish_print_job(/*stopped=*/true);
   screen::close_screen();
   put(G.category, 0);
   return_from();
@@ -77,17 +78,26 @@ void find_next_label() {
     if (stop_requested()) stop_printing();
 
     const std::string name = schema::label_name(get_text(G.names.name));
-    if (when(clip(get_text(G.names.address1)).empty())) {
+    const std::string city =
+        schema::city_line(get_text(G.names.city), get_text(G.names.state), get_text(G.names.zip), kLineWidth);
+    const std::string second = clip(get_text(G.names.address1));
+    if (when(second.empty())) {
       put(m.line[0], "");
       put(m.line[1], name);
       let(m.line[2], G.names.address);
+      put(m.line[3], city);
+    } else if (when(schema::is_country_line(second))) {
+      // A letter abroad: the country goes last, below the city.
+      put(m.line[0], name);
+      let(m.line[1], G.names.address);
+      put(m.line[2], city);
+      put(m.line[3], second);
     } else {
       put(m.line[0], name);
       let(m.line[1], G.names.address);
       let(m.line[2], G.names.address1);
+      put(m.line[3], city);
     }
-    put(m.line[3],
-        schema::city_line(get_text(G.names.city), get_text(G.names.state), get_text(G.names.zip), kLineWidth));
 
     for (Operand cat : G.names.cat)
       if (when(get_long(cat) == category)) return;
@@ -141,14 +151,15 @@ void PRNT_LABELS() {
     return;
   }
 
-  if (!start_print_job(print::JobKind::kLabels)) {  // START AT LABEL left with Esc: nothing printed
+  // Nothing printed when START AT LABEL is left with Esc, or the labels cannot fit.
+  if (!start_print_job(Printout::kLabels, 4)) {
     screen::close_screen();
     put(G.category, 0);
     return;
   }
   report::open_report(m.report);
   while (when(get_long(m.end_flag) == 0)) {
-    report::print_section(m.label);
+    print_label(m.label);
     find_next_label();
   }
   report::print_section(m.end_section);

@@ -58,13 +58,15 @@ void declare_PRNT_1TIM(ProcedureBuilder& b) {
 }
 
 void PRNT_1TIM() {
-  if (!start_print_job(print::JobKind::kLabels)) return;
+  int lines = 0;  // the lines typed: a label prints no blank ones
+  for (Operand line : G.one_time) lines += clip(get_text(line)).empty() ? 0 : 1;
+  if (!start_print_job(Printout::kLabels, lines)) return;
   print_start_report(m.start);
   report::open_report(m.report);
 
   put(m.label_blank, " ");
   print_copies_but_one(m.copy, m.label);
-  report::print_section(m.label);
+  print_label(m.label);
 
   report::print_section(m.closing);
   report::close_report(m.report);

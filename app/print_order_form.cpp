@@ -44,7 +44,7 @@ void declare_PRNT_RGSTR(ProcedureBuilder& b) {
 void PRNT_RGSTR() {
   invoke_procedure(G.proc.RDY_PRN);
   if (when(screen::last_key() == keys::kEsc)) return_from();
-  if (!start_print_job(print::JobKind::kDocument)) return_from();
+  if (!start_print_job(Printout::kOrderForm)) return_from();
   print_start_report(m.start);
   report::open_report(m.form);
   report::print_section(m.blank_line);

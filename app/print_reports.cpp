@@ -1,6 +1,7 @@
 #include "app/print_reports.h"
 
 #include "app/globals.h"
+#include "app/print_output.h"
 #include "core/flow.h"
 #include "core/runtime.h"
 #include "report/report.h"
@@ -30,7 +31,7 @@ Operand declare_label_report(report::ReportBuilder& rb) {
 
 void print_copies_but_one(Operand copy, Operand label) {
   for (put(copy, 1); when(get_long(copy) <= get_long(G.label_count) - 1); put(copy, get_long(copy) + 1))
-    report::print_section(label);
+    print_label(label);
 }
 
 }  // namespace tagset::app

@@ -17,6 +17,7 @@
 #include "files/statements.h"
 #include "report/report_builder.h"
 #include "report/report.h"
+#include "schema/countries.h"
 #include "schema/label_lines.h"
 
 namespace tagset::app {
@@ -73,9 +74,14 @@ bool print_chosen(int32_t position) {
   // The city line fits the 30-character line by shortening the city, never the ZIP.
   const std::string city =
       schema::city_line(get_text(G.returns.city), get_text(G.returns.state), get_text(G.returns.zip), kLineWidth);
-  if (when(clip(get_text(G.returns.address1)).empty())) {
+  const std::string second = clip(get_text(G.returns.address1));
+  if (when(second.empty())) {
     put(m.line3, city);
     put(m.line4, "");
+  } else if (when(schema::is_country_line(second))) {
+    // A letter abroad: the country goes last, below the city.
+    put(m.line3, city);
+    put(m.line4, second);
   } else {
     let(m.line3, G.returns.address1);
     put(m.line4, city);
@@ -110,13 +116,13 @@ void PRNT_RET() {
   const int32_t chosen = files::POINTER(G.returns.file);
   let(m.name, G.returns.name);
 
-  if (!start_print_job(print::JobKind::kLabels)) return;
+  if (!start_print_job(Printout::kLabels, 4)) return;
   print_start_report(m.start);
 
   const bool found = print_chosen(chosen);
   report::open_report(m.report);
   if (when(found)) {
-    report::print_section(m.label);
+    print_label(m.label);
     stop_report_on_request(m.report);
   }
 

@@ -1,8 +1,10 @@
 // START_AT.PRO, procedure START_AT: the START AT LABEL window, asked before a label job on a
 // sheet of several labels. A map of the sheet shows the cells in box characters: those before
 // the chosen one as used, the chosen one marked. Digits typed choose the cell (the map follows
-// each one), Backspace takes the last digit back, Enter prints from the chosen cell, Esc
-// cancels. In: the proposed cell in the start label global; out: the chosen cell there, or 0.
+// each one; a digit that would make a number past the sheet's last label is refused, and the
+// message line says so), Backspace takes the last digit back, T prints the stock's test
+// sheet, Enter prints from the chosen cell, Esc cancels. In: the proposed cell in the start
+// label global; out: the chosen cell there, or 0.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "screen/screen_builder.h"
 #include "screen/screens.h"
 #include "screen/statements.h"
+#include "screen/windows.h"
 
 namespace tagset::app {
 
@@ -34,6 +37,8 @@ constexpr uint8_t kChosen = 0x70;     // the chosen cell, and the number being t
 constexpr int kCellWidth = 4;         // a blank and a three-digit number
 constexpr int kMaxMapRows = 18;       // screen rows the map may take
 constexpr int kFieldRow = 3, kFieldCol = 19;
+constexpr const char* kKeysText = "(ENTER) Print  (T) Test Sheet  (ESC) Cancel";
+constexpr int kMinWidth = 47;         // the keys' line and a frame
 
 // The sheet as the map draws it: the cell number (from 1) at each place, 0 for none.
 struct SheetMap {
@@ -51,8 +56,9 @@ struct {
   Operand screen, number;  // number: STRING 3, the digits typed as the pause field shows them
   Operand cancel, number_field;
   SheetMap map;
-  int width = 40;
+  int width = kMinWidth;
   int digits = 3;         // of the number: as many as the labels per sheet have, at least 3
+  int message_row = 0;    // the window's message line
 } m;
 
 SheetMap sheet_map() {
@@ -117,15 +123,22 @@ void draw_map(int top, int left, int chosen) {
 // The number as the user has it: digits typed, else the cell proposed.
 int chosen_of(const std::string& typed, int proposed) { return typed.empty() ? proposed : std::stoi(typed); }
 
-// One run of the window: the digits typed, the cell proposed and the one chosen, the window's place.
+// One run of the window: the digits typed, the cell proposed and the one chosen, the window's
+// place, what its message line says.
 struct {
   std::string typed;
   int proposed = 1, chosen = 1;
   int top = 1, left = 1;
+  std::string message;
 } run;
 
-// Each turn: the number and the map show the cell chosen so far, and the number takes the next key.
+// Each turn: the number and the map show the cell chosen so far, the message line what the
+// last key did not do, and the number takes the next key.
 void show_chosen() {
+  const int message_row = run.top + m.message_row - 1;
+  screen::write_text(std::string(static_cast<size_t>(m.width - 2), ' '), message_row, run.left + 1, -1, kColour);
+  screen::write_centred(run.message, message_row, run.left + 1, m.width - 2, kColour);
+  run.message.clear();  // until the next key
   run.chosen = chosen_of(run.typed, run.proposed);
   put(m.number, number_text(run.chosen, m.digits));
   screen::write_text(number_text(run.chosen, m.digits), run.top + kFieldRow - 1, run.left + kFieldCol - 1, m.digits,
@@ -134,7 +147,8 @@ void show_chosen() {
   go_to_field(m.number_field);
 }
 
-// A key on the number: Enter prints from the cell chosen, digits and Backspace choose another.
+// A key on the number: Enter prints from the cell chosen, digits and Backspace choose another,
+// T prints the test sheet.
 Next number_key() {
   const int labels = m.map.labels;
   std::string& typed = run.typed;
@@ -146,18 +160,21 @@ Next number_key() {
     }
     tagset::beep();
   } else if (when(key >= '0' && key <= '9')) {
-    // A digit goes on the number while the number stays on the sheet, else starts it again.
+    // A digit goes on the number while the number stays on the sheet; one that would take
+    // it past the last label is refused, and said so: never cut to some other label.
     const std::string longer = typed + static_cast<char>(key);
     if (std::stoi(longer) >= 1 && std::stoi(longer) <= labels && longer.size() <= static_cast<size_t>(m.digits)) {
       typed = longer;
-    } else if (key != '0' && key - '0' <= labels) {
-      typed = std::string(1, static_cast<char>(key));
     } else {
+      if (std::stoi(longer) > labels)
+        run.message = "NO LABEL " + longer + ": THE SHEET HAS " + std::to_string(labels);
       tagset::beep();
     }
   } else if (when(key == keys::kBackspace)) {
     if (!typed.empty()) typed.pop_back();
     if (!typed.empty() && std::stoi(typed) == 0) typed.clear();
+  } else if (when(key == 'T' || key == 't')) {
+    print_test_sheet();
   } else {
     tagset::beep();
   }
@@ -172,8 +189,9 @@ void declare_START_AT(ProcedureBuilder& b) {
   m.number = b.string_var(static_cast<uint8_t>(m.digits));
   const int map_rows = m.map.half == 0 ? 0 : m.map.screen_rows() + 2;
   // As wide as the map, when there is one (a sheet too large for the screen has none).
-  m.width = m.map.half == 0 ? 40 : std::max(40, m.map.columns * kCellWidth + 7);
-  const int rows = 5 + map_rows + (map_rows == 0 ? 1 : 0);
+  m.width = m.map.half == 0 ? kMinWidth : std::max(kMinWidth, m.map.columns * kCellWidth + 7);
+  const int rows = 6 + map_rows + (map_rows == 0 ? 1 : 0);
+  m.message_row = rows - 2;
   using namespace screen;
   ScreenBuilder s(b);
   s.window(rows, m.width).at((25 - rows) / 2 + 1, (80 - m.width) / 2 + 1).colour(kColour).help("START_AT");
@@ -181,7 +199,8 @@ void declare_START_AT(ProcedureBuilder& b) {
   s.text(2, (m.width - 14) / 2 + 1, "START AT LABEL");
   s.text(kFieldRow, 4, "Start at label");
   s.text(kFieldRow, kFieldCol + m.digits + 1, "of " + std::to_string(m.map.labels));
-  s.text(rows - 1, (m.width - 28) / 2 + 1, "(ENTER) Print  (ESC) Cancel");
+  const int keys_width = static_cast<int>(std::string_view(kKeysText).size());
+  s.text(rows - 1, (m.width - keys_width) / 2 + 1, kKeysText);
   m.cancel = s.placeholder();
   m.number_field = s.pause(kFieldRow, kFieldCol, m.number, {.colour = kChosen, .designed = true});
   s.placeholder();

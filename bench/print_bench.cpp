@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -146,9 +147,9 @@ std::vector<print::PdfPage> one_run_a_line(const std::vector<print::PdfPage>& pa
   for (const print::PdfPage& page : pages) {
     print::PdfPage joined = page;
     joined.runs.clear();
-    std::map<std::pair<bool, double>, size_t> line_at;  // (turned, baseline) -> run
+    std::map<std::tuple<bool, double, double>, size_t> line_at;  // (turned, size, baseline) -> run
     for (const print::TextRun& run : page.runs) {
-      const auto [at, fresh] = line_at.try_emplace({run.turned, run.turned ? run.x : run.y}, joined.runs.size());
+      const auto [at, fresh] = line_at.try_emplace({run.turned, run.size, run.turned ? run.x : run.y}, joined.runs.size());
       if (fresh) {
         joined.runs.push_back(run);
       } else {
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
   platform::MemPrinter none;
   in_program(none, [] {});  // builds the name key
 
-  print::monospace_font();
+  const print::Font& font = print::label_font("");
   print::StockLookup stock = print::find_stock(stock_name, print::template_folders());
   if (!stock.stock) stock = print::find_stock("", {});
   print::RenderRequest request;
@@ -205,13 +206,13 @@ int main(int argc, char** argv) {
     }
     // The part of it that cairo's PDF surface takes: the same pages, laid out beforehand.
     const std::vector<print::PdfPage> pages =
-        print::lay_out_labels(print::label_bands(bytes), *request.stock, 1, print::monospace_font().metrics).pages;
+        print::lay_out_labels(print::label_bands(bytes), *request.stock, 1, font.metrics).pages;
     t0 = cpu_seconds();
-    print::write_pdf(pages, {}, print::monospace_font());
+    print::write_pdf(pages, {}, font);
     cairo = std::min(cairo, cpu_seconds() - t0);
     const std::vector<print::PdfPage> lines = one_run_a_line(pages);
     t0 = cpu_seconds();
-    print::write_pdf(lines, {}, print::monospace_font());
+    print::write_pdf(lines, {}, font);
     least = std::min(least, cpu_seconds() - t0);
   }
   if (r.labels != labels) {

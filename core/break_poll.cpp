@@ -19,7 +19,8 @@ void abort_by_break() {
 }
 
 void poll_break() {
-  if (platform::termination_request().exchange(0) != 0) end_program(kExitFailure);
+  if (const int signal_number = platform::termination_request().exchange(0); signal_number != 0)
+    end_program(exit_code_of_signal(signal_number));
   if (!platform::break_flag().exchange(false)) return;
   if (rt().in_fatal_error) return;  // the Program Halt window is up: it runs to its end
   if (rt().stop_screen_active) abort_by_break();

@@ -71,6 +71,16 @@ long whole_number(const std::string& v) {
   return negative ? -n : n;
 }
 
+// A text of blanks and digits with at least one digit, the blanks only around them.
+bool is_whole_number(const std::string& v) {
+  const size_t first = v.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  const size_t last = v.find_last_not_of(' ');
+  for (size_t i = first; i <= last; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(v[i]))) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string command_tail(int argc, const char* const* argv) {
@@ -129,6 +139,25 @@ CommandLine parse_command_line(std::string_view raw) {
     assigned[next++] = true;
   }
   return line;
+}
+
+std::string wrong_switch(const CommandLine& line) {
+  struct Rule {
+    char letter;
+    const char* what;
+  };
+  static constexpr Rule kYesOrNo[] = {{'B', "the bell"}, {'E', "the enhanced keyboard"}, {'L', "Num Lock"},
+                                      {'S', "pausing of fatal-error messages"}, {'C', "the Program Stop screen"},
+                                      {'F', "the fast screen"}};
+  const std::string& v = line.slots[static_cast<size_t>(slot_of('V'))];
+  if (!v.empty() && v != " " && !is_whole_number(v))
+    return "V=" + v + ": the screen-blanking delay is a whole number of minutes (0 to 60)";
+  for (const Rule& r : kYesOrNo) {
+    const std::string& value = line.slots[static_cast<size_t>(slot_of(r.letter))];
+    if (value.empty() || is_yes_or_blank(value) || is_no_or_blank(value)) continue;
+    return std::string(1, r.letter) + "=" + value + ": " + r.what + " switch takes Y or N";
+  }
+  return "";
 }
 
 Settings settings_from(const CommandLine& line) {

@@ -26,6 +26,11 @@ std::string command_tail(int argc, const char* const* argv);
 // Splits and sorts `tail` into the switch slots.
 CommandLine parse_command_line(std::string_view tail);
 
+// What is wrong with the values in the slots ("" when nothing is): V takes a whole
+// number of minutes, B, E, L, S, C and F take Y or N (by their first letter), each also
+// nothing; M and X take anything.
+std::string wrong_switch(const CommandLine& line);
+
 // The settings the slots give: V blanking delay, B sound, S pausing of the fatal-error
 // display, C no Program Stop screen.
 Settings settings_from(const CommandLine& line);

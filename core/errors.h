@@ -46,9 +46,14 @@ inline constexpr uint16_t kErrKeyParentMissing = 1019;  // a key node's parent h
 [[noreturn]] void fatal_error(std::string_view statement_text, uint16_t code, int handle = -1);
 
 // The exit code of a run that cannot end in the ordinary way (every ordinary end
-// gives 0): too many command-line arguments, a termination signal, a fatal error,
-// a file the program cannot go on without.
+// gives 0): too many command-line arguments, a fatal error, a file the program cannot
+// go on without.
 inline constexpr int kExitFailure = 255;
+// The exit code when the user chooses Abort at a printer or disk error.
+inline constexpr int kExitAborted = 3;
+// The exit code when a signal (SIGTERM, SIGHUP) ends the run: 128 and its number, as
+// the shell reports a process that a signal ended.
+constexpr int exit_code_of_signal(int signal_number) { return 128 + signal_number; }
 
 // Ends the run: the exit steps run once and the program entry returns `exit_code`.
 [[noreturn]] void end_program(int exit_code);

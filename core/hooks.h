@@ -19,6 +19,7 @@ struct CriticalError {
   char drive = 'C';            // disk: the drive letter
   bool writing = false;        // disk: reading or writing
   std::string device_name;     // character device: 8-character driver name ("PRN     ")
+  std::string reason;          // why it failed, in the system's words (UTF-8), shown above the answers; may be empty
 };
 
 enum class CriticalAnswer : uint8_t { kIgnore = 0, kRetry = 1, kAbort = 2, kFail = 3 };

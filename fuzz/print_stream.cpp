@@ -2,15 +2,18 @@
 // read one.
 //
 // Input: a byte that chooses the start cell, then the stream. It is read as label bands
-// (whole, one at a time, and only measured) and laid out as a label job on a sheet of
-// 3 x 2 labels, on a roll of labels taller than wide, and on the continuous stock; and
-// read as document pages laid out on Letter paper. Checked beside the sanitizers:
-//   - the bands read one at a time, and the measure of them, agree with the whole read;
+// (whole, and one at a time) and laid out as a label job on a sheet of 3 x 2 labels, on
+// a roll of labels taller than wide, and on the continuous stock; read as document
+// pages laid out on Letter paper; and with its documents' pages left out. Checked
+// beside the sanitizers:
+//   - the bands read one at a time agree with the whole read;
 //   - a band has at most six rows, none ending in a blank, and no control bytes;
 //   - a job laid out without an error fills as many cells as it has bands, from the
-//     start cell on, in one font size from 6 to 12 pt, with one run for every row that
-//     holds a character and every run inside the text area of a cell;
-//   - every line of a document page starts right of the margin, on the sheet.
+//     start cell on, each label in one font size from 6 pt to the job's (at most 12 pt),
+//     with one run for every row that holds a character and every run inside the text
+//     area of a cell;
+//   - every line of a document page starts right of the margin, on the sheet;
+//   - leaving the documents out shortens the stream exactly when it leaves a page out.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +24,7 @@
 #include "fuzz/require.h"
 #include "print/document_layout.h"
 #include "print/label_layout.h"
+#include "print/label_jobs.h"
 #include "print/label_stock.h"
 #include "print/printed_page.h"
 
@@ -28,8 +32,17 @@ namespace {
 
 using namespace tagset::print;
 
-constexpr FontMetrics kFont;  // the measures the program's font has, near enough
+// Measures near enough those of the program's font, with a few characters of their own width.
+const FontMetrics kFont = [] {
+  FontMetrics f = FontMetrics::mono(0.6, 0.93, 0.24, 1.17);
+  f.monospaced = false;
+  f.widths['W'] = 0.99;
+  f.widths['i'] = 0.28;
+  f.widths[' '] = 0.32;
+  return f;
+}();
 constexpr double kEps = 1e-6;
+constexpr double kSmaller = 0.001;  // a label shrunk to fit is smaller than the job's size by more
 
 LabelStock grid(int columns, int rows, double w, double h, double margin) {
   LabelStock s;
@@ -46,13 +59,14 @@ LabelStock grid(int columns, int rows, double w, double h, double margin) {
 bool inside(double lo, double hi, double from, double to) { return lo >= from - kEps && hi <= to + kEps; }
 
 // The box the run's characters take, inside the text area of some cell.
-bool in_a_cell(const TextRun& run, double size, const LabelStock& stock) {
-  const double length = static_cast<double>(run.text.size()) * kFont.advance * size;
+bool in_a_cell(const TextRun& run, const LabelStock& stock) {
+  const double size = run.size;
+  const double length = kFont.width(run.text) * size;
   const double up = kFont.ascent * size, down = kFont.descent * size;
   for (const LabelCell& c : stock.cells) {
     const Rect& t = c.text;
-    if (run.turned ? inside(run.x - up, run.x + down, t.x, t.x + t.width) &&
-                         inside(run.y - length, run.y, t.y, t.y + t.height)
+    if (run.turned ? inside(run.x - down, run.x + up, t.x, t.x + t.width) &&
+                         inside(run.y, run.y + length, t.y, t.y + t.height)
                    : inside(run.x, run.x + length, t.x, t.x + t.width) &&
                          inside(run.y - up, run.y + down, t.y, t.y + t.height))
       return true;
@@ -72,15 +86,18 @@ void check_label_job(const std::vector<PrintedForm>& bands, const LabelStock& st
   for (const PrintedForm& b : bands)
     for (const std::string& r : b.rows) rows_with_text += r.empty() ? 0 : 1;
   size_t runs = 0;
+  FUZZ_REQUIRE(l.labels == 0 || (l.size >= kMinFontSize && l.size <= kMaxFontSize));
+  int smaller = 0;
   for (const PdfPage& page : l.pages) {
-    FUZZ_REQUIRE(page.font_size == l.pages.front().font_size);
-    FUZZ_REQUIRE(page.font_size >= kMinFontSize && page.font_size <= kMaxFontSize);
     for (const TextRun& run : page.runs) {
       FUZZ_REQUIRE(!run.text.empty() && run.text.front() != ' ');
-      FUZZ_REQUIRE(in_a_cell(run, page.font_size, stock));
+      FUZZ_REQUIRE(run.size >= kMinFontSize - kEps && run.size <= l.size + kEps);
+      FUZZ_REQUIRE(in_a_cell(run, stock));
+      smaller += run.size < l.size - kSmaller ? 1 : 0;
     }
     runs += page.runs.size();
   }
+  FUZZ_REQUIRE((smaller > 0) == (l.shrunk > 0));
   FUZZ_REQUIRE(runs == rows_with_text);
 }
 
@@ -92,10 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
 
   const std::vector<PrintedForm> bands = label_bands(stream);
-  const BandCount measured = measure_label_bands(stream);
-  const TextExtent extent = text_extent(bands);
-  FUZZ_REQUIRE(measured.labels == static_cast<int>(bands.size()));
-  FUZZ_REQUIRE(measured.extent.columns == extent.columns && measured.extent.rows == extent.rows);
   size_t i = 0;
   for_each_label_band(stream, [&](PrintedForm&& band) {
     FUZZ_REQUIRE(i < bands.size() && band.rows == bands[i].rows);
@@ -129,5 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_REQUIRE(run.x >= kPageMargin - kEps && inside(run.y, run.y, 0, page.height));
     }
   }
+
+  std::string labels_only(stream);
+  const int left_out = leave_out_documents(&labels_only);
+  FUZZ_REQUIRE(labels_only.size() <= stream.size());
+  FUZZ_REQUIRE((left_out == 0) == (labels_only.size() == stream.size()));
   return 0;
 }

@@ -13,6 +13,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tagset::platform {
 
@@ -33,6 +34,12 @@ struct JobStatus {
   uint8_t device_error = 0;  // valid when kFailed
 };
 
+// Where the jobs go, named as the user named it: a file or a device, or a command.
+struct PrinterDestination {
+  bool command = false;
+  std::string name;  // "out.pdf", "/dev/usb/lp0", "lp -d labels"
+};
+
 class Printer {
  public:
   virtual ~Printer() = default;
@@ -46,6 +53,12 @@ class Printer {
   virtual void retry_job() = 0;
   // Gives up the ended job: a failed one is forgotten, a running one is stopped.
   virtual void drop_job() = 0;
+
+  virtual PrinterDestination destination() const { return {}; }
+  // Why the last write or job failed, in words for the user ("out.pdf: Permission
+  // denied"; a command's last line of standard error and its exit status); empty when
+  // nothing failed or the reason is not known.
+  virtual std::string failure_reason() const { return {}; }
 };
 
 }  // namespace tagset::platform

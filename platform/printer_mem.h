@@ -33,6 +33,11 @@ class MemPrinter final : public Printer {
   void fail_jobs(int runs, uint8_t error = dos::kDeviceNotReady);
   // Every write takes `write_ms` of the clock; every hand-over runs for `job_ms`.
   void take_time(uint32_t write_ms, uint32_t job_ms);
+  // Where it says the jobs go (by default the file PRINTER.OUT), and why failures fail.
+  void set_destination(PrinterDestination d) { destination_ = std::move(d); }
+  void set_failure_reason(std::string reason) { reason_ = std::move(reason); }
+  PrinterDestination destination() const override { return destination_; }
+  std::string failure_reason() const override { return reason_; }
 
   // Every byte taken, in order, jobs one after another.
   const std::vector<uint8_t>& bytes() const { return bytes_; }
@@ -64,6 +69,8 @@ class MemPrinter final : public Printer {
   uint8_t failure_error_ = dos::kDeviceNotReady, job_failure_error_ = dos::kDeviceNotReady;
   size_t failure_accept_ = 0;
   uint32_t write_ms_ = 0, job_ms_ = 0;
+  PrinterDestination destination_{false, "PRINTER.OUT"};
+  std::string reason_;
 };
 
 }  // namespace tagset::platform

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/dos_error.h"
 #include "platform/folders.h"
@@ -28,6 +29,19 @@ constexpr const char* kDefaultFile = "PRINTER.OUT";  // in the user's own data f
 constexpr int kSliceMs = 10;           // how often a running command is looked at
 constexpr int kTermGraceMs = 500;      // a dropped command has this long to end on SIGTERM
 constexpr int kEndWithPrinterMs = 5000;
+constexpr size_t kErrorTail = 1024;    // of a command's standard error, the end is kept
+
+// The last line of `text` that holds something, its control characters made blanks.
+std::string last_line(const std::string& text) {
+  const size_t end = text.find_last_not_of(" \t\r\n");
+  if (end == std::string::npos) return "";
+  const size_t newline = text.find_last_of('\n', end);
+  const size_t start = newline == std::string::npos ? 0 : newline + 1;
+  std::string line = text.substr(start, end + 1 - start);
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  return line;
+}
 
 uint64_t now_ms() {
   timespec t{};
@@ -99,13 +113,22 @@ bool StandardPrinter::close_file() {
 
 void StandardPrinter::run_file_job() {
   bool ok = open_file();
+  if (!ok) fail_because(target_, errno);
   for (size_t done = 0; ok && done < spool_.size();) {
     const ssize_t n = write_quietly(fd_, spool_.data() + done, spool_.size() - done);
     ok = n > 0;
     if (ok) done += static_cast<size_t>(n);
+    if (!ok) fail_because(target_, n < 0 ? errno : ENOSPC);
   }
-  ok = close_file() && ok;
+  if (!close_file() && ok) {
+    fail_because(target_, errno);
+    ok = false;
+  }
   finish(ok);
+}
+
+void StandardPrinter::fail_because(const std::string& what, int error_number) {
+  reason_ = what + ": " + std::strerror(error_number);
 }
 
 // --- commands ------------------------------------------------------------------------------
@@ -113,15 +136,25 @@ void StandardPrinter::run_file_job() {
 void StandardPrinter::start_command() {
   fed_ = 0;
   feed_failed_ = false;
+  error_tail_.clear();
   status_ = JobStatus{JobState::kRunning, 0};
-  int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return finish(false);
+  int pipe_fds[2], error_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
+    fail_because("cannot start " + target_, errno);
+    return finish(false);
+  }
+  if (pipe2(error_fds, O_CLOEXEC) != 0) {
+    fail_because("cannot start " + target_, errno);
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+    return finish(false);
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
-  // The command's output would spoil the screen.
+  // The command's output would spoil the screen; its errors are kept to be shown.
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  posix_spawn_file_actions_adddup2(&actions, error_fds[1], 2);
   // Its own process group, so that it can be ended with everything it started; the
   // signals start out as a shell expects them.
   posix_spawnattr_t attr;
@@ -140,13 +173,30 @@ void StandardPrinter::start_command() {
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipe_fds[0]);
+  ::close(error_fds[1]);
   if (rc != 0) {
     ::close(pipe_fds[1]);
+    ::close(error_fds[0]);
+    fail_because("cannot start /bin/sh for " + target_, rc);
     return finish(false);
   }
   child_ = pid;
   fd_ = pipe_fds[1];
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  errors_fd_ = error_fds[0];
+  fcntl(errors_fd_, F_SETFL, fcntl(errors_fd_, F_GETFL) | O_NONBLOCK);
+}
+
+void StandardPrinter::read_errors() {
+  if (errors_fd_ < 0) return;
+  char chunk[512];
+  for (;;) {
+    const ssize_t n = ::read(errors_fd_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    error_tail_.append(chunk, static_cast<size_t>(n));
+    if (error_tail_.size() > 2 * kErrorTail) error_tail_.erase(0, error_tail_.size() - kErrorTail);
+  }
 }
 
 bool StandardPrinter::feed_command() {
@@ -169,6 +219,27 @@ void StandardPrinter::close_pipe() {
   fd_ = -1;
 }
 
+namespace {
+
+// Why a command ended as it did: its last line of standard error and its exit status.
+std::string command_failure(const std::string& command, const std::string& errors, int wait_status, bool fed_whole) {
+  std::string why = last_line(errors);
+  std::string how;
+  if (wait_status == -1) {
+    how = "it could not be waited for";
+  } else if (WIFSIGNALED(wait_status)) {
+    how = std::string("ended by signal ") + std::to_string(WTERMSIG(wait_status)) + " (" + strsignal(WTERMSIG(wait_status)) + ")";
+  } else if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) != 0) {
+    how = "exit status " + std::to_string(WEXITSTATUS(wait_status));
+  } else if (!fed_whole) {
+    how = "it stopped reading before the end of the job";
+  }
+  if (!fed_whole && how.rfind("it stopped", 0) != 0) how += ", before it read the whole job";
+  return command + ": " + (why.empty() ? how : why + " (" + how + ")");
+}
+
+}  // namespace
+
 void StandardPrinter::finish(bool ok) {
   status_ = ok ? JobStatus{} : JobStatus{JobState::kFailed, dos::kDeviceNotReady};
 }
@@ -178,6 +249,7 @@ void StandardPrinter::finish(bool ok) {
 void StandardPrinter::begin_job() {
   while (status_.state == JobState::kRunning) wait_job(100);
   status_ = JobStatus{};
+  reason_.clear();
   spool_.clear();
   job_open_ = true;
 }
@@ -189,11 +261,15 @@ PrinterStatus StandardPrinter::write(const uint8_t* data, size_t length) {
     spool_.insert(spool_.end(), data, data + length);
     return PrinterStatus{};
   }
-  if (fd_ < 0 && !open_file()) return PrinterStatus{false, dos::kDeviceNotReady, 0};
+  if (fd_ < 0 && !open_file()) {
+    fail_because(target_, errno);
+    return PrinterStatus{false, dos::kDeviceNotReady, 0};
+  }
   size_t done = 0;
   while (done < length) {
     const ssize_t n = write_quietly(fd_, data + done, length - done);
     if (n <= 0) {
+      fail_because(target_, n < 0 ? errno : ENOSPC);
       // The destination is gone for now; a retry opens it again for the rest.
       close_file();
       spool_.insert(spool_.end(), data, data + done);
@@ -208,7 +284,11 @@ PrinterStatus StandardPrinter::write(const uint8_t* data, size_t length) {
 void StandardPrinter::end_job() {
   if (!job_open_) return;
   job_open_ = false;
-  if (!command_) return finish(close_file());
+  if (!command_) {
+    const bool closed = close_file();
+    if (!closed) fail_because(target_, errno);
+    return finish(closed);
+  }
   if (spool_.empty()) return;
   start_command();
 }
@@ -220,18 +300,26 @@ JobStatus StandardPrinter::wait_job(int timeout_ms) {
       feed_failed_ = true;  // it stopped reading before it had the whole job
       close_pipe();
     }
+    read_errors();
     int wait_status = 0;
     if (reaped(child_, &wait_status)) {
       child_ = -1;
       if (fd_ >= 0) feed_failed_ = true;  // ended without reading all of it
       close_pipe();
-      finish(!feed_failed_ && WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0);
+      read_errors();
+      if (errors_fd_ >= 0) ::close(errors_fd_);
+      errors_fd_ = -1;
+      const bool ok = !feed_failed_ && WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0;
+      if (!ok) reason_ = command_failure(target_, error_tail_, wait_status, !feed_failed_);
+      finish(ok);
       break;
     }
     const uint64_t now = now_ms();
     if (now >= until) break;
-    pollfd p{fd_, POLLOUT, 0};
-    ::poll(&p, fd_ >= 0 ? 1 : 0, static_cast<int>(std::min<uint64_t>(until - now, kSliceMs)));
+    pollfd p[2] = {{fd_, POLLOUT, 0}, {errors_fd_, POLLIN, 0}};
+    pollfd* first = fd_ >= 0 ? &p[0] : &p[1];
+    const nfds_t count = static_cast<nfds_t>((fd_ >= 0 ? 1 : 0) + (errors_fd_ >= 0 ? 1 : 0));
+    ::poll(first, count, static_cast<int>(std::min<uint64_t>(until - now, kSliceMs)));
   }
   return status_;
 }
@@ -264,6 +352,8 @@ void StandardPrinter::drop_job() {
     child_ = -1;
   }
   close_pipe();
+  if (errors_fd_ >= 0) ::close(errors_fd_);
+  errors_fd_ = -1;
   status_ = JobStatus{};
 }
 

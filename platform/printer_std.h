@@ -8,7 +8,8 @@
 // Bytes are written as given. A file or device takes them as they come and is
 // closed when the job ends. A command job is kept whole in memory and handed to
 // the command when it ends; the command then runs on its own (in its own process
-// group, its output thrown away) while wait_job feeds it and waits for its exit.
+// group, its output thrown away but for the last line of its standard error, kept to
+// say why it failed) while wait_job feeds it and waits for its exit.
 // Every failure is a printer device error (2, not ready): a destination that
 // cannot be opened or written, a command that cannot start, stops reading before
 // it has the whole job, or exits with a status other than 0. A retry of a failed
@@ -48,6 +49,8 @@ class StandardPrinter final : public Printer {
   // The path, or the command; with TRLPRN unset the full path of PRINTER.OUT (empty
   // when the user has no home folder: every job then fails).
   const std::string& target() const { return target_; }
+  PrinterDestination destination() const override { return {command_, target_}; }
+  std::string failure_reason() const override { return reason_; }
 
  private:
   bool open_file();
@@ -56,7 +59,9 @@ class StandardPrinter final : public Printer {
   void start_command();
   bool feed_command();  // writes what the pipe takes; false when the command stopped reading
   void close_pipe();
+  void read_errors();  // what the command wrote to its standard error so far
   void finish(bool ok);
+  void fail_because(const std::string& what, int error_number);
 
   bool command_ = false;
   bool own_file_ = false;  // TRLPRN unset: target_ is the program's own PRINTER.OUT
@@ -68,6 +73,9 @@ class StandardPrinter final : public Printer {
   pid_t child_ = -1;  // the running command (its own process group)
   size_t fed_ = 0;    // spooled bytes the command has taken
   bool feed_failed_ = false;
+  int errors_fd_ = -1;       // the running command's standard error
+  std::string error_tail_;   // the end of what it wrote there
+  std::string reason_;       // why the last failure happened
 };
 
 }  // namespace tagset::platform

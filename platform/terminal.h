@@ -31,6 +31,9 @@ struct Screen {
   bool cursor_visible = false;
   CursorShape cursor_shape = CursorShape::kUnderline;
   uint8_t border = 0;
+  // The row that a terminal of 24 rows does not show, chosen by whoever draws the
+  // display (1 to 25; 0: none chosen, the last one); see short_terminal.h.
+  int row_left_out = 0;
 };
 
 enum class KeyWait : uint8_t {

@@ -1,6 +1,9 @@
 #include "platform/terminal_painter.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
+#include "platform/short_terminal.h"
 
 namespace tagset::platform {
 
@@ -17,7 +20,11 @@ int shape_index(CursorShape shape) {
 
 }  // namespace
 
-// Moves the terminal's cursor to display row `row`, column `col`.
+int TerminalPainter::display_row(const Screen& screen, int row) const {
+  return short_ ? display_row_on_short_terminal(screen, row) : row;
+}
+
+// Moves the terminal's cursor to row `row`, display column `col`.
 void TerminalPainter::move_to(int row, int col, std::string* out) const {
   *out += "\x1b[" + std::to_string(row + top_) + ";" + std::to_string(col + left_) + "H";
 }
@@ -52,9 +59,11 @@ std::string TerminalPainter::paint(const Screen& screen) {
     attr_ = -1;
   }
   std::string cells;
-  for (int r = 0; r < kRows; ++r) {
+  for (int row = 1; row <= (short_ ? kShortRows : kRows); ++row) {
+    const Cell* now = screen.cells[display_row(screen, row) - 1];
+    const Cell* before = shown_.cells[display_row(shown_, row) - 1];
     for (int c = 0; c < kCols; ++c) {
-      if (full || !(screen.cells[r][c] == shown_.cells[r][c])) put_cell(r + 1, c + 1, screen.cells[r][c], &cells);
+      if (full || !(now[c] == before[c])) put_cell(row, c + 1, now[c], &cells);
     }
   }
   if (!cells.empty() && cursor_on_) {
@@ -68,7 +77,12 @@ std::string TerminalPainter::paint(const Screen& screen) {
       out += cursor_.shapes[shape];
       shape_ = shape;
     }
-    const int row = screen.cursor_row < 1 ? 1 : screen.cursor_row > kRows ? kRows : screen.cursor_row;
+    int row = screen.cursor_row < 1 ? 1 : screen.cursor_row > kRows ? kRows : screen.cursor_row;
+    if (short_) {
+      // On the row left out (which no one should choose), the cursor stays where that row was.
+      const int shown = short_terminal_row(screen, row);
+      row = shown != 0 ? shown : row < kShortRows ? row : kShortRows;
+    }
     const int col = screen.cursor_col < 1 ? 1 : screen.cursor_col > kCols ? kCols : screen.cursor_col;
     if (at_row_ != row || at_col_ != col || !cursor_on_) move_to(row, col, &out);
     at_row_ = row;
@@ -84,9 +98,30 @@ std::string TerminalPainter::paint(const Screen& screen) {
   return out;
 }
 
-std::string TerminalPainter::message(const std::string& text, int cols) {
+std::string TerminalPainter::message(const std::string& text, int rows, int cols) {
   std::string out = "\x1b[0m" + cursor_.off + "\x1b[H\x1b[2J";
-  out += text.substr(0, cols > 0 ? static_cast<size_t>(cols) : 0);
+  // Word by word; a word longer than a line is cut.
+  std::string line;
+  int lines = 0;
+  auto put_line = [&] {
+    if (lines < rows && !line.empty()) {
+      out += "\x1b[" + std::to_string(lines + 1) + ";1H" + line;
+      ++lines;
+    }
+    line.clear();
+  };
+  const size_t width = cols > 0 ? static_cast<size_t>(cols) : 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t start = text.find_first_not_of(' ', at);
+    if (start == std::string::npos) break;
+    const size_t end = std::min(text.find(' ', start), text.size());
+    const std::string word = text.substr(start, end - start).substr(0, width);
+    if (!line.empty() && line.size() + 1 + word.size() > width) put_line();
+    line += (line.empty() ? "" : " ") + word;
+    at = end;
+  }
+  put_line();
   valid_ = false;
   cursor_on_ = false;
   attr_ = -1;

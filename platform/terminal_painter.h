@@ -2,7 +2,8 @@
 // It remembers what it drew last and sends only the cells that changed, the 80 x 25
 // display standing at an origin in the terminal (the top left, or centred in a larger
 // terminal with the margins blank in the terminal's own colours); rows and columns given
-// to it are the display's. Characters are code page 437, shown as UTF-8 or, when
+// to it are the display's. On a terminal of 24 rows the display's row_left_out is not
+// drawn (short_terminal.h). Characters are code page 437, shown as UTF-8 or, when
 // the terminal cannot show UTF-8, as ASCII stand-ins; attributes become SGR sequences.
 #pragma once
 #include <string>
@@ -50,21 +51,33 @@ class TerminalPainter {
     left_ = left;
     invalidate();
   }
+  // True on a terminal of 24 rows: the display is drawn without its row_left_out, from
+  // the terminal's top row; a change draws everything anew.
+  void set_short(bool short_terminal) {
+    if (short_terminal == short_) return;
+    short_ = short_terminal;
+    invalidate();
+  }
   // The offset that centres `display` rows or columns in a terminal of `size` (0 where the
   // terminal is not larger).
   static int centred(int size, int display) { return size > display ? (size - display) / 2 : 0; }
-  // The bytes that clear the terminal and show one line of text in place of the display
-  // (cut to `cols` columns); the next paint() draws everything again.
-  std::string message(const std::string& text, int cols);
+  // The bytes that clear the terminal and show `text` in place of the display, its words
+  // wrapped to lines of at most `cols` columns, as many lines as `rows` holds; the next
+  // paint() draws everything again.
+  std::string message(const std::string& text, int rows, int cols);
 
  private:
+  // Rows here are the terminal's, counted from the display's origin.
   void put_cell(int row, int col, const Cell& cell, std::string* out);
   void move_to(int row, int col, std::string* out) const;
+  // The display row that terminal row `row` shows.
+  int display_row(const Screen& screen, int row) const;
 
   bool utf8_;
   ColourMode mode_;
   CursorCodes cursor_;
   bool valid_ = false;
+  bool short_ = false;
   int top_ = 0, left_ = 0;
   Screen shown_{};
   // Where the terminal's cursor is after the last write (1-based), 0 when unknown.

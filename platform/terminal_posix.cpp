@@ -6,10 +6,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/short_terminal.h"
 #include "platform/terminal_signals.h"
 
 namespace tagset::platform {
@@ -67,6 +69,11 @@ bool names_utf8(const char* v) {
 }
 
 }  // namespace
+
+std::string too_small_message(int rows, int cols) {
+  return "Please make this terminal at least " + std::to_string(kCols) + " x " + std::to_string(kShortRows) +
+         " (it is " + std::to_string(cols) + " x " + std::to_string(rows) + "). Ctrl-C ends the program.";
+}
 
 bool locale_is_utf8() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -209,13 +216,12 @@ void PosixTerminal::check_size() {
     rows_ = kRows;
     cols_ = kCols;
   }
-  const bool small = rows_ < kRows || cols_ < kCols;
+  const bool small = rows_ < kShortRows || cols_ < kCols;
+  painter_.set_short(rows_ == kShortRows);
   painter_.set_origin(TerminalPainter::centred(rows_, kRows), TerminalPainter::centred(cols_, kCols));
   if (small) {
     keys_.clear();
-    write_out(painter_.message("Please make this terminal at least 80 x 25 (it is " + std::to_string(cols_) + " x " +
-                                   std::to_string(rows_) + ").",
-                               cols_));
+    write_out(painter_.message(too_small_message(rows_, cols_), rows_, cols_));
   } else if (too_small_) {
     painter_.invalidate();
   }
@@ -255,7 +261,11 @@ void PosixTerminal::take_bytes(const uint8_t* data, size_t n) {
   std::vector<uint16_t> out;
   for (size_t i = 0; i < n; ++i) decoder_.feed(data[i], &out);
   for (uint16_t code : out) {
-    if (code == kBreakRequest) {
+    if (code == kBreakRequest && too_small_) {
+      // Nothing of the program can be seen to answer a Program Stop screen: Ctrl-C ends
+      // it, as it ends a program without a screen.
+      termination_request() = SIGINT;
+    } else if (code == kBreakRequest) {
       break_flag() = true;
     } else if (!too_small_) {
       keys_.push_back(code);

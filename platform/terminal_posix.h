@@ -12,8 +12,9 @@
 // on a second SIGTERM/SIGHUP and on a crash.
 //
 // The 80 x 25 display is drawn in the middle of a larger terminal (kept there when it is
-// resized); a smaller terminal shows a one-line message instead until it is made large
-// enough (keys typed meanwhile are dropped).
+// resized), and without one of its rows on a terminal of 24 rows (short_terminal.h). A
+// smaller terminal shows a message instead until it is made large enough: keys typed
+// meanwhile are dropped, and Ctrl-C ends the program (a termination request, SIGINT).
 // Waits use poll() on the input and on a self-pipe that signal handlers write to, so a
 // break, a termination request or a resize ends them at once.
 #pragma once
@@ -112,6 +113,9 @@ class PosixTerminal final : public Terminal {
   uint64_t last_byte_ms_ = 0;
   struct termios saved_ {};
 };
+
+// What a terminal of `rows` x `cols`, too small for the display, shows instead.
+std::string too_small_message(int rows, int cols);
 
 // True when the locale environment (LC_ALL, then LC_CTYPE, then LANG) names UTF-8.
 bool locale_is_utf8();

@@ -2,6 +2,7 @@
 
 #include "platform/dos_error.h"
 #include "print/file_replace.h"
+#include "print/label_layout.h"
 #include "print/paper.h"
 #include "print/render.h"
 #include "print/stock_database.h"
@@ -34,7 +35,31 @@ ConvertingPrinter::ConvertingPrinter(const OutputSettings& settings, platform::P
       problem_ = found.error;
     }
   }
+  if (problem_.empty()) {
+    std::string why;
+    const Font& font = label_font(settings.font, &why);
+    if (font.face != nullptr) {
+      font_ = &font;
+    } else {
+      problem_ = why;
+    }
+  }
   if (problem_.empty() && !settings.pdf_to_file && next_ == nullptr) problem_ = "no printer to send the PDF to";
+}
+
+std::string ConvertingPrinter::labels_fit(int lines, int columns) const {
+  if (!stock_ || font_ == nullptr) return problem_;
+  return print::labels_fit(*stock_, lines, columns, font_->metrics);
+}
+
+platform::PrinterDestination ConvertingPrinter::destination() const {
+  if (settings_.pdf_to_file || next_ == nullptr) return {false, settings_.path};
+  return next_->destination();
+}
+
+std::string ConvertingPrinter::failure_reason() const {
+  if (settings_.pdf_to_file || next_ == nullptr) return file_error_;
+  return next_->failure_reason();
 }
 
 ConvertingPrinter::~ConvertingPrinter() = default;
@@ -74,10 +99,17 @@ platform::PrinterStatus ConvertingPrinter::write(const uint8_t* data, size_t len
 void ConvertingPrinter::end_job() {
   if (!job_open_) return;
   job_open_ = false;
+  shrunk_ = 0;
+  stopped_ = false;
+  if (!problem_.empty()) {  // the user was told when the print started
+    kind_ = JobKind::kDocument;
+    return;
+  }
   RenderRequest request;
   request.kind = kind_;
   request.stock = stock();
   request.start_cell = start_cell_;
+  request.label_font = font_;
   request.offset = offset_;
   request.stop = stop_;
   if (kind_ == JobKind::kDocument) request.paper = system_paper();
@@ -87,6 +119,8 @@ void ConvertingPrinter::end_job() {
   RenderResult r = render_job(bytes_, request);
   bytes_.clear();
   message_ = r.error;  // this job's: an earlier job's message not taken is out of date
+  shrunk_ = r.shrunk;
+  stopped_ = r.stopped;
   if (!r.error.empty() || r.pdf.empty()) return;
   pdf_ = std::move(r.pdf);
   next_cell_ = r.next_cell;
@@ -96,8 +130,7 @@ void ConvertingPrinter::end_job() {
 void ConvertingPrinter::hand_over() {
   status_ = platform::JobStatus{};
   if (settings_.pdf_to_file) {
-    std::string error;
-    if (!replace_file(settings_.path, pdf_, &error,
+    if (!replace_file(settings_.path, pdf_, &file_error_,
                       settings_.own_file ? ReplaceTarget::kOwnFile : ReplaceTarget::kNamedByUser)) {
       status_ = kFailed;
       return;

@@ -6,9 +6,10 @@
 // a device) as one job of its own. A job nothing is printed in sends nothing.
 //
 // The application states each job's kind (and, for labels, the start cell) when the
-// print starts; a job that was not stated is taken as a document. While a setting
-// cannot be followed (an unknown stock, a malformed offset) problem() says so and
-// nothing is printed. A job that cannot be laid out (its text does not fit at 6 pt)
+// print starts; a job that was not stated is taken as a document. A test sheet is a
+// job of its own, whose bytes (none are needed) are not read. While a setting cannot
+// be followed (an unknown stock or font, a malformed offset) problem() says so and
+// nothing is printed. A job that cannot be laid out (a label does not fit at 6 pt)
 // sends nothing either; take_message() then has the reason for the screen.
 //
 // Failures of the destination are the printer's device errors, as for raw output:
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "print/font.h"
 #include "print/job_kind.h"
 #include "print/label_positions.h"
 #include "print/label_stock.h"
@@ -47,11 +49,21 @@ class ConvertingPrinter final : public platform::Printer {
   platform::JobStatus wait_job(int timeout_ms) override;
   void retry_job() override;
   void drop_job() override;
+  // A file the PDF replaces, or the wrapped printer's destination.
+  platform::PrinterDestination destination() const override;
+  std::string failure_reason() const override;
 
   // The application's side.
   const std::string& problem() const { return problem_; }
   const LabelStock* stock() const { return stock_ ? &*stock_ : nullptr; }
+  // Empty when labels of up to `lines` lines of `columns` characters can be printed on
+  // the stock (at 6 pt or more); else why not.
+  std::string labels_fit(int lines, int columns) const;
   int proposed_start() const;
+  // The labels of the last job laid out that were printed smaller than the rest, to fit.
+  int last_shrunk() const { return shrunk_; }
+  // Whether the last job was stopped while it was laid out (nothing was sent).
+  bool last_stopped() const { return stopped_; }
   // The kind of the job that starts next (and its start cell).
   void state_job(JobKind kind, int start_cell = 1);
   // The reason the last job sent nothing, once; empty when it went out or was stopped.
@@ -67,6 +79,7 @@ class ConvertingPrinter final : public platform::Printer {
   platform::Printer* next_;
   LabelPositions positions_;
   std::optional<LabelStock> stock_;
+  const Font* font_ = nullptr;  // of labels
   Offset offset_;
   std::string problem_;
 
@@ -76,6 +89,9 @@ class ConvertingPrinter final : public platform::Printer {
   std::string bytes_;        // the open job's report bytes
   std::string message_;
   std::function<bool()> stop_;
+  int shrunk_ = 0;
+  bool stopped_ = false;
+  std::string file_error_;  // why the PDF file could not be written
 
   // The ended job, while it is handed over.
   std::string pdf_;

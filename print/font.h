@@ -1,7 +1,12 @@
-// The monospaced font of every printed page: DejaVu Sans Mono when it is installed,
-// otherwise the font fontconfig gives for "monospace". Loaded once per run.
+// The fonts of the printed page, found through fontconfig and loaded once per run:
+// documents (the category list, the order form) in a monospaced font, DejaVu Sans Mono
+// when it is installed, since their columns are laid out in characters; labels in the
+// font the station names (TRLFONT), by default a proportional one, DejaVu Sans or else
+// the system's sans-serif, or the monospaced font for "mono".
 #pragma once
+#include <array>
 #include <string>
+#include <string_view>
 
 typedef struct _cairo_font_face cairo_font_face_t;
 
@@ -9,10 +14,20 @@ namespace tagset::print {
 
 // The font's size-independent measures, per point of font size.
 struct FontMetrics {
-  double advance = 0.6;  // width of every character
   double ascent = 0.93;  // above the baseline
   double descent = 0.24; // below it
   double height = 1.17;  // from one line to the next, and the room a line needs
+  bool monospaced = true;
+  std::array<double, 256> widths{};  // the advance of each code page 437 character
+
+  // Every character `advance` wide.
+  static FontMetrics mono(double advance, double ascent, double descent, double height);
+  double advance(unsigned char c) const { return widths[c]; }
+  // The advance of `text` (code page 437) at one point.
+  double width(std::string_view text) const;
+  // What a character of text takes on average: the monospaced advance, or the mean of
+  // the letters, digits and the blank.
+  double typical_advance() const;
 };
 
 struct Font {
@@ -21,7 +36,15 @@ struct Font {
   FontMetrics metrics;
 };
 
-// The font, or one with a null face and an explanation in `*error`.
+// The monospaced font, or one with a null face and an explanation in `*error`.
 const Font& monospace_font(std::string* error = nullptr);
+
+// The font of labels for the setting `name` (TRLFONT): empty for the default, "mono" (any
+// case) for the monospaced font, otherwise a fontconfig name ("Liberation Sans",
+// "DejaVu Serif:bold"). A name whose family is not installed gives a null face and the
+// reason in `*error`, not another font in its place.
+const Font& label_font(const std::string& name, std::string* error = nullptr);
+
+inline constexpr const char* kMonoFontSetting = "mono";
 
 }  // namespace tagset::print

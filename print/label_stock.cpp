@@ -33,7 +33,7 @@ LabelStock continuous_stock() {
   s.description = "Continuous pin-feed labels";
   s.page_width = 3.5 * kPointsPerInch;
   s.page_height = 1.0 * kPointsPerInch;
-  const double margin = kPointsPerInch / 16;
+  const double margin = kSafeMargin;
   LabelCell c;
   c.label = Rect{0, 0, s.page_width, s.page_height};
   c.text = Rect{margin, margin, s.page_width - 2 * margin, s.page_height - 2 * margin};

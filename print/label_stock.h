@@ -14,6 +14,10 @@ namespace tagset::print {
 // round a little; text further out would not be printed.
 inline constexpr double kEdgeSlack = 0.5 * kPointsPerMm;
 
+// The least room between a label's text and its edge (a little over 1/8 inch): a feed
+// that is a millimetre or two off, as office printers' often are, cuts no letter.
+inline constexpr double kSafeMargin = 3.2 * kPointsPerMm;
+
 struct Rect {
   double x = 0;
   double y = 0;
@@ -23,7 +27,8 @@ struct Rect {
 
 struct LabelCell {
   Rect label;  // the label itself
-  Rect text;   // where text may go: inside the label's markup margin
+  Rect text;   // where text may go: inside the label's markup margin and the safe margin
+  double corner = 0;  // the radius of the label's rounded corners
   // The cell's place in the sheet map (START AT LABEL): column and row from 0.
   int column = 0;
   int row = 0;

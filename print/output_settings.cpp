@@ -21,7 +21,7 @@ const char* set(const char* v) { return v != nullptr && *v != '\0' ? v : nullptr
 }  // namespace
 
 OutputSettings output_settings(const std::optional<std::string>& trlprn, const char* trlformat, const char* trlstock,
-                               const char* trloffset) {
+                               const char* trloffset, const char* trlfont) {
   OutputSettings s;
   const bool command = trlprn && !trlprn->empty() && (*trlprn)[0] == '|';
   if (set(trlformat) == nullptr) {
@@ -36,6 +36,7 @@ OutputSettings output_settings(const std::optional<std::string>& trlprn, const c
   }
   if (set(trlstock)) s.stock = trlstock;
   if (set(trloffset)) s.offset = trloffset;
+  if (set(trlfont)) s.font = trlfont;
   if (s.pdf && !command) {
     // Without TRLPRN the file is the user's own, never one in the shared data folder.
     const std::string folder = platform::user_data_folder();
@@ -52,7 +53,7 @@ OutputSettings output_settings(const std::optional<std::string>& trlprn, const c
 OutputSettings output_settings_from_environment() {
   const char* prn = std::getenv("TRLPRN");
   return output_settings(prn ? std::optional<std::string>(prn) : std::nullopt, std::getenv("TRLFORMAT"),
-                         std::getenv("TRLSTOCK"), std::getenv("TRLOFFSET"));
+                         std::getenv("TRLSTOCK"), std::getenv("TRLOFFSET"), std::getenv("TRLFONT"));
 }
 
 }  // namespace tagset::print

@@ -4,6 +4,8 @@
 //              path ending in .pdf (any case), raw otherwise
 //   TRLSTOCK   the label stock of label jobs (unset: the continuous 1 x 3-1/2 labels)
 //   TRLOFFSET  "x y": everything on the page moved right and down ("1.5mm -0.5mm")
+//   TRLFONT    the font of labels (unset: DejaVu Sans or the system's sans-serif; "mono":
+//              the monospaced font of documents)
 // PDF to a path makes each job a file that replaces the one before (TRLPRN unset:
 // PRINTER.PDF in the user's own data folder, platform/user_folders.h); PDF to a
 // command or a device (/dev/...) sends each job as one PDF.
@@ -20,12 +22,13 @@ struct OutputSettings {
   bool own_file = false;      // pdf_to_file: `path` is the program's PRINTER.PDF, not the user's choice
   std::string stock;          // TRLSTOCK
   std::string offset = "0 0"; // TRLOFFSET
+  std::string font;           // TRLFONT
   std::string problem;        // a setting that cannot be followed: nothing is printed
 };
 
 // `trlprn` as the platform's printer reads it; the others nullptr when unset.
 OutputSettings output_settings(const std::optional<std::string>& trlprn, const char* trlformat, const char* trlstock,
-                               const char* trloffset);
+                               const char* trloffset, const char* trlfont = nullptr);
 OutputSettings output_settings_from_environment();
 
 }  // namespace tagset::print

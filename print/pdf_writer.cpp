@@ -35,6 +35,7 @@ unsigned long glyph_index(cairo_scaled_font_t* font, char32_t cp) {
 }
 
 constexpr unsigned long kUnknown = ~0ul;
+constexpr double kLineWidth = 0.5;  // outlines and marks
 
 }  // namespace
 
@@ -47,7 +48,7 @@ struct PdfWriter::Drawing {
   cairo_font_options_t* options = nullptr;
   double width = 0, height = 0, size = -1;
   unsigned long glyph_of[256];  // by code page 437 byte
-  std::vector<cairo_glyph_t> flat, turned;
+  std::vector<cairo_glyph_t> glyphs;
   std::vector<const TextRun*> order;
 
   Drawing(const PdfPage& first, const Offset& offset, const Font& font) : width(first.width), height(first.height) {
@@ -75,51 +76,87 @@ struct PdfWriter::Drawing {
       height = page.height;
       cairo_pdf_surface_set_size(surface, width, height);
     }
-    if (page.font_size != size) {
-      size = page.font_size;
-      cairo_set_font_size(cr, size);
-    }
-    cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
-    const double advance = font.metrics.advance * page.font_size;
-    flat.clear();
-    turned.clear();
-    // Runs that share a baseline go out one after the other, left to right (turned ones
-    // bottom to top): cairo then continues one text line across the labels of a row,
-    // with a single number for the gap, instead of moving the text position with two
-    // for every run, which costs it more than the characters of a short run.
+    draw_lines(page);
+    // Runs go out in the order they were laid out (a label's lines one after the other),
+    // grouped by size and direction. Runs of different labels that share a baseline are
+    // not joined into one line: cairo would carry the text position from one to the next
+    // by its own exact advances, while a reader places the glyphs by the font's widths
+    // as the PDF holds them (whole thousandths of the size, rounded down), so that each
+    // label of a row would start a little further left than the one before.
     order.clear();
     for (const TextRun& run : page.runs) order.push_back(&run);
     std::stable_sort(order.begin(), order.end(), [](const TextRun* a, const TextRun* b) {
       if (a->turned != b->turned) return b->turned;
-      if (!a->turned) return a->y != b->y ? a->y < b->y : a->x < b->x;
-      return a->x != b->x ? a->x < b->x : a->y > b->y;
+      return a->size > b->size;
     });
-    for (const TextRun* run : order) {
+    // Every glyph of one size and direction goes out in one call: far faster than a
+    // call per word, and text of one code page needs no shaping.
+    for (size_t from = 0; from < order.size();) {
+      size_t to = from;
+      while (to < order.size() && order[to]->turned == order[from]->turned && order[to]->size == order[from]->size) ++to;
+      show(from, to, font);
+      from = to;
+    }
+    cairo_show_page(cr);
+  }
+
+  // The runs order[from, to), of one size and direction.
+  void show(size_t from, size_t to, const Font& font) {
+    const TextRun& first = *order[from];
+    const double s = first.size;
+    if (first.turned) {
+      cairo_matrix_t m;
+      cairo_matrix_init_scale(&m, s, s);
+      cairo_matrix_rotate(&m, M_PI / 2);
+      cairo_set_font_matrix(cr, &m);
+      size = -1;  // the upright size is set again when upright text comes
+    } else if (s != size) {
+      size = s;
+      cairo_set_font_size(cr, size);
+    }
+    cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
+    glyphs.clear();
+    for (size_t i = from; i < to; ++i) {
+      const TextRun* run = order[i];
       double along = 0;
       for (const char ch : run->text) {
         const auto b = static_cast<uint8_t>(ch);
         if (glyph_of[b] == kUnknown) glyph_of[b] = glyph_index(scaled, platform::cp437::to_unicode(b));
-        const unsigned long glyph = glyph_of[b];
         if (run->turned) {
-          turned.push_back(cairo_glyph_t{glyph, run->x, run->y - along});
+          glyphs.push_back(cairo_glyph_t{glyph_of[b], run->x, run->y + along});
         } else {
-          flat.push_back(cairo_glyph_t{glyph, run->x + along, run->y});
+          glyphs.push_back(cairo_glyph_t{glyph_of[b], run->x + along, run->y});
         }
-        along += advance;
+        along += font.metrics.advance(b) * s;
       }
     }
-    // Every glyph of a page goes out in one call (two when a page has turned text): far
-    // faster than a call per word, and monospaced text needs no shaping.
-    if (!flat.empty()) cairo_show_glyphs(cr, flat.data(), static_cast<int>(flat.size()));
-    if (!turned.empty()) {
-      cairo_matrix_t m;
-      cairo_matrix_init_scale(&m, page.font_size, page.font_size);
-      cairo_matrix_rotate(&m, -M_PI / 2);
-      cairo_set_font_matrix(cr, &m);
-      cairo_show_glyphs(cr, turned.data(), static_cast<int>(turned.size()));
-      size = -1;  // the upright size is set again on the next page
+    if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+  }
+
+  // The outlines and marks of a page (a test sheet), in thin black lines.
+  void draw_lines(const PdfPage& page) {
+    if (page.outlines.empty() && page.strokes.empty()) return;
+    cairo_save(cr);
+    cairo_set_line_width(cr, kLineWidth);
+    for (const Outline& o : page.outlines) {
+      const double r = o.corner;
+      if (r <= 0) {
+        cairo_rectangle(cr, o.x, o.y, o.width, o.height);
+      } else {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, o.x + o.width - r, o.y + r, r, -M_PI / 2, 0);
+        cairo_arc(cr, o.x + o.width - r, o.y + o.height - r, r, 0, M_PI / 2);
+        cairo_arc(cr, o.x + r, o.y + o.height - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, o.x + r, o.y + r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+      }
     }
-    cairo_show_page(cr);
+    for (const Stroke& l : page.strokes) {
+      cairo_move_to(cr, l.x0, l.y0);
+      cairo_line_to(cr, l.x1, l.y1);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
   }
 };
 

@@ -22,10 +22,7 @@ class Head {
   // `form_lines` > 0: forms of that many lines, a line feed past the last one and a form
   // feed go to the top of the next form (continuous labels); 0: a form ends only at a form
   // feed (pages).
-  // `measure`: the forms are not built, only the extent of their text is kept there
-  // (the forms handed on are then empty).
-  Head(size_t form_lines, const FormSink& take, TextExtent* measure = nullptr)
-      : form_lines_(form_lines), take_(take), measure_(measure) {}
+  Head(size_t form_lines, const FormSink& take) : form_lines_(form_lines), take_(take) {}
 
   void run(std::string_view bytes) {
     size_t i = 0;
@@ -83,11 +80,6 @@ class Head {
     if (text.empty()) return;
     hand_on_passed();
     printed_ = true;
-    if (measure_ != nullptr) {  // the row would reach to the text's end
-      measure_->columns = std::max(measure_->columns, static_cast<int>(column_ + text.size()));
-      measure_->rows = std::max(measure_->rows, static_cast<int>(row_) + 1);
-      return;
-    }
     std::string& line = row();
     if (line.size() < column_ + text.size()) line.resize(column_ + text.size(), ' ');
     for (size_t i = 0; i < text.size(); ++i) {
@@ -107,7 +99,6 @@ class Head {
 
   const size_t form_lines_;
   const FormSink& take_;
-  TextExtent* const measure_;
   bool printed_ = false;  // something was printed on current_
   size_t form_ = 0;    // the form the head stands on
   size_t handed_ = 0;  // forms handed on; current_ is form number handed_
@@ -139,33 +130,10 @@ std::vector<PrintedForm> document_pages(std::string_view bytes) {
 
 std::vector<PrintedForm> label_bands(std::string_view bytes) { return all_forms(bytes, kLabelLines); }
 
-BandCount measure_label_bands(std::string_view bytes) {
-  BandCount out;
-  const FormSink count = [&out](PrintedForm&&) { ++out.labels; };
-  Head head(kLabelLines, count, &out.extent);
-  head.run(bytes);
-  head.finish();
-  return out;
-}
-
 void for_each_label_band(std::string_view bytes, const FormSink& take) {
   Head head(kLabelLines, take);
   head.run(bytes);
   head.finish();
-}
-
-void TextExtent::add(const PrintedForm& f) {
-  for (size_t r = 0; r < f.rows.size(); ++r) {
-    if (f.rows[r].empty()) continue;
-    columns = std::max(columns, static_cast<int>(f.rows[r].size()));
-    rows = std::max(rows, static_cast<int>(r) + 1);
-  }
-}
-
-TextExtent text_extent(const std::vector<PrintedForm>& forms) {
-  TextExtent e;
-  for (const PrintedForm& f : forms) e.add(f);
-  return e;
 }
 
 }  // namespace tagset::print

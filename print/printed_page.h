@@ -38,20 +38,4 @@ std::vector<PrintedForm> label_bands(std::string_view bytes);
 using FormSink = std::function<void(PrintedForm&&)>;
 void for_each_label_band(std::string_view bytes, const FormSink& take);
 
-// The number of columns of the widest row and the number of rows up to the last one
-// that holds a character, over all `forms`: the text every label must find room for.
-struct TextExtent {
-  int columns = 0;
-  int rows = 0;
-  void add(const PrintedForm& form);  // widens the extent to hold `form` as well
-};
-TextExtent text_extent(const std::vector<PrintedForm>& forms);
-
-// The extent of the label bands of `bytes` and their number, without making them.
-struct BandCount {
-  TextExtent extent;
-  int labels = 0;
-};
-BandCount measure_label_bands(std::string_view bytes);
-
 }  // namespace tagset::print

@@ -71,19 +71,12 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-// The form names are compared in: lower case, blanks trimmed, runs of blanks as one.
+// The form names are compared in: letters and digits only, in lower case, so that
+// "avery5160", "AVERY 5160" and "Avery-5160" all name "Avery 5160".
 std::string normalise(std::string_view s) {
   std::string out;
-  bool blank = false;
-  for (char c : s) {
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      blank = !out.empty();
-      continue;
-    }
-    if (blank) out.push_back(' ');
-    blank = false;
-    out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  }
+  for (char c : s)
+    if (std::isalnum(static_cast<unsigned char>(c))) out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   return out;
 }
 
@@ -217,6 +210,8 @@ StockLookup build(pugi::xml_node t, pugi::xml_node g, const Database& db) {
     double w = 0, h = 0;
     if (!length_of(label, "width", &w) || !length_of(label, "height", &h) || w <= 0 || h <= 0)
       return fail("the template's label size cannot be read");
+    double corner = 0;
+    if (!length_of(label, "round", &corner, 0.0) || corner < 0) corner = 0;
     Rect text{0, 0, w, h};
     if (pugi::xml_node m = label.child("Markup-margin")) {
       double margin = 0;
@@ -243,6 +238,7 @@ StockLookup build(pugi::xml_node t, pugi::xml_node g, const Database& db) {
         for (long ix = 0; ix < nx; ++ix) {
           LabelCell c;
           c.label = Rect{x0 + ix * dx, y0 + iy * dy, w, h};
+          c.corner = std::min(corner, std::min(w, h) / 2);
           c.text = Rect{c.label.x + text.x, c.label.y + text.y, text.width, text.height};
           s.cells.push_back(c);
           if (s.cells.size() > static_cast<size_t>(kMaxCells)) return fail("the template's layout cannot be read");
@@ -262,6 +258,14 @@ StockLookup build(pugi::xml_node t, pugi::xml_node g, const Database& db) {
   if (past > kEdgeSlack) {
     std::snprintf(mm, sizeof mm, "%.1f", past / kPointsPerMm);
     return fail(std::string("the template puts labels ") + mm + " mm past the edge of the page, where they would not be printed");
+  }
+  // Never closer to the cut than the safe margin, whatever the template allows.
+  for (LabelCell& c : s.cells) {
+    const Rect& l = c.label;
+    c.text = intersection(c.text, Rect{l.x + kSafeMargin, l.y + kSafeMargin, l.width - 2 * kSafeMargin,
+                                       l.height - 2 * kSafeMargin});
+    if (c.text.width <= 0 || c.text.height <= 0)
+      return fail("the labels are too small to hold text 3.2 mm inside their edges");
   }
   place_cells_on_map(s);
   out.stock = std::move(s);

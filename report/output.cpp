@@ -38,12 +38,14 @@ bool write_printer(const uint8_t* bytes, size_t length) {
     const size_t taken = std::min(st.written, length);
     bytes += taken;
     length -= taken;
-    switch (ask_about_printer(st.device_error)) {
+    switch (ask_about_printer(st.device_error, printer->failure_reason())) {
       case CriticalAnswer::kRetry:
         continue;
       case CriticalAnswer::kIgnore:
+        state().job_write_failed = true;  // counted as done, but not printed
         return true;
       default:
+        state().job_write_failed = true;
         // The device error becomes the DOS error; error 0 (write protected) would read
         // as success, so it fails as a short write does.
         fail_with(st.device_error != platform::dos::kOk ? st.device_error : platform::dos::kAccessDenied);

@@ -18,7 +18,7 @@ void show_window(bool shown) {
   if (rt().ui.wait_window) rt().ui.wait_window(shown ? kPrintingText : "");
 }
 
-void see_job_through(platform::Printer& printer) {
+JobEnd see_job_through(platform::Printer& printer) {
   ReportState& s = state();
   struct Through {
     ReportState& s;
@@ -26,6 +26,7 @@ void see_job_through(platform::Printer& printer) {
   } through{s};
   s.seeing_job_through = true;
   bool window = false;
+  JobEnd end = s.job_write_failed ? JobEnd::kFailed : JobEnd::kPrinted;
   for (;;) {
     const platform::JobStatus st = printer.wait_job(window ? kPollMs : kFirstLookMs);
     if (st.state == platform::JobState::kIdle) break;
@@ -36,6 +37,7 @@ void see_job_through(platform::Printer& printer) {
       }
       if (stop_typed()) {
         printer.drop_job();
+        end = JobEnd::kStopped;
         break;
       }
       poll_break();
@@ -47,14 +49,16 @@ void see_job_through(platform::Printer& printer) {
       show_window(false);
       window = false;
     }
-    if (ask_about_printer(st.device_error) == CriticalAnswer::kRetry) {
+    if (ask_about_printer(st.device_error, printer.failure_reason()) == CriticalAnswer::kRetry) {
       printer.retry_job();
     } else {
       printer.drop_job();
+      end = JobEnd::kFailed;
       break;
     }
   }
   if (window) show_window(false);
+  return end;
 }
 
 // At the end of the program. When it ends from inside a job's wait (the Program
@@ -81,14 +85,15 @@ bool stop_typed() {
   return false;
 }
 
-CriticalAnswer ask_about_printer(uint8_t device_error) {
+CriticalAnswer ask_about_printer(uint8_t device_error, const std::string& reason) {
   CriticalError ce;
   ce.error = device_error;
   ce.device_name = "PRN     ";
+  ce.reason = reason;
   const CriticalAnswer answer = rt().ui.critical_error ? rt().ui.critical_error(ce) : CriticalAnswer::kFail;
   if (answer == CriticalAnswer::kAbort) {
     set_error(71);
-    end_program(0);
+    end_program(kExitAborted);
   }
   return answer;
 }
@@ -103,16 +108,17 @@ void begin_print_job(platform::Printer& printer) {
   if (s.job_open) return;
   printer.begin_job();
   s.job_open = true;
+  s.job_write_failed = false;
 }
 
-void end_print_job() {
+JobEnd end_print_job() {
   ReportState& s = state();
   platform::Printer* printer = rt().platform().printer;
   // A key wait inside the job's own wait (the Program Stop screen) leaves it be.
-  if (!s.job_open || s.seeing_job_through || printer == nullptr) return;
+  if (!s.job_open || s.seeing_job_through || printer == nullptr) return JobEnd::kNoJob;
   s.job_open = false;
   printer->end_job();
-  see_job_through(*printer);
+  return see_job_through(*printer);
 }
 
 }  // namespace tagset::report

@@ -27,6 +27,7 @@ struct ReportState {
   bool job_hooks = false;          // print jobs end at key waits and at exit (set up once)
   bool job_open = false;           // a print job has begun and not yet ended
   bool seeing_job_through = false; // the ended job is being waited for
+  bool job_write_failed = false;   // a write of the open job was let fail (or ignored)
   bool files_exit_step = false;    // the step that closes report files at exit is registered
   std::vector<FileOutput> files;
 };

@@ -2,6 +2,7 @@
 
 #include "core/runtime.h"
 #include "screen/colour.h"
+#include "screen/row_left_out.h"
 
 namespace tagset::screen {
 
@@ -66,7 +67,11 @@ std::string display_row(int row, int col, int length) {
 }
 
 void flush_display() {
-  if (auto* t = rt().platform().terminal) t->present(display());
+  platform::Terminal* t = rt().platform().terminal;
+  if (t == nullptr) return;
+  platform::Screen& d = display();
+  d.row_left_out = choose_row_left_out(d, rows_to_keep(), d.row_left_out);
+  t->present(d);
 }
 
 void show_cursor(int row, int col, platform::CursorShape shape) {

@@ -29,7 +29,8 @@ void restore_area(const std::vector<Cell>& cells, int row, int col, int rows, in
 // The characters of a row of the display memory (for tests and diagnostics).
 std::string display_row(int row, int col = 1, int length = 80);
 
-// Hands the display to the terminal (before every wait).
+// Hands the display to the terminal (before every wait), with the row that a terminal
+// of 24 rows leaves out chosen for it (row_left_out.h).
 void flush_display();
 void show_cursor(int row, int col, platform::CursorShape shape);
 void hide_cursor();

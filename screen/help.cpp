@@ -30,17 +30,28 @@ std::vector<std::string>& help_folders() {
   return folders;
 }
 
+// The folder of a path as the file system gives it in full ("." for none).
+std::string folder_of(const std::string& path) {
+  platform::FileSystem* fs = rt().platform().files;
+  const std::string full = fs != nullptr ? fs->full_path(path) : path;
+  const size_t slash = full.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : full.substr(0, slash);
+}
+
 // Reads the whole help file: the name as set, then its bare name in each PATH folder
-// and in the program's own folders.
-bool read_file(std::vector<uint8_t>* bytes) {
+// and in the program's own folders. When none has it, `looked_in` gets the folders: the
+// name's own and the program's first, where the file is most likely meant to be.
+bool read_file(std::vector<uint8_t>* bytes, std::vector<std::string>* looked_in) {
   platform::FileSystem* fs = rt().platform().files;
   const std::string& name = state().help.file;
   if (fs == nullptr || name.empty()) return false;
-  std::vector<std::string> tries = {name};
   const size_t slash = name.find_last_of("/\\");
   const std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
-  for (std::string& place : platform::on_search_path(bare)) tries.push_back(std::move(place));
-  for (const std::string& folder : help_folders()) tries.push_back(folder + "/" + bare);
+  std::vector<std::string> own = {name}, on_path = platform::on_search_path(bare);
+  for (const std::string& folder : help_folders()) own.push_back(folder + "/" + bare);
+  std::vector<std::string> tries = {name};
+  tries.insert(tries.end(), on_path.begin(), on_path.end());
+  tries.insert(tries.end(), own.begin() + 1, own.end());
   for (const std::string& t : tries) {
     platform::Handle h = -1;
     if (fs->open(t, platform::Access::kRead, platform::Share::kDenyNone, &h) != 0) continue;
@@ -53,13 +64,20 @@ bool read_file(std::vector<uint8_t>* bytes) {
     fs->close(h);
     return true;
   }
+  for (const std::vector<std::string>* places : {&own, &on_path})
+    for (const std::string& t : *places) {
+      const std::string folder = folder_of(t);
+      if (std::find(looked_in->begin(), looked_in->end(), folder) == looked_in->end()) looked_in->push_back(folder);
+    }
   return false;
 }
 
-// Opens the help file, loading its index the first time; a message number on failure.
-std::optional<Message> open_file(std::vector<uint8_t>* bytes) {
+// Opens the help file, loading its index the first time; a message number on failure,
+// with the folders looked in when no file was found.
+std::optional<Message> open_file(std::vector<uint8_t>* bytes, std::vector<std::string>* looked_in) {
   Help& h = state().help;
-  if (!read_file(bytes)) return h.loaded ? kNoFile : kNoHelp;
+  if (!read_file(bytes, looked_in)) return h.loaded ? kNoFile : kNoHelp;
+  looked_in->clear();
   if (h.loaded) return std::nullopt;
   std::optional<HelpIndex> index = read_help_index(*bytes);
   if (!index) return kNoHelp;
@@ -113,7 +131,7 @@ class HelpWindow {
   }
 
   void run(const std::string& first) {
-    if (auto m = open_file(&file_)) {
+    if (auto m = open_file(&file_, &looked_in_)) {
       show_message(*m);
     } else {
       first_ = first;
@@ -153,7 +171,34 @@ class HelpWindow {
     hide_cursor();
     draw_box(9, 20, 3, 40, kMessageColour, false, false);
     write_centred(state().help.messages[m], 10, 21, 38, kMessageColour);
+    if (!looked_in_.empty()) show_where_looked();
     beep();
+  }
+
+  // Below the message: the folders in which no help file was found, as many as fit
+  // (a folder too long for the window loses its beginning).
+  void show_where_looked() {
+    const std::string& name = state().help.file;
+    const size_t slash = name.find_last_of("/\\");
+    std::vector<std::string> lines = {(slash == std::string::npos ? name : name.substr(slash + 1)) +
+                                      " is in none of these folders:"};
+    constexpr int kTop = 12, kMaxLines = 25 - kTop - 1;
+    for (size_t i = 0; i < looked_in_.size(); ++i) {
+      if (static_cast<int>(lines.size()) == kMaxLines - 1 && i + 1 < looked_in_.size()) {
+        lines.push_back("and " + std::to_string(looked_in_.size() - i) + " more on the PATH");
+        break;
+      }
+      lines.push_back("  " + looked_in_[i]);
+    }
+    size_t width = 38;
+    for (const std::string& l : lines) width = std::max(width, l.size());
+    width = std::min<size_t>(width, 76);
+    for (std::string& l : lines)
+      if (l.size() > width) l = "  ..." + l.substr(l.size() - (width - 5));
+    const int cols = static_cast<int>(width) + 2, col = (80 - cols) / 2 + 1;
+    draw_box(kTop, col, static_cast<int>(lines.size()) + 2, cols, kMessageColour, false, false);
+    for (size_t i = 0; i < lines.size(); ++i)
+      write_text(lines[i], kTop + 1 + static_cast<int>(i), col + 1, static_cast<int>(width), kMessageColour);
   }
 
   void place(int h, int w) {
@@ -339,6 +384,7 @@ class HelpWindow {
   int row_ = 1, col_ = 1, width_ = 1;
   int wr_ = 1, wc_ = 1;
   std::vector<uint8_t> file_;
+  std::vector<std::string> looked_in_;  // where no help file was found
   std::string first_, name_;
   // The topics followed in this window, for PgUp and F1; each window starts with none.
   std::deque<std::string> history_;

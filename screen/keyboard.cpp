@@ -1,11 +1,13 @@
 #include "screen/keyboard.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/break_poll.h"
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "core/sound.h"
+#include "screen/bottom_note.h"
 #include "screen/display.h"
 #include "screen/help.h"
 #include "screen/keys.h"
@@ -54,15 +56,21 @@ RawWait wait_for_key(uint16_t* code, bool break_returns, bool end_print_job, boo
     } else {
       tagset::poll_break();
     }
+    show_note();
     flush_display();
     const int64_t delay = std::chrono::milliseconds(r.settings.blank_delay).count();
     int64_t timeout = -1;
     if (delay > 0) timeout = std::max<int64_t>(0, delay - static_cast<int64_t>(clock.monotonic_ms() - idle_since));
+    // A note on the bottom row goes when its time is up, or with the key.
+    const int note_left = note_ms_left();
+    if (note_left >= 0 && (timeout < 0 || note_left < timeout)) timeout = note_left;
     if (watched && (timeout < 0 || timeout > in.watch_every_ms)) timeout = in.watch_every_ms;
     switch (t->read_key(static_cast<int>(timeout), code)) {
       case platform::KeyWait::kKey:
+        take_note_away();
         return RawWait::kKey;
       case platform::KeyWait::kTimeout:
+        if (note_ms_left() == 0) take_note_away();
         if (watched) {
           if (const uint16_t said = in.watch()) {
             *code = said;

@@ -11,6 +11,7 @@
 #include "core/runtime.h"
 #include "core/sound.h"
 #include "format/blanks.h"
+#include "platform/cp437.h"
 #include "screen/display.h"
 #include "screen/help.h"
 #include "screen/install.h"
@@ -225,10 +226,43 @@ void halt_final_wait() {
   halt_wait();
 }
 
+namespace {
+
+// A failure's reason as the critical-error window shows it: code page 437, broken at
+// blanks into lines of the window's width, at most three (the last cut short with "...").
+std::vector<std::string> reason_lines(const std::string& utf8) {
+  constexpr size_t kWidth = 50, kLines = 3;
+  const std::string text = trim_blanks(platform::cp437::from_utf8(utf8));
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = std::min(text.size(), at + kWidth);
+    if (end < text.size()) {
+      const size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > at) end = blank;
+    }
+    if (lines.size() == kLines) {
+      std::string& last = lines.back();
+      last = last.substr(0, kWidth - 3) + "...";
+      break;
+    }
+    lines.push_back(trim_blanks(text.substr(at, end - at)));
+    at = text.find_first_not_of(' ', end);
+    if (at == std::string::npos) break;
+  }
+  return lines;
+}
+
+}  // namespace
+
 CriticalAnswer critical_error(const CriticalError& e) {
   constexpr uint8_t kHighlight = 0x4E;
-  Covered covered(7, 12, 10, 55);
-  draw_box(7, 12, 9, 54, kMessageColour, true, true);
+  // The reason, when there is one, stands between the error and the answers, which
+  // move down as many rows as it takes.
+  const std::vector<std::string> reason = reason_lines(e.reason);
+  const int down = static_cast<int>(reason.size());
+  Covered covered(7, 12, 10 + down, 55);
+  draw_box(7, 12, 9 + down, 54, kMessageColour, true, true);
   const bool device = !e.is_disk && !e.bad_fat;
   std::string name = e.device_name.substr(0, 8);
   name.resize(8, ' ');
@@ -247,7 +281,8 @@ CriticalAnswer critical_error(const CriticalError& e) {
       write_text(error_on_text() + (printer ? std::string("Printer ") : name), 9, 14, -1, kMessageColour);
     write_text(device_error_text(e.error, printer), 10, 14, -1, kMessageColour);
   }
-  write_text(action_text(), 11, 14, -1, kMessageColour);
+  for (int i = 0; i < down; ++i) write_text(reason[static_cast<size_t>(i)], 11 + i, 14, -1, kMessageColour);
+  write_text(action_text(), 11 + down, 14, -1, kMessageColour);
   const std::string answers[] = {answer_line(Answer::kRetry), answer_line(Answer::kAbort), answer_line(Answer::kFail),
                                  answer_line(Answer::kIgnore)};
   // The key of each answer is the letter its line shows between the brackets.
@@ -255,10 +290,10 @@ CriticalAnswer critical_error(const CriticalError& e) {
   for (int i = 0; i < 4; ++i) letters[i] = answers[i].size() > 1 ? answers[i][1] : ' ';
   const int shown = device ? 4 : 2;
   for (int i = 0; i < shown; ++i) {
-    write_text(answers[i], 11 + i, 30, -1, kMessageColour);
-    put_cell(11 + i, 31, static_cast<uint8_t>(answers[i].size() > 1 ? answers[i][1] : ' '), kHighlight);
+    write_text(answers[i], 11 + down + i, 30, -1, kMessageColour);
+    put_cell(11 + down + i, 31, static_cast<uint8_t>(answers[i].size() > 1 ? answers[i][1] : ' '), kHighlight);
   }
-  show_cursor(11, 21, platform::CursorShape::kUnderline);
+  show_cursor(11 + down, 21, platform::CursorShape::kUnderline);
   int chosen = -1;
   while (chosen < 0) {
     uint16_t k = 0;
@@ -284,7 +319,7 @@ CriticalAnswer critical_error(const CriticalError& e) {
       beep();
     }
   }
-  write_text(answers[chosen], 11, 21, -1, kMessageColour);
+  write_text(answers[chosen], 11 + down, 21, -1, kMessageColour);
   flush_display();
   covered.put_back();
   switch (chosen) {
@@ -296,7 +331,7 @@ CriticalAnswer critical_error(const CriticalError& e) {
       return CriticalAnswer::kIgnore;
     default:
       set_error(kErrCriticalErrorAbort);
-      end_program(0);
+      end_program(kExitAborted);
   }
 }
 

@@ -1,4 +1,4 @@
-// End to end: build/tagset in a real terminal (tmux, 80 x 25) in a temporary folder,
+// End to end: build/tagset in a real terminal (tmux, 80 x 25 unless a test says) in a temporary folder,
 // with TRLPRN naming a file there, driven by keys sent to the terminal.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,13 +57,26 @@ class EndToEnd : public ::testing::Test, protected tagset::testing::TmuxClient {
     if (!folder_.empty()) fs::remove_all(folder_);
   }
 
-  // Starts the program in the folder, with `environment` ("TERM=dumb") beside TRLPRN and
-  // `redirect` after it; its exit code lands in exit.txt.
-  void start(const std::string& environment = "", const std::string& redirect = "") {
+  // Starts the program in the folder in a terminal of `cols` x `rows`, with `environment`
+  // ("TERM=dumb") beside TRLPRN and `redirect` after it; its exit code lands in exit.txt.
+  void start(const std::string& environment = "", const std::string& redirect = "", int cols = 80, int rows = 25) {
     const std::string run = "cd " + shell_quoted(folder_.string()) + " && TRLPRN=" +
                             shell_quoted(printer_file().string()) + " " + environment + " " +
                             shell_quoted(program_.string()) + " " + redirect + "; echo $? > exit.txt";
-    ASSERT_EQ(shell(tmux("-f /dev/null new-session -d -x 80 -y 25 -s e2e " + shell_quoted(run))), 0);
+    ASSERT_EQ(shell(tmux("-f /dev/null new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
+                         " -s e2e " + shell_quoted(run))),
+              0);
+  }
+  void resize(int cols, int rows) {
+    ASSERT_EQ(shell(tmux("resize-window -t e2e -x " + std::to_string(cols) + " -y " + std::to_string(rows))), 0);
+  }
+  // Line `n` (from 1) of what the terminal shows.
+  std::string line(int n) const {
+    std::istringstream all(screen());
+    std::string l;
+    for (int i = 0; i < n; ++i)
+      if (!std::getline(all, l)) return "";
+    return l;
   }
   // Waits for the program to end; its exit code, or -1.
   int exit_code(std::chrono::milliseconds limit = 5s) const {
@@ -142,6 +157,7 @@ TEST_F(EndToEnd, OneTimeLabelsFromTheMainMenuReachThePrinterFile) {
   send("Enter");
   ASSERT_TRUE(wait_for("ONE TIME ENTRY FORM", false)) << screen();
   ASSERT_TRUE(wait_for("QUIT PROGRAM")) << screen();
+  ASSERT_TRUE(wait_for("2 LABELS PRINTED TO " + printer_file().string())) << screen();  // the bottom row, for a few seconds
   send("End Enter");  // QUIT PROGRAM
   EXPECT_EQ(exit_code(), 0) << screen();
   const std::string printed = read_file(printer_file());
@@ -150,6 +166,39 @@ TEST_F(EndToEnd, OneTimeLabelsFromTheMainMenuReachThePrinterFile) {
     ++labels;
   EXPECT_EQ(labels, 2u) << printed;
   EXPECT_NE(printed.find("Dayton, OH 45402"), std::string::npos);
+}
+
+// At 80 x 24 the start screen is shown without one of its blank rows, its frame whole;
+// a terminal too small shows a message, wrapped to fit, drops the keys typed meanwhile,
+// and Ctrl-C there ends the program.
+TEST_F(EndToEnd, EightyByTwentyFourShowsTheWholeScreenASmallerTerminalAMessage) {
+  start("LANG=C.UTF-8", "", 80, 24);
+  ASSERT_TRUE(wait_for("Select Choice")) << screen();
+  const std::string top = "\u2554" + [] {
+    std::string s;
+    for (int i = 0; i < 78; ++i) s += "\u2550";
+    return s;
+  }() + "\u2557";
+  EXPECT_EQ(line(1), top) << screen();
+  EXPECT_NE(line(4).find("TAGSET prints standard 1 x 3-1/2 inch"), std::string::npos) << screen();
+  EXPECT_NE(line(20).find("START PROGRAM"), std::string::npos) << screen();
+  EXPECT_EQ(line(24).substr(0, 3), "\u255a") << screen();
+
+  resize(79, 24);
+  ASSERT_TRUE(wait_for("at least 80 x 24 (it is 79 x 24)")) << screen();
+  send("Escape x Enter");
+  resize(80, 24);
+  ASSERT_TRUE(wait_for("Select Choice")) << screen();
+  EXPECT_EQ(screen().find("Program Stop"), std::string::npos);
+  EXPECT_EQ(line(1), top) << "nothing typed meanwhile was acted on\n" << screen();
+
+  resize(40, 10);
+  ASSERT_TRUE(wait_for("(it is 40 x 10).")) << screen();
+  EXPECT_EQ(line(1), "Please make this terminal at least 80 x") << screen();
+  EXPECT_EQ(line(2), "24 (it is 40 x 10). Ctrl-C ends the") << screen();
+  EXPECT_EQ(line(3), "program.") << screen();
+  send("C-c");
+  EXPECT_EQ(exit_code(), 128 + SIGINT) << screen();
 }
 
 }  // namespace

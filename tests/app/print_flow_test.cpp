@@ -2,6 +2,7 @@
 // the screens they leave behind, and the print jobs the printer gets (one per
 // action, each with exactly its bytes).
 #include <filesystem>
+#include <memory>
 
 #include "app/texts.h"
 #include "tests/app/print_fixture.h"
@@ -54,12 +55,18 @@ class PrintFlow : public PrintFixture {
 
 TEST_F(PrintFlow, MailingLabelsFromThePrintLabelsChoiceThenBackToTheMainMenu) {
   start_program();
+  auto bottom = std::make_shared<std::string>();  // the menu's own bottom row
+  at_this_point([bottom](platform::MemTerminal& t) { *bottom = t.row_text(25); });
   menu_choice(5);  // PRINT LABELS
   expect_on_screen("SELECT CATEGORY FOR LABELS");
   type("3");
   key(keys::kEnter);
   later();
   at_this_point([](platform::MemTerminal& t) { EXPECT_EQ(find(t, "Printing Mailing Labels").first, 0) << t.dump(); });
+  // Back at the menu, the bottom row says how many labels went where, for a few seconds.
+  expect_note("1 LABEL PRINTED TO PRINTER.OUT");
+  term.push_idle(4100);
+  at_this_point([bottom](platform::MemTerminal& t) { EXPECT_EQ(t.row_text(25), *bottom) << t.dump(); });
   quit_at_main_menu();
   expect_jobs({"\r" + mailing_label("", "John Smith", "1 Main St", "Springfield, IL 62701") + "\r\r\r"});
 }
@@ -75,6 +82,7 @@ TEST_F(PrintFlow, ReturnLabelsFromTheListWithF10ForTheHighlightedName) {
   key(keys::kEnter);
   later();
   expect_on_screen("RETURN ADDRESS FILE");
+  expect_note("2 LABELS PRINTED TO PRINTER.OUT");  // the one address, twice
   key(keys::kCtrlEsc);
   quit_at_main_menu();
   // The address under the bar alone, not the other one of the same name.
@@ -92,6 +100,7 @@ TEST_F(PrintFlow, TheCountWindowGoesBackToTheListWhicheverWayItIsLeft) {
   key(keys::kCtrlEnter);
   later();
   expect_on_screen("RETURN ADDRESS FILE");
+  expect_note("3 LABELS PRINTED TO PRINTER.OUT");
   key(keys::kF10);
   key(keys::kEsc);
   expect_on_screen("RETURN ADDRESS FILE");
@@ -115,6 +124,7 @@ TEST_F(PrintFlow, CtrlEscWhileReturnLabelsPrintStopsThemAndStaysOnTheList) {
   key(keys::kCtrlEsc);  // read by the check after the copies
   later();
   expect_on_screen("RETURN ADDRESS FILE");
+  expect_note("PRINTING STOPPED: 2 LABELS PRINTED TO PRINTER.OUT");
   at_this_point([](platform::MemTerminal& t) { EXPECT_EQ(find(t, "TAGSET MAIN MENU").first, 0) << t.dump(); });
   key(keys::kCtrlEsc);
   quit_at_main_menu();
@@ -137,6 +147,7 @@ TEST_F(PrintFlow, OneTimeLabelsFromTheMainMenu) {
   key(keys::kEnter);
   expect_on_screen("Align Printer And Press (ENTER)");
   key(keys::kEnter);
+  expect_note("2 LABELS PRINTED TO PRINTER.OUT");
   quit_at_main_menu();
   const std::string label = one_time_label({"Jane Doe", "12 Oak Lane", "", "", ""});
   expect_jobs({"\r\r" + label + label + "\r\r\r"});
@@ -165,6 +176,7 @@ TEST_F(PrintFlow, CategoryListFromTheCategoryFileWithF10) {
   key(keys::kF10);
   later();
   expect_on_screen("CATEGORY FILE");
+  expect_note("THE CATEGORY LIST PRINTED TO PRINTER.OUT");
   key(keys::kCtrlEsc);
   quit_at_main_menu();
   // The fixture's clock stands at 22 December 2026; 50 of the page's 52 lines are left.
@@ -198,6 +210,7 @@ TEST_F(PrintFlow, F1TypedWhileTheCategoryListPrintsKeepsItOneJob) {
 TEST_F(PrintFlow, OrderFormFromTheStartScreenAndFromProgramInformation) {
   keys_({keys::kDown, keys::kEnter});  // PRINT REGISTRATION FORM
   key(keys::kEnter);                   // Printer Ready?
+  expect_note("THE ORDER FORM PRINTED TO PRINTER.OUT");
   keys_({keys::kHome, keys::kEnter});  // START PROGRAM
   menu_choice(6);  // PROGRAM INFORMATION
   keys_({keys::kDown, keys::kEnter, keys::kEnter});

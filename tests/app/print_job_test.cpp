@@ -8,8 +8,10 @@
 
 #include "app/globals.h"
 #include "core/calls.h"
+#include "core/errors.h"
 #include "core/runtime.h"
 #include "platform/printer_std.h"
+#include "report/report.h"
 #include "tests/app/print_fixture.h"
 
 namespace tagset::app::testing {
@@ -68,7 +70,7 @@ TEST_F(PrintJob, FailAndIgnoreDropTheFailedJobAbortEndsTheProgram) {
     key(static_cast<uint16_t>(answer));
     if (answer != 'A') expect_main_menu();
     key(keys::kCtrlEsc);
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), answer == 'A' ? kExitAborted : 0);
     EXPECT_EQ(term.script_left(), answer == 'A' ? 1u : 0u);
     EXPECT_TRUE(printer.jobs().empty());
     remove_files();
@@ -83,15 +85,42 @@ TEST_F(PrintJob, JobStillUnderWayWhenTheProgramEndsIsWaitedForAndItsFailureShown
   term.push_idle(2500);  // what follows is read by the dialog, after the job has run
   expect_printer_dialog();
   key('R');
-  EXPECT_EQ(run_in_program([] {
-              put(G.one_time[0], "Jane Doe");
-              put(G.label_count, 2);
-              invoke_procedure(G.proc.PRNT_1TIM);
-            }),
-            0);
+  // Printed with no key wait after it: the job ends with the program.
+  EXPECT_EQ(run_in_program([] { report::print_section(rt().push_string("Jane Doe\r\n")); }), 0);
   EXPECT_EQ(term.script_left(), 0u);
-  EXPECT_EQ(printer.jobs(), std::vector<std::string>{labels});
+  EXPECT_EQ(printer.jobs(), std::vector<std::string>{"Jane Doe\r\n"});
   EXPECT_EQ(printer.runs(), 2);
+}
+
+// The bottom row says where the labels went; a command that fails says why, in the
+// "Printer off-line" window above its answers, and the bottom row that they did not go.
+TEST_F(PrintJob, TheBottomRowSaysWhereTheJobWentAndTheOffLineWindowWhyItFailed) {
+  platform::StandardPrinter good("|cat > out");
+  one_time_labels();
+  expect_note("2 LABELS SENT TO cat > out");
+  expect_main_menu();
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run_with(good), 0);
+  EXPECT_EQ(read("out"), labels);
+
+  platform::StandardPrinter failing("|cat > /dev/null; echo lp: No default destination >&2; exit 1");
+  one_time_labels();
+  at_this_point([](platform::MemTerminal& t) {
+    const int row = find(t, "Printer off-line").first;
+    ASSERT_NE(row, 0) << t.dump();
+    EXPECT_EQ(t.text(row + 1, 14, 50), padded_to("cat > /dev/null; echo lp: No default destination", 50)) << t.dump();
+    EXPECT_EQ(t.text(row + 2, 14, 50), padded_to(">&2; exit 1: lp: No default destination (exit", 50)) << t.dump();
+    EXPECT_EQ(t.text(row + 3, 14, 50), padded_to("status 1)", 50)) << t.dump();
+    EXPECT_EQ(t.text(row + 4, 14, 7), "Action:") << t.dump();
+    EXPECT_EQ(t.text(row + 4, 30, 33), "(R)etry  - After correcting error") << t.dump();
+    EXPECT_EQ(t.text(row + 7, 30, 33), "(I)gnore - Error is not important") << t.dump();
+  });
+  key('F');
+  expect_note("2 LABELS NOT SENT TO cat > /dev/null; echo lp: No default destination >&2; ex...");
+  expect_main_menu();
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run_with(failing), 0);
+  EXPECT_EQ(term.script_left(), 0u);
 }
 
 // Enter pressed twice more "because nothing happened" while the command still runs.
@@ -119,7 +148,8 @@ TEST_F(PrintJob, CtrlEscStopsACommandThatNeverEnds) {
   expect_on_screen("PRINTING");
   key(keys::kCtrlEsc);
   term.push_idle(1000);
-  at_this_point([](platform::MemTerminal& t) { EXPECT_EQ(find(t, "PRINTING").first, 0) << t.dump(); });
+  at_this_point([](platform::MemTerminal& t) { EXPECT_EQ(find(t, "Press CTRL-ESC to Stop").first, 0) << t.dump(); });
+  expect_note("PRINTING STOPPED: 2 LABELS NOT SENT TO sleep 40");
   expect_main_menu();
   key(keys::kCtrlEsc);
   const auto start = std::chrono::steady_clock::now();

@@ -96,7 +96,7 @@ TEST_F(PrintLabels, CtrlEscStopsAfterTheCurrentLabelAndTheFooterStillPrints) {
 
 // Names with a suffix or a firm's form, an address without a state, a ZIP+4 typed
 // as nine digits: the label reads as a letter is addressed.
-TEST_F(PrintLabels, SuffixesFirmsMissingStatesAndZipPlusFourPrintAsAddressed) {
+TEST_F(PrintLabels, SuffixesFirmsMissingStatesZipPlusFourAndCountriesPrintAsAddressed) {
   seed([] {
     add_category(7, "Mixed");
     add_person({.name = "ACME, Inc.", .address = "1 Works Rd", .city = "Dayton", .state = "OH", .zip = "454021234",
@@ -104,11 +104,15 @@ TEST_F(PrintLabels, SuffixesFirmsMissingStatesAndZipPlusFourPrintAsAddressed) {
     add_person({.name = "Doe, John, Jr.", .address = "2 Elm St", .city = "Ames", .state = "IA", .zip = "50010",
                 .cats = {7}});
     add_person({.name = "Meyer, Eva", .address = "Hauptstr. 5", .city = "Berlin", .zip = "10115", .cats = {7}});
+    // From abroad, as the import stores it: the country on the last free line.
+    add_person({.name = "Muller, Ida", .address = "Bahnhofstr. 1", .address1 = "SWITZERLAND", .city = "Zurich",
+                .zip = "8001", .cats = {7}});
   });
   print(7);
   EXPECT_EQ(printer.text(), "\r" + mailing_label("", "ACME, Inc.", "1 Works Rd", "Dayton, OH 45402-1234") +
                                 mailing_label("", "John Doe Jr.", "2 Elm St", "Ames, IA 50010") +
-                                mailing_label("", "Eva Meyer", "Hauptstr. 5", "Berlin 10115") + "\r\r\r")
+                                mailing_label("", "Eva Meyer", "Hauptstr. 5", "Berlin 10115") +
+                                mailing_label("Ida Muller", "Bahnhofstr. 1", "Zurich 8001", "SWITZERLAND") + "\r\r\r")
       << visible(printer.text());
 }
 

@@ -21,6 +21,7 @@
 #include "print/converting_printer.h"
 #include "print/stock_database.h"
 #include "screen/install.h"
+#include "screen/keyboard.h"
 #include "tests/app/print_fixture.h"
 #include "tests/label_templates.h"
 #include "tests/pdf_words.h"
@@ -202,11 +203,11 @@ TEST_F(PrintPdfOnStock, StartAtLabelProposesTheCellAfterTheLastLabelAndEscPrints
   });
   // First job: the window proposes 1; "2", "9" makes 29, Backspace takes the 9 back: cell 2.
   later();
-  expect_text(7, 24, "Start at label   1 of 30");
+  expect_text(6, 20, "Start at label   1 of 30");
   type("29");
-  expect_text(7, 24, "Start at label  29 of 30");
+  expect_text(6, 20, "Start at label  29 of 30");
   key(keys::kBackspace);
-  expect_text(7, 24, "Start at label   2 of 30");
+  expect_text(6, 20, "Start at label   2 of 30");
   // The map marks cell 2 (row 1, column 2 of the sheet) and shows cell 1 as used.
   at_this_point([](platform::MemTerminal& t) {
     const auto [row, col] = find(t, "   2   3");
@@ -222,7 +223,7 @@ TEST_F(PrintPdfOnStock, StartAtLabelProposesTheCellAfterTheLastLabelAndEscPrints
   // The next job is proposed cell 4; Esc there prints nothing and keeps the file as it was.
   const auto before = file_bytes("out.pdf");
   later();
-  expect_text(7, 24, "Start at label   4 of 30");
+  expect_text(6, 20, "Start at label   4 of 30");
   key(keys::kEsc);
   ASSERT_EQ(run_pdf("Avery 5160", [] {
               print_mailing_labels();
@@ -243,17 +244,17 @@ TEST_F(PrintPdf, OnASheetOfMoreThan999LabelsAnyCellCanBeChosenInAWindowThatFitsT
   seed_forty();
   later();
   type("1599");
-  expect_text(12, 24, "Start at label 1599 of 1600");
+  expect_text(12, 20, "Start at label 1599 of 1600");
   at_this_point([](platform::MemTerminal& t) {
     const auto [row, col] = find(t, "START AT LABEL");
     ASSERT_NE(row, 0) << t.dump();
-    EXPECT_EQ(t.row_text(row - 1).substr(20, 40), "\xC9" + std::string(38, '\xCD') + "\xBB") << t.dump();
+    EXPECT_EQ(t.row_text(row - 1).substr(16, 47), "\xC9" + std::string(45, '\xCD') + "\xBB") << t.dump();
   });
   key(keys::kEnter);
   ASSERT_EQ(run_pdf(path("big.xml"), print_mailing_labels), 0);
   EXPECT_EQ(pdf().size(), 2u);  // cells 1599 and 1600, then 1 to 38 of the next sheet
   later();
-  expect_text(12, 24, "Start at label   39 of 1600");
+  expect_text(12, 20, "Start at label   39 of 1600");
   key(keys::kEsc);
   ASSERT_EQ(run_pdf(path("big.xml"), print_mailing_labels), 0);
   EXPECT_EQ(term.script_left(), 0u);
@@ -386,7 +387,13 @@ TEST_F(PrintPdf, AnUnwritablePdfFileIsAskedAboutOncePerJob) {
   asked = 0;
   term.push_idle(5000);
   at_this_point([this](platform::MemTerminal& t) {
-    EXPECT_NE(find(t, "Printer off-line").first, 0) << t.dump();
+    // The window says why, in the system's words, above its answers.
+    const int row = find(t, "Printer off-line").first;
+    ASSERT_NE(row, 0) << t.dump();
+    const std::string reason = "cannot write in " + path("missing") + ": No such file or directory";
+    EXPECT_EQ(t.text(row + 1, 14, 50) + t.text(row + 2, 14, 50),
+              padded_to(reason.substr(0, reason.rfind(' ', 50)), 50) + padded_to(reason.substr(reason.rfind(' ', 50) + 1), 50))
+        << t.dump();
     fs::create_directory(path("missing"));
   });
   key('R');
@@ -397,24 +404,111 @@ TEST_F(PrintPdf, AnUnwritablePdfFileIsAskedAboutOncePerJob) {
   EXPECT_EQ(fs::directory_iterator(path("missing"))->path().filename(), "out.pdf");  // no temporary left
 }
 
-// Ctrl-Esc ends the job where it stands; when that much cannot be laid out either, the
-// user is told then, not left to find an empty file (or the message on a later job).
-TEST_F(PrintPdf, AJobStoppedWithCtrlEscThatCannotFitSaysSoAtOnce) {
+// Labels that cannot be printed on the stock at all are said so before START AT LABEL
+// asks for a cell: the label's own lines do not fit it even at 6 pt.
+TEST_F(PrintPdf, LabelsThatCannotFitTheStockAreSaidSoBeforeStartAtLabelOpens) {
   std::ofstream(path("tiny.xml")) << R"(<Glabels-templates><Template brand="Tiny" part="1" size="Other"
-    width="1in" height="1in"><Label-rectangle id="0" width="0.3in" height="0.25in">
-    <Layout nx="1" ny="1" x0="0" y0="0" dx="0" dy="0"/></Label-rectangle></Template></Glabels-templates>)";
-  seed([] { add_return({.name = "Home", .address = "1 Road", .city = "Town", .state = "ST", .zip = "12345"}); });
-  key(keys::kCtrlEsc);  // read by the check after the address's copies
-  expect_on_screen("The labels do not fit on Tiny 1");
+    width="2in" height="1in"><Label-rectangle id="0" width="1in" height="0.5in">
+    <Layout nx="2" ny="1" x0="0" y0="0" dx="1in" dy="0"/></Label-rectangle></Template></Glabels-templates>)";
+  seed_forty();
+  later();
+  at_this_point([](platform::MemTerminal& t) {
+    EXPECT_EQ(find(t, "START AT LABEL").first, 0) << t.dump();
+    const int row = find(t, "The labels do not fit on Tiny 1: 4 lines need 9.9 mm at").first;
+    ASSERT_NE(row, 0) << t.dump();
+    EXPECT_NE(t.row_text(row + 1).find("6 pt, the labels have 6.3 mm. Nothing was printed."), std::string::npos)
+        << t.dump();
+  });
   key(keys::kEnter);
-  ASSERT_EQ(run_pdf(path("tiny.xml"), [] {
-              mark_return("Home");
+  ASSERT_EQ(run_pdf(path("tiny.xml"), print_mailing_labels), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_FALSE(exists("out.pdf"));
+}
+
+// Ctrl-Esc ends the job where it stands; when that much cannot be laid out either (a
+// line of wide letters too long even at 6 pt), the user is told then, not left to find
+// an empty file (or the message on a later job).
+TEST_F(PrintPdf, AJobStoppedWithCtrlEscThatCannotFitSaysSoAtOnce) {
+  std::ofstream(path("narrow.xml")) << R"(<Glabels-templates><Template brand="Narrow" part="1" size="Other"
+    width="2in" height="1in"><Label-rectangle id="0" width="2in" height="1in">
+    <Layout nx="1" ny="1" x0="0" y0="0" dx="0" dy="0"/></Label-rectangle></Template></Glabels-templates>)";
+  seed([] {
+    add_return({.name = std::string(30, 'W'), .address = "1 Road", .city = "Town", .state = "ST", .zip = "12345"});
+  });
+  key(keys::kCtrlEsc);  // read by the check after the address's copies
+  expect_on_screen("The labels do not fit on Narrow 1: label 1 of 2 needs");
+  key(keys::kEnter);
+  ASSERT_EQ(run_pdf(path("narrow.xml"), [] {
+              mark_return(std::string(30, 'W'));
               put(G.label_count, 2);
               invoke_procedure(G.proc.PRNT_RET);
             }),
             0);
   EXPECT_EQ(term.script_left(), 0u);
   EXPECT_FALSE(exists("out.pdf"));
+}
+
+// START AT LABEL: a number past the sheet is refused on the window's message line, the
+// number typed stays; T prints the stock's test sheet, and the window stays for the labels.
+TEST_F(PrintPdfOnStock, StartAtLabelRefusesANumberPastTheSheetAndPrintsTheTestSheet) {
+  seed([] {
+    add_category(1, "Members");
+    add_person({.name = "Brown, Ann", .address = "4 Elm St", .city = "Ames", .state = "IA", .zip = "50010", .cats = {1}});
+  });
+  later();
+  type("31");
+  expect_text(6, 20, "Start at label   3 of 30");
+  at_this_point([](platform::MemTerminal& t) {
+    EXPECT_EQ(find(t, "NO LABEL 31: THE SHEET HAS 30").first, 19) << t.dump();
+    EXPECT_GE(t.bells(), 1);
+  });
+  expect_text(20, 19, "(ENTER) Print  (T) Test Sheet  (ESC) Cancel");
+  key('T');
+  expect_note("THE TEST SHEET PRINTED TO PRINTER.OUT");
+  at_this_point([](platform::MemTerminal& t) {
+    EXPECT_EQ(find(t, "NO LABEL 31").first, 0) << "the message goes with the next key\n" << t.dump();
+  });
+  key(keys::kEnter);
+  expect_note("1 LABEL PRINTED TO PRINTER.OUT");
+  key(keys::kEnter);
+  ASSERT_EQ(run_pdf("Avery 5160", [] {
+              print_mailing_labels();
+              screen::read_key();  // the menu's wait, where the note shows
+            }, /*pipe=*/true),
+            0);
+  EXPECT_EQ(term.script_left(), 0u);
+  ASSERT_EQ(printer.jobs().size(), 2u);
+  std::ofstream(path("sheet.pdf"), std::ios::binary) << printer.jobs()[0];
+  std::ofstream(path("labels.pdf"), std::ios::binary) << printer.jobs()[1];
+  const auto sheet = tagset::testing::pdf_words(path("sheet.pdf"));
+  ASSERT_EQ(sheet.size(), 1u);
+  ASSERT_EQ(sheet[0].words.size(), 30u);
+  EXPECT_EQ(sheet[0].words[29].text, "30");
+  expect_labels_in_cells(tagset::testing::pdf_words(path("labels.pdf")),
+                         tagset::testing::template_geometry("Avery", "5160"), 3,
+                         {{"Ann", "Brown", "4", "Elm", "St", "Ames,", "IA", "50010"}});
+}
+
+// A PDF needs no lining up in the printer: the count of one-time labels prints at once.
+TEST_F(PrintPdf, OneTimeLabelsAsPdfAreNotAskedToAlignThePrinter) {
+  type("2");
+  at_this_point([](platform::MemTerminal& t) {
+    EXPECT_NE(find(t, "Select Number of Labels to Print").first, 0) << t.dump();
+    EXPECT_EQ(find(t, "Align Printer").first, 0) << t.dump();
+  });
+  key(keys::kEnter);
+  expect_note("2 LABELS PRINTED TO " + path("out.pdf"));
+  key(keys::kEnter);
+  ASSERT_EQ(run_pdf("", [] {
+              put(G.one_time[0], "Jane Doe");
+              invoke_procedure(G.proc.SEL_NO1);
+              screen::read_key();
+            }),
+            0);
+  EXPECT_EQ(term.script_left(), 0u);
+  const auto pages = pdf();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[1].text(), "Jane Doe");
 }
 
 TEST_F(PrintPdf, ASettingThatCannotBeFollowedIsShownAndNothingIsPrinted) {

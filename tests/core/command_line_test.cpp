@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/command_line.h"
 
 namespace tagset {
@@ -51,6 +53,27 @@ TEST(CommandLine, SlotsAndEffects) {
     EXPECT_EQ(s.halt_pause, c.pause);
     EXPECT_EQ(s.stop_screen_suppressed, c.no_stop);
     EXPECT_EQ(s.switches, line.slots);
+  }
+}
+
+TEST(CommandLine, WrongSwitchValuesAreNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"V=0 B=N S=n C=Y E=y L=N F=n", ""},
+      {"/VBC", ""},                       // given without values
+      {"V= 7 B=Yes S=no M=anything", ""},  // by the first letter, as the program reads them
+      {"ABC", ""},  // a positional argument fills slot X, which takes anything
+      {"V=abc", "V=abc: the screen-blanking delay is a whole number of minutes (0 to 60)"},
+      {"V=5min", "V=5min: the screen-blanking delay is a whole number of minutes (0 to 60)"},
+      {"V=-1", "V=-1: the screen-blanking delay is a whole number of minutes (0 to 60)"},
+      {"B=off", "B=off: the bell switch takes Y or N"},
+      {"C=1", "C=1: the Program Stop screen switch takes Y or N"},
+      // A positional argument that lands in a slot is held to the slot's rule.
+      {"one 5 two", "B=two: the bell switch takes Y or N"},
+  };
+  for (const auto& [tail, problem] : cases) {
+    SCOPED_TRACE(tail);
+    EXPECT_EQ(wrong_switch(parse_command_line(tail)), problem);
   }
 }
 

@@ -144,7 +144,7 @@ TEST_F(Control, TerminationRequestEndsThroughTheExitSteps) {
   int exits = 0;
   rt().add_exit_step([&] { ++exits; });
   platform::termination_request() = 15;
-  EXPECT_EQ(run([] { when(true); }), 255);
+  EXPECT_EQ(run([] { when(true); }), 128 + 15);  // as the shell reports a SIGTERM
   EXPECT_EQ(exits, 1);
   EXPECT_EQ(platform::termination_request(), 0);
 }

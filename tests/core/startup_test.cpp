@@ -160,7 +160,7 @@ TEST_F(Startup, EveryEndRunsTheExitStepsOnce) {
          platform::termination_request() = SIGTERM;
          when(true);
        },
-       255, kErrNone},
+       128 + SIGTERM, kErrNone},
   };
   const tagset::testing::TempFolder folder("startup");
   ASSERT_TRUE(folder.made());
@@ -206,7 +206,7 @@ TEST_F(Startup, SignalsRaiseTheFlagsThatThePollsActOn) {
   });
   RunOptions with_signals = options;
   with_signals.install_signals = true;
-  EXPECT_EQ(run({}, with_signals), 255);
+  EXPECT_EQ(run({}, with_signals), 128 + SIGTERM);
   EXPECT_EQ(stops, std::vector<std::string>{"Ctrl-Break"});
   EXPECT_TRUE(trace.empty());
   struct sigaction now {};

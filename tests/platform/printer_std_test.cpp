@@ -152,15 +152,37 @@ TEST_F(StandardPrinterTest, FailedCommandJobIsToldAtItsEndAndRetriedWhole) {
   EXPECT_EQ(read("out"), "label one\r\ntwo");
 }
 
-TEST_F(StandardPrinterTest, CommandThatStopsReadingOrExitsNonZeroFails) {
-  for (const char* command : {"|exit 3", "|exit 0", "|head -c 10 > /dev/null"}) {
-    SCOPED_TRACE(command);
-    StandardPrinter p(command);
+TEST_F(StandardPrinterTest, CommandThatStopsReadingOrExitsNonZeroFailsAndSaysWhy) {
+  // The reason: the command, the last line of what it wrote to standard error, and how it ended.
+  const struct {
+    const char* command;
+    const char* reason;
+  } cases[] = {
+      {"|exit 3", "exit 3: exit status 3, before it read the whole job"},
+      {"|exit 0", "exit 0: it stopped reading before the end of the job"},
+      {"|head -c 10 > /dev/null", "head -c 10 > /dev/null: it stopped reading before the end of the job"},
+      {"|cat > /dev/null; printf 'lp: Error - scheduler not responding\\n\\n' >&2; echo lp: No default destination. >&2; exit 1",
+       "cat > /dev/null; printf 'lp: Error - scheduler not responding\\n\\n' >&2; echo lp: No default destination. >&2; "
+       "exit 1: lp: No default destination. (exit status 1)"},
+      {"|cat > /dev/null; printf 'tab\\there\\033[1m' >&2; kill -9 $$", "cat > /dev/null; printf 'tab\\there\\033[1m' >&2; kill -9 $$: "
+       "tab here [1m (ended by signal 9 (Killed))"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    StandardPrinter p(c.command);
     job(p, std::string(1 << 20, 'z'));
     EXPECT_EQ(finished(p).state, JobState::kFailed);
+    EXPECT_EQ(p.failure_reason(), c.reason);
+    EXPECT_TRUE(p.destination().command);
+    EXPECT_EQ(p.destination().name, std::string(c.command + 1));
     p.drop_job();
     EXPECT_EQ(p.wait_job(0).state, JobState::kIdle);
   }
+  // A lot written to standard error does not hold the command up.
+  StandardPrinter chatty("|cat > /dev/null; yes error | head -n 200000 >&2; echo last >&2; exit 2");
+  job(chatty, "x");
+  EXPECT_EQ(finished(chatty).state, JobState::kFailed);
+  EXPECT_EQ(chatty.failure_reason().substr(chatty.failure_reason().size() - 22), ": last (exit status 2)");
 }
 
 TEST_F(StandardPrinterTest, DroppingARunningCommandEndsItAndWhatItStarted) {
@@ -182,6 +204,13 @@ TEST_F(StandardPrinterTest, FileDestinationFailuresAreDeviceErrorsOfTheWrite) {
   EXPECT_FALSE(s.ok);
   EXPECT_EQ(s.device_error, dos::kDeviceNotReady);
   EXPECT_EQ(s.written, 0u);
+  EXPECT_EQ(missing.failure_reason(), dir + "/no/such/folder/lp: No such file or directory");
+  EXPECT_FALSE(missing.destination().command);
+  EXPECT_EQ(missing.destination().name, dir + "/no/such/folder/lp");
+  // A full device: the write takes what it can and says why the rest failed.
+  StandardPrinter full("/dev/full");
+  EXPECT_FALSE(send(full, "x").ok);
+  EXPECT_EQ(full.failure_reason(), "/dev/full: No space left on device");
 }
 
 }  // namespace

@@ -117,12 +117,50 @@ TEST(TerminalPainter, AnOriginMovesEveryCellAndTheCursor) {
   EXPECT_EQ(moves(moved).back(), std::make_pair(7, 22));
 }
 
-TEST(TerminalPainter, MessageReplacesTheDisplayUntilTheNextPaint) {
+TEST(TerminalPainter, MessageIsWrappedToTheTerminalAndReplacesTheDisplayUntilTheNextPaint) {
   TerminalPainter p(true, ColourMode::kColour);
   Screen s;
   p.paint(s);
-  EXPECT_EQ(p.message("too small for us", 9), "\x1b[0m\x1b[?25l\x1b[H\x1b[2Jtoo small");
+  const std::string clear = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  EXPECT_EQ(p.message("too small for us", 5, 40), clear + "\x1b[1;1Htoo small for us");
+  // Word by word into lines of 9; a longer word is cut; lines past the last row are left out.
+  EXPECT_EQ(p.message("too  small for us, unmistakably so", 3, 9),
+            clear + "\x1b[1;1Htoo small\x1b[2;1Hfor us,\x1b[3;1Hunmistaka");
   EXPECT_NE(p.paint(s).find("\x1b[2J"), std::string::npos);
+}
+
+// On a terminal of 24 rows the row left out is not drawn and the rows below it are drawn
+// one row up, the cursor with them; when another row is left out, only the terminal rows
+// that now show something else are drawn again.
+TEST(TerminalPainter, AShortTerminalLeavesOutOneRow) {
+  TerminalPainter p(true, ColourMode::kColour);
+  p.set_short(true);
+  Screen s;
+  for (int r = 0; r < kRows; ++r) s.cells[r][0].ch = static_cast<uint8_t>('A' + r);  // A to Y
+  s.row_left_out = 3;
+  s.cursor_visible = true;
+  s.cursor_row = 10;
+  s.cursor_col = 2;
+  const std::string first = p.paint(s);
+  const auto at = moves(first);
+  ASSERT_EQ(at.size(), 23u + 1u) << "home, one move for each further row, then the cursor";
+  EXPECT_EQ(at.back(), std::make_pair(9, 2));
+  EXPECT_EQ(first.find("\x1b[3;1HC"), std::string::npos);
+  EXPECT_NE(first.find("\x1b[3;1HD"), std::string::npos);
+  EXPECT_NE(first.find("\x1b[24;1HY"), std::string::npos);
+  EXPECT_EQ(first.find("\x1b[25;"), std::string::npos);
+
+  s.row_left_out = 6;  // terminal rows 3 to 5 now show C, D, E
+  EXPECT_EQ(p.paint(s), "\x1b[?25l\x1b[3;1HC\x1b[4;1HD\x1b[5;1HE\x1b[9;2H\x1b[?25h");
+  s.row_left_out = 0;  // none chosen: the last row goes
+  s.cursor_row = 25;
+  const std::string last = p.paint(s);
+  EXPECT_NE(last.find("\x1b[6;1HF"), std::string::npos);
+  EXPECT_NE(last.find("\x1b[24;1HX"), std::string::npos);
+  EXPECT_EQ(moves(last).back(), std::make_pair(24, 2)) << "the cursor stays on the terminal";
+
+  p.set_short(false);
+  EXPECT_NE(p.paint(s).find("\x1b[25;1HY"), std::string::npos);
 }
 
 }  // namespace

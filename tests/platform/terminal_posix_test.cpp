@@ -262,22 +262,63 @@ TEST_F(PosixTerminalTest, EndOfInputClosesAfterTheQueuedKeys) {
 TEST_F(PosixTerminalTest, ASmallTerminalShowsAMessageUntilItIsEnlarged) {
   resize(70, 20);
   PosixTerminal& t = start();
-  EXPECT_NE(output("20)").find("at least 80 x 25 (it is 70 x 20)"), std::string::npos);
+  EXPECT_NE(output("program.").find("\x1b[1;1HPlease make this terminal at least 80 x 24 (it is 70 x 20). Ctrl-C"),
+            std::string::npos);
   Screen s;
   s.cells[2][2].ch = 'M';
   t.present(s);
-  type("x");
+  type("x\x1b");
   uint16_t code = 0;
-  EXPECT_EQ(t.read_key(60, &code), KeyWait::kTimeout) << "keys typed meanwhile are dropped";
+  EXPECT_EQ(t.read_key(100, &code), KeyWait::kTimeout) << "keys typed meanwhile are dropped";
   EXPECT_EQ(output().find('M'), std::string::npos) << "nothing is drawn";
+
+  resize(30, 20);  // narrower: the message is wrapped to fit
+  raise(SIGWINCH);
+  EXPECT_EQ(t.read_key(60, &code), KeyWait::kTimeout);
+  const std::string narrow = output("program.");
+  EXPECT_NE(narrow.find("\x1b[1;1HPlease make this terminal at\x1b[2;1Hleast 80 x 24 (it is 30 x 20)."
+                        "\x1b[3;1HCtrl-C ends the program."),
+            std::string::npos)
+      << ::testing::PrintToString(narrow);
 
   resize(100, 30);
   raise(SIGWINCH);
-  EXPECT_EQ(t.read_key(60, &code), KeyWait::kTimeout);
+  EXPECT_EQ(t.read_key(60, &code), KeyWait::kTimeout) << "nothing typed while it was small comes late";
   const std::string repaint = output("M");
   EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(repaint.find("\x1b[5;11H  M"), std::string::npos) << "centred in 100 x 30";
   EXPECT_EQ(t.cols(), 100);
+}
+
+// Ctrl-C while the message shows ends the program (a termination request), instead of
+// opening a Program Stop screen that no one can see.
+TEST_F(PosixTerminalTest, CtrlCOnASmallTerminalAsksForTheEnd) {
+  resize(79, 24);
+  PosixTerminal& t = start();
+  output("program.");
+  type("\x03");
+  uint16_t code = 0;
+  EXPECT_EQ(t.read_key(10000, &code), KeyWait::kInterrupted);
+  EXPECT_EQ(termination_request(), SIGINT);
+  EXPECT_FALSE(break_flag());
+}
+
+// At 80 x 24 the display is drawn from the top row without its row_left_out.
+TEST_F(PosixTerminalTest, ATerminalOf24RowsLeavesOutTheChosenRow) {
+  resize(80, 24);
+  PosixTerminal& t = start();
+  output();
+  Screen s;
+  for (int r = 0; r < kRows; ++r) s.cells[r][0].ch = static_cast<uint8_t>('A' + r);
+  s.row_left_out = 2;
+  t.present(s);
+  const std::string drawn = output("Y");
+  EXPECT_EQ(drawn.find("Please make"), std::string::npos);
+  EXPECT_NE(drawn.find("\x1b[2;1HC"), std::string::npos) << ::testing::PrintToString(drawn);
+  EXPECT_NE(drawn.find("\x1b[24;1HY"), std::string::npos);
+  EXPECT_EQ(drawn.find('B'), std::string::npos);
+  type("k");
+  EXPECT_EQ(key(), 'k');
 }
 
 // A terminal larger than the display shows it in the middle, and keeps it there when it is

@@ -198,6 +198,10 @@ TEST_F(ConvertingPrinterTest, AnUnwritableFolderFailsTheJobAtItsEndAndLeavesNoFi
   const platform::JobStatus st = p.wait_job(0);
   EXPECT_EQ(st.state, platform::JobState::kFailed);
   EXPECT_EQ(st.device_error, 2);  // not ready: the critical-error dialog's "Printer off-line"
+  // The file is where the job goes, and the system's words say why it failed.
+  EXPECT_EQ(p.destination().name, dir + "/missing/out.pdf");
+  EXPECT_FALSE(p.destination().command);
+  EXPECT_EQ(p.failure_reason(), "cannot write in " + dir + "/missing: No such file or directory");
   p.drop_job();
   EXPECT_EQ(p.wait_job(0).state, platform::JobState::kIdle);
   EXPECT_TRUE(files().empty());
@@ -212,7 +216,10 @@ TEST_F(ConvertingPrinterTest, SettingsThatCannotBeFollowedPrintNothingAndSayWhy)
   bad_offset.offset = "1.5 2";
   OutputSettings bad_format = to_file("out.pdf");
   bad_format.problem = "TRLFORMAT=ps is neither raw nor pdf";
+  OutputSettings bad_font = to_file("out.pdf");
+  bad_font.font = "Nonesuch Grotesque";
   const Case cases[] = {
+      {bad_font, "TRLFONT=\"Nonesuch Grotesque\": no such font is installed (fc-list lists those that are)"},
       {bad_offset, "TRLOFFSET=\"1.5 2\" is not two lengths with units, as \"1.5mm -0.5mm\""},
       {bad_format, "TRLFORMAT=ps is neither raw nor pdf"},
       {to_file("out.pdf", "Avery 5160"),
@@ -229,20 +236,54 @@ TEST_F(ConvertingPrinterTest, SettingsThatCannotBeFollowedPrintNothingAndSayWhy)
 
 TEST_F(ConvertingPrinterTest, TextThatCannotFitSendsNothingAndLeavesAMessage) {
   const std::string xml = dir + "/tiny.xml";
-  std::ofstream(xml) << R"(<Glabels-templates><Template brand="Tiny" part="1" size="Other" width="1in" height="1in">
-    <Label-rectangle id="0" width="0.3in" height="0.25in"><Layout nx="2" ny="1" x0="0" y0="0" dx="0.5in" dy="0"/>
+  std::ofstream(xml) << R"(<Glabels-templates><Template brand="Tiny" part="1" size="Other" width="2in" height="1in">
+    <Label-rectangle id="0" width="1in" height="0.5in"><Layout nx="2" ny="1" x0="0" y0="0" dx="1in" dy="0"/>
     </Label-rectangle></Template></Glabels-templates>)";
   ConvertingPrinter p(to_file("out.pdf", xml), nullptr, positions(), {});
   ASSERT_TRUE(p.problem().empty()) << p.problem();
+  // Two lines fit the 0.5 inch label at 6 pt, five do not: said before anything is printed.
+  EXPECT_EQ(p.labels_fit(2, 10), "");
+  EXPECT_EQ(p.labels_fit(5, 10).substr(0, 53), "The labels do not fit on Tiny 1: 5 lines need 12.3 mm") << p.labels_fit(5, 10);
   p.state_job(JobKind::kLabels);
-  send(p, kTwoLabels);
+  send(p, "\rAnn\n\rOne Road\n\n\n\n\n\rBob\n\r" + std::string(40, 'W') + "\n\n\n\n\n\r\r\r\r");
   p.end_job();
   // The size it would take depends on the installed font's measures.
   const std::string message = p.take_message();
-  EXPECT_EQ(message.substr(0, 68), "The labels do not fit on Tiny 1: 2 lines of up to 8 characters need ") << message;
+  EXPECT_EQ(message.substr(0, 52), "The labels do not fit on Tiny 1: label 2 of 2 needs ") << message;
   EXPECT_EQ(message.substr(message.size() - 15), " pt, below 6 pt") << message;
   EXPECT_EQ(p.take_message(), "");
   EXPECT_EQ(files(), std::vector<std::string>{"tiny.xml"});
+}
+
+TEST_F(ConvertingPrinterTest, ATestSheetIsAJobOfItsOwnWithTheStocksLabelsNumbered) {
+  const std::string xml = dir + "/sheet.xml";
+  std::ofstream(xml) << R"(<Glabels-templates><Template brand="Acme" part="Sheet3" size="Other" width="8in" height="2in">
+    <Label-rectangle id="0" width="2.5in" height="1in"><Layout nx="3" ny="1" x0="0.25in" y0="0.5in" dx="2.5in" dy="0"/>
+    </Label-rectangle></Template></Glabels-templates>)";
+  platform::MemPrinter next;
+  OutputSettings s;
+  s.pdf = true;
+  s.stock = xml;
+  ConvertingPrinter p(s, &next, positions(), {});
+  ASSERT_TRUE(p.problem().empty()) << p.problem();
+  p.state_job(JobKind::kTestSheet);
+  p.begin_job();
+  p.end_job();
+  ASSERT_EQ(next.jobs().size(), 1u);
+  EXPECT_EQ(p.proposed_start(), 1);  // a test sheet uses no labels
+  if (!tagset::testing::have_pdftotext()) return;
+  std::ofstream(dir + "/sheet.pdf", std::ios::binary) << next.jobs()[0];
+  const auto pages = tagset::testing::pdf_words(dir + "/sheet.pdf");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].text(), "1 2 3");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(pages[0].words[static_cast<size_t>(i)].x_mid(), 18 + 180 * i + 90, 0.5) << i;  // centred
+    EXPECT_NEAR(pages[0].words[static_cast<size_t>(i)].y_mid(), 36 + 36, 1) << i;
+  }
+  // The next job is a document again.
+  send(p, "List\r\n\f");
+  p.end_job();
+  ASSERT_EQ(next.jobs().size(), 2u);
 }
 
 TEST_F(ConvertingPrinterTest, AnOffsetThatMovesTextOffThePageSendsNothingAndSaysHowFar) {

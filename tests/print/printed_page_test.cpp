@@ -59,12 +59,10 @@ TEST(PrintedPage, LabelBandsAreSixLinesAndBlankLabelsKeepTheirPlace) {
   const auto fed = label_bands("a\fb");
   ASSERT_EQ(fed.size(), 2u);
   EXPECT_EQ(fed[1].rows, (std::vector<std::string>{" b"}));
-  EXPECT_EQ(text_extent(bands).columns, 6);
-  EXPECT_EQ(text_extent(bands).rows, 4);
 }
 
-TEST(PrintedPage, ALabelJobReadBandByBandOrOnlyMeasuredAgreesWithItsBands) {
-  // A long job is measured first and then read a band at a time, never held whole.
+TEST(PrintedPage, ALabelJobReadBandByBandAgreesWithItsBands) {
+  // A long job is read a band at a time, never held whole.
   const std::vector<std::string> jobs = {
       "\rAnn\n\rStreet\n\rTown\n\rZip\r\n\n\n\r\n\r\n\r\n\r\r\n\n\n\r\n\rBob\r\n\n\n\n\n\r\r\r",
       "a\fb",
@@ -75,10 +73,6 @@ TEST(PrintedPage, ALabelJobReadBandByBandOrOnlyMeasuredAgreesWithItsBands) {
   };
   for (const std::string& job : jobs) {
     const std::vector<PrintedForm> bands = label_bands(job);
-    const BandCount measured = measure_label_bands(job);
-    EXPECT_EQ(measured.labels, static_cast<int>(bands.size())) << job;
-    EXPECT_EQ(measured.extent.columns, text_extent(bands).columns) << job;
-    EXPECT_EQ(measured.extent.rows, text_extent(bands).rows) << job;
     std::vector<std::vector<std::string>> one_by_one;
     for_each_label_band(job, [&one_by_one](PrintedForm&& f) { one_by_one.push_back(f.rows); });
     ASSERT_EQ(one_by_one.size(), bands.size()) << job;

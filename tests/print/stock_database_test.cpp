@@ -17,6 +17,7 @@ namespace tagset::print {
 namespace {
 
 using tagset::testing::template_geometry;
+using tagset::testing::TemplateRect;
 
 std::vector<std::string> installed() { return {tagset::testing::kInstalledTemplates}; }
 
@@ -36,6 +37,8 @@ TEST_F(StockDatabase, StocksHaveTheirTemplatesGeometryInFillOrder) {
   } cases[] = {
       {"Avery 5160", "Avery", "5160", "Avery 5160"},
       {"avery  l7160 ", "Avery", "7160", "Avery L7160"},  // case, blanks, an equivalent part
+      {"avery5160", "Avery", "5160", "Avery 5160"},       // blanks and punctuation do not matter
+      {"Brother DK1201", "Brother", "DK-1201", "Brother DK-1201"},
       {"DYMO 99010", "Dymo", "99010", "Dymo 99010"},
       {"Brother DK-1201", "Brother", "DK-1201", "Brother DK-1201"},  // a markup area instead of a margin
   };
@@ -52,10 +55,16 @@ TEST_F(StockDatabase, StocksHaveTheirTemplatesGeometryInFillOrder) {
     for (size_t i = 0; i < s.cells.size(); ++i) {
       EXPECT_NEAR(s.cells[i].label.x, want.labels[i].x, 1e-6) << c.asked << " cell " << i + 1;
       EXPECT_NEAR(s.cells[i].label.y, want.labels[i].y, 1e-6) << c.asked << " cell " << i + 1;
-      EXPECT_NEAR(s.cells[i].text.x, want.text[i].x, 1e-6) << c.asked << " cell " << i + 1;
-      EXPECT_NEAR(s.cells[i].text.y, want.text[i].y, 1e-6) << c.asked << " cell " << i + 1;
-      EXPECT_NEAR(s.cells[i].text.width, want.text[i].w, 1e-6) << c.asked << " cell " << i + 1;
-      EXPECT_NEAR(s.cells[i].text.height, want.text[i].h, 1e-6) << c.asked << " cell " << i + 1;
+      // The text area: the template's markup, and never nearer the cut than 3.2 mm.
+      const TemplateRect& l = want.labels[i];
+      const TemplateRect& t = want.text[i];
+      const double margin = 3.2 * 72 / 25.4;
+      const double left = std::max(t.x, l.x + margin), top = std::max(t.y, l.y + margin);
+      const double right = std::min(t.x + t.w, l.x + l.w - margin), bottom = std::min(t.y + t.h, l.y + l.h - margin);
+      EXPECT_NEAR(s.cells[i].text.x, left, 1e-6) << c.asked << " cell " << i + 1;
+      EXPECT_NEAR(s.cells[i].text.y, top, 1e-6) << c.asked << " cell " << i + 1;
+      EXPECT_NEAR(s.cells[i].text.width, right - left, 1e-6) << c.asked << " cell " << i + 1;
+      EXPECT_NEAR(s.cells[i].text.height, bottom - top, 1e-6) << c.asked << " cell " << i + 1;
     }
   }
   // The sheet map: Avery 5160 is 3 across and 10 down, cell 8 in row 3, column 2.
@@ -107,14 +116,23 @@ TEST(Stock, TemplatesWhoseTextWouldNotPrintWhereItBelongsAreMendedOrRefused) {
       <Label-rectangle id="0" width="40mm" height="20mm">)" << label << R"(</Label-rectangle></Template></Glabels-templates>)";
     return find_stock(path, {});
   };
-  // A markup area drawn larger than its label: the text area is the label.
+  // A markup area drawn larger than its label: the text area is the label, 3.2 mm inside
+  // its edges.
   const StockLookup wide = stock_of(R"(<Markup-rect x1="-2mm" y1="1mm" w="50mm" h="30mm"/>
       <Layout nx="2" ny="1" x0="5mm" y0="5mm" dx="50mm" dy="0"/>)");
   ASSERT_TRUE(wide.stock) << wide.error;
-  EXPECT_NEAR(wide.stock->cells[1].text.x, 55 * mm, 1e-9);
-  EXPECT_NEAR(wide.stock->cells[1].text.y, 6 * mm, 1e-9);
-  EXPECT_NEAR(wide.stock->cells[1].text.width, 40 * mm, 1e-9);
-  EXPECT_NEAR(wide.stock->cells[1].text.height, 19 * mm, 1e-9);
+  EXPECT_NEAR(wide.stock->cells[1].text.x, 58.2 * mm, 1e-9);
+  EXPECT_NEAR(wide.stock->cells[1].text.y, 8.2 * mm, 1e-9);
+  EXPECT_NEAR(wide.stock->cells[1].text.width, 33.6 * mm, 1e-9);
+  EXPECT_NEAR(wide.stock->cells[1].text.height, 13.6 * mm, 1e-9);
+  // A markup area nearer the edge than 3.2 mm reaches only to there.
+  const StockLookup near = stock_of(R"(<Markup-rect x1="1mm" y1="5mm" w="30mm" h="10mm"/>
+      <Layout nx="1" ny="1" x0="0" y0="0"/>)");
+  ASSERT_TRUE(near.stock) << near.error;
+  EXPECT_NEAR(near.stock->cells[0].text.x, 3.2 * mm, 1e-9);
+  EXPECT_NEAR(near.stock->cells[0].text.y, 5 * mm, 1e-9);
+  EXPECT_NEAR(near.stock->cells[0].text.width, 27.8 * mm, 1e-9);
+  EXPECT_NEAR(near.stock->cells[0].text.height, 10 * mm, 1e-9);
   // Measured to the edge but rounded a little past it: taken.
   EXPECT_TRUE(stock_of(R"(<Layout nx="2" ny="2" x0="10.3mm" y0="5mm" dx="50mm" dy="25mm"/>)").stock);
   // A second row that would fall below the page: refused, by how far.
@@ -123,6 +141,8 @@ TEST(Stock, TemplatesWhoseTextWouldNotPrintWhereItBelongsAreMendedOrRefused) {
             "be printed");
   EXPECT_EQ(stock_of(R"(<Markup-rect x1="41mm" y1="0" w="5mm" h="5mm"/><Layout nx="1" ny="1" x0="0" y0="0"/>)").error,
             "Label stock \"Acme E1\": the template's markup area cannot be used");
+  EXPECT_EQ(stock_of(R"(<Markup-rect x1="0" y1="0" w="3mm" h="20mm"/><Layout nx="1" ny="1" x0="0" y0="0"/>)").error,
+            "Label stock \"Acme E1\": the labels are too small to hold text 3.2 mm inside their edges");
   // A layout listed twice is one set of labels, not two printed over each other.
   const std::string layout = R"(<Layout nx="2" ny="2" x0="5mm" y0="5mm" dx="50mm" dy="22mm"/>)";
   const StockLookup twice = stock_of(layout + layout);
@@ -173,7 +193,8 @@ TEST(Stock, ACustomTemplateFileIsReadWithItsLayoutsInOrder) {
   const double mm = 72 / 25.4;
   EXPECT_NEAR(s.stock->cells[1].label.x, 55 * mm, 1e-9);  // the first layout's second label
   EXPECT_NEAR(s.stock->cells[2].label.y, 30 * mm, 1e-9);  // then the second layout
-  EXPECT_NEAR(s.stock->cells[2].text.x, 7 * mm, 1e-9);
+  EXPECT_NEAR(s.stock->cells[2].text.x, 8.2 * mm, 1e-9);  // the 2 mm markup margin widened to 3.2 mm
+  EXPECT_NEAR(s.stock->cells[2].corner, 1 * mm, 1e-9);
   EXPECT_EQ(s.stock->map_columns, 2);
   EXPECT_EQ(s.stock->map_rows, 2);
 

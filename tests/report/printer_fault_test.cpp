@@ -1,4 +1,5 @@
 // Printer faults answered in the critical-error dialog.
+#include "core/errors.h"
 #include "core/program_end.h"
 #include "platform/dos_error.h"
 #include "tests/report/fixture.h"
@@ -73,7 +74,7 @@ TEST_F(ReportTest, IgnorePassesTheWriteAsDone) {
   EXPECT_EQ(get_long(l.line), 4);
 }
 
-TEST_F(ReportTest, AbortEndsTheProgramWithCode71) {
+TEST_F(ReportTest, AbortEndsTheProgramWithError71AndExitStatus3) {
   List l = make_list(0);
   open_report(l.report);
   printer.fail_next(1);
@@ -82,7 +83,7 @@ TEST_F(ReportTest, AbortEndsTheProgramWithCode71) {
     print_items(l, 1, 1);
     FAIL() << "the program did not end";
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exit_code, 0);
+    EXPECT_EQ(end.exit_code, kExitAborted);
   }
   EXPECT_EQ(error_code(), 71);
   EXPECT_EQ(printer.jobs_ended(), 1);  // the print job ends with the program

@@ -124,8 +124,14 @@ TEST_F(EntryTest, DigitsOnlyForNumberVariables) {
 // staying at its start; the key typed next is the field's like any other: a letter goes
 // in (it used to be swallowed, "Pets" becoming "ets"), Esc leaves.
 TEST_F(EntryTest, RequiredFieldSaysWhyAndTakesTheNextKey) {
+  // Both windows are declared first: an open screen points into the area, which
+  // declaring more may move.
   const Operand var = b.string_var(10);
-  open_screen(one_field(var, 10, kOptRequired | kOptOverwrite));
+  const Operand single = one_field(var, 10, kOptRequired | kOptOverwrite);
+  const Operand other = b.string_var(10, "KEEP");
+  const Operand pic = picture(string_picture(10)), blank = b.string_var(10);
+  const Operand pair = two_fields(other, blank, pic, kOptRequired);
+  open_screen(single);
   term.push_key(kEnter);
   term.push_hook([](platform::MemTerminal& t) {
     EXPECT_EQ(t.text(6, 12, 10), "Required  ");
@@ -146,9 +152,7 @@ TEST_F(EntryTest, RequiredFieldSaysWhyAndTakesTheNextKey) {
   EXPECT_EQ(term.script_left(), 0u);
 
   // Refused again, then Esc: the field is left backward as from a blank field.
-  const Operand other = b.string_var(10, "KEEP");
-  const Operand pic = picture(string_picture(10)), blank = b.string_var(10);
-  open_screen(two_fields(other, blank, pic, kOptRequired));
+  open_screen(pair);
   select_field_ref(2);
   term.push_keys({kEnter, kEsc, kEnter});  // the Esc goes back to field 1, which Enter completes
   EXPECT_EQ(accept_field(), 1);

@@ -1,6 +1,8 @@
 // Help windows: files of both formats, placement, hot spots, links, history, messages.
 #include "screen/help.h"
 
+#include <cstdlib>
+
 #include "platform/bytes.h"
 #include "screen/entries.h"
 #include "screen/fields.h"
@@ -63,6 +65,36 @@ TEST_F(HelpTest, MessagesWhenThereIsNoHelp) {
   EXPECT_EQ(row(10, 20, 40), std::string(40, ' '));  // the screen is back
   EXPECT_EQ(get_text(var), "VALUE ");
   EXPECT_EQ(term.bells(), 1);  // the error tone
+
+  // Below the message, the folders that were looked in: the file's own, then the PATH's.
+  const char* path = std::getenv("PATH");
+  const std::string old_path = path != nullptr ? path : "";
+  const std::string long_folder = "/" + std::string(90, 'x');
+  ::setenv("PATH", ("/opt/a::/usr/bin/:" + long_folder).c_str(), 1);
+  std::vector<std::string> box;
+  select_field_ref(1);
+  term.push_key(kF1);
+  term.push_hook([&](platform::MemTerminal& t) {
+    for (int row_no = 12; row_no <= 18; ++row_no) box.push_back(t.text(row_no, 2, 78));
+  });
+  term.push_keys({kEsc, kEnter});
+  accept_field();
+  ::setenv("PATH", old_path.c_str(), 1);
+  const std::string side = "\xB3", line(76, '\xC4');
+  auto padded = [](std::string text, size_t width) {
+    text.resize(width, ' ');
+    return text;
+  };
+  const std::vector<std::string> expected = {
+      "\xDA" + line + "\xBF",
+      side + padded("TAGHELP.HLP is in none of these folders:", 76) + side,
+      side + padded("  .", 76) + side,
+      side + padded("  /opt/a", 76) + side,
+      side + padded("  /usr/bin", 76) + side,
+      side + "  ..." + std::string(71, 'x') + side,
+      "\xC0" + line + "\xD9",
+  };
+  EXPECT_EQ(box, expected) << dump();
 
   // A file whose signature is neither format's is no help either.
   files.files["TAGHELP.HLP"] = {0x12, 0x34, 0x10, 0, 0, 0, 0, 0};

@@ -126,6 +126,38 @@ TEST_F(WindowsTest, CriticalErrorForThePrinter) {
   EXPECT_EQ(r.ui.critical_error(e), CriticalAnswer::kIgnore);
 }
 
+// The printer's reason stands between the error and the answers, which move down for it;
+// what is too long for three lines is cut, and the whole window is put back after.
+TEST_F(WindowsTest, CriticalErrorForThePrinterWithItsReason) {
+  CriticalError e;
+  e.error = 2;
+  e.device_name = "PRN     ";
+  e.reason = "lp -d labels: lp: The printer or class does not exist. (exit status 1)";
+  term.push_hook([](platform::MemTerminal& t) {
+    expect_box(t, 7, 12, 11, 54, true);
+    EXPECT_EQ(t.text(10, 14, 16), "Printer off-line");
+    EXPECT_EQ(t.text(11, 14, 50), "lp -d labels: lp: The printer or class does not   ");
+    EXPECT_EQ(t.text(12, 14, 50), "exist. (exit status 1)                            ");
+    EXPECT_EQ(t.text(13, 14, 7), "Action:");
+    EXPECT_EQ(t.text(13, 30, 33), "(R)etry  - After correcting error");
+    EXPECT_EQ(t.text(16, 30, 33), "(I)gnore - Error is not important");
+    EXPECT_EQ(t.screen().cursor_row, 13);
+  });
+  term.push_key('f');
+  EXPECT_EQ(r.ui.critical_error(e), CriticalAnswer::kFail);
+  for (int row_number = 7; row_number <= 18; ++row_number) EXPECT_EQ(row(row_number), std::string(80, '.'));
+  // UTF-8 shown in code page 437; a long reason in three lines, the last cut with "...".
+  e.reason = "/srv/\xC3\xA9tiquettes/" + std::string(200, 'x') + ": Permission denied";
+  term.push_hook([](platform::MemTerminal& t) {
+    EXPECT_EQ(t.text(11, 14, 50), "/srv/\x82tiquettes/" + std::string(34, 'x'));
+    EXPECT_EQ(t.text(12, 14, 50), std::string(50, 'x'));
+    EXPECT_EQ(t.text(13, 14, 50), std::string(47, 'x') + "...");
+    EXPECT_EQ(t.text(14, 14, 7), "Action:");
+  });
+  term.push_key('r');
+  EXPECT_EQ(r.ui.critical_error(e), CriticalAnswer::kRetry);
+}
+
 TEST_F(WindowsTest, CriticalErrorForADisk) {
   CriticalError e;
   e.error = 0;
@@ -141,7 +173,7 @@ TEST_F(WindowsTest, CriticalErrorForADisk) {
   EXPECT_EQ(r.ui.critical_error(e), CriticalAnswer::kRetry);
   EXPECT_EQ(term.bells(), 1);  // only 'z'; F and I are ignored silently
   term.push_key('a');
-  expect_end(0, [&] { r.ui.critical_error(e); });
+  expect_end(kExitAborted, [&] { r.ui.critical_error(e); });
   EXPECT_EQ(r.error, kErrCriticalErrorAbort);
 }
 

@@ -195,8 +195,10 @@ bool finish(const Pending& p, HelpTopic& t, HelpSourceError& err) {
   t.fixed = p.fixed;
   t.row = p.row;
   t.col = p.col;
-  // Too many rows: the first row that does not fit is the one at fault.
-  const int room = std::min(t.height, 25) - 2;
+  // Too many rows: the first row that does not fit is the one at fault. A window stays
+  // within 23 of the screen's 25 rows, so that on a terminal of 24 rows a row around it
+  // can be left out instead of its title.
+  const int room = std::min(t.height, 23) - 2;
   if (text_rows > room && room >= 0) {
     err = {p.rows[static_cast<std::size_t>(room)].line, "topic " + p.name + " has " + std::to_string(text_rows) +
                                                             " text rows; the window holds " + std::to_string(room)};

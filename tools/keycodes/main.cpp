@@ -57,6 +57,7 @@ void draw(Screen& s, const std::deque<std::string>& log) {
   int row = kLogTop;
   for (const std::string& l : log) put(s, row++, 3, l, text);
   s.cursor_visible = false;
+  s.row_left_out = kLogTop + kLogRows;  // a blank row below the log, on a terminal of 24 rows
 }
 
 int run_plain() {

@@ -4,7 +4,10 @@
 #include <climits>
 #include <string_view>
 
+#include "platform/escaped_text.h"
+#include "schema/countries.h"
 #include "tools/tagdata/commands.h"
+#include "platform/version.h"
 #include "tools/tagdata/encoding.h"
 
 namespace tagset::tagdata {
@@ -15,10 +18,12 @@ constexpr std::string_view kUsage =
     "usage: tagdata export names|categories|returns [--order key|record] [-o FILE]\n"
     "       tagdata import names|categories|returns FILE [--skip-bad] [--strict]\n"
     "              [--create-categories] [--encoding cp1252|latin1|utf-8]\n"
+    "              [--home-country COUNTRY]\n"
     "       tagdata check [FOLDER]\n"
     "       tagdata rebuild [FOLDER]\n"
     "       tagdata duplicates\n"
     "       tagdata merge KEEP DROP [--anyway]\n"
+    "       tagdata -h | --help | --version\n"
     "Each subcommand explains itself with --help.\n";
 
 constexpr std::string_view kExportHelp =
@@ -37,24 +42,38 @@ constexpr std::string_view kExportHelp =
 constexpr std::string_view kImportHelp =
     "usage: tagdata import names|categories|returns FILE [--skip-bad] [--strict]\n"
     "              [--create-categories] [--encoding cp1252|latin1|utf-8]\n"
-    "Adds every row of the CSV file or every card of the vCard file (.vcf: versions\n"
-    "2.1, 3.0, 4.0) FILE to the file in the current folder, through the same shared\n"
-    "access as the program, so stations may go on working meanwhile.\n"
+    "              [--home-country COUNTRY]\n"
+    "Adds every row of the CSV file or every card of the vCard file (versions 2.1, 3.0,\n"
+    "4.0; told by its content, BEGIN:VCARD) FILE to the file in the current folder,\n"
+    "through the same shared access as the program, so stations may go on working.\n"
     "A CSV file's first row names the columns: as export writes them, or as address\n"
-    "books export contacts (First Name, Last Name, Home Street, Address 1 - City,\n"
-    "Phone 1 - Value, Labels, Categories, ...); other columns are left out and listed.\n"
+    "books export contacts in English, German, French or Spanish (First Name, Nachname,\n"
+    "Home Street, Rue (domicile), Address 1 - Formatted, Phone 1 - Value, Labels,\n"
+    "Categories, ...); other columns are left out and listed, and one that looks like\n"
+    "a part of the address no known column gives is refused, naming it.\n"
     "Fields are separated by commas, semicolons or tabs (as the header line shows).\n"
-    "A UTF-16 file (with its byte order mark) is read as such; others are UTF-8.\n"
+    "A UTF-16 file is read as such; others are UTF-8 unless --encoding says otherwise.\n"
+    "A person from an address book comes in with a name and an address, or is listed\n"
+    "and skipped. Letters the program's character set lacks are written in their\n"
+    "closest form (Lukasz for Łukasz, Greek and Cyrillic romanised) and each record so\n"
+    "changed is listed with its before and after; a state's name becomes its code; a\n"
+    "country other than the home country goes on the last free address line; a phone\n"
+    "that cannot be stored (abroad, letters, too long) is left out and listed.\n"
     "Every row is checked first: with any problem nothing is written and each problem\n"
-    "is listed as FILE:LINE: column: message (exit code 1). Cards without an address\n"
-    "are listed and skipped. Category names (vCard CATEGORIES, CSV Labels or\n"
-    "Categories) are matched to the names in CATEGORY.DAT regardless of case.\n"
+    "is listed as FILE:LINE: column: message (exit code 1). Category names (vCard\n"
+    "CATEGORIES, CSV Labels or Categories) are matched to the names in CATEGORY.DAT\n"
+    "regardless of case.\n"
     "  --skip-bad           import the good rows and list the others (exit code 1 if any).\n"
-    "  --strict             refuse a CSV file with a column that is not known.\n"
+    "  --strict             refuse what would be changed or left out instead: a column\n"
+    "                       that is not known, letters written plainer, a phone or state\n"
+    "                       that cannot be stored.\n"
     "  --create-categories  add the category names that no category has, with the next\n"
     "                       free numbers (otherwise they are listed and left out).\n"
     "  --encoding NAME      the file is cp1252 (Windows-1252), latin1 (ISO 8859-1) or\n"
-    "                       utf-8 (the default).\n";
+    "                       utf-8 (the default).\n"
+    "  --home-country C     the country the list is for, by name or code (default: the\n"
+    "                       locale's, US when it names none): addresses in it get no\n"
+    "                       country line.\n";
 
 constexpr std::string_view kCheckHelp =
     "usage: tagdata check [FOLDER]\n"
@@ -102,7 +121,7 @@ bool wants_help(const std::vector<std::string>& a) {
 }
 
 int usage(Io& io, std::string_view help, std::string_view problem) {
-  io.err << "tagdata: " << problem << "\n" << help;
+  io.err << "tagdata: " << platform::escaped(problem) << "\n" << help;
   return kExitUsage;
 }
 
@@ -111,7 +130,7 @@ int in_folder(Io& io, const std::string& folder, const std::function<int()>& com
   if (folder.empty()) return command();
   char here[PATH_MAX];
   if (::getcwd(here, sizeof here) == nullptr || ::chdir(folder.c_str()) != 0) {
-    io.err << "tagdata: cannot enter " << folder << "\n";
+    io.err << "tagdata: cannot enter " << platform::escaped(folder) << "\n";
     return 1;
   }
   const int rc = command();
@@ -178,6 +197,9 @@ int import_main(const std::vector<std::string>& a, Io& io) {
     } else if (a[i] == "--encoding" && i + 1 < a.size()) {
       options.encoding = encoding_named(a[++i]);
       if (options.encoding.empty()) return usage(io, kImportHelp, "unknown encoding " + a[i]);
+    } else if (a[i] == "--home-country" && i + 1 < a.size()) {
+      options.home_country = schema::find_country(a[++i]);
+      if (options.home_country.empty()) return usage(io, kImportHelp, "no country is named " + a[i]);
     } else if (path.empty() && a[i].substr(0, 1) != "-") {
       path = a[i];
     } else {
@@ -196,6 +218,10 @@ int tagdata_main(const std::vector<std::string>& args, Io& io) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (sub == "--help" || sub == "-h" || sub == "help") {
     io.out << kUsage;
+    return 0;
+  }
+  if (sub == "--version") {
+    io.out << "tagdata " << platform::program_version() << "\n";
     return 0;
   }
   struct Sub {

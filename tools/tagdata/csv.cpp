@@ -21,7 +21,13 @@ char detect_separator(std::string_view text) {
 
 std::vector<CsvRow> read_csv(std::string_view text, std::vector<CsvProblem>* problems, char separator) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  auto crlf_at = [&](size_t at) { return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n'; };
+  // The length of the line end at `at`, 0 for none: LF, CR LF, or CR CR LF (and more
+  // CRs) as a file saved twice through a line-end conversion has them.
+  auto line_end_at = [&](size_t at) -> size_t {
+    size_t n = at;
+    while (n < text.size() && text[n] == '\r') ++n;
+    return n < text.size() && text[n] == '\n' ? n + 1 - at : 0;
+  };
   std::vector<CsvRow> rows;
   size_t i = 0;
   int line = 1;
@@ -29,8 +35,8 @@ std::vector<CsvRow> read_csv(std::string_view text, std::vector<CsvProblem>* pro
     CsvRow row;
     row.line = line;
     // A line with nothing on it is no row.
-    if (text[i] == '\n' || crlf_at(i)) {
-      i += text[i] == '\r' ? 2 : 1;
+    if (const size_t end = line_end_at(i)) {
+      i += end;
       ++line;
       continue;
     }
@@ -40,6 +46,23 @@ std::vector<CsvRow> read_csv(std::string_view text, std::vector<CsvProblem>* pro
       if (reported) return;
       problems->push_back({line, std::move(message)});
       reported = true;
+    };
+    // The rest of an unquoted field, or what follows a quoted one, up to the next
+    // separator or line end; carriage returns that end no line are kept, a run at once.
+    auto take_to_end = [&](std::string& field, bool after_quote) {
+      while (i < text.size() && text[i] != separator && text[i] != '\n') {
+        if (text[i] == '\r') {
+          size_t n = i;
+          while (n < text.size() && text[n] == '\r') ++n;
+          if (n < text.size() && text[n] == '\n') break;
+          if (after_quote) report("a carriage return after a closing quote without a line feed");
+          field.append(text.substr(i, n - i));
+          i = n;
+          continue;
+        }
+        if (after_quote) report("text after a closing quote");
+        field += text[i++];
+      }
     };
     while (!row_done) {
       std::string field;
@@ -67,13 +90,9 @@ std::vector<CsvRow> read_csv(std::string_view text, std::vector<CsvProblem>* pro
         }
         // Anything between the closing quote and the next separator or line end is kept
         // but reported; a carriage return ends the line only with its line feed.
-        while (i < text.size() && text[i] != separator && text[i] != '\n' && !crlf_at(i)) {
-          report(text[i] == '\r' ? "a carriage return after a closing quote without a line feed"
-                                  : "text after a closing quote");
-          field += text[i++];
-        }
+        take_to_end(field, true);
       } else {
-        while (i < text.size() && text[i] != separator && text[i] != '\n' && !crlf_at(i)) field += text[i++];
+        take_to_end(field, false);
       }
       row.fields.push_back(std::move(field));
       if (i >= text.size()) {
@@ -81,7 +100,7 @@ std::vector<CsvRow> read_csv(std::string_view text, std::vector<CsvProblem>* pro
       } else if (text[i] == separator) {
         ++i;
       } else {
-        i += text[i] == '\r' ? 2 : 1;
+        i += line_end_at(i);
         ++line;
         row_done = true;
       }

@@ -1,7 +1,8 @@
 // CSV as spreadsheets write it (RFC 4180): fields separated by commas (or, as many
 // locales save it, semicolons or tabs), a field in double quotes may hold separators,
 // line breaks and doubled quotes. Lines end with CR LF or LF when read; written rows
-// use commas and end with CR LF.
+// use commas and end with CR LF; CR CR LF (a file whose line ends were converted twice)
+// ends a line too.
 #pragma once
 #include <string>
 #include <string_view>

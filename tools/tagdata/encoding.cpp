@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
@@ -95,11 +96,38 @@ bool to_utf8(std::string_view bytes, const std::string& encoding, std::string* o
   return ok;
 }
 
-bool is_utf16(std::string_view bytes) { return bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF"; }
+namespace {
+
+enum class Utf16 { kNo, kLittle, kBig };
+
+bool has_bom(std::string_view bytes) { return bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF"; }
+
+Utf16 utf16_form(std::string_view bytes) {
+  if (bytes.substr(0, 2) == "\xFF\xFE") return Utf16::kLittle;
+  if (bytes.substr(0, 2) == "\xFE\xFF") return Utf16::kBig;
+  // Without a byte order mark: mostly pairs of a zero and a non-zero byte, the zero on
+  // one side only. UTF-8 and the single-byte sets hold no zero bytes at all.
+  constexpr size_t kLook = 512, kFewestPairs = 8;
+  const size_t pairs = std::min(bytes.size(), kLook) / 2;
+  if (pairs < kFewestPairs) return Utf16::kNo;
+  size_t zero_first = 0, zero_second = 0;
+  for (size_t i = 0; i < pairs; ++i) {
+    const bool a = bytes[2 * i] == '\0', b = bytes[2 * i + 1] == '\0';
+    zero_first += a && !b;
+    zero_second += b && !a;
+  }
+  if (zero_first * 10 >= pairs * 7 && zero_second * 20 <= pairs) return Utf16::kBig;
+  if (zero_second * 10 >= pairs * 7 && zero_first * 20 <= pairs) return Utf16::kLittle;
+  return Utf16::kNo;
+}
+
+}  // namespace
+
+bool is_utf16(std::string_view bytes) { return utf16_form(bytes) != Utf16::kNo; }
 
 bool file_to_utf8(std::string_view bytes, const std::string& encoding, std::string* out, CsvProblem* problem) {
-  if (is_utf16(bytes))
-    return utf16_to_utf8(bytes.substr(2), bytes[0] == '\xFE', out, problem);
+  if (const Utf16 form = utf16_form(bytes); form != Utf16::kNo)
+    return utf16_to_utf8(bytes.substr(has_bom(bytes) ? 2 : 0), form == Utf16::kBig, out, problem);
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   return to_utf8(bytes, encoding, out, problem);
 }

@@ -1,19 +1,20 @@
 // tagdata import: every row of a CSV or vCard file checked, then added through SHARE
 // and ADD.
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <set>
-#include <sstream>
 
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "files/statements.h"
+#include "format/blanks.h"
 #include "platform/cp437.h"
+#include "platform/escaped_text.h"
 #include "schema/category_numbers.h"
+#include "schema/countries.h"
+#include "schema/field_widths.h"
 #include "tools/tagdata/commands.h"
+#include "tools/tagdata/import_bytes.h"
 #include "tools/tagdata/import_file.h"
 #include "tools/tagdata/rows.h"
 #include "tools/tagdata/text.h"
@@ -21,6 +22,8 @@
 namespace tagset::tagdata {
 
 namespace {
+
+using platform::escaped;
 
 void fill_record(const Table& t, const Operand record, const Prepared& p) {
   clear(record);
@@ -83,7 +86,7 @@ bool add_new_categories(Io& io, const Files& f, std::vector<NewCategory>& made, 
       }
       const int n = next_free_number(cats);
       if (n == 0 || tries > schema::kHighestCategory) {
-        io.err << "tagdata: no category number is free for " << platform::cp437::to_utf8(c.name)
+        io.err << "tagdata: no category number is free for " << escaped(platform::cp437::to_utf8(c.name))
                << "; nothing was imported\n";
         return false;
       }
@@ -103,7 +106,8 @@ bool add_new_categories(Io& io, const Files& f, std::vector<NewCategory>& made, 
       c.number = n;
       cats.numbers[n] = 0;
       cats.by_name[c.name] = n;
-      io.out << "tagdata: category " << n << " " << platform::cp437::to_utf8(c.name) << " added to CATEGORY.DAT\n";
+      io.out << "tagdata: category " << n << " " << escaped(platform::cp437::to_utf8(c.name))
+             << " added to CATEGORY.DAT\n";
     }
   }
   return true;
@@ -114,10 +118,27 @@ std::string counted(size_t n, bool vcard) {
   return std::to_string(n) + (vcard ? " card" : " row") + (n == 1 ? "" : "s");
 }
 
-// Lists `ps` as FILE:LINE: column: message.
+// Lists `ps` as FILE:LINE: column: message, with what came from the file escaped.
 void list_problems(Io& io, const std::string& path, const std::vector<Problem>& ps) {
-  for (const Problem& p : ps) io.err << path << ":" << p.line << ": " << p.column << ": " << p.message << "\n";
+  for (const Problem& p : ps)
+    io.err << escaped(path) << ":" << p.line << ": " << escaped(p.column) << ": " << escaped(p.message) << "\n";
 }
+
+// The country and language of the user's locale, as the environment names it.
+schema::LocaleParts user_locale() {
+  for (const char* name : {"LC_ALL", "LC_ADDRESS", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return schema::locale_parts(value);
+  }
+  return {};
+}
+
+// What an import skipped and left out, for its last line.
+struct Tally {
+  size_t blank_rows = 0;  // CSV rows of nothing but empty fields
+  size_t no_name = 0, no_address = 0;
+  size_t rewritten = 0;   // good entries written in plainer characters
+};
 
 struct Written {
   size_t added = 0;
@@ -162,25 +183,37 @@ Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Pre
 }
 
 // The write step: the checked rows added in one transaction (a data file that is not
-// there yet is made first); the problems found so far and the rows another station's
-// adds made duplicates are listed. Returns the exit code.
+// there yet is made first, and only when there is something to add); the problems found
+// so far and the rows another station's adds made duplicates are listed. Returns the
+// exit code.
 int add_rows(Io& io, const Files& f, const Table& t, Which which, const std::vector<Prepared>& good, bool absent,
-             std::vector<Problem>& problems, size_t bad_rows, size_t blank_rows, const std::string& path,
+             std::vector<Problem>& problems, size_t bad_rows, const Tally& tally, const std::string& path,
              bool vcard) {
-  auto report = [&](const std::vector<Problem>& ps) { list_problems(io, path, ps); };
-  if (absent && !good.empty()) {
-    if (uint16_t e = open_shared(t.file, true)) {
-      io.err << "tagdata: " << t.data_file << ": " << error_text(e) << "\n";
-      return 1;
-    }
-  }
+  Written w;
   std::vector<Problem> late;
-  const Written w = write_rows(io, t, record_of(which, f), good, vcard, &late);
-  files::CLOSE(t.file);
+  if (!(absent && good.empty())) {
+    if (absent) {
+      if (uint16_t e = open_shared(t.file, true)) {
+        io.err << "tagdata: " << t.data_file << ": " << error_text(e) << "\n";
+        return 1;
+      }
+    }
+    w = write_rows(io, t, record_of(which, f), good, vcard, &late);
+    files::CLOSE(t.file);
+  }
   problems.insert(problems.end(), late.begin(), late.end());
-  report(problems);
+  list_problems(io, path, problems);
   io.out << "tagdata: " << w.added << (w.added == 1 ? " record" : " records") << " added to " << t.data_file;
-  if (blank_rows) io.out << " (" << blank_rows << " empty " << (blank_rows == 1 ? "row" : "rows") << " skipped)";
+  if (tally.blank_rows)
+    io.out << " (" << tally.blank_rows << " empty " << (tally.blank_rows == 1 ? "row" : "rows") << " skipped)";
+  const size_t skipped = tally.no_name + tally.no_address;
+  if (skipped) {
+    io.out << " (" << counted(skipped, vcard) << " skipped:";
+    if (tally.no_address) io.out << " " << tally.no_address << " without an address";
+    if (tally.no_name) io.out << (tally.no_address ? "," : "") << " " << tally.no_name << " without a name";
+    io.out << ")";
+  }
+  if (tally.rewritten) io.out << " (" << tally.rewritten << " written in plainer characters)";
   if (w.there)
     io.out << " (" << counted(w.there, vcard) << (w.there == 1 ? " is" : " are")
            << " in the file already, as they stand: not added again)";
@@ -196,21 +229,20 @@ int add_rows(Io& io, const Files& f, const Table& t, Which which, const std::vec
 }  // namespace
 
 int import_command(Io& io, Which which, const std::string& path, const ImportOptions& options) {
-  // A folder opens as a file would and reads as an empty one: say what it is.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    io.err << "tagdata: cannot read " << path << ": is a folder\n";
+  std::string bytes, why;
+  if (!read_import_bytes(path, &bytes, &why)) {
+    io.err << "tagdata: " << escaped(why) << "\n";
     return 1;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    io.err << "tagdata: cannot read " << path << ": " << std::strerror(errno) << "\n";
-    return 1;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string bytes = buffer.str();
   const bool skip_bad = options.skip_bad;
+  const schema::LocaleParts locale = user_locale();
+  CheckOptions check;
+  check.create_categories = options.create_categories;
+  check.strict = options.strict;
+  check.home_country = !options.home_country.empty() ? options.home_country
+                       : !locale.country.empty()    ? locale.country
+                                                    : "US";
+  check.language = locale.language.empty() ? "en" : locale.language;
 
   auto report = [&](const std::vector<Problem>& ps) { list_problems(io, path, ps); };
 
@@ -224,8 +256,8 @@ int import_command(Io& io, Which which, const std::string& path, const ImportOpt
       return 1;
     }
     if (!file.left_out.empty()) {
-      io.err << "tagdata: " << path << ": columns left out:";
-      for (size_t i = 0; i < file.left_out.size(); ++i) io.err << (i ? ", " : " ") << file.left_out[i];
+      io.err << "tagdata: " << escaped(path) << ": columns left out:";
+      for (size_t i = 0; i < file.left_out.size(); ++i) io.err << (i ? ", " : " ") << escaped(file.left_out[i]);
       io.err << "\n";
     }
 
@@ -236,29 +268,37 @@ int import_command(Io& io, Which which, const std::string& path, const ImportOpt
     Categories cats;
     if (which != Which::kReturns && !(which == Which::kNames ? no_categories : absent)) cats = read_categories(f.cat);
 
-    RowChecker checker(t, cats, options.create_categories);
+    check.kind = file.vcard ? "card" : "row";
+    RowChecker checker(t, cats, check);
     std::vector<Prepared> good;
     std::vector<Problem> notes = file.notes;
     problems = file.bad;
     size_t bad_rows = file.bad_rows;
-    const size_t blank_rows = file.blank_rows;
+    Tally tally;
+    tally.blank_rows = file.blank_rows;
     for (const Entry& e : file.entries) {
       Prepared p;
-      if (checker.check(e, &p, &problems, &notes)) {
-        good.push_back(std::move(p));
-      } else {
-        ++bad_rows;
+      switch (checker.check(e, &p, &problems, &notes)) {
+        case Verdict::kGood: good.push_back(std::move(p)); break;
+        case Verdict::kBad: ++bad_rows; break;
+        case Verdict::kSkipped: ++(trim_white_space(e.values[0]).empty() ? tally.no_name : tally.no_address); break;
       }
     }
+    tally.rewritten = checker.rewritten();
     std::stable_sort(notes.begin(), notes.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
     report(notes);
     if (!checker.unknown_categories().empty()) {
-      io.err << "tagdata: no category is named";
-      size_t k = 0;
-      for (const auto& [name, uses] : checker.unknown_categories())
-        io.err << (k++ ? ", " : " ") << platform::cp437::to_utf8(name) << " (" << uses
-               << (uses == 1 ? " entry)" : " entries)");
-      io.err << "; left out (--create-categories makes them)\n";
+      // Names that --create-categories would make, and names too long to be made.
+      std::string can, cannot;
+      for (const auto& [name, uses] : checker.unknown_categories()) {
+        std::string& to = name.size() > schema::kCategoryNameWidth ? cannot : can;
+        to += (to.empty() ? " " : ", ") + escaped(platform::cp437::to_utf8(name)) + " (" + std::to_string(uses) +
+              (uses == 1 ? " entry)" : " entries)");
+      }
+      if (!can.empty()) io.err << "tagdata: no category is named" << can << "; left out (--create-categories makes them)\n";
+      if (!cannot.empty())
+        io.err << "tagdata: no category is named" << cannot << "; left out (a category name has at most "
+               << int{schema::kCategoryNameWidth} << " characters)\n";
     }
     std::vector<Problem> no_number;
     checker.check_new_categories(&no_number);
@@ -279,7 +319,7 @@ int import_command(Io& io, Which which, const std::string& path, const ImportOpt
       for (int64_t& n : p.number)
         if (n < 0 && t.which == Which::kNames) n = checker.new_categories()[static_cast<size_t>(-1 - n)].number;
 
-    return add_rows(io, f, t, which, good, absent, problems, bad_rows, blank_rows, path, file.vcard);
+    return add_rows(io, f, t, which, good, absent, problems, bad_rows, tally, path, file.vcard);
   });
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 void read_vcard_file(const Table& t, std::string_view bytes, const ImportOptions& o, ImportFile* f) {
   // A UTF-16 file is decoded whole; otherwise each value is decoded from its own
-  // CHARSET, or the file's encoding.
+  // CHARSET, or the file's encoding: the one named, else the one the file declares.
   std::string text;
   CsvProblem why;
   const bool utf16 = is_utf16(bytes);
@@ -32,25 +32,17 @@ void read_vcard_file(const Table& t, std::string_view bytes, const ImportOptions
     f->file_problems.push_back({1, "file", "a vCard file holds people: import it as names or returns"});
     return;
   }
-  std::vector<CsvProblem> problems;
-  const std::vector<Vcard> cards = read_vcards(text, &problems);
-  for (const CsvProblem& p : problems) f->file_problems.push_back({p.line, "file", p.message});
-  if (cards.empty() && problems.empty()) f->file_problems.push_back({1, "file", "the file holds no card"});
-  for (const Vcard& card : cards) {
-    Entry e;
-    std::vector<Problem> card_problems;
-    const bool has_address = vcard_entry(t, card, utf16 ? "" : o.encoding, !utf16, &e, &card_problems);
-    if (!card_problems.empty()) {
-      f->bad.insert(f->bad.end(), card_problems.begin(), card_problems.end());
-      ++f->bad_rows;
-    } else if (!has_address) {
-      const std::string& name = e.values[0];
-      const std::string who = name.empty() ? std::string("a card") : name;
-      f->notes.push_back({card.line, "card", who + " has no address; skipped"});
-    } else {
-      f->entries.push_back(std::move(e));
-    }
+  std::string encoding = utf16 ? "" : o.encoding;
+  if (encoding.empty() && !utf16) {
+    const std::string declared = declared_encoding(text);
+    encoding = encoding_named(declared);
+    if (encoding.empty()) encoding = upper_ascii(declared);
   }
+  std::vector<CsvProblem> outside;
+  const std::vector<Vcard> cards = read_vcards(text, &outside);
+  for (const CsvProblem& p : outside) f->notes.push_back({p.line, "file", p.message});
+  if (cards.empty()) f->file_problems.push_back({1, "file", "the file holds no card"});
+  for (const Vcard& card : cards) f->entries.push_back(vcard_entry(t, card, encoding, !utf16));
 }
 
 void read_csv_file(const Table& t, std::string_view bytes, const ImportOptions& o, ImportFile* f) {
@@ -67,7 +59,7 @@ void read_csv_file(const Table& t, std::string_view bytes, const ImportOptions& 
     f->file_problems.push_back({1, "header", "the file is empty; the first row must name the columns"});
     return;
   }
-  const HeaderMap header(t, rows.front(), o.strict, &f->file_problems);
+  const HeaderMap header(t, rows.front(), o.strict, o.skip_bad, &f->file_problems);
   f->left_out = header.left_out();
   const size_t width = rows.front().fields.size();
   for (size_t r = 1; r < rows.size(); ++r) {
@@ -91,13 +83,14 @@ void read_csv_file(const Table& t, std::string_view bytes, const ImportOptions& 
 
 ImportFile read_import_file(const Table& t, std::string_view bytes, const ImportOptions& options) {
   ImportFile f;
+  // The beginning of the file, decoded, shows what it is.
+  constexpr size_t kLook = 4096;
   std::string sniff;
   CsvProblem ignored;
-  // A UTF-16 file is looked at decoded.
   if (is_utf16(bytes)) {
-    file_to_utf8(bytes.substr(0, 400), "", &sniff, &ignored);
+    file_to_utf8(bytes.substr(0, kLook), "", &sniff, &ignored);
   } else {
-    sniff = bytes.substr(0, 400);
+    to_utf8(bytes.substr(0, kLook), options.encoding, &sniff, &ignored);
   }
   f.vcard = looks_like_vcard(sniff);
   if (f.vcard) {

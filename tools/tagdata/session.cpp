@@ -11,6 +11,7 @@
 #include "core/startup.h"
 #include "files/statements.h"
 #include "platform/clock.h"
+#include "platform/escaped_text.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "schema/share_or_repair.h"
@@ -20,6 +21,21 @@ namespace tagset::tagdata {
 namespace {
 
 constexpr auto kBusyRetryFor = std::chrono::seconds(5);
+
+// A message of lines (CR LF or LF between them) for standard error, each line escaped:
+// a path in it may come from anywhere.
+std::string shown_lines(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    out += platform::escaped(line) + "\n";
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -67,10 +83,10 @@ int run_with_files(Io& io, const std::function<int(const Files&)>& body) {
   pb.build();
   program.on_start = [&io] {
     // No screen: the halt window's lines and a stop go to standard error.
-    rt().ui.halt_message = [&io](std::string_view text) { io.err << "tagdata: " << text << "\n"; };
-    rt().ui.file_notice = [&io](std::string_view text) { io.err << "tagdata: " << text << "\n"; };
+    rt().ui.halt_message = [&io](std::string_view text) { io.err << "tagdata: " << shown_lines(text); };
+    rt().ui.file_notice = [&io](std::string_view text) { io.err << "tagdata: " << platform::escaped(text) << "\n"; };
     rt().ui.program_stop = [&io](std::string_view text) {
-      io.err << "tagdata: stopped: " << text << "\n";
+      io.err << "tagdata: stopped: " << platform::escaped(text) << "\n";
       end_program(kExitAbandoned);
     };
   };

@@ -1,51 +1,11 @@
 #include "tools/tagdata/text.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "format/blanks.h"
-#include "platform/cp437.h"
 #include "schema/field_widths.h"
 
 namespace tagset::tagdata {
-
-namespace {
-
-constexpr const char* kNotUtf8 =
-    "not valid UTF-8; a file saved as Windows-1252 or Latin-1 imports with --encoding cp1252 or --encoding latin1";
-
-}  // namespace
-
-bool utf8_to_cp437(std::string_view utf8, std::string* out, std::string* problem) {
-  namespace cp = platform::cp437;
-  cp::Utf8Reader reader;
-  out->clear();
-  for (char ch : utf8) {
-    char32_t c = 0;
-    const int r = reader.feed(static_cast<uint8_t>(ch), &c);
-    if (r == cp::Utf8Reader::kMore) continue;
-    if (r != cp::Utf8Reader::kDone) {
-      *problem = kNotUtf8;
-      return false;
-    }
-    const int b = cp::from_unicode(c);
-    if (b < 0) {
-      if (c == U'\n' || c == U'\r') {
-        *problem = "a line break cannot be stored in a field";
-      } else {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "character U+%04X has no code page 437 form", static_cast<unsigned>(c));
-        *problem = buf;
-      }
-      return false;
-    }
-    out->push_back(static_cast<char>(b));
-  }
-  if (reader.in_character()) {
-    *problem = kNotUtf8;
-    return false;
-  }
-  return true;
-}
 
 std::string upper_ascii(std::string_view s) {
   std::string out(s);
@@ -68,6 +28,15 @@ bool phone_digits(std::string_view text, std::string* digits, std::string* probl
   // A number cell saved by a spreadsheet.
   if (t.size() > 2 && t.substr(t.size() - 2) == ".0" && all_digits(t.substr(0, t.size() - 2)))
     t.remove_suffix(2);
+  // A number with its country code: "+1" is North America's, any other (and the
+  // international prefixes 00 and 011) is abroad.
+  const std::string_view lead = t.substr(std::min(t.find_first_not_of(" ("), t.size()));
+  const size_t first_digit = lead.find_first_of("0123456789");
+  if ((lead.substr(0, 1) == "+" && first_digit != std::string_view::npos && lead[first_digit] != '1') ||
+      lead.substr(0, 2) == "00" || lead.substr(0, 3) == "011") {
+    *problem = "a number abroad (with its country code) cannot be stored; the field holds North American numbers";
+    return false;
+  }
   digits->clear();
   for (char c : t) {
     const auto u = static_cast<unsigned char>(c);
@@ -91,9 +60,7 @@ std::pair<std::string, std::string> address_lines(const std::vector<std::string>
   auto add = [&](std::string_view text) {
     while (!text.empty()) {
       const size_t end = text.find('\n');
-      std::string_view l = text.substr(0, end);
-      if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-      if (std::string t = trim_blanks(l); !t.empty()) lines.push_back(std::move(t));
+      if (std::string t = trim_white_space(text.substr(0, end)); !t.empty()) lines.push_back(std::move(t));
       if (end == std::string_view::npos) break;
       text.remove_prefix(end + 1);
     }

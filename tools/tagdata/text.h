@@ -7,10 +7,6 @@
 
 namespace tagset::tagdata {
 
-// The code page 437 form of `utf8`, or false with the reason in `problem` (a byte
-// sequence that is not UTF-8, or a character that code page 437 cannot hold).
-bool utf8_to_cp437(std::string_view utf8, std::string* out, std::string* problem);
-
 // Letters a to z upper-cased, as the entry forms do for category names.
 std::string upper_ascii(std::string_view s);
 

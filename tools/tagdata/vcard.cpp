@@ -118,14 +118,62 @@ std::string VcardProperty::param(std::string_view param) const {
   return "";
 }
 
-bool looks_like_vcard(std::string_view text) {
+namespace {
+
+// The first lines of `text` that are not blank, without their line ends (CR LF, LF, or
+// CR CR LF), at most `most`.
+std::vector<std::string_view> first_lines(std::string_view text, size_t most) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
-    text.remove_prefix(1);
-  return same(text.substr(0, 11), "BEGIN:VCARD");
+  std::vector<std::string_view> lines;
+  for (size_t at = 0; at < text.size() && lines.size() < most;) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view l = text.substr(at, end - at);
+    if (!trim_white_space(l).empty()) lines.push_back(l);
+    at = end + 1;
+  }
+  return lines;
 }
 
-std::vector<Vcard> read_vcards(std::string_view text, std::vector<CsvProblem>* problems) {
+// A line before the first card that names the file's encoding: "ENCODING:UTF-8".
+bool encoding_line(std::string_view line, std::string* name) {
+  const std::string t = trim_white_space(line);
+  for (std::string_view word : {"ENCODING:", "ENCODING=", "CHARSET:", "CHARSET="}) {
+    if (same(std::string_view(t).substr(0, word.size()), word)) {
+      *name = trim_white_space(std::string_view(t).substr(word.size()));
+      return true;
+    }
+  }
+  return false;
+}
+
+// Properties whose values no record holds and which can be large: pictures, sounds, keys.
+bool unread_value(std::string_view name) {
+  return name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY";
+}
+
+}  // namespace
+
+bool looks_like_vcard(std::string_view text) {
+  constexpr size_t kLook = 5;  // a declaration or two and some blank-looking lines before it
+  for (std::string_view line : first_lines(text.substr(0, 4096), kLook)) {
+    if (same(trim_white_space(line).substr(0, 11), "BEGIN:VCARD")) return true;
+    std::string ignored;
+    if (!encoding_line(line, &ignored)) return false;
+  }
+  return false;
+}
+
+std::string declared_encoding(std::string_view text) {
+  for (std::string_view line : first_lines(text.substr(0, 4096), 5)) {
+    std::string name;
+    if (!encoding_line(line, &name)) return "";
+    return name;
+  }
+  return "";
+}
+
+std::vector<Vcard> read_vcards(std::string_view text, std::vector<CsvProblem>* outside) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   // The physical lines, without their line ends.
   std::vector<std::string_view> lines;
@@ -133,7 +181,7 @@ std::vector<Vcard> read_vcards(std::string_view text, std::vector<CsvProblem>* p
     size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
     std::string_view l = text.substr(at, end - at);
-    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    while (!l.empty() && l.back() == '\r') l.remove_suffix(1);
     lines.push_back(l);
     at = end + 1;
   }
@@ -141,17 +189,32 @@ std::vector<Vcard> read_vcards(std::string_view text, std::vector<CsvProblem>* p
   Vcard card;
   bool in_card = false;
   int nested = 0;
-  bool outside_reported = false;
+  int outside_from = 0, outside_lines = 0;  // the stretch of text outside the cards
+  auto note_outside = [&]() {
+    if (outside_lines == 0) return;
+    std::string what = "text outside a card (BEGIN:VCARD ... END:VCARD)";
+    if (outside_lines > 1) what += ", " + std::to_string(outside_lines) + " lines";
+    outside->push_back({outside_from, what + ", left out"});
+    outside_lines = 0;
+  };
   size_t i = 0;
   while (i < lines.size()) {
     const int line_no = static_cast<int>(i) + 1;
-    std::string logical(lines[i++]);
-    if (trim_white_space(logical).empty()) continue;
+    const std::string_view first = lines[i++];
+    if (trim_white_space(first).empty()) continue;
+    // A value no record holds is not gathered: a photo may be megabytes.
+    std::string_view head = first.substr(0, first.find_first_of(":;"));
+    if (const size_t dot = head.rfind('.'); dot != std::string_view::npos) head.remove_prefix(dot + 1);
+    const bool skip_value = in_card && unread_value(upper(trim_white_space(head)));
+    std::string logical(skip_value ? first.substr(0, first.find(':')) : first);
     // Folded lines go on with a blank or tab: 3.0 and 4.0 drop that one character,
     // 2.1 keeps it (it folds before a blank of the text).
     const bool keep_fold_blank = in_card && card.version == "2.1";
-    while (i < lines.size() && !lines[i].empty() && (lines[i][0] == ' ' || lines[i][0] == '\t'))
-      logical += keep_fold_blank ? lines[i++] : lines[i++].substr(1);
+    while (i < lines.size() && !lines[i].empty() && (lines[i][0] == ' ' || lines[i][0] == '\t')) {
+      if (!skip_value) logical += keep_fold_blank ? lines[i] : lines[i].substr(1);
+      ++i;
+    }
+    if (skip_value && logical.back() != ':') logical += ':';
     VcardProperty p;
     p.line = line_no;
     const bool parsed = parse_property(logical, &p);
@@ -171,31 +234,33 @@ std::vector<Vcard> read_vcards(std::string_view text, std::vector<CsvProblem>* p
       if (in_card) {
         ++nested;
       } else {
+        note_outside();
         card = Vcard{};
         card.line = line_no;
         in_card = true;
       }
       continue;
     }
-    if (parsed && p.name == "END" && value == "VCARD") {
+    if (parsed && p.name == "END" && value == "VCARD" && (in_card || nested > 0)) {
       if (nested > 0) {
         --nested;
-      } else if (in_card) {
+      } else {
         cards.push_back(std::move(card));
         in_card = false;
-      } else {
-        problems->push_back({line_no, "END:VCARD without BEGIN:VCARD"});
       }
       continue;
     }
     if (!in_card) {
-      if (!outside_reported) problems->push_back({line_no, "text outside a card (BEGIN:VCARD ... END:VCARD)"});
-      outside_reported = true;
+      // Before the first card, a line that declares the encoding is no stray text.
+      std::string ignored;
+      if (cards.empty() && outside_lines == 0 && encoding_line(first, &ignored)) continue;
+      if (outside_lines++ == 0) outside_from = line_no;
       continue;
     }
     if (nested > 0) continue;
     if (!parsed) {
-      card.problems.push_back({line_no, "not a vCard property line (NAME:value)"});
+      // Most often the rest of the value before it, cut by a writer that did not fold.
+      if (!card.properties.empty()) card.properties.back().stray_lines.push_back(line_no);
       continue;
     }
     if (p.name == "VERSION") {
@@ -206,6 +271,7 @@ std::vector<Vcard> read_vcards(std::string_view text, std::vector<CsvProblem>* p
     }
     card.properties.push_back(std::move(p));
   }
+  note_outside();
   if (in_card) {
     card.problems.push_back({card.line, "the card is not closed (no END:VCARD)"});
     cards.push_back(std::move(card));

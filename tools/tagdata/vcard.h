@@ -20,6 +20,8 @@ struct VcardProperty {
   std::string name;  // upper case, without its group ("item1.ADR" is ADR)
   std::vector<VcardParam> params;
   std::string value;  // unfolded, QUOTED-PRINTABLE soft line breaks joined; still encoded and escaped
+                      // (left empty for the pictures, sounds and keys that no record holds)
+  std::vector<int> stray_lines;  // lines after it that are no property (its value may be cut short there)
 
   // True when parameter `param` has the value `wanted` (both without regard to case).
   bool has(std::string_view param, std::string_view wanted) const;
@@ -34,13 +36,19 @@ struct Vcard {
   std::vector<CsvProblem> problems;  // what is wrong within the card
 };
 
-// True when the first line that is not blank opens a card.
+// True when BEGIN:VCARD opens one of the first lines that are not blank (a line that
+// declares the file's encoding, as some writers put one, may stand before it).
 bool looks_like_vcard(std::string_view text);
 
-// Splits `text` into cards. Text outside a card is a problem of the file; a line that
-// is no property, an unknown version and a card left open at the end are problems of
-// their card. A card nested in a card (a 2.1 AGENT) is skipped with its lines.
-std::vector<Vcard> read_vcards(std::string_view text, std::vector<CsvProblem>* problems);
+// The encoding that a line "ENCODING:name" or "CHARSET:name" before the first card
+// declares, or "".
+std::string declared_encoding(std::string_view text);
+
+// Splits `text` into cards. Text outside a card is left out and noted in `outside`, a
+// line for each stretch of it; an unknown version and a card left open at the end are
+// problems of their card; a line within a card that is no property is noted on the
+// property before it. A card nested in a card (a 2.1 AGENT) is skipped with its lines.
+std::vector<Vcard> read_vcards(std::string_view text, std::vector<CsvProblem>* outside);
 
 // The text of a property's value in UTF-8: QUOTED-PRINTABLE decoded, then converted
 // from its CHARSET, or else from `encoding` (an iconv name; "" for UTF-8). With

@@ -4,6 +4,9 @@
 #include <climits>
 
 #include "format/blanks.h"
+#include "schema/full_name.h"
+#include "schema/match_key.h"
+#include "tools/tagdata/formatted_address.h"
 #include "tools/tagdata/text.h"
 
 namespace tagset::tagdata {
@@ -40,16 +43,31 @@ const VcardProperty* preferred(const Vcard& card, std::string_view name) {
   return best;
 }
 
+const VcardProperty* first(const Vcard& card, std::string_view name) {
+  for (const VcardProperty& p : card.properties)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+// Decodes the values of the properties a card's entry takes. A value that does not
+// decode, or that a stray line may have cut short, goes to `problems` when the card
+// cannot do without it, else to `notes`.
 class Decoder {
  public:
-  Decoder(const std::string& encoding, bool charset_of_raw, std::vector<Problem>* problems)
-      : encoding_(encoding), raw_(charset_of_raw), problems_(problems) {}
-  // The decoded value of `p` ("" for none); a value that cannot be decoded is a problem.
-  std::string text(const VcardProperty* p, std::string_view column) {
+  Decoder(const std::string& encoding, bool charset_of_raw, Entry* e)
+      : encoding_(encoding), raw_(charset_of_raw), e_(e) {}
+  // The decoded value of `p` ("" for none).
+  std::string text(const VcardProperty* p, std::string_view column, bool needed) {
     if (p == nullptr) return "";
+    std::vector<Problem>& to = needed ? e_->problems : e_->notes;
+    const std::string left_out = needed ? "" : "; left out";
+    for (int stray : p->stray_lines)
+      to.push_back({stray, std::string(column), "not a vCard property line (NAME:value): the " + p->name +
+                                                    " above it may be cut short" + left_out});
+    if (!needed && !p->stray_lines.empty()) return "";
     std::string out, why;
     if (!vcard_text(*p, encoding_, raw_, &out, &why)) {
-      problems_->push_back({p->line, std::string(column), why});
+      to.push_back({p->line, std::string(column), why + left_out});
       return "";
     }
     return out;
@@ -58,22 +76,16 @@ class Decoder {
  private:
   const std::string& encoding_;
   bool raw_;
-  std::vector<Problem>* problems_;
+  Entry* e_;
 };
-
-const VcardProperty* first(const Vcard& card, std::string_view name) {
-  for (const VcardProperty& p : card.properties)
-    if (p.name == name) return &p;
-  return nullptr;
-}
 
 }  // namespace
 
-bool vcard_entry(const Table& t, const Vcard& card, const std::string& encoding, bool charset_of_raw, Entry* e,
-                 std::vector<Problem>* problems) {
-  *e = empty_entry(t.columns.size(), card.line);
-  for (const CsvProblem& p : card.problems) problems->push_back({p.line, "card", p.message});
-  Decoder decode(encoding, charset_of_raw, problems);
+Entry vcard_entry(const Table& t, const Vcard& card, const std::string& encoding, bool charset_of_raw) {
+  Entry e = empty_entry(t.columns.size(), card.line);
+  e.from_address_book = true;
+  for (const CsvProblem& p : card.problems) e.problems.push_back({p.line, "card", p.message});
+  Decoder decode(encoding, charset_of_raw, &e);
   auto column = [&](std::string_view name) {
     for (size_t i = 0; i < t.columns.size(); ++i)
       if (t.columns[i].name == name) return static_cast<int>(i);
@@ -82,52 +94,71 @@ bool vcard_entry(const Table& t, const Vcard& card, const std::string& encoding,
   auto set = [&](std::string_view name, std::string value, int line) {
     const int c = column(name);
     if (c < 0) return;
-    e->values[static_cast<size_t>(c)] = std::move(value);
-    e->lines[static_cast<size_t>(c)] = line;
+    e.values[static_cast<size_t>(c)] = std::move(value);
+    e.lines[static_cast<size_t>(c)] = line;
   };
 
-  // The name: family and given names of N; else a firm's ORG; else FN, its last word
-  // taken as the family name.
+  // The name: family and given names of N; else FN, turned round, unless the card is a
+  // firm's (FN is its ORG, or the card says it shows as a company); else ORG.
   const VcardProperty* n = first(card, "N");
   const VcardProperty* org = first(card, "ORG");
   const VcardProperty* fn = first(card, "FN");
-  std::vector<std::string> parts = vcard_split(decode.text(n, "name"), ";");
-  const std::string family = parts.size() > 0 ? trim_blanks(parts[0]) : "", given = parts.size() > 1 ? trim_blanks(parts[1]) : "";
-  const std::string firm = trim_blanks(vcard_split(decode.text(org, "name"), ";").front());
-  const std::string full = trim_blanks(vcard_split(decode.text(fn, "name"), "").front());
-  std::string name;
-  int name_line = card.line;
+  const VcardProperty* shows = first(card, "X-ABSHOWAS");
+  std::vector<std::string> parts = vcard_split(decode.text(n, "name", true), ";");
+  const std::string family = parts.size() > 0 ? trim_blanks(parts[0]) : "";
+  const std::string given = parts.size() > 1 ? trim_blanks(parts[1]) : "";
+  const std::string firm = trim_blanks(vcard_split(decode.text(org, "name", true), ";").front());
+  const std::string full = trim_blanks(vcard_split(decode.text(fn, "name", true), "").front());
+  const bool a_firm = (shows != nullptr && schema::match_key(shows->value) == "company") ||
+                      (!firm.empty() && schema::match_key(firm) == schema::match_key(full));
   if (!family.empty() || !given.empty()) {
-    name = family.empty() ? given : given.empty() ? family : family + ", " + given;
-    name_line = n->line;
+    set("name", family.empty() ? given : given.empty() ? family : family + ", " + given, n->line);
+  } else if (!full.empty() && !a_firm) {
+    set("name", schema::family_first(full), fn->line);
   } else if (!firm.empty()) {
-    name = firm;
-    name_line = org->line;
+    set("name", firm, org->line);
   } else if (!full.empty()) {
-    const size_t blank = full.rfind(' ');
-    name = blank == std::string::npos ? full : trim_blanks(full.substr(blank + 1)) + ", " + trim_blanks(full.substr(0, blank));
-    name_line = fn->line;
-  } else {
-    problems->push_back({card.line, "name", "the card has no name (N, ORG or FN)"});
+    set("name", full, fn->line);  // a firm's card without ORG
   }
-  set("name", name, name_line);
 
   const VcardProperty* adr = preferred(card, "ADR");
-  std::vector<std::string> a = vcard_split(decode.text(adr, "address"), ";");
+  std::vector<std::string> a = vcard_split(decode.text(adr, "address", true), ";");
   a.resize(kAdrParts);
-  for (std::string& part : a) part = trim_blanks(part);
-  const bool any = std::any_of(a.begin(), a.begin() + kCountry, [](const std::string& p) { return !p.empty(); });
-  if (adr != nullptr && any) {
-    auto [first_line, second_line] = address_lines({a[kStreet], a[kExtended]}, a[kPoBox]);
-    set("address", first_line, adr->line);
-    set("address1", second_line, adr->line);
-    set("city", a[kLocality], adr->line);
-    set("state", a[kRegion], adr->line);
-    set("zip", a[kPostalCode], adr->line);
+  for (std::string& part : a) part = trim_white_space(part);
+  std::vector<std::string> street = {a[kStreet], a[kExtended]};
+  // An address given only as its label (a 4.0 LABEL parameter, a 2.1 or 3.0 LABEL
+  // property), or written whole into the street: its lines cut into the parts.
+  const bool parts_empty =
+      std::all_of(a.begin(), a.begin() + kCountry, [](const std::string& p) { return p.empty(); });
+  const VcardProperty* label = adr == nullptr ? preferred(card, "LABEL") : nullptr;
+  std::string whole;
+  if (adr != nullptr && parts_empty) {
+    whole = vcard_split(adr->param("LABEL"), "").front();
+  } else if (label != nullptr) {
+    whole = vcard_split(decode.text(label, "address", true), "").front();
+  } else if (adr != nullptr && a[kLocality].empty() && a[kPostalCode].empty() && a[kStreet].find('\n') != std::string::npos) {
+    whole = a[kStreet];
   }
+  if (!whole.empty()) {
+    AddressParts w = split_formatted_address(whole);
+    street = w.street_lines;
+    a[kLocality] = w.city;
+    if (a[kRegion].empty()) a[kRegion] = w.region;
+    a[kPostalCode] = w.postal;
+    if (a[kCountry].empty()) a[kCountry] = w.country;
+  }
+  const int adr_line = adr != nullptr ? adr->line : label != nullptr ? label->line : card.line;
+  auto [first_line, second_line] = address_lines(street, a[kPoBox]);
+  set("address", first_line, adr_line);
+  set("address1", second_line, adr_line);
+  set("city", a[kLocality], adr_line);
+  set("state", a[kRegion], adr_line);
+  set("zip", a[kPostalCode], adr_line);
+  e.country = a[kCountry];
+  e.country_line = adr_line;
 
-  if (const VcardProperty* tel = preferred(card, "TEL")) {
-    std::string number = trim_blanks(vcard_split(decode.text(tel, "phone"), "").front());
+  if (const VcardProperty* tel = preferred(card, "TEL"); tel != nullptr && column("phone") >= 0) {
+    std::string number = trim_blanks(vcard_split(decode.text(tel, "phone", false), "").front());
     // 4.0 writes a telephone URI: "tel:+1-217-555-1234;ext=5".
     if (number.size() > 4 && (number.compare(0, 4, "tel:") == 0 || number.compare(0, 4, "TEL:") == 0)) {
       const std::string uri = number.substr(4);
@@ -140,12 +171,12 @@ bool vcard_entry(const Table& t, const Vcard& card, const std::string& encoding,
     for (const VcardProperty& p : card.properties) {
       if (p.name != "CATEGORIES") continue;
       // 2.1 writers separate them with semicolons too.
-      for (const std::string& c : vcard_split(decode.text(&p, "categories"), card.version == "2.1" ? ",;" : ","))
-        if (!trim_blanks(c).empty()) e->category_names.push_back(trim_blanks(c));
-      e->category_line = p.line;
+      for (const std::string& c : vcard_split(decode.text(&p, "categories", false), card.version == "2.1" ? ",;" : ","))
+        if (!trim_blanks(c).empty()) e.category_names.push_back(trim_blanks(c));
+      e.category_line = p.line;
     }
   }
-  return adr != nullptr && any;
+  return e;
 }
 
 }  // namespace tagset::tagdata

@@ -93,8 +93,8 @@ TEST(HelpSource, SkipsAByteOrderMark) {
 }
 
 TEST(HelpSource, ReportsFaultsWithTheirLine) {
-  std::string rows24;  // lines 2 to 25: one row more than a window of fitted height holds
-  for (int i = 1; i <= 24; ++i) rows24 += "row " + std::to_string(i) + "\n";
+  std::string rows22;  // lines 2 to 23: one row more than a window of fitted height holds
+  for (int i = 1; i <= 22; ++i) rows22 += "row " + std::to_string(i) + "\n";
   struct Case {
     std::string source;
     int line;
@@ -104,7 +104,7 @@ TEST(HelpSource, ReportsFaultsWithTheirLine) {
       {"@topic A 5 20\nok\n", 1, "no @end"},
       // Faults of a topic's parts name the line of that part, not the @topic line.
       {"@topic A 3 10\n123456\n123457\n@end\n", 3, "topic A has 2 text rows; the window holds 1"},
-      {"@topic A * 10\n" + rows24 + "@end\n", 25, "24 text rows; the window holds 23"},
+      {"@topic A * 10\n" + rows22 + "@end\n", 23, "22 text rows; the window holds 21"},
       {"@topic A 5 10\nok\n@title much too wide\n@end\n", 3, "title or footer is wider than the frame"},
       {"@topic A 5 10\n@title ok\n@footer much too wide\n@end\n", 3, "title or footer is wider than the frame"},
       {"@topic A 5 10\n1234567\n@end\n", 2, "7 characters"},

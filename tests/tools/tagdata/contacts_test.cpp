@@ -7,6 +7,8 @@
 namespace tagset::tagdata::testing {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* kHeader = "name,address,address1,city,state,zip,phone,cat1,cat2,cat3,cat4,cat5,cat6\r\n";
 
 class TagdataContactsTest : public TagdataTest {
@@ -124,18 +126,13 @@ TEST_F(TagdataContactsTest, BadCardsAreReportedWithTheirLinesAndNothingIsWritten
   } cases[] = {
       {"BEGIN:VCARD\nVERSION:3.0\nN:Far;Away\nADR:;;1 Road;A City Name Far Too Long;;;\nEND:VCARD\n",
        "in.vcf:4: city: too long: 24 characters, at most 18"},
-      {"BEGIN:VCARD\nVERSION:3.0\nN:Far;Away\nADR:;;1 Road;Town;;;\nTEL:1-800-FLOWERS\nEND:VCARD\n",
-       "in.vcf:5: phone: a phone number is digits; letters are not taken"},
       {"BEGIN:VCARD\nVERSION:5.0\nN:Far;Away\nADR:;;1 Road;Town;;;\nEND:VCARD\n",
        "in.vcf:2: card: vCard version 5.0 is not read (2.1, 3.0 and 4.0 are)"},
-      {"BEGIN:VCARD\nVERSION:3.0\nADR:;;1 Road;Town;;;\nEND:VCARD\n", "in.vcf:1: name: the card has no name"},
       {"BEGIN:VCARD\nVERSION:3.0\nN:Far;Away\nADR:;;1 Road;Town;;;\n", "in.vcf:1: card: the card is not closed"},
-      {"BEGIN:VCARD\nVERSION:3.0\nN:Far;Away\nthis is no property\nEND:VCARD\n",
-       "in.vcf:4: card: not a vCard property line"},
+      {"BEGIN:VCARD\nVERSION:3.0\nN:Far;Away\nthis is no property\nADR:;;1 Road;Town;;;\nEND:VCARD\n",
+       "in.vcf:4: name: not a vCard property line (NAME:value): the N above it may be cut short"},
       {"BEGIN:VCARD\nVERSION:2.1\nN;ENCODING=QUOTED-PRINTABLE;CHARSET=NO-SUCH-SET:A=E9;B\nEND:VCARD\n",
        "in.vcf:3: name: the character set NO-SUCH-SET is not known"},
-      {"BEGIN:VCARD\nVERSION:3.0\nN:Far;Away\nEND:VCARD\nstray text\n",
-       "in.vcf:5: file: text outside a card"},
   };
   for (const Case& c : cases) {
     write("in.vcf", c.vcf);
@@ -169,14 +166,28 @@ TEST_F(TagdataContactsTest, AVCardImportCountsCardsNotRows) {
                    "added again)\n");
 }
 
-TEST_F(TagdataContactsTest, CategoriesThatCannotBeMadeRefuseTheImport) {
+TEST_F(TagdataContactsTest, ACategoryThatCannotBeMadeIsLeftOutOrRefusesTheImport) {
+  // Too long a name: the person comes in without it, and it says so (without the
+  // option the name is not offered to --create-categories, which cannot make it).
   write("in.csv", "name,categories\nAdams,\"Friends, A Category Name Too Long\"\n");
   Outcome r = tool({"import", "names", "in.csv", "--create-categories"});
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.err, "in.csv:2: categories: a category name has at most 20 characters; left out: A Category Name Too Long\n");
+  EXPECT_EQ(names(), "Adams,,,,,,,1,,,,,\r\n");
+  write("in.csv", "name,categories\nBaker,\"Friends, A Category Name Too Long, Golf\"\n");
+  r = tool({"import", "names", "in.csv"});
+  EXPECT_EQ(r.err,
+            "tagdata: no category is named GOLF (1 entry); left out (--create-categories makes them)\n"
+            "tagdata: no category is named A CATEGORY NAME TOO LONG (1 entry); left out (a category name has at most 20 "
+            "characters)\n");
+  r = tool({"import", "names", "in.csv", "--create-categories", "--strict"});
   EXPECT_EQ(r.rc, 1);
   EXPECT_NE(r.err.find("in.csv:2: categories: the category name A Category Name Too Long is too long: 24 characters, "
                        "at most 20"),
             std::string::npos)
       << r.err;
+  fs::remove("NAMES.DAT");
+  fs::remove("NAMES.K01");
   std::string csv = "number,name\n";
   for (int n = 3; n <= 98; ++n)
     if (n != 7) csv += std::to_string(n) + ",C" + std::to_string(n) + "\n";
@@ -203,10 +214,7 @@ TEST_F(TagdataContactsTest, AGoogleContactsCsvImports) {
   EXPECT_EQ(names(),
             "Acme Corp,PO Box 42,,Joliet,IL,60431,,,,,,,\r\n"
             "\"Smith, John\",12 Main St,Apt 3,Springfield,IL,62701,2175551234,1,7,,,,\r\n");
-  EXPECT_NE(err.find("columns left out: Middle Name, E-mail 1 - Value, Phone 1 - Label, Address 1 - Formatted, "
-                     "Address 1 - Country\n"),
-            std::string::npos)
-      << err;
+  EXPECT_NE(err.find("columns left out: Middle Name, E-mail 1 - Value, Phone 1 - Label\n"), std::string::npos) << err;
   EXPECT_NE(err.find("no category is named GOLF (1 entry)"), std::string::npos) << err;
 }
 

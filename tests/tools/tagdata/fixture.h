@@ -33,6 +33,8 @@ class TagdataTest : public ::testing::Test {
     char tmpl[] = "/tmp/tagset_tagdata_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
+    // The import's home country comes from the locale: the tests' is the default's, US.
+    setenv("LC_ALL", "C.UTF-8", 1);
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
   }

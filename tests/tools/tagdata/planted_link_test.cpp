@@ -34,10 +34,10 @@ TEST_F(TagdataTest, ALinkAtAnyNameOfTheFilesIsNamedAndNeverFollowed) {
       {"NAMES.K01", {"check"}, 1, "NAMES.DAT: its key file NAMES.K01 is a link, which is never followed: not read\n" +
                                       out_of_check, "", false},
       {"NAMES.K01~", {"rebuild"}, 255, "",
-       dir_ + "/NAMES.K01~ :96\r\nERROR CODE:999 NAMES.K01~ IS A LINK - NOT USED\r\nDOS ERROR :5 ACCESS DENIED\r\n\n",
+       dir_ + "/NAMES.K01~ :96\nERROR CODE:999 NAMES.K01~ IS A LINK - NOT USED\nDOS ERROR :5 ACCESS DENIED\n",
        true},
       {"NAMES.JNL", {"import", "names", "in.csv"}, 255, "",
-       dir_ + "/NAMES.JNL :96\r\nERROR CODE:999 NAMES.JNL IS A LINK - NOT USED\r\nDOS ERROR :5 ACCESS DENIED\r\n\n",
+       dir_ + "/NAMES.JNL :96\nERROR CODE:999 NAMES.JNL IS A LINK - NOT USED\nDOS ERROR :5 ACCESS DENIED\n",
        true},
   };
   write("in.csv", "name\nBob Ray\n");
@@ -55,7 +55,7 @@ TEST_F(TagdataTest, ALinkAtAnyNameOfTheFilesIsNamedAndNeverFollowed) {
       EXPECT_EQ(r.out, c.out);
       if (c.report) {
         EXPECT_EQ(r.err.substr(0, 9), "tagdata: ");
-        EXPECT_EQ(r.err.substr(r.err.find("\r\n") + 2), c.err);
+        EXPECT_EQ(r.err.substr(r.err.find('\n') + 1), c.err);  // after the report's first line
       } else {
         EXPECT_EQ(r.err, c.err);
       }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/deadline.h"
 #include "tests/label_templates.h"
@@ -25,10 +26,17 @@ class TagPrint : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Runs build/tagprint with `args` in the test folder, without TRLSTOCK and TRLOFFSET.
+  // Runs build/tagprint with `args` in the test folder, without TRLSTOCK, TRLOFFSET and
+  // TRLFONT (and, in the sanitizer build, without its note of suppressed leaks on
+  // standard error, which is tagprint's own).
   deadline::CommandResult tagprint(const std::string& args) {
-    return deadline::run_command("cd '" + dir.string() + "' && env -u TRLSTOCK -u TRLOFFSET PAPERSIZE=a4 '" +
+    return deadline::run_command("cd '" + dir.string() +
+                                 "' && LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" env -u TRLSTOCK -u TRLOFFSET "
+                                 "-u TRLFONT PAPERSIZE=a4 '" +
                                  (fs::path(TAGSET_BUILD_DIR) / "tagprint").string() + "' " + args);
+  }
+  std::vector<tagset::testing::PdfTextPage> pdf(const std::string& name) {
+    return tagset::testing::pdf_words((dir / name).string());
   }
   void write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir / name, std::ios::binary) << bytes;
@@ -37,11 +45,21 @@ class TagPrint : public ::testing::Test {
   fs::path dir;
 };
 
-// Three one-time labels as the program prints them.
-std::string three_labels() {
+// One-time labels as the program prints them, one line each.
+std::string one_time_labels(const std::vector<std::string>& lines) {
   std::string out = "\r\r";
-  for (const char* name : {"Ann", "Bob", "Cy"}) out += std::string(name) + "\n\r\n\r\n\r\n\r\n\r \r\n\r";
+  for (const std::string& line : lines) out += line + "\n\r\n\r\n\r\n\r\n\r \r\n\r";
   return out + "\r\r\r";
+}
+std::string three_labels() { return one_time_labels({"Ann", "Bob", "Cy"}); }
+
+// A page of the category list as the program prints it (its closing section, the
+// footer's filler line feeds and its form feed).
+std::string category_list(int categories) {
+  std::string out = "\r" + std::string(30, ' ') + "Current Category List         Date: 01/02/27\n\n\r" +
+                    std::string(6, ' ') + "Category No  Category\r\n\n\r";
+  for (int i = 1; i <= categories; ++i) out += "         " + std::to_string(10 + i) + "       Group\r\n\r";
+  return out + "\r\r" + std::string(52 - categories, '\n') + "\n\r" + std::string(36, ' ') + "PAGE   1\r\n\r\f\r";
 }
 
 TEST_F(TagPrint, LaysOutLabelsFromTheStartCellAndDocumentsOnThePaper) {
@@ -83,6 +101,9 @@ TEST_F(TagPrint, RefusesWhatItCannotDoWithAReasonAndWritesNothing) {
       {"-o x.pdf missing.out", 1, "tagprint: cannot read missing.out"},
       {"--labels --document -o x.pdf PRINTER.OUT", 2, "tagprint: --labels or --document, not both"},
       {"--frobnicate PRINTER.OUT", 2, "tagprint: unknown option --frobnicate"},
+      {"--font 'Nonesuch Grotesque' -o x.pdf PRINTER.OUT", 1,
+       "tagprint: TRLFONT=\"Nonesuch Grotesque\": no such font is installed (fc-list lists those that are)"},
+      {"--test-sheet -o x.pdf PRINTER.OUT", 2, "tagprint: --test-sheet prints a stock's sheet, from no input"},
   };
   for (const auto& c : cases) {
     const auto r = tagprint(c.args);
@@ -104,6 +125,57 @@ TEST_F(TagPrint, RunningOutOfMemoryIsSaidAndEndsWithOne) {
   EXPECT_EQ(limited.status, 1) << limited.out;
   EXPECT_EQ(limited.out, "tagprint: out of memory\n");
   EXPECT_FALSE(fs::exists(dir / "x.pdf"));
+}
+
+TEST_F(TagPrint, TakesTheLabelsOutOfAFileThatHoldsOtherPrintsToo) {
+  // PRINTER.OUT gets every print appended: labels, a category list, labels again.
+  write("PRINTER.OUT", three_labels() + category_list(2) + one_time_labels({"Di", "Ed"}));
+  const auto r = tagprint("-o labels.pdf PRINTER.OUT");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "tagprint: 1 page of other prints (the category list, the order form) left out\n");
+  const auto pages = pdf("labels.pdf");
+  ASSERT_EQ(pages.size(), 5u);  // continuous labels, one a page
+  std::string all;
+  for (const auto& p : pages) all += p.text() + "|";
+  EXPECT_EQ(all, "Ann|Bob|Cy|Di|Ed|");
+}
+
+TEST_F(TagPrint, SaysHowManyLabelsWereShrunkAndTakesTheLabelFontAsTheProgramDoes) {
+  // On the continuous label (3-1/2 inch, 3.2 mm margins) 40 characters do not fit at 12 pt.
+  write("PRINTER.OUT", one_time_labels({"Ann", std::string(40, 'M'), "Cy", "Di", "Ed"}));
+  auto r = tagprint("-o labels.pdf PRINTER.OUT");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "tagprint: 1 of 5 labels printed smaller than 12.0 pt, to fit\n");
+  // The proportional font by default: a narrow letter takes less room than a wide one.
+  write("PRINTER.OUT", one_time_labels({"iiiiiiiiii", "MMMMMMMMMM"}));
+  const auto width = [](const tagset::testing::PdfTextPage& p) { return p.words.at(0).x_max - p.words.at(0).x_min; };
+  r = tagprint("-o prop.pdf PRINTER.OUT");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto prop = pdf("prop.pdf");
+  ASSERT_EQ(prop.size(), 2u);
+  EXPECT_LT(width(prop[0]), width(prop[1]) / 2);
+  // TRLFONT=mono, or --font mono: the monospaced font, every character as wide.
+  r = tagprint("--font mono -o mono.pdf PRINTER.OUT");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto mono = pdf("mono.pdf");
+  ASSERT_EQ(mono.size(), 2u);
+  EXPECT_NEAR(width(mono[0]), width(mono[1]), 0.01);
+}
+
+TEST_F(TagPrint, PrintsTheTestSheetOfAStock) {
+  if (!tagset::testing::have_label_templates()) GTEST_SKIP() << "glabels-data is not installed";
+  const auto r = tagprint("--test-sheet --stock avery5160 --offset '1mm 0' -o sheet.pdf");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto pages = pdf("sheet.pdf");
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].words.size(), 30u);
+  const auto g = tagset::testing::template_geometry("Avery", "5160");
+  for (size_t i = 0; i < 30; ++i) {
+    EXPECT_EQ(pages[0].words[i].text, std::to_string(i + 1));
+    // In the middle of its label, moved by the offset.
+    EXPECT_NEAR(pages[0].words[i].x_mid(), g.labels[i].x + g.labels[i].w / 2 + 72 / 25.4, 0.5) << i + 1;
+    EXPECT_NEAR(pages[0].words[i].y_mid(), g.labels[i].y + g.labels[i].h / 2, 1.5) << i + 1;
+  }
 }
 
 }  // namespace
