@@ -1,6 +1,7 @@
 #include "schema/same_person.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <vector>
 
@@ -12,69 +13,95 @@ namespace tagset::schema {
 
 namespace {
 
-char upper_ascii(uint8_t b) {
-  const char c = b >= 0x80 ? platform::cp437::to_ascii(b) : static_cast<char>(b);
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+// How each byte folds: a letter or digit in capitals, accents left off; kParts parts
+// words, kVanishes vanishes inside one (dots, apostrophes); "#" and "&" are words of
+// their own.
+constexpr char kParts = 0, kVanishes = 1;
+
+const std::array<char, 256>& folding() {
+  static const std::array<char, 256> table = [] {
+    std::array<char, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      const char ascii = b >= 0x80 ? platform::cp437::to_ascii(static_cast<uint8_t>(b)) : static_cast<char>(b);
+      const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(ascii)));
+      if (std::isalnum(static_cast<unsigned char>(c)))
+        t[static_cast<size_t>(b)] = c;
+      else if (c == '.' || c == '\'' || c == '`')
+        t[static_cast<size_t>(b)] = kVanishes;
+      else if (c == '#' || c == '&')
+        t[static_cast<size_t>(b)] = c;
+      else
+        t[static_cast<size_t>(b)] = kParts;
+    }
+    return t;
+  }();
+  return table;
 }
 
-// The words of `text` in capitals, accents left off: letters and digits make words,
-// dots and apostrophes vanish inside them ("O'Brien" is "OBRIEN", "P.O." is "PO"), "&"
-// is the word "AND", "#" a word of its own, anything else parts words.
+// Calls `f` with each word of `text` in capitals, accents left off: letters and digits
+// make words, dots and apostrophes vanish inside them ("O'Brien" is "OBRIEN", "P.O."
+// is "PO"), "&" is the word "AND", "#" a word of its own, anything else parts words.
+template <class F>
+void for_each_word(std::string_view text, F&& f) {
+  const std::array<char, 256>& fold = folding();
+  std::string word;
+  for (char raw : text) {
+    const char c = fold[static_cast<uint8_t>(raw)];
+    if (c == kVanishes) continue;
+    if (c != kParts && c != '#' && c != '&') {
+      word.push_back(c);
+      continue;
+    }
+    if (!word.empty()) f(std::string_view(word));
+    word.clear();
+    if (c == '#') f(std::string_view("#"));
+    if (c == '&') f(std::string_view("AND"));
+  }
+  if (!word.empty()) f(std::string_view(word));
+}
+
 std::vector<std::string> words_of(std::string_view text) {
   std::vector<std::string> words;
-  std::string word;
-  auto end_word = [&] {
-    if (!word.empty()) words.push_back(std::move(word));
-    word.clear();
-  };
-  for (char raw : text) {
-    const char c = upper_ascii(static_cast<uint8_t>(raw));
-    if (std::isalnum(static_cast<unsigned char>(c))) {
-      word.push_back(c);
-    } else if (c == '.' || c == '\'' || c == '`') {
-      continue;
-    } else {
-      end_word();
-      if (c == '#') words.emplace_back("#");
-      if (c == '&') words.emplace_back("AND");
-    }
-  }
-  end_word();
+  for_each_word(text, [&words](std::string_view w) { words.emplace_back(w); });
   return words;
 }
 
-std::string joined(const std::vector<std::string>& words) {
-  std::string out;
-  for (const std::string& w : words) {
-    if (!out.empty()) out.push_back(' ');
-    out += w;
-  }
-  return out;
+// The words of `text` appended to `out`, a blank between two.
+void append_words(std::string_view text, std::string* out) {
+  for_each_word(text, [out](std::string_view w) {
+    if (!out->empty()) out->push_back(' ');
+    out->append(w);
+  });
 }
 
 // The street lines in their postal words; a unit marker stands once ("Apt #3" is
 // "# 3"), without a "No." after it.
 std::string folded_street(std::string_view first, std::string_view second) {
-  std::vector<std::string> words;
+  std::string out;
+  bool after_marker = false;
   for (std::string_view line : {first, second})
-    for (const std::string& w : words_of(line)) {
+    for_each_word(line, [&](std::string_view w) {
       const std::string_view p = postal_word(w);
-      const bool after_marker = !words.empty() && words.back() == "#";
-      if (after_marker && (p == "#" || p == "NO" || p == "NUMBER")) continue;
-      words.emplace_back(p);
-    }
-  return joined(words);
+      if (after_marker && (p == "#" || p == "NO" || p == "NUMBER")) return;
+      if (!out.empty()) out.push_back(' ');
+      out.append(p);
+      after_marker = p == "#";
+    });
+  return out;
 }
 
 // Where the street is: the ZIP's first five digits (any other postal code whole),
 // else the city and state.
 std::string folded_place(const PersonText& p) {
   std::string zip;
-  for (const std::string& w : words_of(p.zip)) zip += w;
+  for_each_word(p.zip, [&zip](std::string_view w) { zip.append(w); });
   if (zip.size() >= 5 && std::all_of(zip.begin(), zip.begin() + 5, [](char c) { return c >= '0' && c <= '9'; }))
     return zip.substr(0, 5);
   if (!zip.empty()) return zip;
-  return joined(words_of(p.city)) + " " + joined(words_of(p.state));
+  std::string city, state;
+  append_words(p.city, &city);
+  append_words(p.state, &state);
+  return city + " " + state;
 }
 
 // Optimal string alignment distance, as far as it is at most 1 (2 means more).
@@ -130,7 +157,11 @@ std::vector<std::string> generations(const std::vector<std::string>& words) {
 
 }  // namespace
 
-std::string folded_name(std::string_view stored_name) { return joined(words_of(label_name(stored_name))); }
+std::string folded_name(std::string_view stored_name) {
+  std::string out;
+  append_words(label_name(stored_name), &out);
+  return out;
+}
 
 std::string address_key(const PersonText& p) {
   const std::string street = folded_street(p.address, p.address1);

@@ -107,7 +107,9 @@ int duplicates_command(Io& io) {
 
     SpilledSort sort;
     size_t read = 0;
-    files::SET(f.names.file);
+    // In name order: the key leaves out only people without a name, who are nobody's
+    // duplicate, and the walk through it reads ahead.
+    files::SET(f.names.name_key);
     for (;;) {
       poll_interrupt();
       files::NEXT(f.names.file);
