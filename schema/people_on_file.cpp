@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <utility>
 
 #include "core/errors.h"
 #include "core/flow.h"
@@ -20,32 +21,42 @@ std::string upper(std::string_view text) {
   return out;
 }
 
-// The beginnings of stored names to look up: two letters of the surname and of the
-// first given name, as typed and folded, and the given name's initial as it is
-// stored alone ("J." or "J ").
-std::vector<std::string> beginnings(std::string_view stored_name) {
+// The surname and the first given name of a stored name: "Smith, John Q." and "John
+// Q. Smith" alike.
+std::pair<std::string, std::string> name_parts(std::string_view stored_name) {
   const std::string name = trim_blanks(stored_name);
-  std::string surname, given;
   const size_t comma = name.find(',');
   if (comma != std::string::npos) {
-    surname = trim_blanks(name.substr(0, comma));
     const std::string rest = trim_blanks(name.substr(comma + 1));
-    given = rest.substr(0, rest.find_first_of(" ,"));
-  } else {
-    given = name.substr(0, name.find(' '));
-    surname = name.substr(name.find_last_of(' ') == std::string::npos ? 0 : name.find_last_of(' ') + 1);
+    return {trim_blanks(name.substr(0, comma)), rest.substr(0, rest.find_first_of(" ,"))};
   }
+  const size_t last = name.find_last_of(' ');
+  return {name.substr(last == std::string::npos ? 0 : last + 1), name.substr(0, name.find(' '))};
+}
+
+// The beginnings of stored names to look up. For the possibly same: two letters of the
+// surname and of the first given name, as typed and folded, and the given name's
+// initial as it is stored alone ("J." or "J "). For the same: the surname and the given
+// name ("SMITH, JOHN"), and the given name first ("JOHN ").
+std::vector<std::string> beginnings(std::string_view stored_name, Reach reach) {
+  const auto [surname, given] = name_parts(stored_name);
   std::set<std::string> out;
-  for (const std::string& part : {surname, given}) {
-    if (part.empty()) continue;
-    out.insert(upper(part.substr(0, 2)));
-    const std::string folded = folded_name(part);
-    if (!folded.empty()) {
-      out.insert(folded.substr(0, 2));
-      out.insert(folded.substr(0, 1) + ".");
-      out.insert(folded.substr(0, 1) + " ");
+  const std::string folded_surname = folded_name(surname), folded_given = folded_name(given);
+  for (const auto& [s, g] : {std::pair{upper(surname), upper(given)}, std::pair{folded_surname, folded_given}}) {
+    if (reach == Reach::kSame) {
+      if (s.empty()) continue;
+      out.insert(g.empty() ? s : s + ", " + g);
+      if (!g.empty()) out.insert(g + " ");
+      continue;
+    }
+    for (const std::string& part : {s, g}) {
+      if (part.empty()) continue;
+      out.insert(part.substr(0, 2));
+      out.insert(part.substr(0, 1) + ".");
+      out.insert(part.substr(0, 1) + " ");
     }
   }
+  out.erase("");
   return {out.begin(), out.end()};
 }
 
@@ -57,13 +68,13 @@ PersonText person_in_buffer(const NamesFile& n, std::vector<std::string>& s) {
   return {s[0], s[1], s[2], s[3], s[4], s[5]};
 }
 
-std::vector<OnFile> people_like(const NamesFile& n, const PersonText& p, int32_t except) {
+std::vector<OnFile> people_like(const NamesFile& n, const PersonText& p, int32_t except, Reach reach) {
   const PersonKey wanted = person_key(p);
   std::vector<OnFile> found;
   if (wanted.address.empty() || wanted.name.empty()) return found;
   const std::string kept = get_text(n.record);
   std::set<int32_t> seen;
-  for (const std::string& start : beginnings(p.name)) {
+  for (const std::string& start : beginnings(p.name, reach)) {
     clear(n.record);
     put(n.name, start);
     files::SET(n.name_key, n.name_key);
@@ -77,7 +88,7 @@ std::vector<OnFile> people_like(const NamesFile& n, const PersonText& p, int32_t
       if (when(at == except || !seen.insert(at).second)) continue;
       std::vector<std::string> storage;
       const Likeness l = likeness(wanted, person_key(person_in_buffer(n, storage)));
-      if (when(l != Likeness::kDifferent))
+      if (when(l == Likeness::kSame || (l == Likeness::kPossible && reach == Reach::kPossible)))
         found.push_back({at, l, trim_trailing_blanks(name), trim_trailing_blanks(get_text(n.address))});
     }
   }

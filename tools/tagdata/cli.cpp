@@ -18,7 +18,7 @@ constexpr std::string_view kUsage =
     "usage: tagdata export names|categories|returns [--order key|record] [-o FILE]\n"
     "       tagdata import names|categories|returns FILE [--skip-bad] [--strict]\n"
     "              [--create-categories] [--encoding cp1252|latin1|utf-8]\n"
-    "              [--home-country COUNTRY]\n"
+    "              [--home-country COUNTRY] [--allow-duplicates]\n"
     "       tagdata check [FOLDER]\n"
     "       tagdata rebuild [FOLDER]\n"
     "       tagdata duplicates\n"
@@ -42,7 +42,7 @@ constexpr std::string_view kExportHelp =
 constexpr std::string_view kImportHelp =
     "usage: tagdata import names|categories|returns FILE [--skip-bad] [--strict]\n"
     "              [--create-categories] [--encoding cp1252|latin1|utf-8]\n"
-    "              [--home-country COUNTRY]\n"
+    "              [--home-country COUNTRY] [--allow-duplicates]\n"
     "Adds every row of the CSV file or every card of the vCard file (versions 2.1, 3.0,\n"
     "4.0; told by its content, BEGIN:VCARD) FILE to the file in the current folder,\n"
     "through the same shared access as the program, so stations may go on working.\n"
@@ -63,6 +63,10 @@ constexpr std::string_view kImportHelp =
     "is listed as FILE:LINE: column: message (exit code 1). Category names (vCard\n"
     "CATEGORIES, CSV Labels or Categories) are matched to the names in CATEGORY.DAT\n"
     "regardless of case.\n"
+    "A person who is on file already (the same name at the same address, as tagdata\n"
+    "duplicates compares them: \"Smith, John\" at 12 Elm Street is \"JOHN SMITH\" at 12\n"
+    "Elm St), or in an earlier row, is not added again: the row is listed with the\n"
+    "record or line it matches.\n"
     "  --skip-bad           import the good rows and list the others (exit code 1 if any).\n"
     "  --strict             refuse what would be changed or left out instead: a column\n"
     "                       that is not known, letters written plainer, a phone or state\n"
@@ -73,7 +77,10 @@ constexpr std::string_view kImportHelp =
     "                       utf-8 (the default).\n"
     "  --home-country C     the country the list is for, by name or code (default: the\n"
     "                       locale's, US when it names none): addresses in it get no\n"
-    "                       country line.\n";
+    "                       country line.\n"
+    "  --allow-duplicates   add people who are on file already all the same (a row that\n"
+    "                       is a record of the file exactly, an import run twice, is\n"
+    "                       still added once).\n";
 
 constexpr std::string_view kCheckHelp =
     "usage: tagdata check [FOLDER]\n"
@@ -194,6 +201,8 @@ int import_main(const std::vector<std::string>& a, Io& io) {
       options.strict = true;
     } else if (a[i] == "--create-categories") {
       options.create_categories = true;
+    } else if (a[i] == "--allow-duplicates") {
+      options.allow_duplicates = true;
     } else if (a[i] == "--encoding" && i + 1 < a.size()) {
       options.encoding = encoding_named(a[++i]);
       if (options.encoding.empty()) return usage(io, kImportHelp, "unknown encoding " + a[i]);

@@ -2,6 +2,7 @@
 // and ADD.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "core/errors.h"
@@ -13,9 +14,11 @@
 #include "schema/category_numbers.h"
 #include "schema/countries.h"
 #include "schema/field_widths.h"
+#include "schema/people_on_file.h"
 #include "tools/tagdata/commands.h"
 #include "tools/tagdata/import_bytes.h"
 #include "tools/tagdata/import_file.h"
+#include "tools/tagdata/person_line.h"
 #include "tools/tagdata/rows.h"
 #include "tools/tagdata/text.h"
 
@@ -145,6 +148,56 @@ struct Written {
   size_t there = 0;  // rows that are records of the file already
 };
 
+// The person rows that the rule of the same person takes for someone on file, or for
+// an earlier row: each is listed with the record or line it matches, and left out of
+// `rows`. A row that is a record of the file exactly, as it stands (an import run a
+// second time), stays: the write counts it as there already, without a word.
+size_t leave_out_people_on_file(const Files& f, const Table& t, bool file_there,
+                                const std::map<int, std::string>& categories, std::vector<Prepared>* rows,
+                                const std::string& kind, std::vector<Problem>* said) {
+  struct Earlier {
+    std::string name;  // folded
+    int line;
+    std::string shown;  // the name as the row gives it
+  };
+  std::map<std::string, std::vector<Earlier>> earlier;  // by address
+  std::vector<Prepared> kept;
+  for (Prepared& p : *rows) {
+    poll_interrupt();
+    fill_record(t, f.names.record, p);
+    const std::string row = get_text(f.names.record);
+    std::vector<std::string> storage;
+    const schema::PersonText person = schema::person_in_buffer(f.names, storage);
+    const schema::PersonKey key = schema::person_key(person);
+    std::string whom;
+    if (!key.address.empty()) {
+      for (const Earlier& e : earlier[key.address])
+        if (whom.empty() && e.name == key.name) whom = "line " + std::to_string(e.line) + ": " + e.shown;
+    }
+    if (whom.empty() && file_there) {
+      for (const schema::OnFile& o : schema::people_like(f.names, person, 0, schema::Reach::kSame)) {
+        files::GET(f.names.file, rt().push_long(o.position));
+        if (error_code() != kErrNone) continue;
+        if (get_text(f.names.record) == row) {  // this very record: counted as there already
+          whom.clear();
+          break;
+        }
+        if (whom.empty()) whom = "record " + std::to_string(o.position) + ": " + person_line(f.names, categories);
+      }
+    }
+    if (!whom.empty()) {
+      said->push_back({p.line, kind, "the same person as " + whom + "; not added (--allow-duplicates adds it)"});
+      continue;
+    }
+    if (!key.address.empty())
+      earlier[key.address].push_back({key.name, p.line, platform::cp437::to_utf8(trim_blanks(person.name))});
+    kept.push_back(std::move(p));
+  }
+  const size_t left_out = rows->size() - kept.size();
+  *rows = std::move(kept);
+  return left_out;
+}
+
 // The rows written in one transaction, so that after a crash or an interruption
 // either all of them are in the file or none is. A row that is a record of the file
 // already, byte for byte (an import run a second time), is not added again.
@@ -188,7 +241,7 @@ Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Pre
 // exit code.
 int add_rows(Io& io, const Files& f, const Table& t, Which which, const std::vector<Prepared>& good, bool absent,
              std::vector<Problem>& problems, size_t bad_rows, const Tally& tally, const std::string& path,
-             bool vcard) {
+             bool vcard, const std::vector<Problem>& same) {
   Written w;
   std::vector<Problem> late;
   if (!(absent && good.empty())) {
@@ -201,6 +254,7 @@ int add_rows(Io& io, const Files& f, const Table& t, Which which, const std::vec
     w = write_rows(io, t, record_of(which, f), good, vcard, &late);
     files::CLOSE(t.file);
   }
+  list_problems(io, path, same);
   problems.insert(problems.end(), late.begin(), late.end());
   list_problems(io, path, problems);
   io.out << "tagdata: " << w.added << (w.added == 1 ? " record" : " records") << " added to " << t.data_file;
@@ -217,6 +271,9 @@ int add_rows(Io& io, const Files& f, const Table& t, Which which, const std::vec
   if (w.there)
     io.out << " (" << counted(w.there, vcard) << (w.there == 1 ? " is" : " are")
            << " in the file already, as they stand: not added again)";
+  if (!same.empty())
+    io.out << " (" << counted(same.size(), vcard) << (same.size() == 1 ? " is a person" : " are people")
+           << " on file already or in an earlier row: not added, listed above)";
   io.out << "\n";
   if (!problems.empty()) {
     const size_t refused = bad_rows + late.size();
@@ -314,12 +371,22 @@ int import_command(Io& io, Which which, const std::string& path, const ImportOpt
       return 1;
     }
 
+    std::vector<Problem> same;
+    if (which == Which::kNames && !options.allow_duplicates) {
+      const std::map<int, std::string> names = no_categories ? std::map<int, std::string>() : category_names(f.cat);
+      leave_out_people_on_file(f, t, !absent, names, &good, check.kind, &same);
+      // A category made only for a row left out is not made.
+      for (NewCategory& c : checker.new_categories()) c.used = false;
+      for (const Prepared& p : good)
+        for (int64_t n : p.number)
+          if (n < 0) checker.new_categories()[static_cast<size_t>(-1 - n)].used = true;
+    }
     if (!add_new_categories(io, f, checker.new_categories(), no_categories)) return 1;
     for (Prepared& p : good)
       for (int64_t& n : p.number)
         if (n < 0 && t.which == Which::kNames) n = checker.new_categories()[static_cast<size_t>(-1 - n)].number;
 
-    return add_rows(io, f, t, which, good, absent, problems, bad_rows, tally, path, file.vcard);
+    return add_rows(io, f, t, which, good, absent, problems, bad_rows, tally, path, file.vcard, same);
   });
 }
 

@@ -15,7 +15,7 @@ class Duplicates : public TagdataTest {
   void SetUp() override {
     TagdataTest::SetUp();
     import_ok("categories", "number,name\n1,Friends\n2,Family\n3,Club\n4,Work\n5,Choir\n6,Chess\n7,Golf\n");
-    import_ok("names",
+    write("in.csv",
               "name,address,address1,city,state,zip,cat1,cat2,cat3\n"
               "\"Smith, John\",12 Elm St,,Springfield,IL,62701,1,,\n"          // 1
               "\"SMITH, JOHN\",12 Elm Street,,Springfield,IL,62701-1234,3,,\n"  // 2
@@ -27,6 +27,8 @@ class Duplicates : public TagdataTest {
               "\"Roe, Rick\",,,Dayton,OH,45402,1,,\n"                           // 8: no street
               "\"Roe, Rick\",,,Dayton,OH,45402,1,,\n"                            // 9
               "\"Doe, Jane\",4 Oak Ave Apt 3,,Dayton,OH,45402,3,1,\n");          // 10
+    const Outcome r = tool({"import", "names", "in.csv", "--allow-duplicates"});
+    ASSERT_EQ(r.rc, 0) << r.err;
   }
 };
 
