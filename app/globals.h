@@ -45,6 +45,7 @@ struct Globals {
   Operand category;      //   SHORT: the category whose members get mailing labels
   Operand label_count;   //   SHORT: how many labels (held whole: 0 to 999)
   Operand one_time[5];   //   STRING 30 each: the lines of a one-time label
+  Operand one_per_address;  // SHORT: 1 prints one mailing label for each address (a household mailing)
   Operand start_label;   // SHORT: the sheet cell a label job starts at (START AT LABEL; 0: cancelled)
 };
 

@@ -1,4 +1,6 @@
 // TAGSET02.PRO, procedure SEL_CAT: choosing the category for mailing labels, then printing them.
+// F2 switches between a label for every person and one for each address (the first person
+// at it in name order), for a household mailing.
 #include "app/choose_category.h"
 #include "app/globals.h"
 #include "app/procedures.h"
@@ -12,6 +14,7 @@
 #include "format/picture_builder.h"
 #include "screen/screen_builder.h"
 #include "screen/fields.h"
+#include "screen/keys.h"
 #include "screen/screens.h"
 #include "screen/statements.h"
 
@@ -22,7 +25,19 @@ namespace {
 struct {
   Operand saved_action;  // the action code around a call of the category list
   Operand screen, category, done;
+  Operand household;     // the line that says which labels print
 } m;
+
+void show_household() {
+  put(m.household, get_long(G.one_per_address) != 0 ? "(F2) One per Address: YES" : "(F2) One per Address: NO");
+}
+
+Next switch_household(uint16_t) {
+  put(G.one_per_address, get_long(G.one_per_address) != 0 ? 0 : 1);
+  show_household();
+  go_to_field(m.category);
+  return Next::kStay;
+}
 
 // The labels of the category typed, or of one chosen from the list.
 Next print_category() {
@@ -66,6 +81,7 @@ void declare_SEL_CAT(ProcedureBuilder& b) {
   }
   s.text(2, 4, "SELECT CATEGORY FOR LABELS");
   s.text(7, 3, "(ENTER) To Choose from List");
+  m.household = s.blank(6, 3, 28);
   s.placeholder();
   m.category = s.entry(5, 15, G.category, number,
                        FieldOpts{.flags = kOptInsert, .colour = 0x30, .selected = 0x70, .designed = true});
@@ -78,7 +94,10 @@ void SEL_CAT() {
   screen::set_cursor(kOmitted, kOmitted);
   clear(G.selection);
   screen::display_fields(kOmitted, kOmitted);
-  run_window({.fields = {{m.category, print_category}, {m.done, finish_window}}});
+  show_household();
+  run_window({.fields = {{m.category, print_category}, {m.done, finish_window}},
+              .alerts = {keys::kF2},
+              .on_alert = switch_household});
 }
 
 }  // namespace tagset::app

@@ -1,6 +1,9 @@
 // PRNT_LAB.PRO, procedure PRNT_LABELS: printing mailing labels, one for every person in the chosen
-// category, in name order, with a progress window that Ctrl-Esc can stop.
+// category, in name order, with a progress window that Ctrl-Esc can stop. For a household
+// mailing, one for each address: the first person at it in name order.
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "app/globals.h"
 #include "app/print_keys.h"
@@ -17,6 +20,8 @@
 #include "report/report.h"
 #include "schema/countries.h"
 #include "schema/label_lines.h"
+#include "schema/people_on_file.h"
+#include "schema/same_person.h"
 #include "screen/screen_builder.h"
 #include "screen/display.h"
 #include "screen/screens.h"
@@ -40,6 +45,7 @@ constexpr int kLineWidth = 33;
 constexpr int kLineAt[4] = {0, 35, 70, 105};
 
 struct {
+  std::unordered_set<std::string> addresses;  // one label for each: the addresses printed
   Operand end_flag;  // long: 1 once no further label is due
   Operand report, label, end_section;
   Operand line[4];   // the label lines inside the label section
@@ -59,6 +65,16 @@ std::string label_image() {
   screen::close_screen();
   put(G.category, 0);
   return_from();
+}
+
+// True unless a label for each address is asked for and the person in the buffer lives
+// at one that has had its label (by the rule of the same person's address: "12 Elm St"
+// is "12 Elm Street"). A person without a street address has a label of their own.
+bool another_address() {
+  if (when(get_long(G.one_per_address) == 0)) return true;
+  std::vector<std::string> storage;
+  const std::string address = schema::address_key(schema::person_in_buffer(G.names, storage));
+  return address.empty() || m.addresses.insert(address).second;
 }
 
 // Reads on in name order to the next person of the selected category and builds the
@@ -100,7 +116,10 @@ void find_next_label() {
     }
 
     for (Operand cat : G.names.cat)
-      if (when(get_long(cat) == category)) return;
+      if (when(get_long(cat) == category)) {
+        if (when(!another_address())) break;
+        return;
+      }
   }
 }
 
@@ -133,6 +152,7 @@ void declare_PRNT_LABELS(ProcedureBuilder& b) {
 }
 
 void PRNT_LABELS() {
+  m.addresses.clear();
   put(m.end_flag, 0);
   clear(G.names.record, -1);
   files::SET(G.names.name_key);
@@ -167,6 +187,7 @@ void PRNT_LABELS() {
   finish_print_job();
   screen::close_screen();
   put(G.category, 0);
+  m.addresses.clear();
 }
 
 }  // namespace tagset::app

@@ -118,3 +118,45 @@ TEST_F(PrintLabels, SuffixesFirmsMissingStatesZipPlusFourAndCountriesPrintAsAddr
 
 }  // namespace
 }  // namespace tagset::app::testing
+
+namespace tagset::app::testing {
+namespace {
+
+// F2 on the category window: one label for each address, the first person at it in
+// name order; the line on the window says which is on, and the next time the window
+// opens it is off again, as it always was.
+TEST_F(PrintLabels, F2PrintsOneLabelForEachAddressForAHouseholdMailing) {
+  seed([] {
+    add_person({.name = "Smith, Mary",
+                .address = "1 Main Street",
+                .address1 = "Apt. 2",
+                .city = "Springfield",
+                .state = "IL",
+                .zip = "62701-0001",
+                .cats = {3}});
+  });
+  std::string shown, again;
+  key(keys::kF2);
+  at_this_point([&shown](platform::MemTerminal& t) { shown = t.row_text(find(t, "(F2)").first); });
+  type("3");
+  key(keys::kEnter);  // printed, and the window left
+  term.push_idle(5000);
+  at_this_point([&again](platform::MemTerminal& t) { again = t.row_text(find(t, "(F2)").first); });
+  type("3");
+  key(keys::kEnter);
+  EXPECT_EQ(run_in_program([] {
+              invoke_procedure(G.proc.SEL_CAT);
+              invoke_procedure(G.proc.SEL_CAT);
+            }),
+            0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_NE(shown.find("(F2) One per Address: YES"), std::string::npos) << shown;
+  EXPECT_NE(again.find("(F2) One per Address: NO "), std::string::npos) << again;
+  const std::string mary = mailing_label("Mary Smith", "1 Main Street", "Apt. 2", "Springfield, IL 62701-0001");
+  // "Smith, Mary" stands before "Smith,John" in name order: hers is the label for both.
+  EXPECT_EQ(printer.text(), "\r" + acme + mary + "\r\r\r" + "\r" + acme + mary + smith + "\r\r\r")
+      << visible(printer.text());
+}
+
+}  // namespace
+}  // namespace tagset::app::testing
