@@ -1,5 +1,4 @@
 // TAGSET05.PRO, procedure ADDR_F: the address entry form, with up to six categories per person.
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "core/sound.h"
 #include "core/value.h"
 #include "files/statements.h"
+#include "format/capitals.h"
 #include "format/picture_builder.h"
 #include "schema/field_widths.h"
 #include "schema/people_on_file.h"
@@ -107,11 +107,6 @@ void check_category(Operand number, Operand field) {
   } else {
     select_form_field(field);
   }
-}
-
-std::string capitals(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 void ask_on_file_question();

@@ -2,7 +2,6 @@
 // locator; ADDR_F adds, changes and deletes them. F2 finds a text in any field, F3 goes
 // to the next person who is (or may be) the marked one, F4 shows the city and ZIP in
 // place of the phone, Ctrl-Z puts back the last person deleted.
-#include <cctype>
 #include <string>
 
 #include "app/browse.h"
@@ -15,6 +14,7 @@
 #include "core/program.h"
 #include "core/runtime.h"
 #include "format/blanks.h"
+#include "format/capitals.h"
 #include "format/picture_builder.h"
 #include "schema/label_lines.h"
 #include "screen/keys.h"
@@ -47,11 +47,6 @@ void show_second_column() {
     put(m.show_place, "");
     let(m.show_phone, m.row_phone);
   }
-}
-
-std::string capitals(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 void list_key(Browse& list, uint16_t key) {

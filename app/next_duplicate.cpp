@@ -1,7 +1,6 @@
 #include "app/next_duplicate.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,16 +13,12 @@
 #include "core/runtime.h"
 #include "files/statements.h"
 #include "format/blanks.h"
+#include "format/capitals.h"
 #include "schema/people_on_file.h"
 
 namespace tagset::app {
 
 namespace {
-
-std::string capitals(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // Where a person stands in the list: the name key's order (letter case aside), then
 // the record's position among equal names.

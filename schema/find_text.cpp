@@ -1,19 +1,13 @@
 #include "schema/find_text.h"
 
-#include <cctype>
 #include <string>
 
 #include "format/blanks.h"
+#include "format/capitals.h"
 
 namespace tagset::schema {
 
 namespace {
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // The digits of a number written as a phone is ("(217) 555-0142", "217.555"); empty
 // for anything else.
@@ -31,10 +25,10 @@ std::string phone_digits(std::string_view text) {
 }  // namespace
 
 bool person_has_text(const PersonText& p, int64_t phone, std::string_view text) {
-  const std::string wanted = upper(trim_blanks(text));
+  const std::string wanted = capitals(trim_blanks(text));
   if (wanted.empty()) return false;
   for (std::string_view field : {p.name, p.address, p.address1, p.city, p.state, p.zip})
-    if (upper(field).find(wanted) != std::string::npos) return true;
+    if (capitals(field).find(wanted) != std::string::npos) return true;
   const std::string digits = phone_digits(wanted);
   return phone > 0 && !digits.empty() && std::to_string(phone).find(digits) != std::string::npos;
 }

@@ -1,7 +1,6 @@
 #include "schema/people_on_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 #include <utility>
 
@@ -10,16 +9,11 @@
 #include "core/runtime.h"
 #include "files/statements.h"
 #include "format/blanks.h"
+#include "format/capitals.h"
 
 namespace tagset::schema {
 
 namespace {
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // The surname and the first given name of a stored name: "Smith, John Q." and "John
 // Q. Smith" alike.
@@ -42,7 +36,7 @@ std::vector<std::string> beginnings(std::string_view stored_name, Reach reach) {
   const auto [surname, given] = name_parts(stored_name);
   std::set<std::string> out;
   const std::string folded_surname = folded_name(surname), folded_given = folded_name(given);
-  for (const auto& [s, g] : {std::pair{upper(surname), upper(given)}, std::pair{folded_surname, folded_given}}) {
+  for (const auto& [s, g] : {std::pair{capitals(surname), capitals(given)}, std::pair{folded_surname, folded_given}}) {
     if (reach == Reach::kSame) {
       if (s.empty()) continue;
       out.insert(g.empty() ? s : s + ", " + g);
@@ -83,7 +77,7 @@ std::vector<OnFile> people_like(const NamesFile& n, const PersonText& p, int32_t
       files::NEXT(n.file);
       if (when(error_code() != kErrNone)) break;
       const std::string name = get_text(n.name);
-      if (when(upper(name.substr(0, start.size())) != start)) break;
+      if (when(capitals(name.substr(0, start.size())) != start)) break;
       const int32_t at = files::POINTER(n.file);
       if (when(at == except || !seen.insert(at).second)) continue;
       std::vector<std::string> storage;
@@ -95,7 +89,7 @@ std::vector<OnFile> people_like(const NamesFile& n, const PersonText& p, int32_t
   put(n.record, kept);
   std::stable_sort(found.begin(), found.end(), [](const OnFile& a, const OnFile& b) {
     if (a.likeness != b.likeness) return a.likeness == Likeness::kSame;
-    return upper(a.name) < upper(b.name);
+    return capitals(a.name) < capitals(b.name);
   });
   return found;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,17 +96,11 @@ class Seed {
   }
   // Every person in name order with the six category numbers: "Adams: 1 0 0 0 0 0".
   std::vector<std::string> memberships() {
-    RuntimeScope s(*runtime_);
-    std::vector<std::string> out;
-    files::SET(nam.name_key);
-    while (!files::IS_EOF(nam.file)) {
-      files::NEXT(nam.file);
-      if (error_code() != kErrNone) break;
+    return in_key_order(nam.name_key, nam.file, [this] {
       std::string line = clip(get_text(nam.name)) + ":";
       for (Operand c : nam.cat) line += " " + std::to_string(get_long(c));
-      out.push_back(line);
-    }
-    return out;
+      return line;
+    });
   }
   void return_address(std::string_view name) {
     RuntimeScope s(*runtime_);
@@ -127,27 +122,14 @@ class Seed {
   }
   // Every person in name order, as "name / address".
   std::vector<std::string> people() {
-    RuntimeScope s(*runtime_);
-    std::vector<std::string> out;
-    files::SET(nam.name_key);
-    while (!files::IS_EOF(nam.file)) {
-      files::NEXT(nam.file);
-      if (error_code() != kErrNone) break;
-      out.push_back(clip(get_text(nam.name)) + " / " + clip(get_text(nam.address)));
-    }
-    return out;
+    return in_key_order(nam.name_key, nam.file,
+                        [this] { return clip(get_text(nam.name)) + " / " + clip(get_text(nam.address)); });
   }
   // Every category in number order, as "number name".
   std::vector<std::string> categories() {
-    RuntimeScope s(*runtime_);
-    std::vector<std::string> out;
-    files::SET(cat.cat_key);
-    while (!files::IS_EOF(cat.file)) {
-      files::NEXT(cat.file);
-      if (error_code() != kErrNone) break;
-      out.push_back(std::to_string(get_long(cat.cat_no)) + " " + clip(get_text(cat.category)));
-    }
-    return out;
+    return in_key_order(cat.cat_key, cat.file, [this] {
+      return std::to_string(get_long(cat.cat_no)) + " " + clip(get_text(cat.category));
+    });
   }
 
   schema::NamesFile nam{};
@@ -159,6 +141,19 @@ class Seed {
   platform::PosixFileSystem posix_;
   Area global_{"GLOBAL", true, {}, {}};
   std::unique_ptr<Runtime> runtime_;
+
+  // `line` of each record in the order of `key`.
+  std::vector<std::string> in_key_order(Operand key, Operand file, const std::function<std::string()>& line) {
+    RuntimeScope s(*runtime_);
+    std::vector<std::string> out;
+    files::SET(key);
+    while (!files::IS_EOF(file)) {
+      files::NEXT(file);
+      if (error_code() != kErrNone) break;
+      out.push_back(line());
+    }
+    return out;
+  }
 };
 
 // Where a browse shows its rows: the window is found by its title.

@@ -28,6 +28,14 @@ class AddressSearch : public BrowseTest {
     const std::string& r = s.rows[s.bar - 1];
     return r.substr(0, r.find("  "));
   }
+  // After the run: at each marked() the name under the bar and the bottom row.
+  void expect_marked(const std::vector<std::pair<std::string, std::string>>& expected) const {
+    ASSERT_EQ(results_.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(name_at(i), expected[i].first) << i;
+      EXPECT_EQ(*results_[i]->second, expected[i].second) << i;
+    }
+  }
   std::vector<std::unique_ptr<std::pair<ListShot*, std::string*>>> results_;
 };
 
@@ -80,11 +88,7 @@ TEST_F(AddressSearch, FindGoesToEachMatchOfAZipPhoneDigitsOrACityInTurn) {
       {"Davis, Dee", ""},
       {"Davis, Dee", "\"Peoria\" NOT FOUND"},
   };
-  ASSERT_EQ(results_.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(name_at(i), expected[i].first) << i;
-    EXPECT_EQ(*results_[i]->second, expected[i].second) << i;
-  }
+  expect_marked(expected);
 }
 
 // F3 from one of four Ann Adamses at one address goes through the other three in the
@@ -118,11 +122,7 @@ TEST_F(AddressSearch, TheDuplicatesKeyGoesThroughThePeopleWhoAreTheMarkedOne) {
       {"Adams, Ann", "THE SAME PERSON AS ANN ADAMS (3 ON FILE) - (F3) NEXT"},
       {"Davis, Dee", "NO ONE ELSE ON FILE IS DAVIS, DEE"},
   };
-  ASSERT_EQ(results_.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(name_at(i), expected[i].first) << i;
-    EXPECT_EQ(*results_[i]->second, expected[i].second) << i;
-  }
+  expect_marked(expected);
 }
 
 TEST_F(AddressSearch, F4ShowsTheCityAndZipInPlaceOfThePhoneAndBack) {

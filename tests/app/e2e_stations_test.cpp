@@ -7,10 +7,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/deadline.h"
+#include "tests/file_text.h"
 #include "tests/tmux_client.h"
 
 namespace tagset::app::testing {
@@ -18,12 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using tagset::testing::read_file;
 using tagset::testing::shell_quoted;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class TwoStations : public ::testing::Test, protected tagset::testing::TmuxClient {
  protected:

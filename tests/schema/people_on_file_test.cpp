@@ -2,15 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "core/area_builder.h"
 #include "core/errors.h"
-#include "core/program_end.h"
 #include "core/runtime.h"
 #include "files/statements.h"
-#include "platform/clock.h"
 #include "platform/mem_files.h"
+#include "tests/files/fixture.h"
 
 namespace tagset::schema {
 namespace {
@@ -18,28 +14,11 @@ namespace {
 // NAMES on the in-memory file system, with people added through ADD.
 class PeopleOnFile : public ::testing::Test {
  protected:
-  PeopleOnFile() {
-    AreaBuilder b(global_);
-    names = declare_names_file(b);
-    platform::Platform p;
-    p.clock = &clock_;
-    p.files = &files_;
-    runtime_ = std::make_unique<Runtime>(p);
-    runtime_->global_area = &global_;
-    RuntimeScope s(*runtime_);
-    files::CREATE(names.file);
-    EXPECT_EQ(error_code(), kErrNone);
-  }
-  ~PeopleOnFile() override {
-    RuntimeScope s(*runtime_);
-    try {
-      runtime_->run_exit_steps();
-    } catch (const ProgramEnd&) {
-    }
-  }
+  PeopleOnFile() { EXPECT_EQ(station_.run([this] { files::CREATE(names.file); }), kErrNone); }
+
   // Adds a person; returns the record's position.
   int32_t add(const char* name, const char* address, const char* zip = "62701", const char* address1 = "") {
-    RuntimeScope s(*runtime_);
+    RuntimeScope s(station_.rt());
     clear(names.record);
     put(names.name, name);
     put(names.address, address);
@@ -54,7 +33,7 @@ class PeopleOnFile : public ::testing::Test {
   // "name / address (same|possible)" for each person found like this one.
   std::vector<std::string> like(const char* name, const char* address, int32_t except = 0,
                                 Reach reach = Reach::kPossible) {
-    RuntimeScope s(*runtime_);
+    RuntimeScope s(station_.rt());
     clear(names.record);
     put(names.name, "IN THE BUFFER");
     const std::string before = get_text(names.record);
@@ -65,13 +44,9 @@ class PeopleOnFile : public ::testing::Test {
     return out;
   }
 
-  NamesFile names{};
-
- private:
-  platform::ManualClock clock_;
   platform::MemFileSystem files_;
-  Area global_{"GLOBAL", true, {}, {}};
-  std::unique_ptr<Runtime> runtime_;
+  files::testing::Station station_{false, &files_};
+  NamesFile& names = station_.names;
 };
 
 // Found through the name key whichever way round the name is stored, the same ones

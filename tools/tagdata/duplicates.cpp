@@ -98,12 +98,8 @@ void group_address(Io& io, const Files& f, const std::map<int, std::string>& cat
 
 int duplicates_command(Io& io) {
   return run_with_files(io, [&](const Files& f) {
-    if (uint16_t e = open_shared(f.names.file, false)) {
-      io.err << "tagdata: NAMES.DAT: " << error_text(e) << "\n";
-      return 1;
-    }
     std::map<int, std::string> categories;
-    if (open_shared(f.cat.file, false) == kErrNone) categories = category_names(f.cat);
+    if (!open_people(io, f, &categories)) return 1;
 
     SpilledSort sort;
     size_t read = 0;

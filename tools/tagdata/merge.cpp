@@ -49,12 +49,8 @@ int refused(Io& io, const Files& f, int32_t record) {
 
 int merge_command(Io& io, int32_t keep, int32_t drop, bool anyway) {
   return run_with_files(io, [&](const Files& f) {
-    if (uint16_t e = open_shared(f.names.file, false)) {
-      io.err << "tagdata: NAMES.DAT: " << error_text(e) << "\n";
-      return 1;
-    }
     std::map<int, std::string> names;
-    if (open_shared(f.cat.file, false) == kErrNone) names = category_names(f.cat);
+    if (!open_people(io, f, &names)) return 1;
     files::START_TRANSACTION(f.names.file);
     Person kept, dropped;
     for (const auto& [record, p] : {std::pair{keep, &kept}, std::pair{drop, &dropped}}) {

@@ -23,6 +23,15 @@ std::map<int, std::string> category_names(const schema::CategoryFile& cat) {
   return out;
 }
 
+bool open_people(Io& io, const Files& f, std::map<int, std::string>* categories) {
+  if (uint16_t e = open_shared(f.names.file, false)) {
+    io.err << "tagdata: NAMES.DAT: " << error_text(e) << "\n";
+    return false;
+  }
+  if (open_shared(f.cat.file, false) == kErrNone) *categories = category_names(f.cat);
+  return true;
+}
+
 std::string categories_text(const std::vector<int>& numbers, const std::map<int, std::string>& categories) {
   std::string out;
   for (int no : numbers) {

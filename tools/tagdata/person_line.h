@@ -6,11 +6,16 @@
 #include <string>
 
 #include "schema/app_files.h"
+#include "tools/tagdata/session.h"
 
 namespace tagset::tagdata {
 
 // The names of the categories in CATEGORY.DAT (open), by number.
 std::map<int, std::string> category_names(const schema::CategoryFile& cat);
+
+// Opens NAMES.DAT shared, and CATEGORY.DAT for the names of the categories (none when
+// it is not there); false, said on io.err, when NAMES.DAT cannot be opened.
+bool open_people(Io& io, const Files& f, std::map<int, std::string>* categories);
 
 // The person in the NAMES record buffer.
 std::string person_line(const schema::NamesFile& n, const std::map<int, std::string>& categories);
