@@ -13,6 +13,7 @@
 #include "core/runtime.h"
 #include "core/sound.h"
 #include "core/value.h"
+#include "files/key_lookup.h"
 #include "files/statements.h"
 #include "screen/fields.h"
 #include "screen/keyboard.h"

@@ -19,8 +19,10 @@ void abort_by_break() {
 }
 
 void poll_break() {
-  if (const int signal_number = platform::termination_request().exchange(0); signal_number != 0)
+  if (const int signal_number = platform::termination_request().exchange(0); signal_number != 0) {
+    if (rt().ui.terminated) rt().ui.terminated(signal_number);
     end_program(exit_code_of_signal(signal_number));
+  }
   if (!platform::break_flag().exchange(false)) return;
   if (rt().in_fatal_error) return;  // the Program Halt window is up: it runs to its end
   if (rt().stop_screen_active) abort_by_break();

@@ -53,6 +53,16 @@ struct UiHooks {
   // While the program waits for another station: `text` on the bottom row, shown at
   // once; empty text puts the row back as it was.
   std::function<void(std::string_view text)> wait_line;
+  // While the program waits for a lock another station holds: true when the user
+  // asked to leave the screen (Ctrl-Esc typed); other keys typed stay for the next
+  // read. May be empty.
+  std::function<bool()> leave_requested;
+  // A wait for a lock has passed its deadline (the data tool's): `text` names the
+  // file and the lock. Ends the program; when empty the wait raises a fatal error.
+  std::function<void(std::string_view text)> lock_timeout;
+  // A termination request (SIGTERM, SIGHUP) is acted on: the data tool says so and
+  // ends with an exit code of its own. When empty the program ends with 255.
+  std::function<void(int signal)> terminated;
 };
 
 // The print job's end, installed by the report layer when it first prints. The key

@@ -298,6 +298,7 @@ void commit_change(FileControl& fc) {
   fc.journal.abandoned = false;
   fc.journal.checked_stamp = fc.hdr.stamp();
   keep_committed(fc, kept, files);
+  note_committed(fc);
   guard.done = true;
   if (r.sequence >= table().checkpoint_every || fc.journal.end >= table().checkpoint_bytes) checkpoint(fc);
 }

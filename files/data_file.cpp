@@ -8,30 +8,82 @@
 #include "core/runtime.h"
 #include "files/change.h"
 #include "files/internal.h"
+#include "files/lock_wait.h"
 #include "files/stamp.h"
 
 namespace tagset::files {
 
-void lock_header(FileControl& fc) {
-  if (!fc.locking() || fc.header_locked) return;
-  if (platform::DosError e = fs().lock(fc.handle, 0, 1, true)) raise_dos(fc.path, e, fc.handle);
+namespace {
+
+// Byte 0 of the data file is the header lock; byte 1 the writers' lock, which every
+// station that changes the file takes first and holds for its whole change, so that
+// a transaction shuts out other writers only, and readers only while it commits.
+constexpr uint64_t kHeaderByte = 0, kWriterByte = 1;
+
+void take_lock(FileControl& fc, uint64_t byte, bool shared) {
+  const platform::Handle h = fc.handle;
+  const platform::DosError e = wait_for_lock(fc.path, Lock::kHeader, [h, byte, shared] {
+    return shared ? fs().lock_shared(h, byte, 1) : fs().lock(h, byte, 1, false);
+  });
+  if (e) raise_dos(fc.path, e, fc.handle);
+}
+
+void take_header_lock(FileControl& fc, bool shared) {
+  take_lock(fc, kHeaderByte, shared);
   fc.header_locked = true;
+  fc.header_shared = shared;
   note_header_lock(fc.handle, true);
 }
 
+// Byte 0 alone.
+void let_header_go(FileControl& fc) {
+  if (!fc.header_locked) return;
+  fc.header_locked = false;
+  fc.header_shared = false;
+  if (fc.handle >= 0) {
+    fs().unlock(fc.handle, kHeaderByte, 1);
+    note_header_lock(fc.handle, false);
+  }
+}
+
+}  // namespace
+
+void lock_writer(FileControl& fc) {
+  if (!fc.locking() || fc.writer_locked) return;
+  // Never waited for with the header lock held: the writer that has it may need that.
+  let_header_go(fc);
+  take_lock(fc, kWriterByte, false);
+  fc.writer_locked = true;
+}
+
+void lock_header(FileControl& fc) {
+  if (!fc.locking() || (fc.header_locked && !fc.header_shared)) return;
+  // From shared to exclusive: the shared lock goes first, so that two stations that
+  // both want to write never wait for each other's; the writers' lock comes before.
+  let_header_go(fc);
+  lock_writer(fc);
+  take_header_lock(fc, false);
+}
+
+void lock_header_shared(FileControl& fc) {
+  if (!fc.locking() || fc.header_locked) return;
+  take_header_lock(fc, true);
+}
+
 void unlock_header(FileControl& fc) {
-  // A transaction keeps the lock from its start to its end.
-  if (in_transaction(fc)) return;
+  // A transaction keeps the writers' lock from its start to its end.
+  if (in_transaction(fc)) {
+    let_header_go(fc);
+    return;
+  }
   release_header_lock(fc);
 }
 
 void release_header_lock(FileControl& fc) {
-  if (!fc.header_locked) return;
-  fc.header_locked = false;
-  if (fc.handle >= 0) {
-    fs().unlock(fc.handle, 0, 1);
-    note_header_lock(fc.handle, false);
-  }
+  let_header_go(fc);
+  if (!fc.writer_locked) return;
+  fc.writer_locked = false;
+  if (fc.handle >= 0) fs().unlock(fc.handle, kWriterByte, 1);
 }
 
 namespace {
@@ -50,14 +102,14 @@ DataHeader read_header_once(FileControl& fc, std::array<uint8_t, kHeaderSize>& r
 // A header marked locked by a station or carrying a transaction mark makes the
 // reader wait; a mark whose change stamp has not moved for the stale time-out is
 // taken to be abandoned and cleared.
-DataHeader read_header(FileControl& fc, bool lock, bool keep) {
+DataHeader read_header(FileControl& fc, bool lock, bool keep, bool shared) {
   lock = lock && fc.locking();
   platform::Clock& clock = *rt().platform().clock;
   uint64_t timer = clock.monotonic_ms();
   uint32_t seen = 0;
   bool first = true;
   for (;;) {
-    if (lock) lock_header(fc);
+    if (lock) shared ? lock_header_shared(fc) : lock_header(fc);
     std::array<uint8_t, kHeaderSize> raw{};
     DataHeader h = read_header_once(fc, raw);
     const bool marked = (h.attributes & kAttrLocked) || h.transaction_mark != 0;
@@ -75,6 +127,10 @@ DataHeader read_header(FileControl& fc, bool lock, bool keep) {
     if (stale > 0 && clock.monotonic_ms() - timer >= static_cast<uint64_t>(stale) * 100) {
       // A station that may not write cannot clear the mark; it reads on past it.
       if (!lock) return h;
+      if (fc.header_shared) {
+        lock_header(fc);  // cleared under the exclusive lock, once the header is read again
+        continue;
+      }
       h.attributes &= static_cast<uint16_t>(~kAttrLocked);
       h.transaction_mark = 0;
       const auto bytes = h.encode();
@@ -88,8 +144,8 @@ DataHeader read_header(FileControl& fc, bool lock, bool keep) {
   }
 }
 
-void refresh_header(FileControl& fc, bool keep) {
-  const DataHeader h = read_header(fc, true, keep);
+void refresh_header(FileControl& fc, bool keep, bool shared) {
+  const DataHeader h = read_header(fc, true, keep, shared);
   fc.hdr.attributes = h.attributes;
   fc.hdr.record_slots = h.record_slots;
   fc.hdr.deleted_count = h.deleted_count;
@@ -197,6 +253,9 @@ void set_hold_mark(FileControl& fc, uint32_t n, bool held) {
   if (fc.read_only() || n == 0 || n > fc.hdr.record_slots) return;
   const bool had_lock = fc.header_locked;
   lock_header(fc);
+  // The lock first, so that no station ever sees this mark without it. Where locks of
+  // that range cannot be had, the stale time-out still frees the record.
+  if (held) fs().lock_shared(fc.handle, kHoldLockAt + n, 1);
   uint8_t status = read_status(fc, n);
   if (!(status & kStatusDeleted)) {
     const uint8_t changed = held ? (status | kStatusHeld) : (status & ~kStatusHeld);
@@ -204,7 +263,16 @@ void set_hold_mark(FileControl& fc, uint32_t n, bool held) {
     status = changed;
   }
   if (fc.current_record == n) fc.prefix[0] = status;
+  if (!held) drop_hold_lock(fc, n);
   if (!had_lock) unlock_header(fc);
+}
+
+void drop_hold_lock(FileControl& fc, uint32_t n) {
+  if (fc.locking() && n != 0) fs().unlock(fc.handle, kHoldLockAt + n, 1);
+}
+
+bool holder_gone(FileControl& fc, uint32_t n) {
+  return fc.locking() && !fs().locked_elsewhere(fc.handle, kHoldLockAt + n, 1);
 }
 
 void note_added(FileControl& fc, uint32_t n) {
@@ -237,7 +305,15 @@ void delete_record(FileControl& fc, uint32_t n) {
 
 FolderLock::FolderLock(const std::string& folder) : folder_(fs().full_path(folder.empty() ? "." : folder)) {
   auto& held = table().folder_locks[folder_];
-  if (held.second++ == 0 && fs().lock_folder(folder_, &held.first) != 0) held.first = -1;  // the files' own errors follow
+  if (held.second == 0) {
+    // Counted only once it is taken: a wait given up leaves nothing held.
+    platform::Handle got = -1;
+    const std::string& path = folder_;
+    if (wait_for_lock(path, Lock::kFolder, [&got, &path] { return fs().lock_folder(path, &got); }) != 0)
+      got = -1;  // the files' own errors follow
+    held.first = got;
+  }
+  ++held.second;
   h_ = held.first;
 }
 

@@ -44,6 +44,20 @@ inline constexpr uint8_t kStatusAdded = 0x01;
 inline constexpr uint8_t kStatusRewritten = 0x04;
 inline constexpr uint8_t kStatusDeleted = 0x10;
 inline constexpr uint8_t kStatusHeld = 0x40;
+// A station that marks record n held also holds a shared lock on byte
+// kHoldLockAt + n of the data file (far beyond any data), which the system gives up
+// when the station ends in any way: a hold mark whose lock no one holds was left by
+// a station that is gone.
+inline constexpr uint64_t kHoldLockAt = uint64_t{1} << 62;
+// Every station that has the data file open shared holds a shared lock on byte
+// kOpenLockAt. One that finds another's there when it opens the file knows that the
+// machine has not stopped since that station opened it (and replayed the journal
+// then), so it need only finish a change left half done; and one that closes the
+// file leaves the checkpoint to the last station out.
+inline constexpr uint64_t kOpenLockAt = kHoldLockAt - 1;
+// Held whole by a station for the moments of its open, so that two opening at once
+// never both find the file open by none.
+inline constexpr uint64_t kOpeningLockAt = kHoldLockAt - 2;
 
 // Field type codes of field and component descriptors.
 inline constexpr uint8_t kTypeString = 3;

@@ -74,7 +74,7 @@ struct KeyControl {
   std::vector<uint8_t> entry_value;  // entry buffer: value and record of the entry last reached
   uint32_t entry_record = 0;
   FileControl* file = nullptr;  // the key's file
-  BlockRing nodes;              // nodes kept (files/station_cache.h)
+  BlockRing nodes{kKeptNodes};  // nodes kept (files/station_cache.h)
   bool header_kept = false;     // hdr is the key file's header as it stands
 
   bool is_index() const { return (flags & kKeyKindMask) == kKeyIndex; }
@@ -130,6 +130,8 @@ struct FileControl {
   int access_key = -1;  // index into keys
   int32_t hold_seconds = -1;
   bool header_locked = false;
+  bool header_shared = false;  // the header lock held is a shared one (a statement that only reads)
+  bool writer_locked = false;  // the writers' lock (files/internal.h) is held
   uint32_t stamp_at_set = 0;
   uint32_t node = 0;  // key-order position: node and index
   unsigned index = 0;
@@ -163,6 +165,7 @@ struct FileTable {
   uint32_t checkpoint_every = 1024;
   uint64_t checkpoint_bytes = 4u << 20;
   uint32_t share_wait_ms = 10000;                 // how long SHARE waits for a file held alone
+  uint32_t lock_deadline_ms = 0;  // how long a wait for a lock lasts (0: until it is given)
   uint64_t writes = 0;  // this station's writes to any file, counted
 };
 

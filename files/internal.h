@@ -50,15 +50,21 @@ std::string key_file_name(const std::string& data_path, const KeyControl& k);
 std::string with_extension(const std::string& path, std::string_view ext);  // ext without the dot
 
 // --- the data file (data_file.cpp) -------------------------------------------------------
-void lock_header(FileControl& fc);
-void unlock_header(FileControl& fc);         // kept while a transaction is open
-void release_header_lock(FileControl& fc);  // even then
+// The header lock (byte 0): taken shared by a statement that only reads, whole with
+// the writers' lock (byte 1) before it by one that writes. A transaction holds the
+// writers' lock from its start and the header lock only while it commits.
+void lock_header(FileControl& fc);         // whole, the writers' lock first
+void lock_header_shared(FileControl& fc);  // an exclusive one stays
+void lock_writer(FileControl& fc);         // the writers' lock alone
+void unlock_header(FileControl& fc);       // a transaction's writers' lock stays
+void release_header_lock(FileControl& fc);  // both, even then
 struct HeaderGuard {  // releases the header lock on every way out of a statement
   FileControl& fc;
   ~HeaderGuard() { unlock_header(fc); }
 };
-DataHeader read_header(FileControl& fc, bool lock, bool keep);
-void refresh_header(FileControl& fc, bool keep);
+// `shared`: the header lock is taken shared (a statement that only reads).
+DataHeader read_header(FileControl& fc, bool lock, bool keep, bool shared = false);
+void refresh_header(FileControl& fc, bool keep, bool shared = false);
 void write_header(FileControl& fc);
 void stamp_change(FileControl& fc);
 // Reads record n: true when it is live (then the buffer and saved key values are set).
@@ -71,8 +77,13 @@ bool take_record(FileControl& fc, const uint8_t* bytes);
 void keep_records(FileControl& fc, const uint32_t* numbers, size_t count);
 uint8_t read_status(FileControl& fc, uint32_t n);
 uint32_t write_record(FileControl& fc, uint32_t n);
-// Sets or clears the hold mark of record n under the header lock, from the status on disk.
+// Sets or clears the hold mark of record n under the header lock, from the status on
+// disk, with this station's lock for it (kHoldLockAt).
 void set_hold_mark(FileControl& fc, uint32_t n, bool held);
+// Gives up this station's lock for record n (its mark cleared by a PUT or DELETE).
+void drop_hold_lock(FileControl& fc, uint32_t n);
+// True when no station holds the lock that goes with record n's hold mark.
+bool holder_gone(FileControl& fc, uint32_t n);
 void delete_record(FileControl& fc, uint32_t n);
 void note_added(FileControl& fc, uint32_t n);
 // Makes the data file and its key files; the data file appears under its name only

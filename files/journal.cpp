@@ -196,7 +196,7 @@ JournalHeader read_journal_header(FileControl& fc) {
   return h;
 }
 
-bool journal_tail_finished(FileControl& fc) {
+bool journal_tail_finished(FileControl& fc, const std::function<void(const JournalRecord&)>& seen) {
   JournalState& j = fc.journal;
   uint8_t b[kJournalHeaderSize] = {};
   JournalHeader head;
@@ -214,6 +214,7 @@ bool journal_tail_finished(FileControl& fc) {
     j.end += r.length;
     j.sequence = r.sequence;
     j.last_applied = r.applied;
+    if (seen) seen(r);
   }
   return j.last_applied;
 }

@@ -2,6 +2,7 @@
 // appending a change and marking it applied, reading what it holds, and emptying it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "files/file_control.h"
@@ -40,8 +41,8 @@ bool has_journal(const FileControl& fc);
 
 // Follows the journal from where this station last saw its end (from the start after
 // a checkpoint): true when its last change is finished (or it holds none). Notes
-// where the next record goes.
-bool journal_tail_finished(FileControl& fc);
+// where the next record goes. `seen` (when given) is shown each record read, in order.
+bool journal_tail_finished(FileControl& fc, const std::function<void(const JournalRecord&)>& seen = {});
 // The journal's whole records of its generation, in order, and its header (a fresh
 // one when it has none). *cut_short: its last change is not finished.
 std::vector<JournalRecord> read_journal(FileControl& fc, JournalHeader* header, bool* cut_short);

@@ -1,5 +1,6 @@
 // Opening and closing files: SHARE, CREATE, CLOSE and the automatic open.
 #include <cstring>
+#include <optional>
 
 #include "platform/bytes.h"
 #include "core/break_poll.h"
@@ -8,8 +9,10 @@
 #include "files/change.h"
 #include "files/internal.h"
 #include "files/journal.h"
+#include "files/lock_wait.h"
 #include "files/open.h"
 #include "files/recovery.h"
+#include "files/sharing.h"
 #include "files/statements.h"
 
 namespace tagset::files {
@@ -35,6 +38,7 @@ void close_handles(FileControl& fc) {
   stop_keeping(fc);
   fc.open_state = kClosed;
   fc.header_locked = false;
+  fc.writer_locked = false;
 }
 
 void ensure_exit_step() {
@@ -138,6 +142,34 @@ uint16_t open_key(FileControl& fc, KeyControl& k, platform::Access access, platf
   return kErrNone;
 }
 
+// True when another station has the shared file open (kOpenLockAt).
+bool others_have_it_open(FileControl& fc) {
+  return fc.locking() && fs().locked_elsewhere(fc.handle, kOpenLockAt, 1);
+}
+
+// The lock of a shared file's openers (kOpeningLockAt), for the moments of an open.
+// Taken before any other lock of the file, and waited for by openers alone.
+class OpeningLock {
+ public:
+  explicit OpeningLock(FileControl& fc) : fc_(fc) {
+    if (!fc.locking()) return;
+    const platform::Handle h = fc.handle;
+    const platform::DosError e =
+        wait_for_lock(fc.path, Lock::kHeader, [h] { return fs().lock(h, kOpeningLockAt, 1, false); });
+    if (e) raise_dos(fc.path, e, fc.handle);
+    h_ = h;
+  }
+  ~OpeningLock() {
+    if (h_ >= 0 && fc_.handle == h_) fs().unlock(h_, kOpeningLockAt, 1);
+  }
+  OpeningLock(const OpeningLock&) = delete;
+  OpeningLock& operator=(const OpeningLock&) = delete;
+
+ private:
+  FileControl& fc_;
+  platform::Handle h_ = -1;
+};
+
 // Opens the data file read/write. A shared open beside a station that has the file
 // alone for a moment (creating it, rebuilding its keys) waits for it a while.
 platform::DosError open_waiting(const std::string& path, bool shared, platform::Handle* h) {
@@ -190,15 +222,35 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   start_keeping(fc);
   register_open(h, OpenKind::kFile, path, fc.open_state);
   fc.header_locked = false;
+  fc.writer_locked = false;
   fc.change.reset();
-  const DataHeader hdr = read_header(fc, true, true);
+  // A journal to be made takes the folder's lock (so that its name lasts): taken
+  // before the header lock, in the order every other maker of files takes them.
+  std::optional<FolderLock> making;
+  if (!read_only && !fs().exists(with_extension(path, "JNL"))) making.emplace(path.substr(0, path.rfind('/') + 1));
+  // Stations that open the file at once do so one after the other, for as long as it
+  // takes to see whether any has it open already and to leave their own mark.
+  OpeningLock opening(fc);
+  // Shared with other openers: only a station alone with the file replays its journal.
+  const DataHeader hdr = read_header(fc, true, true, true);
   if (uint16_t e = check_header(fc, hdr)) {
     close_handles(fc);
     return e;
   }
-  // A change that a crash cut short is finished before anything is read.
+  // A change that a crash cut short is finished before anything is read; a journal no
+  // other station has open is replayed whole (a power cut may have lost its writes).
+  // With none open, no station writes: the lock whole is had at once.
   open_journal(fc);
-  recover_at_open(fc);
+  if (others_have_it_open(fc)) {
+    finish_left_change(fc);
+  } else {
+    if (fc.header_shared) {
+      lock_header(fc);
+      refresh_header(fc, true);
+    }
+    recover_at_open(fc);
+  }
+  if (fc.locking()) fs().lock_shared(fc.handle, kOpenLockAt, 1);
   unlock_header(fc);
   fc.position = kAtStart | kAtEnd;
   fc.hold = 0;
@@ -224,8 +276,18 @@ void close_file(FileControl& fc) {
   if ((fc.hold & kHolding) && fc.current_record) set_hold_mark(fc, fc.current_record, false);
   fc.hold = 0;
   if (has_journal(fc) && !fc.journal.abandoned) {
-    lock_header(fc);
-    checkpoint(fc);
+    // This station's mark goes first, under the lock: of two closing at once, the
+    // second sees none. The last one out makes the checkpoint, under the lock whole.
+    if (fc.locking()) {
+      refresh_header(fc, true, true);
+      fs().unlock(fc.handle, kOpenLockAt, 1);
+    }
+    if (others_have_it_open(fc)) {
+      finish_left_change(fc);
+    } else {
+      lock_header(fc);
+      checkpoint(fc);
+    }
   }
   release_header_lock(fc);
   close_journal(fc);
@@ -303,7 +365,7 @@ void CLOSE(Operand file) {
     set_error(kErrFileNotOpen);
     return;
   }
-  if (fc.shared()) refresh_header(fc, false);
+  if (fc.shared()) refresh_header(fc, false, true);
   close_file(fc);
 }
 

@@ -35,7 +35,7 @@ void SET(Operand a, Operand b, Operand c) {
   }
   const bool key_order = a != fc.id && rt().descriptor(a)[0] == kKey;
   KeyControl* used = k;
-  refresh_for_statement(fc, used, false);
+  refresh_for_statement(fc, used, false, true);
   fc.access_order = key_order ? kKeyOrder : kRecordOrder;
   fc.access_key = key_order ? key_index(fc, k) : -1;
   fc.last_operation = kLastSet;
@@ -149,7 +149,7 @@ void SKIP(Operand file, Operand count) {
   if (!fc.is_open() || n == 0) return;
   HeaderGuard guard{fc};
   KeyControl* k = access_key(fc);
-  refresh_for_statement(fc, k, false);
+  refresh_for_statement(fc, k, false, true);
   const bool changed = changed_since_noted(fc);
   const bool empty = k ? k->hdr.entries == 0 : fc.hdr.last_live == 0;
   if (empty) {
@@ -217,7 +217,7 @@ bool at_flag(Operand file, const char* text, uint16_t flag) {
   set_error(kErrNone);
   FileControl& fc = file_of(file, text);
   if (!fc.is_open()) return true;
-  if (fc.shared() && !header_unchanged(fc)) refresh_header(fc, false);
+  if (fc.shared() && !header_unchanged(fc)) refresh_header(fc, false, true);
   if (fc.hdr.last_live == 0) return true;
   return fc.position & flag;
 }
@@ -233,7 +233,7 @@ int32_t POINTER(Operand file_or_key) {
   if (!fc.is_open() || !(fc.position & kCurrent)) return 0;
   if (k == nullptr) return static_cast<int32_t>(fc.current_record);
   HeaderGuard guard{fc};
-  refresh_for_statement(fc, k, false);
+  refresh_for_statement(fc, k, false, true);
   return static_cast<int32_t>(ordinal_of_record(*k, fc.current_record));
 }
 

@@ -76,7 +76,7 @@ void GET(Operand a, Operand b) {
   HeaderGuard guard{fc};
   KeyControl* by_value = nullptr;
   if (k == nullptr && is_key_operand(b)) file_of(b, "ERROR FROM GET", &by_value);
-  refresh_for_statement(fc, k ? k : by_value, false);
+  refresh_for_statement(fc, k ? k : by_value, false, !holding);
   if (fc.hdr.last_live == 0) {
     set_error(kErrRecordNotFound);
     return;
@@ -231,6 +231,7 @@ void PUT(Operand file) {
     k.saved = new_values[i];
   }
   change.commit(fc.current_record);
+  drop_hold_lock(fc, fc.current_record);
 }
 
 void DELETE(Operand file) {
@@ -263,6 +264,7 @@ void DELETE(Operand file) {
   }
   fc.position &= static_cast<uint16_t>(~kCurrent);
   change.commit(n);
+  drop_hold_lock(fc, n);
 }
 
 int32_t DUPLICATE(Operand key_or_file) {
@@ -271,7 +273,7 @@ int32_t DUPLICATE(Operand key_or_file) {
   FileControl& fc = file_of(key_or_file, "ERROR IN DUPLICATE", &key);
   auto_open(fc, "ERROR IN DUPLICATE");
   HeaderGuard guard{fc};
-  refresh_for_statement(fc, key, key == nullptr);
+  refresh_for_statement(fc, key, key == nullptr, true);
   int32_t answer = 0;
   for (KeyControl& k : fc.keys) {
     if ((key != nullptr && &k != key) || k.is_index() || k.handle < 0) continue;

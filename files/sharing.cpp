@@ -2,7 +2,9 @@
 
 #include "core/break_poll.h"
 #include "core/runtime.h"
+#include "files/change.h"
 #include "files/internal.h"
+#include "files/journal.h"
 #include "files/recovery.h"
 
 namespace tagset::files {
@@ -11,15 +13,33 @@ namespace {
 constexpr const char* kHeldMessage = "RECORD HELD BY ANOTHER STATION - WAITING";
 }
 
-void refresh_for_statement(FileControl& fc, KeyControl* key, bool all_keys) {
+void refresh_for_statement(FileControl& fc, KeyControl* key, bool all_keys, bool reading) {
   if (!fc.shared()) {
     revalidate_alone(fc);
     return;
   }
-  refresh_header(fc, true);
-  recover_if_unfinished(fc);
+  // A transaction holds the lock whole from its start: nothing but its own changes,
+  // which the copies take as they are made, can have moved since.
+  if (in_transaction(fc) && fc.writer_locked) return;
+  // A read that takes or gives up a hold writes its mark: that takes the lock whole.
+  refresh_header(fc, true, reading && !(fc.hold & (kHoldPending | kHolding)));
+  finish_left_change(fc);
   for (KeyControl& k : fc.keys)
     if (k.handle >= 0 && (all_keys || &k == key)) refresh_key(k);
+}
+
+void finish_left_change(FileControl& fc) {
+  if (fc.header_shared && has_journal(fc) && !fc.change && fc.hdr.stamp() != fc.journal.checked_stamp) {
+    // The stamp moved: the last change must be finished. When it is not, its writer is
+    // gone (no station writes while this one holds the lock), and finishing it writes.
+    if (journal_tail_finished(fc)) {
+      fc.journal.checked_stamp = fc.hdr.stamp();
+      return;
+    }
+    lock_header(fc);
+    refresh_header(fc, true);
+  }
+  recover_if_unfinished(fc);
 }
 
 bool changed_since_noted(FileControl& fc) {
@@ -42,7 +62,8 @@ bool take_pending_hold(FileControl& fc, int32_t* limit_tenths) {
 
 // The time limit counts from the first pass. The stale timer restarts whenever the
 // record's hold mark or the file's change stamp moves, so only a station that has
-// gone quiet for the whole stale time-out loses its hold.
+// gone quiet for the whole stale time-out loses its hold; a station that has ended
+// loses it at once.
 bool HoldWait::pass(FileControl& fc, KeyControl* key, uint32_t record, int32_t limit_tenths) {
   platform::Clock& clock = *rt().platform().clock;
   const uint64_t now = clock.monotonic_ms();
@@ -65,6 +86,11 @@ bool HoldWait::pass(FileControl& fc, KeyControl* key, uint32_t record, int32_t l
       if (fc.shared()) refresh_for_statement(fc, key, false);
       return true;
     }
+  }
+  if (holder_gone(fc, record)) {
+    // The station that marked it has ended (its lock for the record went with it).
+    set_hold_mark(fc, record, false);
+    return true;
   }
   unlock_header(fc);
   if (!told_ && rt().ui.wait_line) {

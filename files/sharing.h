@@ -9,7 +9,12 @@ namespace tagset::files {
 
 // Shared files: refresh the header under the header lock (kept until the
 // statement's HeaderGuard ends) and the key headers of `key`, or of every key.
-void refresh_for_statement(FileControl& fc, KeyControl* key, bool all_keys);
+// `reading`: the statement only reads, and takes the lock shared with other readers
+// (whole when it takes or gives up a hold, or finishes a change a station left).
+void refresh_for_statement(FileControl& fc, KeyControl* key, bool all_keys, bool reading = false);
+// Under the header lock, shared or whole, after the header was read: a change that a
+// station left half done (it is gone) is finished, under the whole lock.
+void finish_left_change(FileControl& fc);
 // True when another station changed a shared file since the stamp was noted; notes it.
 bool changed_since_noted(FileControl& fc);
 // Clears this station's hold mark on the current record, if it holds it.

@@ -33,10 +33,6 @@ void DELETE(Operand file);
 // 1 when the record buffer would duplicate an entry of a key that allows none;
 // also left as a long intermediate.
 int32_t DUPLICATE(Operand key_or_file);
-// The data file's change stamp as the file holds it now: it moves on with every change
-// that any station makes. Read without the header lock and without waiting for another
-// station, for a look at whether to read again. 0 when the file is not open.
-uint32_t CHANGE_STAMP(Operand file);
 // Seconds after which a hold or header mark left by a station is taken as abandoned.
 void STALE_TIMEOUT(Operand seconds);
 

@@ -4,14 +4,15 @@
 #include <cstring>
 
 #include "files/internal.h"
+#include "files/journal.h"
+#include "files/key_format.h"
 
 namespace tagset::files {
 
 const uint8_t* BlockRing::find(uint32_t number) const {
   if (number == 0 || size_ == 0) return nullptr;
-  for (size_t i = 0; i < kSlots; ++i)
-    if (numbers_[i] == number) return bytes_.data() + i * size_;
-  return nullptr;
+  const auto it = at_.find(number);
+  return it == at_.end() ? nullptr : bytes_.data() + it->second * size_;
 }
 
 void BlockRing::put(uint32_t number, const uint8_t* bytes, size_t size) {
@@ -19,16 +20,23 @@ void BlockRing::put(uint32_t number, const uint8_t* bytes, size_t size) {
   if (size_ != size) {
     clear();
     size_ = size;
-    bytes_.assign(kSlots * size, 0);
+    bytes_.clear();
   }
-  size_t slot = kSlots;
-  for (size_t i = 0; i < kSlots; ++i)
-    if (numbers_[i] == number) slot = i;
-  if (slot == kSlots) {
+  size_t slot;
+  if (const auto it = at_.find(number); it != at_.end()) {
+    slot = it->second;
+  } else if (numbers_.size() < slots_) {
+    slot = numbers_.size();
+    numbers_.push_back(number);
+    bytes_.resize(numbers_.size() * size_);
+    at_[number] = slot;
+  } else {
     slot = next_;
-    next_ = (next_ + 1) % kSlots;
+    next_ = (next_ + 1) % slots_;
+    at_.erase(numbers_[slot]);
+    numbers_[slot] = number;
+    at_[number] = slot;
   }
-  numbers_[slot] = number;
   std::memcpy(bytes_.data() + slot * size_, bytes, size_);
 }
 
@@ -37,17 +45,24 @@ void BlockRing::write(uint64_t first, uint64_t at, const uint8_t* bytes, size_t 
     put(static_cast<uint32_t>((at - first) / size + 1), bytes, size);
     return;
   }
-  if (size_ != size) return;
-  for (size_t i = 0; i < kSlots; ++i) {
-    if (numbers_[i] == 0) continue;
-    const uint64_t pos = first + static_cast<uint64_t>(numbers_[i] - 1) * size_;
-    const uint64_t from = std::max(pos, at), to = std::min(pos + size_, at + n);
-    if (from < to) std::memcpy(bytes_.data() + i * size_ + (from - pos), bytes + (from - at), static_cast<size_t>(to - from));
+  refresh(first, at, bytes, n, size);
+}
+
+void BlockRing::refresh(uint64_t first, uint64_t at, const uint8_t* bytes, size_t n, size_t size) {
+  if (size_ != size || n == 0 || at + n <= first) return;
+  const uint64_t from_block = (std::max(at, first) - first) / size, to_block = (at + n - 1 - first) / size;
+  for (uint64_t b = from_block; b <= to_block && b < UINT32_MAX; ++b) {
+    const auto it = at_.find(static_cast<uint32_t>(b + 1));
+    if (it == at_.end()) continue;
+    const uint64_t pos = first + b * size_;
+    const uint64_t lo = std::max(pos, at), hi = std::min(pos + size_, at + n);
+    std::memcpy(bytes_.data() + it->second * size_ + (lo - pos), bytes + (lo - at), static_cast<size_t>(hi - lo));
   }
 }
 
 void BlockRing::clear() {
-  numbers_.fill(0);
+  numbers_.clear();
+  at_.clear();
   next_ = 0;
 }
 
@@ -88,12 +103,73 @@ void revalidate_alone(FileControl& fc) {
   fc.cache.valid = true;
 }
 
+namespace {
+
+void note_journal_position(FileControl& fc) {
+  fc.cache.journal_generation = fc.journal.generation;
+  fc.cache.journal_sequence = fc.journal.sequence;
+}
+
+// Lays the changes other stations made since what is kept stood, as the journal has
+// them, over it: true when they bring its header to `raw`. Under the header lock, so
+// no change is under way.
+bool catch_up(FileControl& fc, const uint8_t* raw) {
+  StationCache& c = fc.cache;
+  if (!has_journal(fc) || fc.change || c.journal_generation != fc.journal.generation ||
+      c.journal_sequence != fc.journal.sequence)
+    return false;
+  bool whole = true;
+  const uint64_t generation = c.journal_generation;
+  uint32_t next = c.journal_sequence + 1;
+  journal_tail_finished(fc, [&](const JournalRecord& r) {
+    if (!whole) return;
+    // Every record since, in order, of the same journal (a checkpoint empties it, and
+    // the records before it are gone); a rebuild in place writes its tree without
+    // the journal; an unfinished change is not in the files.
+    if (r.generation != generation || r.sequence != next++ || r.op == kOpRebuildKey || !r.applied) {
+      whole = false;
+      return;
+    }
+    for (const JournalWrite& w : r.writes) {
+      if (w.bytes.empty()) continue;
+      if (w.file == 0) {
+        if (w.offset < kHeaderSize) {
+          const size_t to = static_cast<size_t>(std::min<uint64_t>(kHeaderSize, w.offset + w.bytes.size()));
+          std::memcpy(c.header.data() + w.offset, w.bytes.data(), to - static_cast<size_t>(w.offset));
+        }
+        if (fc.record_length() > 0)
+          c.records.refresh(fc.hdr.data_offset, w.offset, w.bytes.data(), w.bytes.size(), fc.record_length());
+      } else if (w.file <= fc.keys.size()) {
+        KeyControl& k = fc.keys[w.file - 1];
+        if (w.offset < kKeyHeaderSize) k.header_kept = false;
+        k.nodes.refresh(kBlockSize, w.offset, w.bytes.data(), w.bytes.size(), kBlockSize);
+      }
+    }
+  });
+  whole = whole && fc.journal.generation == generation;
+  note_journal_position(fc);
+  return whole && std::memcmp(c.header.data(), raw, kHeaderSize) == 0;
+}
+
+}  // namespace
+
 void note_header_read(FileControl& fc, const uint8_t* raw) {
   if (kept_usable(fc) && std::memcmp(fc.cache.header.data(), raw, kHeaderSize) == 0) return;
+  if (kept_usable(fc) && catch_up(fc, raw)) return;
   drop_blocks(fc);
   std::memcpy(fc.cache.header.data(), raw, kHeaderSize);
   fc.cache.writes = *fc.cache.station_writes;
   fc.cache.valid = true;
+  // What is read from now on is the files as they stand: the journal's records up to
+  // its end (as far as this station has followed it) are in them.
+  if (has_journal(fc)) {
+    journal_tail_finished(fc);
+    note_journal_position(fc);
+  }
+}
+
+void note_committed(FileControl& fc) {
+  if (kept_usable(fc)) note_journal_position(fc);
 }
 
 bool kept_usable(const FileControl& fc) { return fc.cache.valid && fc.cache.writes == *fc.cache.station_writes; }

@@ -12,6 +12,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "files/data_format.h"
@@ -22,22 +23,31 @@ namespace tagset::files {
 struct FileControl;
 struct KeyControl;
 
-// A few fixed-size blocks (nodes, records) by number, the oldest giving way.
+// Fixed-size blocks (nodes, records) by number, up to a number of them, the oldest
+// giving way.
 class BlockRing {
  public:
+  explicit BlockRing(size_t slots = 64) : slots_(slots) {}
   const uint8_t* find(uint32_t number) const;
   void put(uint32_t number, const uint8_t* bytes, size_t size);
   // Block m lying at first + (m - 1) * size in its file: the kept blocks that the
   // write of n bytes at `at` reaches take its bytes; a whole block is kept as written.
   void write(uint64_t first, uint64_t at, const uint8_t* bytes, size_t n, size_t size);
+  // The same for blocks kept only: a block not kept stays out.
+  void refresh(uint64_t first, uint64_t at, const uint8_t* bytes, size_t n, size_t size);
   void clear();
 
  private:
-  static constexpr size_t kSlots = 64;
-  std::array<uint32_t, kSlots> numbers_{};  // 0: empty
+  size_t slots_;
+  std::vector<uint32_t> numbers_;             // by slot; 0: empty
+  std::unordered_map<uint32_t, size_t> at_;  // number -> slot
   std::vector<uint8_t> bytes_;
   size_t size_ = 0, next_ = 0;
 };
+
+// Nodes kept of each key: enough for the inner levels of a key of a million entries
+// and the leaves one statement's descents pass through.
+inline constexpr size_t kKeptNodes = 4096;
 
 struct StationCache {
   bool valid = false;  // `header` is the file's header as last read under the lock
@@ -48,6 +58,10 @@ struct StationCache {
   const uint8_t* header_view = nullptr;  // its header, mapped (null: read it)
   BlockRing records;    // record prefix and data
   std::vector<uint8_t> scratch;  // a record being read
+  // The journal's generation and record up to which what is kept stands: another
+  // station's changes, read from the journal, are laid over it instead of dropping it.
+  uint64_t journal_generation = 0;
+  uint32_t journal_sequence = 0;
 };
 
 // Drops everything kept of the file (at open and close).
@@ -60,8 +74,12 @@ void stop_keeping(FileControl& fc);
 // this station wrote since (no other station writes the file meanwhile).
 void revalidate_alone(FileControl& fc);
 // After the header was read under the lock: what was kept stands when the header is
-// unchanged and this station wrote nothing since, else it is dropped.
+// unchanged and this station wrote nothing since, or when the changes the journal
+// holds since then, laid over it, bring it to that header; else it is dropped.
 void note_header_read(FileControl& fc, const uint8_t* raw);
+// What is kept takes in this station's own change, just committed: it stands at the
+// journal's last record.
+void note_committed(FileControl& fc);
 // True when what is kept may be used, and added to, now.
 bool kept_usable(const FileControl& fc);
 // A shared file on a local disk whose header, read without the lock, is still the

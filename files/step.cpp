@@ -266,7 +266,7 @@ void step(Operand file, bool forward) {
   KeyControl* k = access_key(fc);
   if (step_kept(fc, k, forward)) return;
   HeaderGuard guard{fc};
-  refresh_for_statement(fc, k, false);
+  refresh_for_statement(fc, k, false, true);
   Walk w(fc, k, forward);
   w.changed = changed_since_noted(fc);
   drop_own_hold(fc);

@@ -18,16 +18,24 @@ void START_TRANSACTION(Operand file) {
     set_error(kErrLogoutAlreadyActive);
     return;
   }
-  refresh_for_statement(fc, nullptr, true);  // the header lock is kept until the end
+  // The writers' lock is kept until the end; readers go on reading the files as they
+  // stand until the commit, which takes the header lock whole.
+  lock_writer(fc);
+  refresh_for_statement(fc, nullptr, true, true);
   begin_change(fc, kOpTransaction, true);
+  unlock_header(fc);
 }
 
 void COMMIT(Operand file) {
   set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN COMMIT");
   if (!in_transaction(fc)) return;
+  struct Release {
+    FileControl& fc;
+    ~Release() { release_header_lock(fc); }
+  } release{fc};
+  lock_header(fc);
   commit_change(fc);
-  release_header_lock(fc);
 }
 
 void ROLLBACK(Operand file) {

@@ -20,7 +20,9 @@ class FileSystemWrapper : public FileSystem {
   }
   DosError size(Handle h, uint64_t* o) override { return target_.size(h, o); }
   DosError lock(Handle h, uint64_t o, uint64_t l, bool w) override { return target_.lock(h, o, l, w); }
+  DosError lock_shared(Handle h, uint64_t o, uint64_t l) override { return target_.lock_shared(h, o, l); }
   DosError unlock(Handle h, uint64_t o, uint64_t l) override { return target_.unlock(h, o, l); }
+  bool locked_elsewhere(Handle h, uint64_t o, uint64_t l) override { return target_.locked_elsewhere(h, o, l); }
   DosError truncate(Handle h, uint64_t n) override { return target_.truncate(h, n); }
   DosError sync(Handle h) override { return target_.sync(h); }
   DosError lock_folder(const std::string& f, Handle* h) override { return target_.lock_folder(f, h); }

@@ -40,17 +40,29 @@ class FileSystem {
   virtual DosError read_at(Handle h, uint64_t offset, void* buf, size_t n, size_t* got) = 0;
   virtual DosError write_at(Handle h, uint64_t offset, const void* buf, size_t n, size_t* put) = 0;
   virtual DosError size(Handle h, uint64_t* out) = 0;
-  // Byte-range lock held by this open file description; `wait` blocks until granted.
+  // Exclusive byte-range lock held by this open file description; `wait` blocks until
+  // granted, else a range another holds is refused (access denied, lock violation).
   virtual DosError lock(Handle h, uint64_t offset, uint64_t length, bool wait) = 0;
+  // A shared lock of the range: held beside other shared locks, never beside an
+  // exclusive one; taken at once or refused as above. An exclusive lock this handle
+  // holds on the range becomes shared. Backends without shared locks take it exclusive.
+  virtual DosError lock_shared(Handle h, uint64_t offset, uint64_t length) { return lock(h, offset, length, false); }
   virtual DosError unlock(Handle h, uint64_t offset, uint64_t length) = 0;
+  // True when another open file holds a lock on any byte of the range (a backend
+  // without locks between openers knows of none).
+  virtual bool locked_elsewhere([[maybe_unused]] Handle h, [[maybe_unused]] uint64_t offset,
+                                [[maybe_unused]] uint64_t length) {
+    return false;
+  }
   // Cuts the file to `size` bytes (or extends it with zeros).
   virtual DosError truncate(Handle h, uint64_t size) = 0;
   // Commits the file's data to the disk. On a folder handle (lock_folder): commits the
   // creations, renames and removals made in the folder.
   virtual DosError sync(Handle h) = 0;
-  // Takes the folder's exclusive lock, waiting for it, and returns a handle on the
-  // folder that holds it until close(). Processes that create or replace files in a
-  // folder take it so that two of them never do so at once.
+  // Takes the folder's exclusive lock and returns a handle on the folder that holds it
+  // until close(); while another process holds it the call is refused at once (access
+  // denied, lock violation), so that the caller decides how long to wait. Processes
+  // that create or replace files in a folder take it so that two never do so at once.
   virtual DosError lock_folder(const std::string& folder, Handle* out) = 0;
   virtual DosError remove(const std::string& path) = 0;
   virtual DosError rename(const std::string& from, const std::string& to) = 0;

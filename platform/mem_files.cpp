@@ -214,18 +214,43 @@ DosError MemFileSystem::truncate(Handle h, uint64_t size) {
 }
 
 DosError MemFileSystem::lock(Handle h, uint64_t offset, uint64_t length, bool) {
+  return take_lock(h, offset, length, false);
+}
+
+DosError MemFileSystem::lock_shared(Handle h, uint64_t offset, uint64_t length) {
+  return take_lock(h, offset, length, true);
+}
+
+DosError MemFileSystem::take_lock(Handle h, uint64_t offset, uint64_t length, bool shared) {
   if (dead()) return dos::kInvalidData;
   Open* o = handle(h);
   if (o == nullptr) return fail(dos::kInvalidHandle);
   auto& v = locks_[o->file.get()];
-  for (const Lock& l : v) {
+  Lock* same = nullptr;
+  for (Lock& l : v) {
     if (l.offset < offset + length && offset < l.offset + l.length) {
-      if (l.h != h) return fail(dos::kAccessDenied, dos::kLockViolation);
-      if (l.offset == offset && l.length == length) return dos::kOk;
+      if (l.h != h) {
+        if (!shared || !l.shared) return fail(dos::kAccessDenied, dos::kLockViolation);
+      } else if (l.offset == offset && l.length == length) {
+        same = &l;
+      }
     }
   }
-  v.push_back(Lock{h, offset, length});
+  if (same != nullptr)
+    same->shared = shared;
+  else
+    v.push_back(Lock{h, offset, length, shared});
   return dos::kOk;
+}
+
+bool MemFileSystem::locked_elsewhere(Handle h, uint64_t offset, uint64_t length) {
+  Open* o = handle(h);
+  if (o == nullptr) return false;
+  auto it = locks_.find(o->file.get());
+  if (it == locks_.end()) return false;
+  for (const Lock& l : it->second)
+    if (l.h != h && l.offset < offset + length && offset < l.offset + l.length) return true;
+  return false;
 }
 
 DosError MemFileSystem::unlock(Handle h, uint64_t offset, uint64_t length) {

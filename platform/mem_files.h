@@ -47,7 +47,9 @@ class MemFileSystem final : public FileSystem {
   DosError size(Handle h, uint64_t* out) override;
   DosError truncate(Handle h, uint64_t size) override;
   DosError lock(Handle h, uint64_t offset, uint64_t length, bool wait) override;
+  DosError lock_shared(Handle h, uint64_t offset, uint64_t length) override;
   DosError unlock(Handle h, uint64_t offset, uint64_t length) override;
+  bool locked_elsewhere(Handle h, uint64_t offset, uint64_t length) override;
   DosError sync(Handle h) override;
   DosError lock_folder(const std::string& folder, Handle* out) override;
   DosError remove(const std::string& path) override;
@@ -113,6 +115,7 @@ class MemFileSystem final : public FileSystem {
   struct Lock {
     Handle h;
     uint64_t offset, length;
+    bool shared = false;
   };
 
   DosError fail(DosError e, DosError extended = 0);
@@ -120,6 +123,7 @@ class MemFileSystem final : public FileSystem {
   void count_write();
   Open* handle(Handle h);
   DosError admit(const File* f, Access access, Share share);
+  DosError take_lock(Handle h, uint64_t offset, uint64_t length, bool shared);
   uint64_t used() const;
   void restart();
 

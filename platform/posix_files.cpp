@@ -37,15 +37,22 @@ bool ofd_lock(int fd, short type, uint64_t offset, uint64_t length, bool wait) {
   }
 }
 
-// True when another open file description holds a lock on the marker byte.
-bool marker_taken(int fd, uint64_t marker) {
+// True when another open file description holds a lock on a byte of the range
+// (`unknown` when the system cannot say).
+bool range_taken(int fd, uint64_t offset, uint64_t length, bool unknown) {
   struct flock fl {};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
-  fl.l_start = static_cast<off_t>(kShareBase + marker);
-  fl.l_len = 1;
-  if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
+  fl.l_start = static_cast<off_t>(offset);
+  fl.l_len = static_cast<off_t>(length);
+  if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return unknown;
   return fl.l_type != F_UNLCK;
+}
+
+bool marker_taken(int fd, uint64_t marker) { return range_taken(fd, kShareBase + marker, 1, false); }
+
+DosError lock_failure(int err) {
+  return err == EAGAIN || err == EACCES ? dos::kAccessDenied : dos_error_from_errno(err);
 }
 
 }  // namespace
@@ -194,8 +201,18 @@ DosError PosixFileSystem::size(Handle h, uint64_t* out) {
 
 DosError PosixFileSystem::lock(Handle h, uint64_t offset, uint64_t length, bool wait) {
   if (ofd_lock(h, F_WRLCK, offset, length, wait)) return dos::kOk;
-  if (errno == EAGAIN || errno == EACCES) return fail(dos::kAccessDenied, dos::kLockViolation);
-  return fail(dos_error_from_errno(errno));
+  const int err = errno;
+  return fail(lock_failure(err), err == EAGAIN || err == EACCES ? dos::kLockViolation : 0);
+}
+
+DosError PosixFileSystem::lock_shared(Handle h, uint64_t offset, uint64_t length) {
+  if (ofd_lock(h, F_RDLCK, offset, length, false)) return dos::kOk;
+  const int err = errno;
+  return fail(lock_failure(err), err == EAGAIN || err == EACCES ? dos::kLockViolation : 0);
+}
+
+bool PosixFileSystem::locked_elsewhere(Handle h, uint64_t offset, uint64_t length) {
+  return range_taken(h, offset, length, true);
 }
 
 DosError PosixFileSystem::unlock(Handle h, uint64_t offset, uint64_t length) {
@@ -215,11 +232,12 @@ DosError PosixFileSystem::lock_folder(const std::string& folder, Handle* out) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return fail(open_error(folder, errno));
   int r;
-  while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+  while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
   }
   if (r != 0) {
     const int err = errno;
     ::close(fd);
+    if (err == EWOULDBLOCK) return fail(dos::kAccessDenied, dos::kLockViolation);
     return fail(dos_error_from_errno(err));
   }
   *out = fd;

@@ -28,7 +28,9 @@ class PosixFileSystem final : public FileSystem {
   DosError write_at(Handle h, uint64_t offset, const void* buf, size_t n, size_t* put) override;
   DosError size(Handle h, uint64_t* out) override;
   DosError lock(Handle h, uint64_t offset, uint64_t length, bool wait) override;
+  DosError lock_shared(Handle h, uint64_t offset, uint64_t length) override;
   DosError unlock(Handle h, uint64_t offset, uint64_t length) override;
+  bool locked_elsewhere(Handle h, uint64_t offset, uint64_t length) override;
   DosError truncate(Handle h, uint64_t size) override;
   DosError sync(Handle h) override;
   DosError lock_folder(const std::string& folder, Handle* out) override;

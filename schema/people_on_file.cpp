@@ -28,29 +28,18 @@ std::pair<std::string, std::string> name_parts(std::string_view stored_name) {
   return {name.substr(last == std::string::npos ? 0 : last + 1), name.substr(0, name.find(' '))};
 }
 
-// The beginnings of stored names to look up. For the possibly same: two letters of the
-// surname and of the first given name, as typed and folded, and the given name's
-// initial as it is stored alone ("J." or "J "). For the same: the surname and the given
-// name ("SMITH, JOHN"), and the given name first ("JOHN ").
-std::vector<std::string> beginnings(std::string_view stored_name, Reach reach) {
+// The beginnings of stored names to look up: two letters of the surname and of the
+// first given name, as typed and folded, and each one's initial as it is stored alone
+// ("J." or "J ").
+std::vector<std::string> beginnings(std::string_view stored_name) {
   const auto [surname, given] = name_parts(stored_name);
   std::set<std::string> out;
-  const std::string folded_surname = folded_name(surname), folded_given = folded_name(given);
-  for (const auto& [s, g] : {std::pair{capitals(surname), capitals(given)}, std::pair{folded_surname, folded_given}}) {
-    if (reach == Reach::kSame) {
-      if (s.empty()) continue;
-      out.insert(g.empty() ? s : s + ", " + g);
-      if (!g.empty()) out.insert(g + " ");
-      continue;
-    }
-    for (const std::string& part : {s, g}) {
-      if (part.empty()) continue;
-      out.insert(part.substr(0, 2));
-      out.insert(part.substr(0, 1) + ".");
-      out.insert(part.substr(0, 1) + " ");
-    }
+  for (const std::string& part : {capitals(surname), capitals(given), folded_name(surname), folded_name(given)}) {
+    if (part.empty()) continue;
+    out.insert(part.substr(0, 2));
+    out.insert(part.substr(0, 1) + ".");
+    out.insert(part.substr(0, 1) + " ");
   }
-  out.erase("");
   return {out.begin(), out.end()};
 }
 
@@ -62,13 +51,24 @@ PersonText person_in_buffer(const NamesFile& n, std::vector<std::string>& s) {
   return {s[0], s[1], s[2], s[3], s[4], s[5]};
 }
 
-std::vector<OnFile> people_like(const NamesFile& n, const PersonText& p, int32_t except, Reach reach) {
+PersonText person_in_record(const NamesFile& n, const uint8_t* data) {
+  const uint8_t* record = rt().resolve(n.record, Access::kRead).data;
+  std::string_view fields[6];
+  const Operand of[6] = {n.name, n.address, n.address1, n.city, n.state, n.zip};
+  for (size_t i = 0; i < 6; ++i) {
+    const Ref f = rt().resolve(of[i], Access::kRead);
+    fields[i] = std::string_view(reinterpret_cast<const char*>(data + (f.data - record)), f.size);
+  }
+  return {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
+}
+
+std::vector<OnFile> people_like(const NamesFile& n, const PersonText& p, int32_t except) {
   const PersonKey wanted = person_key(p);
   std::vector<OnFile> found;
   if (wanted.address.empty() || wanted.name.empty()) return found;
   const std::string kept = get_text(n.record);
   std::set<int32_t> seen;
-  for (const std::string& start : beginnings(p.name, reach)) {
+  for (const std::string& start : beginnings(p.name)) {
     clear(n.record);
     put(n.name, start);
     files::SET(n.name_key, n.name_key);
@@ -82,7 +82,7 @@ std::vector<OnFile> people_like(const NamesFile& n, const PersonText& p, int32_t
       if (when(at == except || !seen.insert(at).second)) continue;
       std::vector<std::string> storage;
       const Likeness l = likeness(wanted, person_key(person_in_buffer(n, storage)));
-      if (when(l == Likeness::kSame || (l == Likeness::kPossible && reach == Reach::kPossible)))
+      if (when(l != Likeness::kDifferent))
         found.push_back({at, l, trim_trailing_blanks(name), trim_trailing_blanks(get_text(n.address))});
     }
   }

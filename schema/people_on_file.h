@@ -2,9 +2,7 @@
 // through the name key: the records whose names begin as the person's surname or
 // first given name does (stored "Smith, John" or "John Smith" alike), and as its
 // initial ("J. Smith"). Only those are read, never the whole file; a close name that
-// begins otherwise on both sides ("Cmith") is not found. Looking for the same person
-// alone reads far fewer: the names that begin with the surname and the given name,
-// or with the given name.
+// begins otherwise on both sides ("Cmith") is not found.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,16 +21,13 @@ struct OnFile {
 
 // The person in the NAMES record buffer (the file open), as the rule compares it.
 PersonText person_in_buffer(const NamesFile& n, std::vector<std::string>& storage);
-
-enum class Reach {
-  kPossible,  // the same and the possibly same
-  kSame,      // the same only (an import's check of each row)
-};
+// The person in the data of a NAMES record (as a lookup in the name key hands it
+// over), its fields where the record buffer has them.
+PersonText person_in_record(const NamesFile& n, const uint8_t* data);
 
 // Every person of NAMES the rule takes for `p`, but the record at `except` (0: none),
 // the same ones first, each group in name order. The record buffer is left as it
 // was; the file's position is not.
-std::vector<OnFile> people_like(const NamesFile& n, const PersonText& p, int32_t except = 0,
-                                Reach reach = Reach::kPossible);
+std::vector<OnFile> people_like(const NamesFile& n, const PersonText& p, int32_t except = 0);
 
 }  // namespace tagset::schema

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <vector>
 
+#include "format/blanks.h"
+#include "format/capitals.h"
 #include "platform/cp437.h"
 #include "schema/label_lines.h"
 #include "schema/postal_words.h"
@@ -155,6 +157,32 @@ std::vector<std::string> generations(const std::vector<std::string>& words) {
   return out;
 }
 
+// The other form a name may be stored in: "Smith, John Q." for "John Q. Smith" and
+// back, "Doe, John, Jr." for "John Doe Jr."; "" for a name of one word, or a firm's
+// that stands as it is.
+std::string turned_name(std::string_view stored_name) {
+  const std::string name = trim_blanks(stored_name);
+  if (name.find(',') != std::string::npos) {
+    const std::string turned = label_name(name);
+    return turned == name ? "" : turned;
+  }
+  std::vector<std::string> words;
+  for (size_t at = 0; at < name.size();) {
+    const size_t end = std::min(name.find(' ', at), name.size());
+    if (end > at) words.push_back(name.substr(at, end - at));
+    at = end + 1;
+  }
+  if (words.size() < 2) return "";
+  std::string suffix;
+  if (words.size() >= 3 && !generations(words_of(words.back())).empty()) {
+    suffix = ", " + words.back();
+    words.pop_back();
+  }
+  std::string given;
+  for (size_t i = 0; i + 1 < words.size(); ++i) given += (i ? " " : "") + words[i];
+  return words.back() + ", " + given + suffix;
+}
+
 }  // namespace
 
 std::string folded_name(std::string_view stored_name) {
@@ -167,6 +195,17 @@ std::string address_key(const PersonText& p) {
   const std::string street = folded_street(p.address, p.address1);
   if (street.empty()) return "";
   return street + " | " + folded_place(p);
+}
+
+std::vector<std::string> name_forms(std::string_view stored_name) {
+  const std::string name = trim_blanks(stored_name), folded = folded_name(name);
+  std::vector<std::string> out;
+  for (const std::string& form : {name, turned_name(name), folded, turned_name(folded)}) {
+    if (form.empty()) continue;
+    if (std::none_of(out.begin(), out.end(), [&](const std::string& o) { return capitals(o) == capitals(form); }))
+      out.push_back(form);
+  }
+  return out;
 }
 
 PersonKey person_key(const PersonText& p) { return {folded_name(p.name), address_key(p)}; }

@@ -14,6 +14,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tagset::schema {
 
@@ -39,6 +40,11 @@ Likeness likeness(const PersonKey& a, const PersonKey& b);
 std::string folded_name(std::string_view stored_name);
 // The address key of person_key: equal for two addresses that agree by the rule.
 std::string address_key(const PersonText& p);
+// The forms a name may be stored in that the rule takes for it, each once whatever
+// its letter case: as given, turned ("John Q. Smith" for "Smith, John Q." and back),
+// and both folded ("SMITH, JOHN Q"). An exact lookup by each finds the same person
+// under the usual ways of writing a name.
+std::vector<std::string> name_forms(std::string_view stored_name);
 // True when two different folded names are close, as told above.
 bool names_close(std::string_view a, std::string_view b);
 

@@ -45,6 +45,11 @@ RawWait wait_for_key(uint16_t* code, bool break_returns, bool end_print_job, boo
   if (end_print_job && r.print.end_job) r.print.end_job();
   platform::Terminal* t = r.platform().terminal;
   if (t == nullptr) return RawWait::kClosed;
+  if (std::deque<uint16_t>& ahead = state().input.typed_ahead; !ahead.empty()) {
+    *code = ahead.front();
+    ahead.pop_front();
+    return RawWait::kKey;
+  }
   const Input& in = state().input;
   watched = watched && in.watch && in.watch_every_ms > 0;
   platform::Clock& clock = *r.platform().clock;
@@ -139,7 +144,19 @@ uint16_t wait_key() { return wait_key(true); }
 
 bool key_waiting() {
   platform::Terminal* t = rt().platform().terminal;
-  return t != nullptr && t->key_waiting();
+  return !state().input.typed_ahead.empty() || (t != nullptr && t->key_waiting());
+}
+
+bool leave_typed() {
+  platform::Terminal* t = rt().platform().terminal;
+  if (t == nullptr) return false;
+  while (t->key_waiting()) {
+    uint16_t code = 0;
+    if (t->read_key(0, &code) != platform::KeyWait::kKey) break;
+    if (code == keys::kCtrlEsc) return true;
+    state().input.typed_ahead.push_back(code);
+  }
+  return false;
 }
 
 uint16_t read_key() { return read_key(false); }

@@ -26,6 +26,9 @@ enum class RawWait { kKey, kBreak, kClosed };
 RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job = true);
 // True when a key is waiting (does not block).
 bool key_waiting();
+// While the program waits for another station: true when Ctrl-Esc was typed; the
+// other keys typed meanwhile are kept for the next key waits, in their order.
+bool leave_typed();
 
 // While read_key waits for a key (not in help, not during a print), `watch` is asked
 // every `every_ms` milliseconds; a code it gives back (keys::kWatchKey, say) ends the

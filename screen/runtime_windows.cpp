@@ -347,6 +347,7 @@ void install_screen_hooks() {
   ui.flush_display = [] { flush_display(); };
   ui.wait_window = wait_window;
   ui.wait_line = wait_line;
+  ui.leave_requested = leave_typed;
   set_help_messages(no_help_text(), no_help_file_text(), no_help_topic_text());
 }
 

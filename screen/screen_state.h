@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,6 +76,7 @@ struct Input {
   // Asked while read_key waits (set_key_watch), every watch_every_ms.
   std::function<uint16_t()> watch;
   int watch_every_ms = 0;
+  std::deque<uint16_t> typed_ahead;  // read while waiting for another station, not yet taken
 };
 
 struct Help {

@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "fixture.h"
+#include "platform/mem_files.h"
 
 namespace tagset::files::testing {
 namespace {
@@ -57,6 +59,43 @@ TEST_F(FilesTest, ShareModesAdmitAndRefuseLikeDos) {
   ASSERT_EQ(fs.open("F.DAT", Access::kRead, Share::kDenyNone, &c), 0);
   fs.close(c);
   fs.close(a);
+}
+
+// Shared and whole locks between two openers, on the disk and in memory alike:
+// readers share, a writer shares with none, a lock is seen from the other opener,
+// and a lock (or a folder's lock) that another holds is refused at once, not waited for.
+TEST_F(FilesTest, SharedLocksAdmitReadersTogetherAndAWriterAlone) {
+  platform::PosixFileSystem posix;
+  platform::MemFileSystem mem(std::filesystem::current_path().string());
+  std::ofstream("L.DAT") << "x";
+  mem.put("L.DAT", "x");
+  for (platform::FileSystem* fs : {static_cast<platform::FileSystem*>(&posix), static_cast<platform::FileSystem*>(&mem)}) {
+    SCOPED_TRACE(fs == &posix ? "posix" : "memory");
+    platform::Handle a = -1, b = -1, dir = -1, dir2 = -1;
+    ASSERT_EQ(fs->open("L.DAT", Access::kReadWrite, Share::kDenyNone, &a), 0);
+    ASSERT_EQ(fs->open("L.DAT", Access::kReadWrite, Share::kDenyNone, &b), 0);
+    EXPECT_FALSE(fs->locked_elsewhere(a, 0, 1));
+    ASSERT_EQ(fs->lock_shared(a, 0, 1), 0);
+    EXPECT_EQ(fs->lock_shared(b, 0, 1), 0);  // two readers at once
+    EXPECT_TRUE(fs->locked_elsewhere(a, 0, 1));
+    EXPECT_EQ(fs->lock(a, 0, 1, false), platform::dos::kAccessDenied);  // a writer waits for the other reader
+    EXPECT_EQ(fs->extended_error(), platform::dos::kLockViolation);
+    ASSERT_EQ(fs->unlock(b, 0, 1), 0);
+    EXPECT_FALSE(fs->locked_elsewhere(a, 0, 1));
+    EXPECT_EQ(fs->lock(a, 0, 1, false), 0);  // the shared lock becomes whole
+    EXPECT_EQ(fs->lock_shared(b, 0, 1), platform::dos::kAccessDenied);
+    EXPECT_TRUE(fs->locked_elsewhere(b, 0, 1));
+    EXPECT_FALSE(fs->locked_elsewhere(b, 1, 1));  // a byte beside it is free
+    ASSERT_EQ(fs->lock_folder(".", &dir), 0);
+    EXPECT_EQ(fs->lock_folder(".", &dir2), platform::dos::kAccessDenied);
+    EXPECT_EQ(fs->extended_error(), platform::dos::kLockViolation);
+    fs->close(dir);
+    ASSERT_EQ(fs->lock_folder(".", &dir2), 0);
+    fs->close(dir2);
+    fs->close(a);  // closing gives the locks up
+    EXPECT_FALSE(fs->locked_elsewhere(b, 0, 1));
+    fs->close(b);
+  }
 }
 
 TEST_F(FilesTest, FileErrorsAreDosNumbers) {

@@ -128,34 +128,56 @@ TEST_F(FilesTest, StationsChangingSharedFilesAtOnceLoseNothing) {
   EXPECT_EQ(check_tree("CATEGORY.K02").size(), cats.size());
 }
 
-TEST_F(FilesTest, AHoldLeftByAKilledStationIsClearedAfterTheStaleTimeOut) {
+// A record held by a station that is still there (and has gone quiet) is freed by a
+// waiting station after the stale time-out; one held by a station that has ended is
+// free at once, its lock for the record gone with it.
+TEST_F(FilesTest, AHoldOfAQuietStationIsClearedAfterTheStaleTimeOutAndOneOfAKilledStationAtOnce) {
   {
     Station& s = shared_station();
     s.add_name("HELD");
     ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
   }
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t holder = spawn([&] {
-    Station st(true);
-    if (st.run([&] { SHARE(st.names.file); }) != kErrNone) return false;
-    if (st.run([&] { HOLD(st.names.file); }) != kErrNone || st.run([&] { GET(st.names.file, st.n(1)); }) != kErrNone) return false;
-    const char c = 'x';
-    if (write(ready[1], &c, 1) != 1) return false;
-    pause();
-    return true;
-  });
-  char c = 0;
-  ASSERT_TRUE(deadline::read_exactly(ready[0], &c, 1));
-  kill(holder, SIGKILL);
-  EXPECT_EQ(wait_for(holder), 128 + SIGKILL);
-
+  auto hold_record_one = [&] {
+    int ready[2];
+    EXPECT_EQ(pipe(ready), 0);
+    const pid_t holder = spawn([&] {
+      Station st(true);
+      if (st.run([&] { SHARE(st.names.file); }) != kErrNone) return false;
+      if (st.run([&] { HOLD(st.names.file); }) != kErrNone || st.run([&] { GET(st.names.file, st.n(1)); }) != kErrNone) return false;
+      const char c = 'x';
+      if (write(ready[1], &c, 1) != 1) return false;
+      pause();
+      return true;
+    });
+    char c = 0;
+    EXPECT_TRUE(deadline::read_exactly(ready[0], &c, 1));
+    close(ready[0]);
+    close(ready[1]);
+    return holder;
+  };
   Station& s = station(true);
   ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
+
+  const pid_t quiet = hold_record_one();
   ASSERT_EQ(s.run([&] { HOLD(s.names.file, s.n(0)); }), kErrNone);
-  EXPECT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), kErrRecordAlreadyHeld);  // still marked
-  ASSERT_EQ(s.run([&] { STALE_TIMEOUT(s.n(0)); }), kErrNone);       // a tenth of a second
+  EXPECT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), kErrRecordAlreadyHeld);  // its holder is there
+  ASSERT_EQ(s.run([&] { STALE_TIMEOUT(s.n(0)); }), kErrNone);                    // a tenth of a second
   ASSERT_EQ(s.run([&] { HOLD(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), kErrNone);
+  EXPECT_EQ(s.text(s.names.name), "HELD");
+  ASSERT_EQ(s.run([&] { RELEASE(s.names.file); }), kErrNone);
+  EXPECT_EQ(bytes("NAMES.DAT")[461] & kStatusHeld, 0);
+  kill(quiet, SIGKILL);
+  EXPECT_EQ(wait_for(quiet), 128 + SIGKILL);
+
+  ASSERT_EQ(s.run([&] { STALE_TIMEOUT(s.n(60)); }), kErrNone);
+  const pid_t killed = hold_record_one();
+  EXPECT_NE(bytes("NAMES.DAT")[461] & kStatusHeld, 0);
+  kill(killed, SIGKILL);
+  EXPECT_EQ(wait_for(killed), 128 + SIGKILL);
+  EXPECT_NE(bytes("NAMES.DAT")[461] & kStatusHeld, 0);  // the mark stays in the file
+  // A limit of no time at all: any wait would end in error 43.
+  ASSERT_EQ(s.run([&] { HOLD(s.names.file, s.n(0)); }), kErrNone);
   ASSERT_EQ(s.run([&] { GET(s.names.file, s.n(1)); }), kErrNone);
   EXPECT_EQ(s.text(s.names.name), "HELD");
   ASSERT_EQ(s.run([&] { RELEASE(s.names.file); }), kErrNone);

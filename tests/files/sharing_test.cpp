@@ -1,5 +1,6 @@
 #include "files/data_format.h"
 #include "files/internal.h"
+#include "files/lock_wait.h"
 #include "fixture.h"
 #include "platform/mem_terminal.h"
 #include "tree_check.h"
@@ -52,6 +53,37 @@ TEST_F(SharingTest, AHeldRecordCanBeReadButNotChangedByOthers) {
   EXPECT_EQ(b->text(b->names.city), "HERE");
   b->set(b->names.city, "THERE");
   EXPECT_EQ(b->run([&] { PUT(b->names.file); }), kErrNone);
+}
+
+// A transaction shuts out the other writers until it commits, not the readers: they
+// read the file as it stood before it, then what it committed.
+TEST_F(SharingTest, ATransactionKeepsOutWritersButNotReaders) {
+  ASSERT_EQ(a->run([&] { START_TRANSACTION(a->names.file); }), kErrNone);
+  a->set(a->names.name, "THIRD");
+  ASSERT_EQ(a->run([&] { ADD(a->names.file); }), kErrNone);
+
+  auto names_in_order = [](Station& s) {
+    std::vector<std::string> out;
+    EXPECT_EQ(s.run([&] { SET(s.names.name_key); }), kErrNone);
+    while (s.run([&] { NEXT(s.names.file); }) == kErrNone) out.push_back(s.text(s.names.name));
+    return out;
+  };
+  EXPECT_EQ(names_in_order(*b), (std::vector<std::string>{"FIRST", "SECOND"}));
+  ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(2)); }), kErrNone);
+  EXPECT_EQ(b->text(b->names.name), "SECOND");
+
+  // B's ADD waits for A's writers' lock, here for a second, then gives up.
+  ASSERT_EQ(b->run([&] { set_lock_deadline_ms(1000); }), kErrNone);
+  b->set(b->names.name, "FOURTH");
+  const uint64_t before = b->manual.monotonic_ms();
+  const std::string halt = b->fatal([&] { ADD(b->names.file); });
+  EXPECT_NE(halt.find("NAMES.DAT"), std::string::npos) << halt;
+  EXPECT_GE(b->manual.monotonic_ms() - before, 1000u);
+  EXPECT_LT(b->manual.monotonic_ms() - before, 1100u);
+
+  b->abandoned = true;  // the fatal error ended B
+  ASSERT_EQ(a->run([&] { COMMIT(a->names.file); }), kErrNone);
+  EXPECT_EQ(names_in_order(shared_station()), (std::vector<std::string>{"FIRST", "SECOND", "THIRD"}));
 }
 
 // A wait for a held record reads no keys, yet a Ctrl-C typed meanwhile must be seen:
@@ -155,6 +187,38 @@ TEST_F(SharingTest, WalksGoOnFromTheirEntryAfterOtherStationsChanges) {
   EXPECT_EQ(step(true), "error 33");
   change();
   EXPECT_EQ(step(false), "ZZ0");  // off the end, PREVIOUS reads the last entry again
+}
+
+// What a station keeps of a file is brought up to date from the journal when others
+// change it: after changes that split and join the key's nodes, change records in
+// place and delete them, with checkpoints between some, its walks and reads give
+// exactly what a station that opens the file afresh reads.
+TEST_F(SharingTest, WhatAStationKeepsFollowsOtherStationsChangesThroughTheJournal) {
+  // Every record in key order, then every record by number, with its city.
+  auto everything = [](Station& s) {
+    std::vector<std::string> out;
+    EXPECT_EQ(s.run([&] { SET(s.names.name_key); }), kErrNone);
+    while (s.run([&] { NEXT(s.names.file); }) == kErrNone) out.push_back(s.text(s.names.name) + "/" + s.text(s.names.city));
+    for (int32_t n = 1; n <= 200; ++n)
+      if (s.run([&] { GET(s.names.file, s.n(n)); }) == kErrNone)
+        out.push_back("#" + std::to_string(n) + " " + s.text(s.names.name) + "/" + s.text(s.names.city));
+    return out;
+  };
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    everything(*a);  // what it keeps is fresh
+    // Round 5: a checkpoint after every change (the journal's records since are gone).
+    ASSERT_EQ(b->run([&] { rt().layer<FileTable>().checkpoint_every = round == 5 ? 1 : 1024; }), kErrNone);
+    for (int i = 0; i < 20; ++i) b->add_name("R" + std::to_string(round) + "N" + std::to_string(i % 7) + "-" + std::to_string(i));
+    ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(round + 1)); }), kErrNone);
+    b->set(b->names.city, "CITY" + std::to_string(round));
+    ASSERT_EQ(b->run([&] { PUT(b->names.file); }), kErrNone);
+    ASSERT_EQ(b->run([&] { GET(b->names.file, b->n(3 + 2 * round)); }), kErrNone);
+    ASSERT_EQ(b->run([&] { DELETE(b->names.file); }), kErrNone);
+    Station& fresh = station();
+    ASSERT_EQ(fresh.run([&] { SHARE(fresh.names.file); }), kErrNone);
+    EXPECT_EQ(everything(*a), everything(fresh));
+  }
 }
 
 TEST_F(SharingTest, AHeaderMarkedLockedByALostStationIsFreedAfterTheStaleTimeOut) {

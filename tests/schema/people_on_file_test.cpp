@@ -31,14 +31,13 @@ class PeopleOnFile : public ::testing::Test {
     return files::POINTER(names.file);
   }
   // "name / address (same|possible)" for each person found like this one.
-  std::vector<std::string> like(const char* name, const char* address, int32_t except = 0,
-                                Reach reach = Reach::kPossible) {
+  std::vector<std::string> like(const char* name, const char* address, int32_t except = 0) {
     RuntimeScope s(station_.rt());
     clear(names.record);
     put(names.name, "IN THE BUFFER");
     const std::string before = get_text(names.record);
     std::vector<std::string> out;
-    for (const OnFile& f : people_like(names, {name, address, "", "Springfield", "IL", "62701"}, except, reach))
+    for (const OnFile& f : people_like(names, {name, address, "", "Springfield", "IL", "62701"}, except))
       out.push_back(f.name + " / " + f.address + (f.likeness == Likeness::kSame ? " (same)" : " (possible)"));
     EXPECT_EQ(get_text(names.record), before) << "the record buffer is left as it was";
     return out;
@@ -67,8 +66,6 @@ TEST_F(PeopleOnFile, FindsTheSameAndThePossibleWhicheverWayTheNameIsStored) {
             (std::vector<std::string>{"John Smith / 12 ELM ST. (same)", "SMITH, JOHN / 12 Elm Street (same)",
                                       "J. Smith / 12 Elm St (possible)", "Smith, Jon / 12 Elm St (possible)"}));
   EXPECT_EQ(like("Smith, John", "12 Elm St").size(), 5u) << "without an exception the own record counts too";
-  EXPECT_EQ(like("John Smith", "12 Elm St", own, Reach::kSame),
-            (std::vector<std::string>{"John Smith / 12 ELM ST. (same)", "SMITH, JOHN / 12 Elm Street (same)"}));
   EXPECT_EQ(like("Doe, Jane", "12 Elm St"), std::vector<std::string>{});
   EXPECT_EQ(like("Smith, John", ""), std::vector<std::string>{}) << "no street: never the same";
 }

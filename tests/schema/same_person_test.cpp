@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace tagset::schema {
 namespace {
 
@@ -112,6 +115,23 @@ TEST(SamePerson, FoldedForms) {
             "12 N ELM ST # 3 | 62701");
   EXPECT_EQ(address_key({"", "", "", "Springfield", "IL", "62701"}), "");
   EXPECT_EQ(address_key({"", "1 Main St", "", "London", "", "SW1A 1AA"}), "1 MAIN ST | SW1A1AA");
+}
+
+// The key values a person is looked up by: a lookup by each finds the name stored in
+// the usual ways.
+TEST(SamePerson, NameForms) {
+  const struct {
+    const char* name;
+    std::vector<std::string> forms;
+  } cases[] = {
+      {"Smith, John Q.   ", {"Smith, John Q.", "John Q. Smith", "JOHN Q SMITH", "SMITH, JOHN Q"}},
+      {"John Smith", {"John Smith", "Smith, John"}},
+      {"SMITH,JOHN", {"SMITH,JOHN", "JOHN SMITH", "SMITH, JOHN"}},
+      {"John Doe Jr.", {"John Doe Jr.", "Doe, John, Jr.", "JOHN DOE JR", "DOE, JOHN, JR"}},
+      {"Cher", {"Cher"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(name_forms(c.name), c.forms) << c.name;
 }
 
 }  // namespace

@@ -13,13 +13,18 @@
 #include "tools/tagdata/check.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
-#include <set>
+#include <optional>
+#include <thread>
 
 #include "format/blanks.h"
 #include "platform/bytes.h"
+#include "platform/platform.h"
 #include "platform/posix_files.h"
+#include "platform/signals.h"
 #include "tools/tagdata/commands.h"
+#include "tools/tagdata/file_windows.h"
 
 namespace tagset::tagdata {
 
@@ -31,12 +36,40 @@ constexpr size_t kKeyDesc = 19;
 constexpr size_t kCompDesc = 6;
 constexpr uint8_t kDeleted = 0x10;
 constexpr uint8_t kHeld = 0x40;
+// The windows the checker reads a file in, at the largest; the descriptors it reads
+// whole (fields, keys, pictures and arrays of a file fit many times over).
+constexpr size_t kLargestWindow = size_t{1} << 20;
+constexpr size_t kLargestDescriptors = size_t{4} << 20;
+// Records and entries between two looks at a stop asked for (Ctrl-C, SIGTERM).
+constexpr uint32_t kPollEvery = 4096;
+
+uint32_t g_lock_wait = kDefaultLockWait;
+
 std::string num(uint64_t v) { return std::to_string(v); }
 
 // Why a name in the folder was not opened (FileSystem refuses them).
 std::string refused_name(platform::DosError extended) {
   return extended == platform::dos::kLinkRefused ? "is a link, which is never followed: not read"
                                                  : "is not a plain file: not read";
+}
+
+// A stop asked for by a signal: the check ends at once (check_command says so).
+bool should_stop() { return platform::break_flag().load() || platform::termination_request().load() != 0; }
+
+// A 64-bit digest of a key value: what the checker keeps of each live record's value
+// instead of the value itself, so that a million records take 8 MB a key.
+uint64_t digest(const std::string& v) { return std::hash<std::string>{}(v); }
+
+// The first n bytes of the file (fewer when it is shorter); false when it cannot be read.
+bool read_prefix(platform::FileSystem& fs, const std::string& path, size_t n, std::vector<uint8_t>* out) {
+  platform::Handle h = -1;
+  if (fs.open(path, platform::Access::kRead, platform::Share::kDenyNone, &h) != 0) return false;
+  out->assign(n, 0);
+  size_t got = 0;
+  const bool ok = fs.read_at(h, 0, out->data(), n, &got) == 0;
+  out->resize(got);
+  fs.close(h);
+  return ok;
 }
 
 // The whole file through `fs`; false when it cannot be opened or read.
@@ -76,17 +109,36 @@ std::string load_collation(const std::string& folder) {
   return "";
 }
 
-// The data file's header lock (byte 0), held while the checker reads the file and
-// its key files so that no station's change is seen half done. Taking it needs the
-// file open for writing; nothing is ever written through this handle.
+// The data file's header lock (byte 0), taken shared while the checker reads the
+// file and its key files, so that no station's change is seen half done. A lock that
+// another process holds is waited for up to the tool's --wait; the checker then
+// reads on without it and says so.
 class HeaderLock {
  public:
   HeaderLock(platform::FileSystem& fs, const std::string& path) : fs_(fs) {
-    if (fs_.open(path, platform::Access::kReadWrite, platform::Share::kDenyNone, &h_) != 0) {
+    if (fs_.open(path, platform::Access::kRead, platform::Share::kDenyNone, &h_) != 0) {
       h_ = -1;
+      why_ = "read without its header lock (the file would not open for it); a change made meanwhile may show as "
+             "a finding";
       return;
     }
-    locked_ = fs_.lock(h_, 0, 1, true) == 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(g_lock_wait);
+    for (uint32_t pause = 1;; pause = std::min(pause * 2, 4u)) {
+      const platform::DosError e = fs_.lock_shared(h_, 0, 1);
+      if (e == 0) {
+        locked_ = true;
+        return;
+      }
+      if (e != platform::dos::kAccessDenied || fs_.extended_error() != platform::dos::kLockViolation) break;
+      if (std::chrono::steady_clock::now() >= until || should_stop()) {
+        why_ = "its header lock (byte 0) was held by another process for " + std::to_string(g_lock_wait) +
+               (g_lock_wait == 1 ? " second" : " seconds") +
+               "; read without it, so a change made meanwhile may show as a finding";
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    }
+    why_ = "read without its header lock; a change made meanwhile may show as a finding";
   }
   ~HeaderLock() {
     if (locked_) fs_.unlock(h_, 0, 1);
@@ -95,11 +147,13 @@ class HeaderLock {
   HeaderLock(const HeaderLock&) = delete;
   HeaderLock& operator=(const HeaderLock&) = delete;
   bool locked() const { return locked_; }
+  const std::string& why() const { return why_; }
 
  private:
   platform::FileSystem& fs_;
   platform::Handle h_ = -1;
   bool locked_ = false;
+  std::string why_;
 };
 
 }  // namespace
@@ -111,10 +165,9 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   platform::FileSystem& fs = files ? *files : posix;
   const std::string path = folder + "/" + name;
   const HeaderLock lock(fs, path);
-  if (!lock.locked())
-    result->notes.push_back(name + ": read without its header lock; a change made meanwhile may show as a finding");
-  std::vector<uint8_t> raw;
-  if (!read_file(fs, path, &raw)) {
+  if (!lock.locked()) result->notes.push_back(name + ": " + lock.why());
+  std::vector<uint8_t> raw_header;
+  if (!read_prefix(fs, path, kHeader, &raw_header)) {
     find(platform::dos::is_refused_name(fs.extended_error()) ? refused_name(fs.extended_error()) : "cannot be read");
     return;
   }
@@ -124,8 +177,9 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   const std::string journal_name = name.substr(0, name.rfind('.')) + ".JNL";
   JournalView pending = read_file(fs, folder + "/" + journal_name, &journal) ? read_journal_view(journal)
                                                                               : JournalView{};
-  if (!pending.stamps.empty() && raw.size() >= kHeader) {
-    const uint32_t stamp = (get_u32(raw.data() + 75) & 0xFFFFFF) | ((raw[79] & 0xFFu) << 24);
+  journal = {};
+  if (!pending.stamps.empty() && raw_header.size() >= kHeader) {
+    const uint32_t stamp = (get_u32(raw_header.data() + 75) & 0xFFFFFF) | ((raw_header[79] & 0xFFu) << 24);
     if (std::find(pending.stamps.begin(), pending.stamps.end(), stamp) == pending.stamps.end()) {
       result->notes.push_back(name + ": " + journal_name + " holds changes of another " + name +
                               " (an earlier file of that name); the next station to open the file sets them aside");
@@ -134,7 +188,19 @@ void check_data_file(const std::string& folder, const std::string& name, const s
     }
   }
   for (const std::string& note : journal_notes(pending, name, journal_name)) result->notes.push_back(note);
-  apply_journal(pending, 0, &raw);
+  // The file is read a window at a time (as the journal will leave it): the checker
+  // keeps a few numbers a record, not the records.
+  FileWindows data(fs, path, pending, 0, kLargestWindow);
+  if (!data.opened()) {
+    find("cannot be read");
+    return;
+  }
+  const uint64_t file_size = data.size();
+  const std::vector<uint8_t> raw = [&] {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(file_size, kLargestDescriptors));
+    const uint8_t* p = data.at(0, n);
+    return std::vector<uint8_t>(p, p + n);
+  }();
   if (raw.size() < kHeader || raw[0] != 'D' || raw[1] != '3') {
     find("not a data file (no 85-byte header starting with D3)");
     return;
@@ -202,7 +268,7 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   }
 
   // The records: what is live, what is deleted, how far the file reaches.
-  const size_t area = raw.size() > data_offset ? raw.size() - data_offset : 0;
+  const uint64_t area = file_size > data_offset ? file_size - data_offset : 0;
   uint32_t present = slots;
   if (area < static_cast<uint64_t>(slots) * rl) {
     present = static_cast<uint32_t>(area / rl);
@@ -210,18 +276,22 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   } else if (area > static_cast<uint64_t>(slots) * rl) {
     find(num(area - static_cast<uint64_t>(slots) * rl) + " bytes after the last record slot");
   }
-  auto record = [&](uint32_t n) { return raw.data() + data_offset + static_cast<size_t>(n - 1) * rl; };
-  std::vector<uint32_t> live;
-  std::set<uint32_t> deleted;
+  // Record n's prefix and data, valid until the next record is asked for.
+  auto record = [&](uint32_t n) { return data.at(data_offset + uint64_t{n - 1} * rl, rl); };
+  std::vector<uint32_t> live, deleted, links;  // links: each deleted record's next
   for (uint32_t n = 1; n <= present; ++n) {
-    const uint8_t status = record(n)[0];
+    if (n % kPollEvery == 0 && should_stop()) return;
+    const uint8_t* r = record(n);
+    const uint8_t status = r[0];
     if (status & kDeleted) {
-      deleted.insert(n);
+      deleted.push_back(n);
+      links.push_back(get_u32(r + 1));
     } else {
       live.push_back(n);
       if (status & kHeld) result->notes.push_back(name + ": record " + num(n) + " is marked as held by a station");
     }
   }
+  if (data.failed()) find("could not be read whole");
   if (deleted_count != deleted.size())
     find("deleted count " + num(deleted_count) + ", " + num(deleted.size()) + " records are marked deleted");
   const uint32_t want_first = live.empty() ? 0 : live.front(), want_last = live.empty() ? 0 : live.back();
@@ -229,40 +299,48 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   if (last_live != want_last) find("last live record " + num(last_live) + ", should be " + num(want_last));
 
   // The deleted chain: every deleted record once, nothing else, no loop.
-  std::set<uint32_t> chained;
+  std::vector<bool> chained(deleted.size(), false);
   for (uint32_t n = free_head; n != 0;) {
     if (n > present) {
       find("the deleted chain leads to record " + num(n) + ", beyond the records");
       break;
     }
-    if (!deleted.count(n)) {
+    const auto it = std::lower_bound(deleted.begin(), deleted.end(), n);
+    if (it == deleted.end() || *it != n) {
       find("the deleted chain leads to record " + num(n) + ", which is not deleted");
       break;
     }
-    if (!chained.insert(n).second) {
+    const size_t i = static_cast<size_t>(it - deleted.begin());
+    if (chained[i]) {
       find("the deleted chain comes back to record " + num(n));
       break;
     }
-    n = get_u32(record(n) + 1);
+    chained[i] = true;
+    n = links[i];
   }
-  for (uint32_t n : deleted)
-    if (!chained.count(n)) find("deleted record " + num(n) + " is not on the deleted chain");
+  for (size_t i = 0; i < deleted.size(); ++i)
+    if (!chained[i]) find("deleted record " + num(deleted[i]) + " is not on the deleted chain");
 
-  // Each key file against the live records.
+  // Each key file against the live records: for each live record the digest of the
+  // value its entry must have, ticked off as the tree's entries come.
   const size_t data_length = rl - 5u;
+  auto live_index = [&](uint32_t n) -> std::optional<size_t> {
+    const auto it = std::lower_bound(live.begin(), live.end(), n);
+    if (it == live.end() || *it != n) return std::nullopt;
+    return static_cast<size_t>(it - live.begin());
+  };
   for (size_t k = 0; k < keys.size(); ++k) {
     const KeyLayout& key = keys[k];
     const bool index = (key.flags & 0x0F) == 1;
     const std::string key_name = key_file_name(name, static_cast<int>(k + 1), index);
-    std::vector<uint8_t> kraw;
-    if (!read_file(fs, folder + "/" + key_name, &kraw)) {
+    FileWindows kfile(fs, folder + "/" + key_name, pending, static_cast<uint8_t>(k + 1), kLargestWindow);
+    if (!kfile.opened()) {
       if (platform::dos::is_refused_name(fs.extended_error()))
         find("its key file " + key_name + " " + refused_name(fs.extended_error()));
       else if (!index)
         find("its key file " + key_name + " is missing");
       continue;
     }
-    apply_journal(pending, static_cast<uint8_t>(k + 1), &kraw);
     size_t total = 0;
     bool fits = true;
     for (const auto& c : key.components) {
@@ -273,20 +351,36 @@ void check_data_file(const std::string& folder, const std::string& name, const s
       find("key " + key.name + " has components outside the record or of the wrong length");
       continue;
     }
-    std::vector<KeyEntry> have = check_key_tree(kraw, key, key_name, &result->findings);
-    std::vector<KeyEntry> want;
-    for (uint32_t n : live) {
-      std::string v = key_value_of(key, record(n) + 5, collation);
-      if (!key_leaves_out(key, v, collation)) want.push_back({std::move(v), n});
+    std::vector<uint64_t> want(live.size(), 0);
+    std::vector<bool> wanted(live.size(), false), entered(live.size(), false);
+    for (size_t i = 0; i < live.size(); ++i) {
+      if (i % kPollEvery == 0 && should_stop()) return;
+      const std::string v = key_value_of(key, record(live[i]) + 5, collation);
+      if (key_leaves_out(key, v, collation)) continue;
+      wanted[i] = true;
+      want[i] = digest(v);
     }
-    std::sort(have.begin(), have.end());
-    std::sort(want.begin(), want.end());
     std::vector<KeyEntry> missing, extra;
-    std::set_difference(want.begin(), want.end(), have.begin(), have.end(), std::back_inserter(missing));
-    std::set_difference(have.begin(), have.end(), want.begin(), want.end(), std::back_inserter(extra));
+    uint64_t seen = 0;
+    bool stopped = false;
+    check_key_tree(kfile, key, key_name, &result->findings, [&](const std::string& value, uint32_t n) {
+      if (++seen % kPollEvery == 0 && should_stop()) return !(stopped = true);
+      const std::optional<size_t> i = live_index(n);
+      if (i && wanted[*i] && !entered[*i] && want[*i] == digest(value))
+        entered[*i] = true;
+      else
+        extra.push_back({value, n});
+      return true;
+    });
+    if (stopped) return;
+    if (kfile.failed()) find(key_name + " could not be read whole");
+    for (size_t i = 0; i < live.size(); ++i)
+      if (wanted[i] && !entered[i]) missing.push_back({key_value_of(key, record(live[i]) + 5, collation), live[i]});
+    std::sort(missing.begin(), missing.end());
+    std::sort(extra.begin(), extra.end());
     for (const KeyEntry& e : missing) find(key_name + " has no entry for record " + num(e.record));
     for (const KeyEntry& e : extra) {
-      const bool is_live = std::binary_search(live.begin(), live.end(), e.record);
+      const bool is_live = live_index(e.record).has_value();
       find(key_name + " has an entry for record " + num(e.record) +
            (is_live                               ? " with a value the record does not have"
             : e.record > present || e.record == 0 ? ", which does not exist"
@@ -296,6 +390,14 @@ void check_data_file(const std::string& folder, const std::string& name, const s
 }
 
 int check_command(Io& io, const std::string& folder) {
+  if (io.install_signals) platform::install_break_signals();
+  struct Restore {
+    bool on;
+    ~Restore() {
+      if (on) platform::restore_break_signals();
+    }
+  } restore{io.install_signals};
+  g_lock_wait = io.lock_wait;
   const std::string collation = load_collation(folder);
   CheckResult r;
   platform::PosixFileSystem posix;
@@ -305,6 +407,7 @@ int check_command(Io& io, const std::string& folder) {
       continue;
     }
     check_data_file(folder, name, collation, &r);
+    if (int code = 0; stopped_by_signal(io, &code)) return code;
   }
   for (const std::string& f : r.findings) io.out << f << "\n";
   for (const std::string& n : r.notes) io.out << "note: " << n << "\n";

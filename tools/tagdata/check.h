@@ -3,6 +3,7 @@
 // but none of the statements' code, so that a fault there shows up here.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,10 +68,12 @@ void apply_journal(const JournalView& j, uint8_t file, std::vector<uint8_t>* byt
 std::vector<std::string> journal_notes(const JournalView& j, const std::string& data_name,
                                        const std::string& journal_name);
 
-// Checks one key file's header and tree against its layout and returns the leaf
-// entries in tree order. Findings are prefixed with `file`.
-std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyLayout& key, const std::string& file,
-                                     std::vector<std::string>* findings);
+class FileWindows;
+// Checks one key file's header and tree against its layout and gives each leaf entry
+// to `entry`, in tree order, until it answers false. Findings are prefixed with `name`.
+using KeyEntrySink = std::function<bool(const std::string& value, uint32_t record)>;
+void check_key_tree(FileWindows& file, const KeyLayout& key, const std::string& name,
+                    std::vector<std::string>* findings, const KeyEntrySink& entry);
 
 // The key value of a record's data, as the stations build it, and whether the key
 // leaves it out (all components blank and blank entries not kept).

@@ -12,10 +12,10 @@
 // the highest key value of that child.
 #include <algorithm>
 #include <cstring>
-#include <set>
 
 #include "platform/bytes.h"
 #include "tools/tagdata/check.h"
+#include "tools/tagdata/file_windows.h"
 
 namespace tagset::tagdata {
 
@@ -29,16 +29,17 @@ std::string num(uint64_t v) { return std::to_string(v); }
 
 }  // namespace
 
-std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyLayout& key, const std::string& file,
-                                     std::vector<std::string>* findings) {
-  std::vector<KeyEntry> out;
-  auto find = [&](const std::string& what) { findings->push_back(file + ": " + what); };
-  if (raw.size() < 2 * kBlock) {
-    find("shorter than a header block and a root node (" + num(raw.size()) + " bytes)");
-    return out;
+void check_key_tree(FileWindows& file, const KeyLayout& key, const std::string& name,
+                    std::vector<std::string>* findings, const KeyEntrySink& entry) {
+  auto find = [&](const std::string& what) { findings->push_back(name + ": " + what); };
+  const uint64_t size = file.size();
+  if (size < 2 * kBlock) {
+    find("shorter than a header block and a root node (" + num(size) + " bytes)");
+    return;
   }
-  if (raw.size() % kBlock) find("size " + num(raw.size()) + " is not a whole number of 512-byte blocks");
-  const uint8_t* h = raw.data();
+  if (size % kBlock) find("size " + num(size) + " is not a whole number of 512-byte blocks");
+  uint8_t h[kBlock];
+  std::memcpy(h, file.at(0, kBlock), kBlock);
   const uint32_t root = get_u32(h), entries = get_u32(h + 4), node_count = get_u32(h + 8), last_leaf = get_u32(h + 12);
   const uint32_t last_rec = get_u32(h + 16), first_rec = get_u32(h + 20);
   const uint8_t flags = h[28], per_node = h[29], comps = h[30];
@@ -46,7 +47,7 @@ std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyL
   const size_t len = key.length;
   if (esize != len + 4) {
     find("entry size " + num(esize) + ", the key is " + num(len) + " bytes long");
-    return out;
+    return;
   }
   if (per_node != (kBlock - kNodeHead) / esize)
     find("entries per node " + num(per_node) + ", should be " + num((kBlock - kNodeHead) / esize));
@@ -54,62 +55,92 @@ std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyL
     find("key flags " + num(flags) + " differ from the data file's " + num(key.flags));
   if (comps != key.components.size())
     find("component count " + num(comps) + ", the key has " + num(key.components.size()));
-  const uint32_t blocks = static_cast<uint32_t>(raw.size() / kBlock);
+  const uint64_t blocks = size / kBlock;
   if (uint64_t{node_count} + 1 > blocks)
     find("node count " + num(node_count) + " but the file holds " + num(blocks - 1) + " nodes");
-  const uint32_t usable = std::min<uint32_t>(node_count, blocks - 1);
+  const uint32_t usable = static_cast<uint32_t>(std::min<uint64_t>(node_count, blocks - 1));
   const size_t capacity = std::min<size_t>(per_node, (kBlock - kNodeHead) / esize);
   if (depth == 0 || depth > kDepthLimit) {
     find("tree depth " + num(depth));
-    return out;
+    return;
   }
   if (root == 0 || root > usable) {
     find("root node " + num(root) + " is not a node of the file");
-    return out;
+    return;
   }
 
-  auto node = [&](uint32_t n) { return raw.data() + static_cast<size_t>(n) * kBlock; };
-  auto count = [&](uint32_t n) { return std::min<size_t>(node(n)[0], capacity); };
-  auto ptr = [&](uint32_t n, size_t e) { return get_u32(node(n) + kNodeHead + e * esize); };
-  auto value = [&](uint32_t n, size_t e) {
-    return std::string(reinterpret_cast<const char*>(node(n) + kNodeHead + e * esize + 4), len);
+  // One node at a time, copied out of the file's window.
+  struct Node {
+    uint8_t b[kBlock];
+  };
+  auto load = [&](uint32_t n, Node* out) { std::memcpy(out->b, file.at(uint64_t{n} * kBlock, kBlock), kBlock); };
+  auto count = [&](const Node& nd) { return std::min<size_t>(nd.b[0], capacity); };
+  auto ptr = [&](const Node& nd, size_t e) { return get_u32(nd.b + kNodeHead + e * esize); };
+  auto value = [&](const Node& nd, size_t e) {
+    return std::string(reinterpret_cast<const char*>(nd.b + kNodeHead + e * esize + 4), len);
   };
 
-  std::set<uint32_t> seen;
+  // The leaf entries as they come, checked against the one before.
+  uint64_t held = 0;
+  KeyEntry previous;
+  uint32_t first_seen = 0, last_seen = 0;
+  bool going = true;
+  auto take = [&](std::string v, uint32_t record) {
+    KeyEntry e{std::move(v), record};
+    if (held > 0) {
+      if (e < previous || e == previous) {
+        find("entries out of order: record " + num(e.record) + " after record " + num(previous.record));
+      } else if (!(key.flags & 0x10) && e.value == previous.value) {
+        find("records " + num(previous.record) + " and " + num(e.record) + " share a value in a key without duplicates");
+      }
+    } else {
+      first_seen = e.record;
+    }
+    last_seen = e.record;
+    ++held;
+    going = entry(e.value, e.record);
+    previous = std::move(e);
+  };
+
+  std::vector<bool> seen(uint64_t{usable} + 1, false);
   std::vector<uint32_t> level = {root}, parents = {0};
+  Node nd, child;
   for (unsigned d = 1; d <= depth && !level.empty(); ++d) {
     const bool leaf = d == depth;
     std::vector<uint32_t> below, below_parents;
     for (size_t i = 0; i < level.size(); ++i) {
       const uint32_t n = level[i];
-      const uint8_t* nd = node(n);
+      load(n, &nd);
       const std::string at = "node " + num(n);
-      if (nd[0] > capacity) find(at + " holds " + num(nd[0]) + " entries, more than " + num(capacity));
-      if (get_u32(nd + 9) != parents[i])
-        find(at + " names parent " + num(get_u32(nd + 9)) + ", its parent is " + num(parents[i]));
+      if (nd.b[0] > capacity) find(at + " holds " + num(nd.b[0]) + " entries, more than " + num(capacity));
+      if (get_u32(nd.b + 9) != parents[i])
+        find(at + " names parent " + num(get_u32(nd.b + 9)) + ", its parent is " + num(parents[i]));
       const uint32_t want_prev = i ? level[i - 1] : 0, want_next = i + 1 < level.size() ? level[i + 1] : 0;
-      if (get_u32(nd + 5) != want_prev)
-        find(at + " links left to " + num(get_u32(nd + 5)) + ", should be " + num(want_prev));
-      if (get_u32(nd + 1) != want_next)
-        find(at + " links right to " + num(get_u32(nd + 1)) + ", should be " + num(want_next));
-      if (count(n) == 0 && depth > 1) find(at + " is empty but still in the tree");
-      for (size_t e = 0; e < count(n); ++e) {
+      if (get_u32(nd.b + 5) != want_prev)
+        find(at + " links left to " + num(get_u32(nd.b + 5)) + ", should be " + num(want_prev));
+      if (get_u32(nd.b + 1) != want_next)
+        find(at + " links right to " + num(get_u32(nd.b + 1)) + ", should be " + num(want_next));
+      if (count(nd) == 0 && depth > 1) find(at + " is empty but still in the tree");
+      for (size_t e = 0; e < count(nd); ++e) {
         if (leaf) {
-          out.push_back({value(n, e), ptr(n, e)});
+          take(value(nd, e), ptr(nd, e));
+          if (!going) return;
           continue;
         }
-        const uint32_t child = ptr(n, e);
-        if (child == 0 || child > usable) {
-          find(at + " entry " + num(e + 1) + " points at node " + num(child) + ", not a node of the file");
+        const uint32_t c = ptr(nd, e);
+        if (c == 0 || c > usable) {
+          find(at + " entry " + num(e + 1) + " points at node " + num(c) + ", not a node of the file");
           continue;
         }
-        if (!seen.insert(child).second || child == root) {
-          find("node " + num(child) + " is reached more than once");
+        if (seen[c] || c == root) {
+          find("node " + num(c) + " is reached more than once");
           continue;
         }
-        if (count(child) && value(child, count(child) - 1) != value(n, e))
-          find(at + " entry " + num(e + 1) + " does not carry the highest key of node " + num(child));
-        below.push_back(child);
+        seen[c] = true;
+        load(c, &child);
+        if (count(child) && value(child, count(child) - 1) != value(nd, e))
+          find(at + " entry " + num(e + 1) + " does not carry the highest key of node " + num(c));
+        below.push_back(c);
         below_parents.push_back(n);
       }
     }
@@ -119,27 +150,17 @@ std::vector<KeyEntry> check_key_tree(const std::vector<uint8_t>& raw, const KeyL
     level = std::move(below);
     parents = std::move(below_parents);
   }
-  seen.insert(root);
+  seen[root] = true;
   // Nodes left out of the tree are zeroed when they empty; anything else is lost.
   for (uint32_t n = 1; n <= usable; ++n) {
-    if (seen.count(n)) continue;
-    const uint8_t* nd = node(n);
-    if (std::any_of(nd, nd + kBlock, [](uint8_t b) { return b != 0; }))
+    if (seen[n]) continue;
+    const uint8_t* b = file.at(uint64_t{n} * kBlock, kBlock);
+    if (std::any_of(b, b + kBlock, [](uint8_t x) { return x != 0; }))
       find("node " + num(n) + " is not in the tree but not emptied");
   }
-  for (size_t i = 1; i < out.size(); ++i) {
-    if (out[i] < out[i - 1] || out[i] == out[i - 1]) {
-      find("entries out of order: record " + num(out[i].record) + " after record " + num(out[i - 1].record));
-    } else if (!(key.flags & 0x10) && out[i].value == out[i - 1].value) {
-      find("records " + num(out[i - 1].record) + " and " + num(out[i].record) +
-           " share a value in a key without duplicates");
-    }
-  }
-  if (entries != out.size()) find("entry count " + num(entries) + ", the tree holds " + num(out.size()));
-  const uint32_t want_first = out.empty() ? 0 : out.front().record, want_last = out.empty() ? 0 : out.back().record;
-  if (first_rec != want_first) find("first entry's record " + num(first_rec) + ", should be " + num(want_first));
-  if (last_rec != want_last) find("last entry's record " + num(last_rec) + ", should be " + num(want_last));
-  return out;
+  if (entries != held) find("entry count " + num(entries) + ", the tree holds " + num(held));
+  if (first_rec != first_seen) find("first entry's record " + num(first_rec) + ", should be " + num(first_seen));
+  if (last_rec != last_seen) find("last entry's record " + num(last_rec) + ", should be " + num(last_seen));
 }
 
 }  // namespace tagset::tagdata

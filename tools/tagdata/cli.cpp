@@ -1,6 +1,7 @@
 // The command line of the data tool: subcommands, their options and help texts.
 #include <unistd.h>
 
+#include <charconv>
 #include <climits>
 #include <string_view>
 
@@ -14,6 +15,9 @@ namespace tagset::tagdata {
 
 namespace {
 
+// A longer wait than a day is no wait with an end.
+constexpr uint32_t kLongestLockWait = 86400;
+
 constexpr std::string_view kUsage =
     "usage: tagdata export names|categories|returns [--order key|record] [-o FILE]\n"
     "       tagdata import names|categories|returns FILE [--skip-bad] [--strict]\n"
@@ -24,7 +28,13 @@ constexpr std::string_view kUsage =
     "       tagdata duplicates\n"
     "       tagdata merge KEEP DROP [--anyway]\n"
     "       tagdata -h | --help | --version\n"
-    "Each subcommand explains itself with --help.\n";
+    "Each subcommand explains itself with --help, and takes --wait SECONDS.\n";
+
+constexpr std::string_view kWaitHelp =
+    "  --wait SECONDS       how long to wait for a lock that another station or process\n"
+    "                       holds before giving up (exit code 255); default 30, 0 not at\n"
+    "                       all. Ctrl-C or SIGTERM stops the tool within a second, the\n"
+    "                       files as they were before its change (exit code 130, 143).\n";
 
 constexpr std::string_view kExportHelp =
     "usage: tagdata export names|categories|returns [--order key|record] [-o FILE]\n"
@@ -221,7 +231,29 @@ int import_main(const std::vector<std::string>& a, Io& io) {
 
 }  // namespace
 
-int tagdata_main(const std::vector<std::string>& args, Io& io) {
+// Takes --wait SECONDS out of `args` into io.lock_wait; false (reported) when SECONDS
+// is not a number of seconds.
+bool take_wait(std::vector<std::string>& args, Io& io) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--wait") continue;
+    const std::string value = i + 1 < args.size() ? args[i + 1] : "";
+    uint32_t seconds = 0;
+    const char* end = value.data() + value.size();
+    const auto [at, ec] = std::from_chars(value.data(), end, seconds);
+    if (value.empty() || ec != std::errc() || at != end || seconds > kLongestLockWait) {
+      io.err << "tagdata: --wait needs a number of seconds (0 to " << kLongestLockWait << ")\n" << kUsage;
+      return false;
+    }
+    io.lock_wait = seconds;
+    args.erase(args.begin() + static_cast<ptrdiff_t>(i), args.begin() + static_cast<ptrdiff_t>(i) + 2);
+    --i;
+  }
+  return true;
+}
+
+int tagdata_main(const std::vector<std::string>& all_args, Io& io) {
+  std::vector<std::string> args = all_args;
+  if (!take_wait(args, io)) return kExitUsage;
   if (args.empty()) return usage(io, kUsage, "which subcommand?");
   const std::string& sub = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -239,7 +271,7 @@ int tagdata_main(const std::vector<std::string>& args, Io& io) {
   for (const Sub& s : {Sub{"export", kExportHelp}, Sub{"import", kImportHelp}, Sub{"check", kCheckHelp},
                        Sub{"rebuild", kRebuildHelp}, Sub{"duplicates", kDuplicatesHelp}, Sub{"merge", kMergeHelp}}) {
     if (sub == s.name && wants_help(rest)) {
-      io.out << s.help;
+      io.out << s.help << kWaitHelp;
       return 0;
     }
   }

@@ -1,5 +1,6 @@
 // The subcommands of the data tool. Each returns the process exit code: 0 done,
-// 1 problems found or reported, 2 a usage error, 255 a fatal error or interruption.
+// 1 problems found or reported, 2 a usage error, 255 a fatal error or a lock another
+// process held past --wait, 128 + n stopped by signal n (130 SIGINT, 143 SIGTERM).
 // Export, import and rebuild work on the files of the current folder.
 #pragma once
 #include <string>

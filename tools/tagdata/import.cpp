@@ -1,8 +1,11 @@
 // tagdata import: every row of a CSV or vCard file checked, then added through SHARE
 // and ADD.
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "core/errors.h"
@@ -15,9 +18,11 @@
 #include "schema/countries.h"
 #include "schema/field_widths.h"
 #include "schema/people_on_file.h"
+#include "schema/same_person.h"
 #include "tools/tagdata/commands.h"
 #include "tools/tagdata/import_bytes.h"
 #include "tools/tagdata/import_file.h"
+#include "tools/tagdata/on_file.h"
 #include "tools/tagdata/person_line.h"
 #include "tools/tagdata/rows.h"
 #include "tools/tagdata/text.h"
@@ -148,79 +153,133 @@ struct Written {
   size_t there = 0;  // rows that are records of the file already
 };
 
+// A statement that failed where nothing can: the session ends, nothing is added.
+[[noreturn]] void stop_on(Io& io, const Table& t, uint16_t e) {
+  io.err << "tagdata: " << t.data_file << ": " << error_text(e) << "\n";
+  set_error(kErrNone);
+  end_program(kExitAbandoned);
+}
+
+// The rows' check against the records on file (see on_file.h). For the names,
+// unless duplicates are allowed, each row is looked up under every form of its name
+// and a record the rule of the same person takes for the row's person is found too.
+class RowsOnFile {
+ public:
+  RowsOnFile(const Files& f, const Table& t, Operand record, const std::vector<Prepared>& rows, bool by_person) {
+    std::vector<size_t> look_rows;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      look_rows.push_back(i);
+      forms_.emplace_back();
+      if (!by_person) continue;
+      fill_record(t, record, rows[i]);
+      std::vector<std::string> storage;
+      const schema::PersonText person = schema::person_in_buffer(f.names, storage);
+      keys_.push_back(schema::person_key(person));
+      const std::vector<std::string> forms = schema::name_forms(person.name);
+      for (size_t k = 1; k < forms.size(); ++k) {  // the first is the name as the row has it
+        look_rows.push_back(i);
+        forms_.push_back(forms[k]);
+      }
+    }
+    auto fill = [this, &f, &t, record, &rows, look_rows](size_t j) {
+      poll_interrupt();
+      fill_record(t, record, rows[look_rows[j]]);
+      if (!forms_[j].empty()) put(f.names.name, forms_[j]);
+    };
+    OnFileCheck::Person person;
+    if (by_person) {
+      person = [this, &f](size_t row, const uint8_t* data) {
+        return schema::likeness(keys_[row], schema::person_key(schema::person_in_record(f.names, data))) ==
+               schema::Likeness::kSame;
+      };
+    }
+    check_ = std::make_unique<OnFileCheck>(schema::KeyedFile{t.file, record, t.key}, rows.size(), look_rows,
+                                           std::move(fill), std::move(person));
+  }
+  RowsOnFile(const RowsOnFile&) = delete;
+  RowsOnFile& operator=(const RowsOnFile&) = delete;
+  OnFileCheck& check() { return *check_; }
+
+ private:
+  std::vector<std::string> forms_;       // by look: the name it puts in the row's place ("": the row's own)
+  std::vector<schema::PersonKey> keys_;  // by row, for the rule
+  std::unique_ptr<OnFileCheck> check_;
+};
+
+// "the same person as record 12: Smith, John | ...; not added ..." for a person row
+// whose person is the record at `position` (read into the record buffer).
+std::string same_person_as_record(const Files& f, const std::map<int, std::string>& categories, uint32_t position) {
+  files::GET(f.names.file, rt().push_long(static_cast<int32_t>(position)));
+  const std::string whom = "record " + std::to_string(position) +
+                           (error_code() == kErrNone ? ": " + person_line(f.names, categories) : "");
+  return "the same person as " + whom + "; not added (--allow-duplicates adds it)";
+}
+
 // The person rows that the rule of the same person takes for someone on file, or for
-// an earlier row: each is listed with the record or line it matches, and left out of
-// `rows`. A row that is a record of the file exactly, as it stands (an import run a
-// second time), stays: the write counts it as there already, without a word.
-size_t leave_out_people_on_file(const Files& f, const Table& t, bool file_there,
-                                const std::map<int, std::string>& categories, std::vector<Prepared>* rows,
-                                const std::string& kind, std::vector<Problem>* said) {
+// an earlier row: each is listed with the record or line it matches, and marked in
+// `left_out`. A row that is a record of the file exactly, as it stands (an import run
+// a second time), stays: the write counts it as there already, without a word.
+void leave_out_people_on_file(const Files& f, const Table& t, const std::map<int, std::string>& categories,
+                              const std::vector<Prepared>& rows, const OnFileCheck& on_file,
+                              std::vector<bool>* left_out, const std::string& kind, std::vector<Problem>* said) {
   struct Earlier {
     std::string name;  // folded
     int line;
     std::string shown;  // the name as the row gives it
   };
   std::map<std::string, std::vector<Earlier>> earlier;  // by address
-  std::vector<Prepared> kept;
-  for (Prepared& p : *rows) {
-    poll_interrupt();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Prepared& p = rows[i];
     fill_record(t, f.names.record, p);
-    const std::string row = get_text(f.names.record);
     std::vector<std::string> storage;
     const schema::PersonText person = schema::person_in_buffer(f.names, storage);
     const schema::PersonKey key = schema::person_key(person);
-    std::string whom;
+    std::string why;
     if (!key.address.empty()) {
       for (const Earlier& e : earlier[key.address])
-        if (whom.empty() && e.name == key.name) whom = "line " + std::to_string(e.line) + ": " + e.shown;
+        if (why.empty() && e.name == key.name)
+          why = "the same person as line " + std::to_string(e.line) + ": " + e.shown +
+                "; not added (--allow-duplicates adds it)";
     }
-    if (whom.empty() && file_there) {
-      for (const schema::OnFile& o : schema::people_like(f.names, person, 0, schema::Reach::kSame)) {
-        files::GET(f.names.file, rt().push_long(o.position));
-        if (error_code() != kErrNone) continue;
-        if (get_text(f.names.record) == row) {  // this very record: counted as there already
-          whom.clear();
-          break;
-        }
-        if (whom.empty()) whom = "record " + std::to_string(o.position) + ": " + person_line(f.names, categories);
-      }
-    }
-    if (!whom.empty()) {
-      said->push_back({p.line, kind, "the same person as " + whom + "; not added (--allow-duplicates adds it)"});
+    if (why.empty() && on_file.person_on_file(i) != 0) why = same_person_as_record(f, categories, on_file.person_on_file(i));
+    if (!why.empty()) {
+      said->push_back({p.line, kind, why});
+      (*left_out)[i] = true;
       continue;
     }
     if (!key.address.empty())
       earlier[key.address].push_back({key.name, p.line, platform::cp437::to_utf8(trim_blanks(person.name))});
-    kept.push_back(std::move(p));
   }
-  const size_t left_out = rows->size() - kept.size();
-  *rows = std::move(kept);
-  return left_out;
 }
 
 // The rows written in one transaction, so that after a crash or an interruption
 // either all of them are in the file or none is. A row that is a record of the file
-// already, byte for byte (an import run a second time), is not added again.
-Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Prepared>& rows, bool vcard,
-                   std::vector<Problem>* late) {
+// already, byte for byte (an import run a second time), is not added again; nor is
+// one whose person another station has added meanwhile (listed in `same`).
+Written write_rows(Io& io, const Files& f, const Table& t, Operand record, const std::vector<Prepared>& rows,
+                   const std::vector<bool>& left_out, OnFileCheck& on_file, bool looked_up,
+                   const std::map<int, std::string>& categories, bool vcard, std::vector<Problem>* late,
+                   std::vector<Problem>* same) {
   Written w;
-  std::set<std::string> existing;
-  files::SET(t.file);
-  for (;;) {
-    files::NEXT(t.file);
-    if (error_code() != kErrNone) break;
-    existing.insert(get_text(record));
+  if (!looked_up) {
+    if (uint16_t e = on_file.look_up()) stop_on(io, t, e);
   }
   const bool progress = rows.size() >= kProgressFrom;
   files::START_TRANSACTION(t.file);
+  if (uint16_t e = on_file.confirm()) stop_on(io, t, e);
   for (size_t i = 0; i < rows.size(); ++i) {
     const Prepared& p = rows[i];
     poll_interrupt();  // ends the session: the transaction is dropped, nothing is added
-    fill_record(t, record, p);
-    if (existing.count(get_text(record))) {
+    if (left_out[i]) continue;
+    if (on_file.on_file(i)) {
       ++w.there;
       continue;
     }
+    if (const uint32_t person = on_file.person_on_file(i)) {
+      same->push_back({p.line, vcard ? "card" : "row", same_person_as_record(f, categories, person)});
+      continue;
+    }
+    fill_record(t, record, p);
     files::ADD(t.file);
     if (error_code() == kErrDuplicateKey) {
       // Another station added the same category number or name since the check.
@@ -232,28 +291,42 @@ Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Pre
   }
   if (progress) io.err << "tagdata: saving " << w.added << " records to " << t.data_file << "\n";
   files::COMMIT(t.file);
+  say_when_stopped("the " + std::to_string(w.added) + " records it added were saved");
   return w;
 }
+
+// The rows that passed the checks, and what the check against the file found.
+struct Checked {
+  std::vector<Prepared> rows;
+  std::vector<bool> left_out;  // by row: a person on file already, or in an earlier row
+  std::vector<Problem> same;   // those rows, listed
+  std::map<int, std::string> categories;  // the categories' names, for the listing
+  std::unique_ptr<RowsOnFile> on_file;
+};
 
 // The write step: the checked rows added in one transaction (a data file that is not
 // there yet is made first, and only when there is something to add); the problems found
 // so far and the rows another station's adds made duplicates are listed. Returns the
 // exit code.
-int add_rows(Io& io, const Files& f, const Table& t, Which which, const std::vector<Prepared>& good, bool absent,
+int add_rows(Io& io, const Files& f, const Table& t, Which which, Checked& c, bool absent,
              std::vector<Problem>& problems, size_t bad_rows, const Tally& tally, const std::string& path,
-             bool vcard, const std::vector<Problem>& same) {
+             bool vcard) {
   Written w;
   std::vector<Problem> late;
-  if (!(absent && good.empty())) {
+  std::vector<Problem>& same = c.same;
+  const bool none = std::all_of(c.left_out.begin(), c.left_out.end(), [](bool out) { return out; });
+  if (!(absent && none)) {
     if (absent) {
       if (uint16_t e = open_shared(t.file, true)) {
         io.err << "tagdata: " << t.data_file << ": " << error_text(e) << "\n";
         return 1;
       }
     }
-    w = write_rows(io, t, record_of(which, f), good, vcard, &late);
+    w = write_rows(io, f, t, record_of(which, f), c.rows, c.left_out, c.on_file->check(), !absent, c.categories,
+                   vcard, &late, &same);
     files::CLOSE(t.file);
   }
+  std::stable_sort(same.begin(), same.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
   list_problems(io, path, same);
   problems.insert(problems.end(), late.begin(), late.end());
   list_problems(io, path, problems);
@@ -304,6 +377,7 @@ int import_command(Io& io, Which which, const std::string& path, const ImportOpt
   auto report = [&](const std::vector<Problem>& ps) { list_problems(io, path, ps); };
 
   return run_with_files(io, [&](const Files& f) {
+    say_when_stopped("nothing was imported");
     const Table t = table_of(which, f);
     ImportFile file = read_import_file(t, bytes, options);
     std::vector<Problem> problems = file.file_problems;
@@ -371,22 +445,32 @@ int import_command(Io& io, Which which, const std::string& path, const ImportOpt
       return 1;
     }
 
-    std::vector<Problem> same;
-    if (which == Which::kNames && !options.allow_duplicates) {
-      const std::map<int, std::string> names = no_categories ? std::map<int, std::string>() : category_names(f.cat);
-      leave_out_people_on_file(f, t, !absent, names, &good, check.kind, &same);
+    Checked c;
+    c.rows = std::move(good);
+    c.left_out.assign(c.rows.size(), false);
+    const bool by_person = which == Which::kNames && !options.allow_duplicates;
+    c.on_file = std::make_unique<RowsOnFile>(f, t, record_of(which, f), c.rows, by_person);
+    if (!absent) {
+      if (uint16_t e = c.on_file->check().look_up()) stop_on(io, t, e);
+    }
+    if (which == Which::kNames && !no_categories) c.categories = category_names(f.cat);
+    if (by_person) {
+      leave_out_people_on_file(f, t, c.categories, c.rows, c.on_file->check(), &c.left_out, check.kind, &c.same);
       // A category made only for a row left out is not made.
-      for (NewCategory& c : checker.new_categories()) c.used = false;
-      for (const Prepared& p : good)
-        for (int64_t n : p.number)
-          if (n < 0) checker.new_categories()[static_cast<size_t>(-1 - n)].used = true;
+      for (NewCategory& n : checker.new_categories()) n.used = false;
+      for (size_t i = 0; i < c.rows.size(); ++i)
+        for (int64_t n : c.rows[i].number)
+          if (n < 0 && !c.left_out[i]) checker.new_categories()[static_cast<size_t>(-1 - n)].used = true;
     }
     if (!add_new_categories(io, f, checker.new_categories(), no_categories)) return 1;
-    for (Prepared& p : good)
+    const std::vector<NewCategory>& made = checker.new_categories();
+    if (which == Which::kNames && std::any_of(made.begin(), made.end(), [](const NewCategory& n) { return n.used; }))
+      c.categories = category_names(f.cat);  // with the ones just made, for a row found late
+    for (Prepared& p : c.rows)
       for (int64_t& n : p.number)
         if (n < 0 && t.which == Which::kNames) n = checker.new_categories()[static_cast<size_t>(-1 - n)].number;
 
-    return add_rows(io, f, t, which, good, absent, problems, bad_rows, tally, path, file.vcard, same);
+    return add_rows(io, f, t, which, c, absent, problems, bad_rows, tally, path, file.vcard);
   });
 }
 

@@ -1,6 +1,9 @@
 #include "tools/tagdata/session.h"
 
+#include <signal.h>
+
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -9,6 +12,7 @@
 #include "core/program.h"
 #include "core/runtime.h"
 #include "core/startup.h"
+#include "files/lock_wait.h"
 #include "files/statements.h"
 #include "platform/clock.h"
 #include "platform/escaped_text.h"
@@ -37,10 +41,61 @@ std::string shown_lines(std::string_view text) {
   return out;
 }
 
+// The session's stream for messages and what a stop says, while a session runs.
+struct StopState {
+  Io* io = nullptr;
+  std::string says;
+  bool gave_up = false;  // a lock was waited for in vain: the closing waits no more
+};
+StopState& stop_state() {
+  static StopState s;
+  return s;
+}
+
+const char* signal_name(int sig) {
+  switch (sig) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+  }
+}
+
+void tell_stop(Io& io, int sig) {
+  const std::string& says = stop_state().says;
+  io.err << "tagdata: stopped by " << signal_name(sig) << (says.empty() ? "" : "; " + says) << "\n";
+  io.err.flush();
+}
+
+[[noreturn]] void stop_by(int sig) {
+  if (Io* io = stop_state().io) tell_stop(*io, sig);
+  set_error(kErrNone);
+  end_program(kExitBySignal + sig);
+}
+
+// The signal a stop was asked by, or 0.
+int pending_stop() {
+  if (const int sig = platform::termination_request().exchange(0)) return sig;
+  return platform::break_flag().exchange(false) ? SIGINT : 0;
+}
+
 }  // namespace
 
+void say_when_stopped(std::string text) { stop_state().says = std::move(text); }
+
+bool stopped_by_signal(Io& io, int* exit_code) {
+  const int sig = pending_stop();
+  if (sig == 0) return false;
+  tell_stop(io, sig);
+  *exit_code = kExitBySignal + sig;
+  return true;
+}
+
 uint16_t open_shared(Operand file, bool repair) {
-  FolderLock lock;
+  // Making or rebuilding files takes the folder's lock; an open needs none, since a
+  // file made or rebuilt is held alone until it is whole.
+  std::optional<FolderLock> lock;
+  if (repair) lock.emplace();
   const auto until = std::chrono::steady_clock::now() + kBusyRetryFor;
   for (;;) {
     if (repair)
@@ -59,10 +114,7 @@ uint16_t open_shared(Operand file, bool repair) {
 }
 
 void poll_interrupt() {
-  if (platform::termination_request().load() != 0 || platform::break_flag().exchange(false)) {
-    set_error(kErrNone);
-    end_program(kExitAbandoned);
-  }
+  if (const int sig = pending_stop()) stop_by(sig);
 }
 
 int run_with_files(Io& io, const std::function<int(const Files&)>& body) {
@@ -82,20 +134,36 @@ int run_with_files(Io& io, const std::function<int(const Files&)>& body) {
   files.cat = schema::declare_category_file(g);
   pb.build();
   program.on_start = [&io] {
-    // No screen: the halt window's lines and a stop go to standard error.
-    rt().ui.halt_message = [&io](std::string_view text) { io.err << "tagdata: " << shown_lines(text); };
-    rt().ui.file_notice = [&io](std::string_view text) { io.err << "tagdata: " << platform::escaped(text) << "\n"; };
-    rt().ui.program_stop = [&io](std::string_view text) {
-      io.err << "tagdata: stopped: " << platform::escaped(text) << "\n";
+    // No screen: the halt window's lines, notices and a stop go to standard error, each
+    // line escaped (a path in it may come from anywhere).
+    UiHooks& ui = rt().ui;
+    ui.halt_message = [&io](std::string_view text) { io.err << "tagdata: " << shown_lines(text); };
+    ui.file_notice = [&io](std::string_view text) { io.err << "tagdata: " << platform::escaped(text) << "\n"; };
+    ui.wait_line = [&io](std::string_view text) {
+      if (!text.empty()) io.err << "tagdata: " << platform::escaped(text) << "\n";
+    };
+    // Ctrl-C reaches the engine's waits as Ctrl-Break does a station's.
+    ui.program_stop = [](std::string_view) { stop_by(SIGINT); };
+    ui.terminated = [](int sig) { stop_by(sig); };
+    ui.lock_timeout = [&io](std::string_view text) {
+      if (!stop_state().gave_up) {
+        stop_state().gave_up = true;
+        io.err << "tagdata: " << platform::escaped(text) << " (--wait SECONDS waits longer)\n";
+        files::set_lock_deadline_ms(1);
+      }
+      set_error(kErrNone);
       end_program(kExitAbandoned);
     };
+    files::set_lock_deadline_ms(io.lock_wait == 0 ? 1 : io.lock_wait * 1000);
   };
   const char* const argv[] = {"tagdata", nullptr};
   RunOptions options;
   options.install_signals = io.install_signals;
   options.write_stdout = [&io](std::string_view text) { io.err << text; };
   platform::Platform p{&clock, nullptr, io.files ? io.files : &posix, nullptr};
+  stop_state() = StopState{&io, ""};
   const int rc = run_program(p, 1, argv, program, options);
+  stop_state() = StopState{};
   io.out.flush();
   io.err.flush();
   return rc;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <string>
 
 #include "core/operand.h"
 #include "files/folder_lock.h"
@@ -19,15 +20,21 @@ struct Files {
   schema::CategoryFile cat;
 };
 
+// How long a lock that another process holds is waited for, by default.
+inline constexpr uint32_t kDefaultLockWait = 30;
+
 struct Io {
   std::ostream& out;
   std::ostream& err;
-  bool install_signals = true;  // Ctrl-C and SIGTERM end the session at the next row
+  bool install_signals = true;  // Ctrl-C and SIGTERM end the session within moments
   platform::FileSystem* files = nullptr;  // the files of the current folder when null (tests give their own)
+  uint32_t lock_wait = kDefaultLockWait;  // seconds (--wait)
 };
 
-// Exit code of a session that a fatal error or an interruption ended.
+// Exit code of a session that a fatal error ended, or a lock waited for in vain.
 inline constexpr int kExitAbandoned = 255;
+// A session ended by a signal exits with 128 and its number (130 SIGINT, 143 SIGTERM).
+inline constexpr int kExitBySignal = 128;
 
 // Runs `body` as the session's main procedure in the current folder and returns its
 // result as the exit code. A fatal error shows its text on io.err and gives 255.
@@ -38,9 +45,9 @@ int run_with_files(Io& io, const std::function<int(const Files&)>& body);
 // tried again for a few seconds. Returns the final error code (0: open shared).
 uint16_t open_shared(Operand file, bool repair);
 
-// The exclusive lock on the current folder, held while files are opened, created or
-// rebuilt: the lock that the program's CREATE takes, so that no two processes make
-// (or replace) the same file at once.
+// The exclusive lock on the current folder, held while files are created or rebuilt:
+// the lock that the program's CREATE takes, so that no two processes make (or
+// replace) the same file at once.
 class FolderLock {
  public:
   FolderLock() : lock_(".") {}
@@ -49,7 +56,15 @@ class FolderLock {
   files::FolderLock lock_;
 };
 
-// Ends the session (exit code 255) at a pending Ctrl-C or termination request.
+// Ends the session at a pending Ctrl-C (SIGINT) or termination request (SIGTERM,
+// SIGHUP), with a message and exit code 128 + the signal's number. A change under way
+// is dropped, so the files stay as they were before it.
 void poll_interrupt();
+// What the message of such an end adds (for example "nothing was imported"); empty
+// for nothing.
+void say_when_stopped(std::string text);
+// The same check outside a session (the checker): true, with the message, when the
+// tool is to stop; *exit_code gets the code.
+bool stopped_by_signal(Io& io, int* exit_code);
 
 }  // namespace tagset::tagdata

@@ -28,7 +28,7 @@ TEST_F(TagdataTest, ALinkAtAnyNameOfTheFilesIsNamedAndNeverFollowed) {
        "tagdata: NAMES.DAT: a link, which is never followed; nothing rebuilt\n", false},
       {"NAMES.DAT", {"check"}, 1,
        "NAMES.DAT: is a link, which is never followed: not read\n"
-       "note: NAMES.DAT: read without its header lock; a change made meanwhile may show as a finding\n" +
+       "note: NAMES.DAT: read without its header lock (the file would not open for it); a change made meanwhile may show as a finding\n" +
            out_of_check,
        "", false},
       {"NAMES.K01", {"check"}, 1, "NAMES.DAT: its key file NAMES.K01 is a link, which is never followed: not read\n" +
