@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/bottom_word.h"
 #include "app/choose_category.h"
 #include "app/entry_form.h"
 #include "app/globals.h"
@@ -23,6 +22,7 @@
 #include "schema/field_widths.h"
 #include "schema/people_on_file.h"
 #include "schema/typed_name.h"
+#include "screen/bottom_note.h"
 #include "screen/screen_builder.h"
 #include "screen/fields.h"
 #include "screen/keyboard.h"
@@ -132,7 +132,7 @@ bool ask_if_on_file() {
 }
 
 void ask_on_file_question() {
-  say_on_bottom_row(m.on_file);
+  screen::note_on_bottom_row(m.on_file, screen::NoteLasts::kUntilKey);
   put(G.message, "SAVE ANYWAY? (ENTER)  (ESC) BACK");
   select_form_field(m.on_file_question);
   tagset::beep();
@@ -229,7 +229,8 @@ void ADDR_F() {
                   .display = show_form,
                   .before_save = ask_if_on_file});
   if (when(get_long(G.action) == kNoAction && get_long(m.state.mode) != kDeleteAction && in_no_category()))
-    say_on_bottom_row("Saved, but in no category: " + clip(get_text(G.names.name)) + " gets no mailing label");
+    screen::note_on_bottom_row("Saved, but in no category: " + clip(get_text(G.names.name)) + " gets no mailing label",
+                               screen::NoteLasts::kUntilKey);
 }
 
 }  // namespace tagset::app

@@ -43,6 +43,7 @@ void build_program(Program& program) {
       {"NO_RECS.PRO", "NO_RECS", NO_RECS, declare_NO_RECS, &p.NO_RECS},
       {"BEG_SCN.PRO", "BEG_SCN", BEG_SCN, declare_BEG_SCN, &p.BEG_SCN},
       {"START_AT.PRO", "START_AT", START_AT, declare_START_AT, &p.START_AT},
+      {"PRN_SET.PRO", "PRN_SETUP", PRN_SETUP, declare_PRN_SETUP, &p.PRN_SETUP},
   };
   for (const Entry& e : table) {
     pb.module(e.module);

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/bottom_word.h"
 #include "app/globals.h"
 #include "app/window_loop.h"
 #include "core/area_builder.h"
@@ -15,6 +14,7 @@
 #include "core/value.h"
 #include "files/key_lookup.h"
 #include "files/statements.h"
+#include "screen/bottom_note.h"
 #include "screen/fields.h"
 #include "screen/keyboard.h"
 #include "screen/keys.h"
@@ -108,7 +108,10 @@ void Browse::run() {
                              {.field = point, .completed = [this] { return list_turn(); }, .own_ctrl_enter = true}},
                   .alerts = keys_of_the_list,
                   .on_alert = [this](uint16_t k) { return alert_turn(k); },
-                  .each_turn = [this] { put(G.action, saved_action_); },
+                  .each_turn = [this] {
+                    put(G.action, saved_action_);
+                    if (each_turn) each_turn(*this);
+                  },
                   .key_watch = [this] { return watch_file(); }};
   run_window(loop);
   table_free(table);
@@ -256,7 +259,7 @@ void Browse::remove() {
     can_put_back_ = true;
     deleted_words_ = describe ? describe() : "THE RECORD";
     const std::string more = deleted_more ? deleted_more() : "";
-    say_on_bottom_row(deleted_words_ + " DELETED" + (more.empty() ? "" : ", " + more) + " - (CTRL-Z) PUTS IT BACK");
+    screen::note_on_bottom_row(deleted_words_ + " DELETED" + (more.empty() ? "" : ", " + more) + " - (CTRL-Z) PUTS IT BACK", screen::NoteLasts::kUntilKey);
   }
   target = neighbour;
   refresh();
@@ -267,7 +270,7 @@ void Browse::remove() {
 void Browse::put_back() {
   if (when(!can_put_back_)) {
     tagset::beep();
-    say_on_bottom_row("NOTHING DELETED HERE TO PUT BACK");
+    screen::note_on_bottom_row("NOTHING DELETED HERE TO PUT BACK", screen::NoteLasts::kUntilKey);
     return;
   }
   let(record, deleted_);
@@ -275,13 +278,13 @@ void Browse::put_back() {
   if (when(error_code() != kErrNone)) {
     // Another station has taken its number or name meanwhile: it stays to put back.
     tagset::beep();
-    say_on_bottom_row("CANNOT PUT BACK " + deleted_words_ + ": " + clip(error_text()));
+    screen::note_on_bottom_row("CANNOT PUT BACK " + deleted_words_ + ": " + clip(error_text()), screen::NoteLasts::kUntilKey);
     return;
   }
   can_put_back_ = false;
   target = POINTER(file);
   find();
-  say_on_bottom_row(deleted_words_ + " PUT BACK");
+  screen::note_on_bottom_row(deleted_words_ + " PUT BACK", screen::NoteLasts::kUntilKey);
   if (on_put_back) on_put_back();
 }
 
@@ -314,9 +317,7 @@ void Browse::wait_if_emptied(int32_t rows_before) {
 // The empty list stays on show until a key. Esc (or Ctrl-Esc) leaves the browse;
 // any other key adds, as on an empty list.
 void Browse::empty_list_key() {
-  show_bottom_word();
   screen::read_key();
-  take_bottom_word_away();
   const uint16_t key_read = screen::last_key();
   if (when(key_read == keys::kEsc || key_read == keys::kCtrlEsc)) {
     leave_ = true;

@@ -79,6 +79,8 @@ class Browse {
   // Run once a deleted record is back in the file (CAT_T: its number back with the
   // people it was taken from).
   std::function<void()> on_put_back;
+  // Drawn at every turn, over the page as it stands (CAT_LIST's marks).
+  std::function<void(Browse&)> each_turn;
 
   // Declares the list index and the variables that carry computed operands of the
   // screen statements (before the screen is declared).

@@ -3,7 +3,6 @@
 // always did, T deletes it and takes the number from them as well.
 #include <string>
 
-#include "app/bottom_word.h"
 #include "app/category_members.h"
 #include "app/entry_form.h"
 #include "app/globals.h"
@@ -15,6 +14,7 @@
 #include "files/statements.h"
 #include "format/picture_builder.h"
 #include "schema/category_numbers.h"
+#include "screen/bottom_note.h"
 #include "screen/screen_builder.h"
 #include "screen/fields.h"
 #include "screen/keyboard.h"
@@ -39,8 +39,8 @@ void show_form() {
   if (when(get_long(G.action) == kDeleteAction && m.people > 0)) {
     const std::string no = std::to_string(get_long(G.categories.cat_no));
     put(G.message, people_count(m.people) + (m.people == 1 ? " IS" : " ARE") + " IN IT");
-    say_on_bottom_row("(ENTER) DELETE, NUMBER " + no + " STAYS WITH THEM  (T) DELETE AND TAKE NUMBER " + no +
-                      " FROM THEM");
+    screen::note_on_bottom_row("(ENTER) DELETE, NUMBER " + no + " STAYS WITH THEM  (T) DELETE AND TAKE NUMBER " + no +
+                      " FROM THEM", screen::NoteLasts::kUntilKey);
   }
   show_message_line(m.message_line);
 }
@@ -111,8 +111,8 @@ void CAT_F() {
   TakenNumber& taken = last_number_taken();
   taken = TakenNumber{};
   if (when(m.take_number && m.people > 0 && !take_number_from_people(number, &taken)))
-    say_on_bottom_row("NUMBER " + std::to_string(number) + " STAYS WITH " + people_count(m.people) +
-                      ": ONE IS HELD AT ANOTHER STATION");
+    screen::note_on_bottom_row("NUMBER " + std::to_string(number) + " STAYS WITH " + people_count(m.people) +
+                      ": ONE IS HELD AT ANOTHER STATION", screen::NoteLasts::kUntilKey);
 }
 
 }  // namespace tagset::app

@@ -3,7 +3,6 @@
 // the category list.
 #include <string>
 
-#include "app/bottom_word.h"
 #include "app/browse.h"
 #include "app/category_members.h"
 #include "app/globals.h"
@@ -18,6 +17,7 @@
 #include "format/blanks.h"
 #include "format/picture_builder.h"
 #include "platform/key_codes.h"
+#include "screen/bottom_note.h"
 #include "screen/fields.h"
 #include "screen/screen_builder.h"
 
@@ -85,8 +85,8 @@ void give_number_back_too() {
   const std::string words = "CATEGORY " + std::to_string(taken.number) + " PUT BACK";
   const int32_t given = give_number_back(taken);
   const int32_t missed = static_cast<int32_t>(taken.from.size()) - given;
-  say_on_bottom_row(words + ", WITH " + std::to_string(given) + (given == 1 ? " PERSON" : " PEOPLE") +
-                    (missed == 0 ? "" : " (" + std::to_string(missed) + " CHANGED MEANWHILE)"));
+  screen::note_on_bottom_row(words + ", WITH " + std::to_string(given) + (given == 1 ? " PERSON" : " PEOPLE") +
+                    (missed == 0 ? "" : " (" + std::to_string(missed) + " CHANGED MEANWHILE)"), screen::NoteLasts::kUntilKey);
   taken = TakenNumber{};
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/bottom_word.h"
 #include "app/browse.h"
 #include "app/entry_form.h"
 #include "app/globals.h"
@@ -17,6 +16,7 @@
 #include "format/picture_builder.h"
 #include "schema/find_text.h"
 #include "schema/people_on_file.h"
+#include "screen/bottom_note.h"
 #include "screen/fields.h"
 #include "screen/screen_builder.h"
 #include "screen/screens.h"
@@ -145,7 +145,7 @@ void search_once(FindWindow& w, Browse& list) {
   const Found f = search(marked, !again, text, &at);
   const std::string quoted = "\"" + text + "\"";
   if (when(f == Found::kStopped)) {
-    say_on_bottom_row("FIND " + quoted + " STOPPED");
+    screen::note_on_bottom_row("FIND " + quoted + " STOPPED", screen::NoteLasts::kUntilKey);
     return;
   }
   if (when(f == Found::kNone)) {
@@ -154,14 +154,14 @@ void search_once(FindWindow& w, Browse& list) {
       files::GET(G.names.file, rt().push_long(marked));
       marked_has_it = error_code() == kErrNone && has_text(text);
     }
-    say_on_bottom_row(quoted + (marked_has_it ? ": NO OTHER MATCH" : " NOT FOUND"));
+    screen::note_on_bottom_row(quoted + (marked_has_it ? ": NO OTHER MATCH" : " NOT FOUND"), screen::NoteLasts::kUntilKey);
     return;
   }
   if (when(!list.show_record(at))) return;
   w.found_at = at;
   w.found_text = text;
-  say_on_bottom_row(quoted + (f == Found::kFromTheTop ? " FOUND FROM THE TOP" : " FOUND") +
-                    " - (ENTER) OR (F2) THE NEXT");
+  screen::note_on_bottom_row(quoted + (f == Found::kFromTheTop ? " FOUND FROM THE TOP" : " FOUND") +
+                    " - (ENTER) OR (F2) THE NEXT", screen::NoteLasts::kUntilKey);
 }
 
 }  // namespace

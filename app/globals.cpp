@@ -19,7 +19,6 @@ void declare_globals(AreaBuilder& g) {
   G.category = g.short_var();
   G.label_count = g.short_var();
   for (Operand& line : G.one_time) line = g.string_var(30);
-  G.one_per_address = g.short_var();
   g.end_group(G.selection);
   G.start_label = g.short_var();
 }

@@ -16,7 +16,7 @@ namespace tagset::app {
 struct Procedures {
   Operand TAGSET, G_OPENFILES, MENU, SEL_CAT, CAT_LIST, ADDR_T, ADDR_F, CAT_T, CAT_F, RET_F, RET_T, SEL_NO,
       ONE_TIME, SEL_NO1, PRNT_1TIM, PRNT_RET, INFO_MNU, PRNT_RGSTR, PRNT_CAT, RDY_PRN, PRNT_LABELS, NO_RECS,
-      BEG_SCN, START_AT;
+      BEG_SCN, START_AT, PRN_SETUP;
 };
 
 // The action codes G.action carries from a menu or list into a form or list, and
@@ -45,9 +45,11 @@ struct Globals {
   Operand category;      //   SHORT: the category whose members get mailing labels
   Operand label_count;   //   SHORT: how many labels (held whole: 0 to 999)
   Operand one_time[5];   //   STRING 30 each: the lines of a one-time label
-  Operand one_per_address;  // SHORT: 1 prints one mailing label for each address (a household mailing)
   Operand start_label;   // SHORT: the sheet cell a label job starts at (START AT LABEL; 0: cancelled)
 };
+
+// START AT LABEL's answer when the user asked for PRINTER SETUP instead.
+inline constexpr int kStartAtSetup = -1;
 
 extern Globals G;
 

@@ -1,16 +1,16 @@
 // The program entry: the real platform (system clock, terminal, POSIX files, the
-// standard printer chosen by TRLPRN, as PDF when TRLFORMAT or a .pdf path asks for
-// it), the application's procedure table, and the run.
+// printer PRINTER SETUP chose, as TRLPRN and the other variables change it), the
+// application's procedure table, and the run.
 #include "app/assemble_program.h"
-#include "app/print_output.h"
-#include "core/errors.h"
+#include "app/printer_setup.h"
 #include "app/program_arguments.h"
+#include "app/station_printer.h"
+#include "core/errors.h"
 #include "core/program.h"
 #include "core/runtime.h"
 #include "core/startup.h"
 #include "platform/clock.h"
 #include "platform/posix_files.h"
-#include "platform/printer_std.h"
 #include "platform/terminal_posix.h"
 #include "platform/version.h"
 #include "screen/help.h"
@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
   platform::SystemClock clock;
   platform::PosixTerminal terminal;
   platform::PosixFileSystem files;
-  platform::StandardPrinter printer(platform::StandardPrinter::setting_from_environment());
-  platform::Printer* station_printer = app::station_printer(printer);
+  // The printer this user's PRINTER SETUP chose, with the environment's variables over it.
+  app::StationPrinter station_printer(app::settings_in_force());
+  app::use_settings_applier([&station_printer](const print::StationSettings& s) { station_printer.use(s); });
 
   // The help file is also looked for beside the program and where it is installed
   // beside the program (../share/tagset).
@@ -74,5 +75,5 @@ int main(int argc, char** argv) {
     rt().add_exit_step([&terminal] { terminal.restore(); });
     screen::install_screen_hooks();
   };
-  return run_program(platform::Platform{&clock, &terminal, &files, station_printer}, argc, argv, program);
+  return run_program(platform::Platform{&clock, &terminal, &files, &station_printer}, argc, argv, program);
 }

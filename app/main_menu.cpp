@@ -34,7 +34,10 @@ void declare_MENU(ProcedureBuilder& b) {
   add_item(s, m.menu, 11, 24, " ONE TIME LABELS ", item, [] { invoke_procedure(G.proc.ONE_TIME); });
   add_item(s, m.menu, 13, 5, " PRINT LABELS ", item, [] { invoke_procedure(G.proc.SEL_CAT); });
   add_item(s, m.menu, 13, 23, " PROGRAM INFORMATION ", item, [] { invoke_procedure(G.proc.INFO_MNU); });
-  add_item(s, m.menu, 15, 16, " QUIT PROGRAM ", item, [] { return_from(); });
+  FieldOpts setup = item;
+  setup.key = 'S';  // P is PRINT LABELS' and PROGRAM INFORMATION's already
+  add_item(s, m.menu, 15, 5, " PRINTER SETUP ", setup, [] { invoke_procedure(G.proc.PRN_SETUP); });
+  add_item(s, m.menu, 15, 24, " QUIT PROGRAM ", item, [] { return_from(); });
   m.menu.screen = s.end();
 }
 

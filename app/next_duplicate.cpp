@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/bottom_word.h"
 #include "app/browse.h"
 #include "app/globals.h"
 #include "core/errors.h"
@@ -15,6 +14,7 @@
 #include "format/blanks.h"
 #include "format/capitals.h"
 #include "schema/people_on_file.h"
+#include "screen/bottom_note.h"
 
 namespace tagset::app {
 
@@ -40,7 +40,7 @@ void next_duplicate(Browse& list) {
   const std::string name = capitals(trim_trailing_blanks(person.name));
   std::vector<schema::OnFile> like = schema::people_like(G.names, person, marked);
   if (when(like.empty())) {
-    say_on_bottom_row("NO ONE ELSE ON FILE IS " + name);
+    screen::note_on_bottom_row("NO ONE ELSE ON FILE IS " + name, screen::NoteLasts::kUntilKey);
     return;
   }
   std::sort(like.begin(), like.end(), [](const schema::OnFile& a, const schema::OnFile& b) {
@@ -53,8 +53,8 @@ void next_duplicate(Browse& list) {
   const bool same = next->likeness == schema::Likeness::kSame;
   if (when(!list.show_record(next->position))) return;
   const std::string others = like.size() == 1 ? "" : " (" + std::to_string(like.size()) + " ON FILE)";
-  say_on_bottom_row(std::string(same ? "THE SAME PERSON AS " : "POSSIBLY THE SAME PERSON AS ") + name + others +
-                    " - (F3) NEXT");
+  screen::note_on_bottom_row(std::string(same ? "THE SAME PERSON AS " : "POSSIBLY THE SAME PERSON AS ") + name + others +
+                    " - (F3) NEXT", screen::NoteLasts::kUntilKey);
 }
 
 }  // namespace tagset::app

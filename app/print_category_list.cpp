@@ -84,11 +84,8 @@ void declare_PRNT_CAT(ProcedureBuilder& b) {
                  .picture_field(10, G.categories.cat_no, two)
                  .string_field(19, G.categories.category, 20);
   m.closing = rb.section(m.report, "\r");
-  const Operand footer = rb.section(m.report, "\n\r" + std::string(36, ' ') + "PAGE    \r\n\r\f\r")
-                             .string_var(38, 4)
-                             .picture_field(43, G.page, three);
   rb.set_header(m.report, header);
-  rb.set_footer(m.report, footer);
+  declare_page_footer(rb, m.report, three);
 }
 
 void PRNT_CAT() {

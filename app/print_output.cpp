@@ -1,6 +1,6 @@
 #include "app/print_output.h"
 
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,9 +9,6 @@
 #include "core/runtime.h"
 #include "core/sound.h"
 #include "platform/cp437.h"
-#include "print/label_positions.h"
-#include "print/output_settings.h"
-#include "print/stock_database.h"
 #include "report/print_job.h"
 #include "report/report.h"
 #include "screen/bottom_note.h"
@@ -32,7 +29,9 @@ constexpr size_t kNoteWidth = 80;
 // The job under way, as the note on the bottom row tells of it.
 struct Job {
   Printout what = Printout::kLabels;
-  int labels = 0;
+  int labels = 0;  // a ZIP code summary's: its mailing's
+  // Where the labels went, once printed (a summary after them tells of them too).
+  std::optional<platform::PrinterDestination> labels_to;
 };
 
 Job& job() { return rt().layer<Job>(); }
@@ -73,23 +72,50 @@ std::string printed_what(const Job& j) {
     }
     case Printout::kOrderForm:
       return "THE ORDER FORM";
+    case Printout::kZipSummary:
+      return "THE ZIP CODE SUMMARY";
   }
   return "";
+}
+
+platform::PrinterDestination destination() {
+  const platform::Printer* printer = rt().platform().printer;
+  return printer != nullptr ? printer->destination() : platform::PrinterDestination{};
+}
+
+std::string verb(const platform::PrinterDestination& to, bool printed) {
+  return std::string(printed ? "" : "NOT ") + (to.command ? "SENT TO " : "PRINTED TO ");
 }
 
 // "... PRINTED TO out.pdf" / "... SENT TO lp -d labels": `head`, the verb and the
 // printer's destination; when the row is too short for it all, a path keeps its end
 // (the file's name) and a command its start.
 std::string note(const std::string& head, bool printed, const std::string& tail = "") {
-  const platform::Printer* printer = rt().platform().printer;
-  const platform::PrinterDestination to = printer != nullptr ? printer->destination() : platform::PrinterDestination{};
-  std::string verb = to.command ? "SENT TO " : "PRINTED TO ";
-  if (!printed) verb = "NOT " + verb;
+  const platform::PrinterDestination to = destination();
+  const std::string v = verb(to, printed);
   std::string name = platform::cp437::from_utf8(to.name);
-  const size_t room = kNoteWidth - std::min(kNoteWidth, head.size() + 1 + verb.size() + tail.size());
+  const size_t room = kNoteWidth - std::min(kNoteWidth, head.size() + 1 + v.size() + tail.size());
   if (name.size() > room && room <= 3) name.clear();
   if (name.size() > room) name = to.command ? name.substr(0, room - 3) + "..." : "..." + name.substr(name.size() - (room - 3));
-  return head + " " + verb + name + tail;
+  return head + " " + v + name + tail;
+}
+
+// A path's file name, a command as it is.
+std::string short_name(const platform::PrinterDestination& to) {
+  return platform::cp437::from_utf8(to.command ? to.name : to.name.substr(to.name.rfind('/') + 1));
+}
+
+// A ZIP code summary's note tells of its labels too: "142 LABELS AND THE ZIP CODE
+// SUMMARY PRINTED TO queue labels" where both went, else "142 LABELS PRINTED TO
+// out.pdf, ZIP SUMMARY PRINTED TO out-zip-summary.pdf" (beside the labels, file names
+// say enough).
+std::string summary_note(const Job& j, bool printed) {
+  const std::string labels = std::to_string(j.labels) + (j.labels == 1 ? " LABEL" : " LABELS");
+  const platform::PrinterDestination& labels_to = *j.labels_to;
+  const platform::PrinterDestination to = destination();
+  if (printed && labels_to.name == to.name) return note(labels + " AND " + printed_what(j), true);
+  return labels + " " + verb(labels_to, true) + short_name(labels_to) + ", ZIP SUMMARY " + verb(to, printed) +
+         short_name(to);
 }
 
 }  // namespace
@@ -97,48 +123,43 @@ std::string note(const std::string& head, bool printed, const std::string& tail 
 void use_pdf_output(print::ConvertingPrinter* output) { g_output = output; }
 print::ConvertingPrinter* pdf_output() { return g_output; }
 
-platform::Printer* station_printer(platform::Printer& raw) {
-  static std::unique_ptr<print::ConvertingPrinter> station;
-  const print::OutputSettings settings = print::output_settings_from_environment();
-  if (!settings.pdf) return &raw;
-  station = std::make_unique<print::ConvertingPrinter>(settings, settings.pdf_to_file ? nullptr : &raw,
-                                                        print::LabelPositions(print::LabelPositions::default_path()),
-                                                        print::template_folders());
-  // A long job takes seconds to lay out: Ctrl-Esc meanwhile stops it, as while it prints.
-  station->set_stop_check(report::stop_typed);
-  use_pdf_output(station.get());
-  return station.get();
-}
-
 bool start_print_job(Printout what, int lines) {
-  job() = Job{what, 0};
-  print::ConvertingPrinter* out = g_output;
-  if (out == nullptr) return true;
-  if (!out->problem().empty()) {
-    show_print_message(out->problem());
-    return false;
-  }
+  Job& j = job();
+  // The summary after a mailing's labels tells of them too.
+  j = what == Printout::kZipSummary ? Job{what, j.labels, j.labels_to} : Job{what};
   const bool labels = what == Printout::kLabels;
-  if (labels) {
-    // Before anything is asked: labels that cannot be printed on this stock at all.
-    const std::string fit = out->labels_fit(lines, 0);
-    if (!fit.empty()) {
-      show_print_message(fit + ". Nothing was printed.");
+  for (;;) {
+    print::ConvertingPrinter* out = g_output;
+    if (out == nullptr) return true;
+    if (!out->problem().empty()) {
+      show_print_message(out->problem());
       return false;
     }
+    if (labels) {
+      // Before anything is asked: labels that cannot be printed on this stock at all.
+      const std::string fit = out->labels_fit(lines, 0);
+      if (!fit.empty()) {
+        show_print_message(fit + ". Nothing was printed.");
+        return false;
+      }
+    }
+    int start = 1;
+    if (labels && out->stock()->labels_per_sheet() > 1) {
+      put(G.start_label, out->proposed_start());
+      invoke_procedure(G.proc.START_AT);
+      start = static_cast<int>(get_long(G.start_label));
+      if (start == kStartAtSetup) {
+        invoke_procedure(G.proc.PRN_SETUP);
+        continue;  // with the printer as it is now
+      }
+      if (start < 1) return false;
+      // The job runs with no key wait to show the screen: without this the window would
+      // stay up over the progress window until the job had been printed.
+      screen::flush_display();
+    }
+    out->state_job(labels ? print::JobKind::kLabels : print::JobKind::kDocument, start);
+    return true;
   }
-  int start = 1;
-  if (labels && out->stock()->labels_per_sheet() > 1) {
-    put(G.start_label, out->proposed_start());
-    invoke_procedure(G.proc.START_AT);
-    start = static_cast<int>(get_long(G.start_label));
-    if (start < 1) return false;
-    // The job runs with no key wait to show the screen: without this the window would
-    // stay up over the progress window until the job had been printed.
-    screen::flush_display();
-  }
-  out->state_job(labels ? print::JobKind::kLabels : print::JobKind::kDocument, start);
-  return true;
 }
 
 void print_label(Operand section) {
@@ -146,39 +167,45 @@ void print_label(Operand section) {
   ++job().labels;
 }
 
-void finish_print_job(bool stopped) {
+bool finish_print_job(bool stopped) {
   const report::JobEnd end = report::end_print_job();  // handed over now, seen through as at a key wait
   print::ConvertingPrinter* out = g_output;
   if (out != nullptr) {
     const std::string message = out->take_message();
     if (!message.empty()) {
       show_print_message(message + ". Nothing was printed.");
-      return;
+      return false;
     }
     if (out->last_stopped()) {
       screen::note_on_bottom_row("PRINTING STOPPED: NOTHING WAS PRINTED");
-      return;
+      return false;
     }
   }
-  const Job& j = job();
+  Job& j = job();
   const std::string what = printed_what(j);
+  if (j.what == Printout::kZipSummary && j.labels_to && end != report::JobEnd::kNoJob) {
+    screen::note_on_bottom_row(summary_note(j, end == report::JobEnd::kPrinted));
+    return end == report::JobEnd::kPrinted;
+  }
   switch (end) {
     case report::JobEnd::kNoJob:
-      return;  // nothing was printed
+      return false;  // nothing was printed
     case report::JobEnd::kPrinted: {
       std::string tail;
       const int shrunk = out != nullptr && j.what == Printout::kLabels ? out->last_shrunk() : 0;
       if (shrunk > 0) tail = ", " + std::to_string(shrunk) + " SMALLER TO FIT";
       screen::note_on_bottom_row(note(stopped ? "PRINTING STOPPED: " + what : what, true, tail));
-      return;
+      if (j.what == Printout::kLabels && !stopped) j.labels_to = destination();
+      return !stopped;
     }
     case report::JobEnd::kFailed:
       screen::note_on_bottom_row(note(what, false));
-      return;
+      return false;
     case report::JobEnd::kStopped:
       screen::note_on_bottom_row(note("PRINTING STOPPED: " + what, false));
-      return;
+      return false;
   }
+  return false;
 }
 
 void print_test_sheet() {

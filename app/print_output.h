@@ -15,23 +15,22 @@
 
 namespace tagset::app {
 
-// Set before the program is built (START AT LABEL is drawn for the stock); nullptr: raw.
+// The PDF output the station prints through, nullptr when it prints raw; set anew
+// whenever PRINTER SETUP's settings are put in force, so asked for at each print.
 void use_pdf_output(print::ConvertingPrinter* output);
 print::ConvertingPrinter* pdf_output();
 
-// The standard printer of this station as its environment asks for it: `raw` itself,
-// or a PDF output (kept for the run and made the PDF output) that sends to `raw`
-// unless its PDF goes to a file.
-platform::Printer* station_printer(platform::Printer& raw);
-
-// What a print procedure prints.
-enum class Printout { kLabels, kCategoryList, kOrderForm };
+// What a print procedure prints. A ZIP code summary follows its mailing's labels, and
+// its note tells of both.
+enum class Printout { kLabels, kCategoryList, kOrderForm, kZipSummary };
 
 // Starts a print job of `what`; labels have up to `lines` lines. False when nothing is
 // to be printed: a setting the output cannot follow or labels whose lines cannot fit
 // its stock even at 6 pt (the message was shown), or START AT LABEL left with Esc.
 // (Whether each label's longest line fits is known only once it is printed: a job with
-// one that does not is refused when it ends.)
+// one that does not is refused when it ends.) From START AT LABEL the user may go to
+// PRINTER SETUP: the job then starts as the settings are when it is left (START AT
+// LABEL again for a sheet of the new stock).
 bool start_print_job(Printout what, int lines = 0);
 
 // Prints a label section of the job under way and counts the label.
@@ -40,8 +39,8 @@ void print_label(Operand section);
 // Ends the job the procedure printed (it is handed over and seen through as at a key
 // wait), shows why nothing came out when the output could not lay it out, and puts the
 // note of what was printed where on the bottom row. `stopped`: the procedure stopped
-// early, on Ctrl-Esc.
-void finish_print_job(bool stopped = false);
+// early, on Ctrl-Esc. True when the job was printed whole.
+bool finish_print_job(bool stopped = false);
 
 // With PDF output on a stock: prints the stock's test sheet as a job of its own.
 void print_test_sheet();

@@ -1,5 +1,7 @@
 #include "app/print_reports.h"
 
+#include <string>
+
 #include "app/globals.h"
 #include "app/print_output.h"
 #include "core/flow.h"
@@ -27,6 +29,13 @@ Operand declare_label_report(report::ReportBuilder& rb) {
   rb.set_header(labels, header);
   rb.set_footer(labels, footer);
   return labels;
+}
+
+void declare_page_footer(report::ReportBuilder& rb, Operand report, Operand three) {
+  const Operand footer = rb.section(report, "\n\r" + std::string(36, ' ') + "PAGE    \r\n\r\f\r")
+                             .string_var(38, 4)
+                             .picture_field(43, G.page, three);
+  rb.set_footer(report, footer);
 }
 
 void print_copies_but_one(Operand copy, Operand label) {

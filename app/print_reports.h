@@ -20,6 +20,12 @@ void print_start_report(const StartReport& start);
 // its label sections are declared after it.
 Operand declare_label_report(report::ReportBuilder& rb);
 
+// The page footer of the lists (the category list, the ZIP code summary), made the
+// footer of `report`: a blank line, "PAGE" and the page number through `three` (a
+// 3-digit picture), a form feed.
+//   0-1 LF CR   2-37 blanks   38-41 "PAGE"   42 blank   43-45 the page   46-50 CR LF CR FF CR
+void declare_page_footer(report::ReportBuilder& rb, Operand report, Operand three);
+
 // Prints `label` the label count less one times, counting in the long `copy`: the
 // procedure prints the last copy itself.
 void print_copies_but_one(Operand copy, Operand label);

@@ -38,6 +38,7 @@ TAGSET_PROCEDURE(PRNT_LABELS)  // PRNT_LAB.PRO: prints mailing labels
 TAGSET_PROCEDURE(NO_RECS)      // NO_RECS.PRO: "no records" message
 TAGSET_PROCEDURE(BEG_SCN)      // BEG_SCN.PRO: the start screen
 TAGSET_PROCEDURE(START_AT)     // START_AT.PRO: where on the sheet a label job starts
+TAGSET_PROCEDURE(PRN_SETUP)    // PRN_SET.PRO: PRINTER SETUP
 
 #undef TAGSET_PROCEDURE
 

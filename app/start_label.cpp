@@ -3,10 +3,11 @@
 // the chosen one as used, the chosen one marked. Digits typed choose the cell (the map follows
 // each one; a digit that would make a number past the sheet's last label is refused, and the
 // message line says so), Backspace takes the last digit back, T prints the stock's test
-// sheet, Enter prints from the chosen cell, Esc cancels. In: the proposed cell in the start
-// label global; out: the chosen cell there, or 0.
+// sheet, Enter prints from the chosen cell, Esc cancels, F2 asks for PRINTER SETUP. In: the
+// proposed cell in the start label global; out: the chosen cell there, 0, or kStartAtSetup.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/globals.h"
@@ -37,8 +38,9 @@ constexpr uint8_t kChosen = 0x70;     // the chosen cell, and the number being t
 constexpr int kCellWidth = 4;         // a blank and a three-digit number
 constexpr int kMaxMapRows = 18;       // screen rows the map may take
 constexpr int kFieldRow = 3, kFieldCol = 19;
-constexpr const char* kKeysText = "(ENTER) Print  (T) Test Sheet  (ESC) Cancel";
-constexpr int kMinWidth = 47;         // the keys' line and a frame
+constexpr int kLeastDigits = 3, kMostDigits = 5;  // of a cell number (a sheet holds at most 10000 labels)
+constexpr const char* kKeysText = "(ENTER) Print  (T) Test Sheet  (F2) Setup  (ESC) Cancel";
+constexpr int kMinWidth = 59;         // the keys' line and a frame
 
 // The sheet as the map draws it: the cell number (from 1) at each place, 0 for none.
 struct SheetMap {
@@ -53,8 +55,12 @@ struct SheetMap {
 };
 
 struct {
-  Operand screen, number;  // number: STRING 3, the digits typed as the pause field shows them
-  Operand cancel, number_field;
+  Operand screen;
+  Operand top, left;  // SHORT: where the window opens
+  // The number: a pause field on a STRING of 3, 4 or 5 characters, the one as long as the
+  // numbers of the stock's cells; the others are passed over.
+  Operand number[3], number_field[3];
+  Operand cancel;
   SheetMap map;
   int width = kMinWidth;
   int digits = 3;         // of the number: as many as the labels per sheet have, at least 3
@@ -140,11 +146,9 @@ void show_chosen() {
   screen::write_centred(run.message, message_row, run.left + 1, m.width - 2, kColour);
   run.message.clear();  // until the next key
   run.chosen = chosen_of(run.typed, run.proposed);
-  put(m.number, number_text(run.chosen, m.digits));
-  screen::write_text(number_text(run.chosen, m.digits), run.top + kFieldRow - 1, run.left + kFieldCol - 1, m.digits,
-                     kChosen);
+  put(m.number[m.digits - kLeastDigits], number_text(run.chosen, m.digits));
   if (m.map.half != 0) draw_map(run.top, run.left, run.chosen);
-  go_to_field(m.number_field);
+  go_to_field(m.number_field[m.digits - kLeastDigits]);
 }
 
 // A key on the number: Enter prints from the cell chosen, digits and Backspace choose another,
@@ -153,6 +157,11 @@ Next number_key() {
   const int labels = m.map.labels;
   std::string& typed = run.typed;
   const uint16_t key = screen::last_key();
+  if (key == keys::kEsc) return Next::kLeave;  // cancelled: G.start_label stays 0
+  if (key == keys::kF2) {
+    put(G.start_label, kStartAtSetup);
+    return Next::kLeave;
+  }
   if (when(confirms(key))) {
     if (run.chosen >= 1 && run.chosen <= labels) {
       put(G.start_label, run.chosen);
@@ -184,39 +193,62 @@ Next number_key() {
 }  // namespace
 
 void declare_START_AT(ProcedureBuilder& b) {
+  for (int d = kLeastDigits; d <= kMostDigits; ++d) m.number[d - kLeastDigits] = b.string_var(static_cast<uint8_t>(d));
+  m.top = b.short_var();
+  m.left = b.short_var();
+  using namespace screen;
+  ScreenBuilder s(b);
+  // Sized, placed and drawn for the stock when it opens: PRINTER SETUP may change the stock.
+  s.window(7, kMinWidth).at(m.top, m.left).colour(kColour).help("START_AT");
+  m.cancel = s.placeholder();
+  for (int i = 0; i < 3; ++i)
+    m.number_field[i] = s.pause(kFieldRow, kFieldCol, m.number[i], {.colour = kChosen, .designed = true});
+  s.placeholder();
+  m.screen = s.end();
+}
+
+// The window for the stock of the PDF output: its size, then (once open) its frame and texts.
+int size_for_stock() {
   m.map = sheet_map();
-  m.digits = std::max(3, static_cast<int>(std::to_string(m.map.labels).size()));
-  m.number = b.string_var(static_cast<uint8_t>(m.digits));
+  m.digits = std::clamp(static_cast<int>(std::to_string(m.map.labels).size()), kLeastDigits, kMostDigits);
   const int map_rows = m.map.half == 0 ? 0 : m.map.screen_rows() + 2;
   // As wide as the map, when there is one (a sheet too large for the screen has none).
   m.width = m.map.half == 0 ? kMinWidth : std::max(kMinWidth, m.map.columns * kCellWidth + 7);
   const int rows = 6 + map_rows + (map_rows == 0 ? 1 : 0);
   m.message_row = rows - 2;
-  using namespace screen;
-  ScreenBuilder s(b);
-  s.window(rows, m.width).at((25 - rows) / 2 + 1, (80 - m.width) / 2 + 1).colour(kColour).help("START_AT");
-  s.box(1, 1, rows, m.width);
-  s.text(2, (m.width - 14) / 2 + 1, "START AT LABEL");
-  s.text(kFieldRow, 4, "Start at label");
-  s.text(kFieldRow, kFieldCol + m.digits + 1, "of " + std::to_string(m.map.labels));
+  screen::resize_window(m.screen, rows, m.width);
+  put(m.top, (25 - rows) / 2 + 1);
+  put(m.left, (80 - m.width) / 2 + 1);
+  return rows;
+}
+
+void draw_frame(int rows) {
+  const int top = run.top, left = run.left;
+  screen::draw_box(top, left, rows, m.width, kColour, true, false);
+  screen::write_text("START AT LABEL", top + 1, left + (m.width - 14) / 2, -1, kColour);
+  // "Start at label" stands just before the number's digits, which end where the field does.
+  screen::write_text("Start at label", top + kFieldRow - 1, left + 3, -1, kColour);
+  screen::write_text("of " + std::to_string(m.map.labels), top + kFieldRow - 1, left + kFieldCol + m.digits, -1,
+                     kColour);
   const int keys_width = static_cast<int>(std::string_view(kKeysText).size());
-  s.text(rows - 1, (m.width - keys_width) / 2 + 1, kKeysText);
-  m.cancel = s.placeholder();
-  m.number_field = s.pause(kFieldRow, kFieldCol, m.number, {.colour = kChosen, .designed = true});
-  s.placeholder();
-  m.screen = s.end();
+  screen::write_text(kKeysText, top + rows - 2, left + (m.width - keys_width) / 2, -1, kColour);
 }
 
 void START_AT() {
   run = {};
+  const int rows = size_for_stock();
   run.proposed = std::clamp(static_cast<int>(get_long(G.start_label)), 1, std::max(1, m.map.labels));
   put(G.start_label, 0);
   screen::open_screen(m.screen);
   screen::set_cursor(kOmitted, kOmitted);
   run.top = screen::field_row(m.screen);
   run.left = screen::field_col(m.screen);
-  // Esc (or any way back to the first field) cancels, as Ctrl-Esc does.
-  run_window({.fields = {{m.cancel, [] { return Next::kLeave; }}, {m.number_field, number_key}},
+  draw_frame(rows);
+  // Esc cancels, as Ctrl-Esc does.
+  run_window({.fields = {{m.cancel, [] { return Next::kLeave; }},
+                         {m.number_field[0], number_key},
+                         {m.number_field[1], number_key},
+                         {m.number_field[2], number_key}},
               .each_turn = show_chosen});
 }
 

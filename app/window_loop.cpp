@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/bottom_word.h"
 #include "app/globals.h"
 #include "core/flow.h"
 #include "core/runtime.h"
@@ -38,7 +37,6 @@ const FieldHandler* handler_of_current_field(const WindowLoop& w) {
 void run_window(const WindowLoop& w) {
   while (again()) {
     if (w.each_turn) w.each_turn();
-    show_bottom_word();
     screen::clear_alerts();
     screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
     if (w.ctrl_enter_completes) screen::add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
@@ -46,7 +44,6 @@ void run_window(const WindowLoop& w) {
     if (w.key_watch) screen::set_key_watch(w.key_watch, kWatchEveryMs);
     screen::accept_field();
     if (w.key_watch) screen::set_key_watch({}, 0);
-    take_bottom_word_away();
     const uint16_t key = screen::last_key();
 
     const bool own_alert = std::find(w.alerts.begin(), w.alerts.end(), key) != w.alerts.end();

@@ -1,7 +1,7 @@
 // tagset_bench: the program's speed and memory beside SQLite's on the same people.
 //
 //   tagset_bench [records] [folder] [runs]    (defaults 1000000, /tmp/tagset_bench, 5)
-//   tagset_bench --one build|walk|add folder  one figure of ours in this process, in a
+//   tagset_bench --one build|walk|walk-all|zip|zip-all|add folder  one figure of ours in this process, in a
 //                                             folder an earlier run left (for profiling)
 //
 // Four figures, each taken in a child process of its own (so that its memory is its
@@ -10,6 +10,8 @@
 //     CREATE INDEX on the name;
 //   - the label walk: PRINT LABELS for category 1 through the program's menus, the
 //     printer writing to a file, against an index-order scan with the same filter;
+//     and the same mailing in ZIP code order (sorted at print time, with its summary),
+//     against that walk, with the peak memory of each;
 //   - resident memory with the address list open after that start-up BUILD;
 //   - committed ADD into a shared file of 100,000 people, against autocommit INSERT
 //     into an indexed table in WAL mode with synchronous=FULL;
@@ -126,11 +128,15 @@ int one(const std::string& figure, const std::string& folder) {
     std::filesystem::current_path(folder + "/names");
     const StartFigures f = start_and_browse(true);
     std::printf("start-up BUILD %.3f s, browsing %.1f MiB\n", f.to_start_screen, f.browse_kib / 1024.0);
-  } else if (figure == "walk") {
+  } else if (figure == "walk" || figure == "walk-all" || figure == "zip" || figure == "zip-all") {
+    // The mailing to category 1, or to everyone ("-all"); in ZIP code order for "zip".
     std::filesystem::current_path(folder + "/names");
+    const bool all = figure.size() > 4, by_zip = figure.rfind("zip", 0) == 0;
     uint64_t n = 0;
-    const double secs = label_walk(kCategory, "LABELS.OUT", &n);
-    std::printf("label walk %.3f s, %llu labels\n", secs, static_cast<unsigned long long>(n));
+    long peak = 0;
+    const double secs = label_walk(all ? "*" : std::to_string(kCategory), "LABELS.OUT", &n, by_zip, &peak);
+    std::printf("%s %.3f s, %llu labels, peak %.1f MiB\n", by_zip ? "ZIP-order mailing" : "label walk", secs,
+                static_cast<unsigned long long>(n), peak / 1024.0);
   } else if (figure == "duplicates") {
     std::filesystem::current_path(folder + "/names");
     std::string summary;
@@ -142,7 +148,7 @@ int one(const std::string& figure, const std::string& folder) {
     const double secs = adder.add(1000001, kAdds);
     std::printf("ADD %.0f /s, per ADD: %s\n", kAdds / secs, adder.detail().c_str());
   } else {
-    std::fprintf(stderr, "--one build, walk, duplicates or add\n");
+    std::fprintf(stderr, "--one build, walk, walk-all, zip, zip-all, duplicates or add\n");
     return 2;
   }
   return 0;
@@ -175,9 +181,9 @@ int main(int argc, char** argv) {
     return std::vector<double>{};
   });
 
-  std::vector<double> build, index, walk, scan, browse, peak, add, insert, dups, dups_peak;
+  std::vector<double> build, index, walk, scan, browse, peak, add, insert, zip, walk_peak, zip_peak, dups, dups_peak;
   std::string dups_summary;
-  uint64_t labels = 0, rows = 0;
+  uint64_t labels = 0, rows = 0, zip_labels = 0;
   std::string add_detail;
   for (int run = 0; run < runs; ++run) {
     const auto s = in_child(names, [] {
@@ -188,13 +194,23 @@ int main(int argc, char** argv) {
     browse.push_back(s[1] / 1024);
     peak.push_back(s[2] / 1024);
     index.push_back(in_child(names, [] { return std::vector<double>{sqlite_create_index("names.db")}; })[0]);
-    const auto w = in_child(names, [] {
-      uint64_t n = 0;
-      const double secs = label_walk(kCategory, "LABELS.OUT", &n);
-      return std::vector<double>{secs, static_cast<double>(n)};
-    });
+    // The label walk, then the same mailing in ZIP order: seconds, labels, peak KiB.
+    auto mailing = [&](bool by_zip) {
+      return in_child(names, [by_zip] {
+        uint64_t n = 0;
+        long peak_kib = 0;
+        const double secs = label_walk(std::to_string(kCategory), "LABELS.OUT", &n, by_zip, &peak_kib);
+        return std::vector<double>{secs, static_cast<double>(n), static_cast<double>(peak_kib)};
+      });
+    };
+    const auto w = mailing(false);
     walk.push_back(w[0]);
     labels = static_cast<uint64_t>(w[1]);
+    walk_peak.push_back(w[2] / 1024);
+    const auto z = mailing(true);
+    zip.push_back(z[0]);
+    zip_labels = static_cast<uint64_t>(z[1]);
+    zip_peak.push_back(z[2] / 1024);
     const auto q = in_child(names, [] {
       uint64_t n = 0;
       const double secs = sqlite_scan("names.db", kCategory, &n);
@@ -231,6 +247,8 @@ int main(int argc, char** argv) {
     return std::vector<double>{};
   }, &detail);
 
+  if (zip_labels != labels) std::printf("warning: %llu labels in ZIP order, %llu in name order\n",
+                                        static_cast<unsigned long long>(zip_labels), static_cast<unsigned long long>(labels));
   if (labels != rows) std::printf("warning: %llu labels printed, SQLite found %llu rows\n",
                                   static_cast<unsigned long long>(labels), static_cast<unsigned long long>(rows));
   std::printf("\n%-52s %10s %10s %7s %8s %8s\n", "figure (median)", "tagset", "SQLite", "ratio", "must", "goal");
@@ -241,6 +259,10 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(labels));
   std::printf("%-52s %8.3f s %8.3f s %6.2fx %8s %8s\n", what, median(walk), median(scan), median(walk) / median(scan),
               "<= 2.0x", "<= 1.0x");
+  std::printf("%-52s %8.3f s %8.3f s %6.2fx\n", "  the same in ZIP code order, with its summary / walk", median(zip),
+              median(walk), median(zip) / median(walk));
+  std::printf("%-52s %6.1f MiB %6.1f MiB\n", "  peak memory: ZIP-order mailing / label walk", median(zip_peak),
+              median(walk_peak));
   std::printf("%-52s %6.1f MiB %10s %7s %8s %8s\n", "resident memory browsing after that BUILD", median(browse), "", "",
               "< 16", "< 8");
   std::printf("%-52s %6.1f MiB\n", "  (browsing with no BUILD at start)", plain[0] / 1024);
@@ -252,6 +274,8 @@ int main(int argc, char** argv) {
   std::printf("  (%s)\n", dups_summary.c_str());
   std::printf("\nruns: BUILD %s s; CREATE INDEX %s s\n", list(build, "%.3f").c_str(), list(index, "%.3f").c_str());
   std::printf("      walk %s s; scan %s s\n", list(walk, "%.3f").c_str(), list(scan, "%.3f").c_str());
+  std::printf("      ZIP order %s s (peak %s MiB; the walk's %s MiB)\n", list(zip, "%.3f").c_str(),
+              list(zip_peak, "%.1f").c_str(), list(walk_peak, "%.1f").c_str());
   std::printf("      browsing %s MiB (peak of the run %s MiB)\n", list(browse, "%.1f").c_str(), list(peak, "%.1f").c_str());
   std::printf("      ADD %s /s; INSERT %s /s\n", list(add, "%.0f").c_str(), list(insert, "%.0f").c_str());
   std::printf("      duplicates %s s, peak %s MiB\n", list(dups, "%.3f").c_str(), list(dups_peak, "%.1f").c_str());

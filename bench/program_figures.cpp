@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "bench/headless_program.h"
 #include "platform/key_codes.h"
@@ -39,21 +40,37 @@ StartFigures start_and_browse(bool without_key) {
   return f;
 }
 
-double label_walk(int category, const char* printer_file, uint64_t* labels) {
+double label_walk(const std::string& category, const char* printer_file, uint64_t* labels, bool by_zip, long* peak_kib) {
   std::filesystem::remove(printer_file);
   HeadlessRun run;
-  // START PROGRAM, PRINT LABELS, the category's number, Enter; Ctrl-Esc ends the program.
+  // START PROGRAM, PRINT LABELS, (F5,) the category's number, Enter; Ctrl-Esc ends the program.
   run.keys = {keys::kEnter, keys::kDown, keys::kDown, keys::kEnter};
-  for (char c : std::to_string(category)) run.keys.push_back(static_cast<uint8_t>(c));
+  if (by_zip) run.keys.push_back(keys::kF5);
+  for (char c : category) run.keys.push_back(static_cast<uint8_t>(c));
   const size_t go = run.keys.size();
   run.keys.push_back(keys::kEnter);
   run.keys.push_back(keys::kCtrlEsc);
   run.printer_file = printer_file;
+  run.on_wait = [go, peak_kib](size_t i) {
+    if (i == go + 1 && peak_kib != nullptr) resident_kib(peak_kib);
+  };
   std::vector<double> waited;
   expect(run_headless(run, &waited) == 0, "the program did not end normally");
   expect(waited.size() >= run.keys.size(), "the program did not read its keys");
-  const uint64_t size = std::filesystem::exists(printer_file) ? std::filesystem::file_size(printer_file) : 0;
-  // A carriage return, 143 bytes per label, three carriage returns.
+  std::string bytes;
+  if (std::FILE* f = std::fopen(printer_file, "rb")) {
+    char buf[1 << 16];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+  }
+  // A carriage return, 143 bytes per label, three carriage returns; in ZIP order the
+  // summary after them, whose first page header starts 26 blanks before its title.
+  size_t size = bytes.size();
+  if (by_zip) {
+    const size_t title = bytes.find("ZIP Code Summary");
+    expect(title != std::string::npos && title >= 26, "no ZIP code summary after the labels");
+    size = title - 26;
+  }
   expect(size >= 4 && (size - 4) % 143 == 0, "the printer got something other than labels");
   *labels = (size - 4) / 143;
   return waited[go + 1] - waited[go];

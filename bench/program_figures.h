@@ -2,6 +2,7 @@
 // holds the files people.h writes.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace tagset::bench {
 
@@ -15,9 +16,12 @@ struct StartFigures {
 // start-up rebuilds it), goes on to the address list and leaves.
 StartFigures start_and_browse(bool without_key);
 
-// Prints the mailing labels of `category` from the main menu, the printer writing to
-// `printer_file` (emptied first). Seconds from the key that starts printing to the
-// menu waiting again; the labels printed in *labels.
-double label_walk(int category, const char* printer_file, uint64_t* labels);
+// Prints the mailing labels of `category` ("1"; "*" for everyone) from the main menu, the printer writing to
+// `printer_file` (emptied first); in ZIP code order (F5 before the number) with the
+// summary after them when `by_zip`. Seconds from the key that starts printing to the
+// menu waiting again; the labels printed in *labels, the run's peak resident memory
+// in *peak_kib.
+double label_walk(const std::string& category, const char* printer_file, uint64_t* labels, bool by_zip = false,
+                  long* peak_kib = nullptr);
 
 }  // namespace tagset::bench

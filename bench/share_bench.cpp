@@ -43,7 +43,7 @@ using namespace tagset::bench;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kCategory = 1;
+constexpr const char* kCategory = "1";
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 

@@ -126,8 +126,13 @@ void fatal_error(std::string_view statement_text, uint16_t code, int handle) {
     }
   };
   if (r.ui.halt_message) shown([&] { r.ui.halt_message(text); });
+  // What the user can do about it, as a message of its own after the report.
+  const std::string advice = r.fatal_advice.empty() ? "" : r.fatal_advice + "\r\n";
+  r.fatal_advice.clear();
+  if (!advice.empty() && r.ui.halt_message) shown([&] { r.ui.halt_message(advice); });
   const std::string dump = r.dump_directory + kDumpName;
   append_to_file(dump, text);
+  if (!advice.empty()) append_to_file(dump, advice);
   append_to_file(dump, machine_report());
   r.error = kErrRunTimeHalt;
   // (Unless the program already ended while the window was up: the screen is gone then.)

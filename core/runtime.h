@@ -61,6 +61,7 @@ class Runtime {
   uint16_t last_dos_error = 0; // DOS error of the most recent failed DOS call
   uint16_t extended_error = 0; // its extended error (32 for a sharing violation)
   std::string custom_message;  // the text of error 999
+  std::string fatal_advice;    // what to do about the next fatal error, shown after its report
   bool in_fatal_error = false;
 
   // --- machine and run state ------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "platform/system_memory.h"
 #include "files/build_sort.h"
 #include "files/internal.h"
+#include "files/journal.h"
 #include "files/open.h"
 #include "files/recovery.h"
 #include "files/statements.h"
@@ -262,6 +263,7 @@ KeyHeader write_tree(FileControl& fc, KeyControl& k, const std::string& out_path
             if (platform::dos::is_refused_name(fs().extended_error())) raise_dos(runs_path, made, -1);
             raise(kText, kErrInvalidFilename);
           }
+          take_owner_of(runs_h, fc.path);
         }
         collected.sort();
         write_run(runs_path, runs_h, collected, esize, runs_size);
@@ -335,10 +337,13 @@ void build_key(FileControl& fc, KeyControl& k, BuildDuplicateLog& duplicates) {
   platform::Handle out_h = -1;
   if (platform::DosError e = fs().create(tmp_path, platform::Share::kDenyWrite, &out_h))
     raise_dos(platform::dos::is_refused_name(fs().extended_error()) ? tmp_path : final_path, e, -1);
+  take_owner_of(out_h, fc.path);  // the replaced key file stays open to every station that could use it
   const KeyHeader built = write_tree(fc, k, tmp_path, out_h, duplicates);
   fs().close(out_h);
+  note_key_build(fc, k.number, built.encode().data());
   if (platform::DosError e = fs().rename(tmp_path, final_path)) raise_dos(final_path, e, -1);
   k.hdr = built;
+  k.foreign = false;
 }
 
 }  // namespace
@@ -350,6 +355,7 @@ void rebuild_key_in_place(FileControl& fc, KeyControl& k) {
   if (platform::DosError e = fs().truncate(k.handle, size)) raise_dos(k.path, e, k.handle);
   if (platform::DosError e = fs().sync(k.handle)) raise_dos(k.path, e, k.handle);
   k.hdr = built;
+  k.foreign = false;
 }
 
 void BUILD(Operand file_or_key) {
@@ -373,6 +379,8 @@ void BUILD(Operand file_or_key) {
     if (k.is_index() || k.handle >= 0) continue;
     if (uint16_t e = open_key_file(fc, k)) raise(kText, e);
   }
+  // The journal's checks of the key files are those of the new ones.
+  if (has_journal(fc)) reset_journal(fc, read_journal_header(fc));
   if (duplicates.found()) set_error(kErrDuplicateKey);
 }
 

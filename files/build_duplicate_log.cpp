@@ -12,6 +12,7 @@ void BuildDuplicateLog::duplicate(const KeyControl& k, uint32_t first, uint32_t 
   std::string text;
   if (handle_ < 0) {
     if (platform::DosError e = fs().create(path_, platform::Share::kDenyWrite, &handle_)) raise_dos(path_, e, -1);
+    take_owner_of(handle_, data_path_);
   }
   if (current_key_ != &k) {
     text += std::string(keys_ > 0 ? "\r\n" : "") + "The Following record numbers are duplicates for:\r\n";

@@ -230,6 +230,7 @@ struct DropKeptUnlessDone {
 }  // namespace
 
 void begin_change(FileControl& fc, uint8_t op, bool transaction) {
+  if (fc.keys_closed) raise("ERROR IN ADD", kErrRebuildKeys, fc.handle);  // the keys would fall behind
   if (fc.locking() && has_journal(fc)) finish_journal_tail(fc);
   auto c = std::make_shared<Change>();
   c->op = op;
@@ -273,17 +274,8 @@ void commit_change(FileControl& fc) {
   }
   const std::vector<platform::Handle> handles = change_handles(fc);
   platform::DosError failed = 0;
-  if (!has_journal(fc)) {
-    // No journal: the change goes straight into the files, each synced.
-    apply_record(fc, r, handles, false, &failed);
-    if (failed) raise_dos(fc.path, failed, fc.handle);
-    for (platform::Handle h : handles)
-      if (h >= 0)
-        if (platform::DosError e = fs().sync(h)) raise_dos(fc.path, e, h);
-    keep_committed(fc, kept, files);
-    guard.done = true;
-    return;
-  }
+  // A file that may be changed always has its journal (open_journal stops otherwise).
+  if (!has_journal(fc)) raise_message(fc.path, "NO CHANGE IS MADE WITHOUT THE JOURNAL");
   append_record(fc, r);
   // From here on the change is the journal's: should it be cut short, the next
   // station to take the header lock finishes it.

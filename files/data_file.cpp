@@ -324,10 +324,14 @@ FolderLock::~FolderLock() {
   table().folder_locks.erase(it);
 }
 
+void take_owner_of(platform::Handle h, const std::string& data_path) {
+  fs().match_owner(h, fs().exists(data_path) ? data_path : data_path.substr(0, data_path.rfind('/') + 1));
+}
+
 void create_data_file(FileControl& fc, const std::string& path, std::string_view text, platform::Handle folder) {
   // The key files first: a data file never stands without them.
   for (const KeyControl& k : fc.keys)
-    if (!k.is_index()) create_key_file(key_file_name(path, k), k, text);
+    if (!k.is_index()) create_key_file(key_file_name(path, k), path, k, text);
   const std::string made = path + "~";
   platform::Handle h = -1;
   if (platform::DosError e = fs().create(made, platform::Share::kDenyWrite, &h)) {
@@ -336,6 +340,7 @@ void create_data_file(FileControl& fc, const std::string& path, std::string_view
     set_error(error_for_dos(e, fs().extended_error(), made));
     return;
   }
+  take_owner_of(h, path);
   DataHeader hdr;
   hdr.attributes = fc.attributes;
   hdr.key_count = static_cast<uint8_t>(fc.keys.size());

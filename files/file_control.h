@@ -76,6 +76,7 @@ struct KeyControl {
   FileControl* file = nullptr;  // the key's file
   BlockRing nodes{kKeptNodes};  // nodes kept (files/station_cache.h)
   bool header_kept = false;     // hdr is the key file's header as it stands
+  bool foreign = false;         // its header is none the journal knows: rebuilt before use
 
   bool is_index() const { return (flags & kKeyKindMask) == kKeyIndex; }
   bool dups() const { return flags & kKeyDuplicates; }
@@ -98,7 +99,7 @@ struct JournalState {
   const uint8_t* view = nullptr;  // the journal, mapped where the system allows (else read)
   uint64_t view_size = 0;
   uint32_t checked_stamp = 0;    // the change stamp at which its last change was found finished
-  bool abandoned = false;        // a change of this station's was cut short: leave it to the next
+  bool abandoned = false;        // a change or a recovery of this station's was cut short: leave it to the next
 };
 struct FileTable;
 
@@ -136,6 +137,8 @@ struct FileControl {
   uint32_t node = 0;  // key-order position: node and index
   unsigned index = 0;
   JournalState journal;
+  bool keys_closed = false;  // opened without its key files (SHARE_RECORDS): no change may be made
+  bool made_now = false;     // CREATE made the data file and opens it: a journal beside it is an earlier file's
   std::shared_ptr<Change> change;  // the change being made, until it is committed or dropped
   StationCache cache;  // what is kept of the file between statements
   FileTable* table = nullptr;  // the run's table this record belongs to
@@ -164,6 +167,7 @@ struct FileTable {
   // A checkpoint follows this many journal records, or records of this many bytes.
   uint32_t checkpoint_every = 1024;
   uint64_t checkpoint_bytes = 4u << 20;
+  uint64_t journal_read_limit = kJournalReadLimit;  // records of one generation beyond it: refused
   uint32_t share_wait_ms = 10000;                 // how long SHARE waits for a file held alone
   uint32_t lock_deadline_ms = 0;  // how long a wait for a lock lasts (0: until it is given)
   uint64_t writes = 0;  // this station's writes to any file, counted

@@ -23,6 +23,8 @@ FileTable& table();
 [[noreturn]] void raise(std::string_view text, uint16_t code, platform::Handle handle = -1);
 // A failed DOS call: raised with the DOS error and the file name.
 [[noreturn]] void raise_dos(const std::string& path, platform::DosError e, platform::Handle handle);
+// A fault of a file that no error code names: raised as error 999 with `message`.
+[[noreturn]] void raise_message(const std::string& path, const std::string& message);
 
 // --- the table of open files --------------------------------------------------------
 enum class OpenKind : uint8_t { kFile, kKey, kIndex, kOther };
@@ -92,6 +94,11 @@ void note_added(FileControl& fc, uint32_t n);
 void create_data_file(FileControl& fc, const std::string& path, std::string_view text, platform::Handle folder);
 // True when a data file at `path` is there with at least its header (or is in use).
 bool whole_data_file(const std::string& path);
+// A file just made beside the data file at `data_path` (its journal, a key file, a
+// file of BUILD's) takes the data file's group and permissions, or its folder's while
+// there is no data file yet, so that every station that may change the data file
+// may use it too.
+void take_owner_of(platform::Handle h, const std::string& data_path);
 
 
 // --- key values (key_value.cpp) ------------------------------------------------------------
@@ -123,8 +130,8 @@ struct Search {
   uint32_t pointer = 0, node = 0;
   unsigned index = 0;
 };
-// Makes an empty key file and syncs it.
-void create_key_file(const std::string& path, const KeyControl& k, std::string_view text);
+// Makes an empty key file (with the owner of the data file at `data_path`) and syncs it.
+void create_key_file(const std::string& path, const std::string& data_path, const KeyControl& k, std::string_view text);
 void refresh_key(KeyControl& k);
 void write_key_header(KeyControl& k);
 void get_node(KeyControl& k, uint32_t n, Node& out);

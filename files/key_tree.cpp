@@ -270,12 +270,14 @@ void refresh_key(KeyControl& k) {
   k.header_kept = k.file && kept_usable(*k.file);
 }
 
-void create_key_file(const std::string& path, const KeyControl& k, std::string_view text) {
+void create_key_file(const std::string& path, const std::string& data_path, const KeyControl& k,
+                     std::string_view text) {
   platform::Handle h = -1;
   if (platform::DosError e = fs().create(path, platform::Share::kDenyWrite, &h)) {
     if (e == platform::dos::kDiskFull || platform::dos::is_refused_name(fs().extended_error())) raise_dos(path, e, -1);
     raise(text, kErrInvalidFilename);
   }
+  take_owner_of(h, data_path);
   KeyHeader hdr;
   hdr.flags = k.flags;
   hdr.per_node = k.per_node();

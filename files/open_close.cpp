@@ -139,6 +139,13 @@ uint16_t open_key(FileControl& fc, KeyControl& k, platform::Access access, platf
   if (kh.depth < 1 || kh.depth > kMaxDepth || kh.root < 1 || kh.root > kh.nodes || kh.last_leaf < 1 ||
       kh.last_leaf > kh.nodes || size < (static_cast<uint64_t>(kh.nodes) + 1) * kBlockSize)
     raise(k.path, kErrInvalidKeyFile, h);
+  if (k.foreign) {
+    // A key file from elsewhere (another folder's) is not trusted: it must be rebuilt.
+    unregister_open(h);
+    fs().close(h);
+    k.handle = -1;
+    return kErrRebuildKeys;
+  }
   return kErrNone;
 }
 
@@ -199,6 +206,10 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   bool read_only = false;
   if (platform::DosError e = open_waiting(path, shared, &h)) {
     set_dos_error(e, fs().extended_error());
+    // Only a file this station may not write is opened read-only: one that was not
+    // there a moment ago (another station's CREATE has just put it in place) is
+    // missing, and the CREATE that follows opens the one made meanwhile.
+    if (e == platform::dos::kFileNotFound) return e;
     if (fs().open(path, platform::Access::kRead, share, &h) != 0) {
       set_dos_error(e, fs().extended_error());
       return error_for_dos(e, fs().extended_error(), path);
@@ -224,6 +235,8 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   fc.header_locked = false;
   fc.writer_locked = false;
   fc.change.reset();
+  for (KeyControl& k : fc.keys) k.foreign = false;
+  fc.keys_closed = false;
   // A journal to be made takes the folder's lock (so that its name lasts): taken
   // before the header lock, in the order every other maker of files takes them.
   std::optional<FolderLock> making;
@@ -240,8 +253,11 @@ uint16_t open_file(FileControl& fc, bool shared, bool with_keys) {
   // A change that a crash cut short is finished before anything is read; a journal no
   // other station has open is replayed whole (a power cut may have lost its writes).
   // With none open, no station writes: the lock whole is had at once.
+  // Either way the key files are checked against the journal first: one put there
+  // from elsewhere is rebuilt before it is used.
   open_journal(fc);
   if (others_have_it_open(fc)) {
+    check_key_files(fc);
     finish_left_change(fc);
   } else {
     if (fc.header_shared) {
@@ -332,6 +348,13 @@ void SHARE(Operand file) {
   set_error(open_file(fc, true, true));
 }
 
+void SHARE_RECORDS(Operand file) {
+  set_error(kErrNone);
+  FileControl& fc = file_of(file, "ERROR IN SHARE");
+  set_error(open_file(fc, true, false));
+  if (fc.is_open()) fc.keys_closed = true;
+}
+
 void CREATE(Operand file) {
   set_error(kErrNone);
   FileControl& fc = file_of(file, "ERROR IN CREATE");
@@ -352,10 +375,14 @@ void CREATE(Operand file) {
     // found no file never make it at once. One made meanwhile by another station is
     // kept, and opened as CREATE opens it.
     const FolderLock lock(path.substr(0, path.rfind('/') + 1));
-    if (!whole_data_file(path)) create_data_file(fc, path, "ERROR IN CREATE", lock.handle());
+    if (!whole_data_file(path)) {
+      create_data_file(fc, path, "ERROR IN CREATE", lock.handle());
+      fc.made_now = true;
+    }
   }
   if (error_code() != kErrNone) return;
   set_error(open_file(fc, false, true));
+  fc.made_now = false;
 }
 
 void CLOSE(Operand file) {

@@ -10,6 +10,9 @@
 namespace tagset::files {
 
 void raise(std::string_view text, uint16_t code, platform::Handle handle) {
+  // A data file or a key file damaged: the data tool mends it.
+  if (code == kErrInvalidDataFile || code == kErrInvalidKeyFile)
+    rt().fatal_advice = "END THE PROGRAM AT EVERY STATION, THEN RUN tagdata rebuild";
   const std::string* name = handle >= 0 ? open_file_name(handle) : nullptr;
   fatal_error(name ? std::string_view(*name) : text, code, handle);
 }
@@ -20,6 +23,12 @@ void raise_dos(const std::string& path, platform::DosError e, platform::Handle h
   uint16_t code = error_for_dos(e, ext, path);
   if (e == 0 && ext == platform::dos::kSharingViolation) code = kErrSharingViolation;
   fatal_error(path + " :" + std::to_string(ext ? ext : e), code, handle);
+}
+
+void raise_message(const std::string& path, const std::string& message) {
+  set_dos_error(0);
+  rt().custom_message = message;
+  fatal_error(path, kErrCustomMessage);
 }
 
 size_t read_raw(const std::string& path, platform::Handle h, uint64_t at, void* buf, size_t n) {

@@ -13,6 +13,7 @@
 #include "files/change.h"
 #include "files/internal.h"
 #include "files/journal.h"
+#include "files/journal_layout.h"
 #include "files/stamp.h"
 
 namespace tagset::files {
@@ -119,40 +120,108 @@ void note_recovery(JournalHeader& h, const JournalRecord* last) {
   h.recovery_record = last ? last->record : 0;
 }
 
-// Replays every whole record of the journal, rebuilds what is torn, and empties it.
-void recover(FileControl& fc) {
+// A key file whose header is neither the one the last checkpoint left (its check in
+// the journal's header) nor one that a record since wrote was put there from
+// elsewhere (another folder's): it is marked, and rebuilt before anyone uses it.
+void mark_foreign_keys(FileControl& fc, const JournalScan& scan) {
+  for (KeyControl& k : fc.keys) {
+    if (k.is_index() || k.number < 1 || k.number > kJournalKeyChecks) continue;
+    const uint32_t check = scan.header.key_checks[k.number - 1];
+    if (check == 0) continue;  // not known (a journal of an earlier version)
+    bool rebuilt = false;      // a rebuild in place since: any header may stand
+    for (const JournalRecord& r : scan.records) rebuilt = rebuilt || (r.op == kOpRebuildKey && r.record == k.number);
+    if (rebuilt) continue;
+    if (check != kKeyMustBeRebuilt) {
+      platform::Handle h = -1;
+      if (fs().open(key_file_name(fc.path, k), platform::Access::kRead, platform::Share::kDenyNone, &h) != 0) continue;
+      uint8_t b[kKeyHeaderSize];
+      size_t got = 0;
+      const bool read = fs().read_at(h, 0, b, sizeof b, &got) == 0 && got == sizeof b;
+      fs().close(h);
+      if (!read) continue;  // cut short: the open says it must be rebuilt
+      const uint32_t now = key_header_check(b, sizeof b);
+      bool known = now == check || now == scan.header.key_builds[k.number - 1];
+      for (const auto* list : {&scan.records, &scan.lost})  // (those lost may have reached the files)
+        for (const JournalRecord& r : *list)
+          for (const JournalWrite& w : r.writes)
+            known = known || (w.file == k.number && w.offset == 0 && w.bytes.size() >= kKeyHeaderSize &&
+                              key_header_check(w.bytes.data(), kKeyHeaderSize) == now);
+      if (known) continue;
+      notice(base_name(key_file_name(fc.path, k)) + " IS NOT THE KEY FILE OF THIS " + base_name(fc.path) +
+             ": IT IS BUILT AGAIN");
+    }
+    k.foreign = true;
+  }
+}
+
+// Replays the journal's whole records, rebuilds what is torn, and empties it. A
+// journal that holds another file's changes, or changes that write outside the files,
+// or that is damaged, is copied aside first (what of it can be replayed is). A replay
+// that fails (a full disk, any write error) leaves the journal as it was and stops:
+// the next station to open the file, once there is room, finishes it.
+void recover(FileControl& fc, JournalScan scan) {
+  // Should the recovery stop (a full disk, a journal refused), the file is closed
+  // without a checkpoint: the journal stays for the next station.
+  fc.journal.abandoned = true;
   RecoveryKeys keys(fc);
-  JournalHeader header;
-  bool cut_short = false;
-  std::vector<JournalRecord> records = read_journal(fc, &header, &cut_short);
   // The data file's layout (data offset, record length) is needed to keep hold marks.
   fc.hdr = read_header(fc, false, true);
-  if (!journal_belongs(records, fc.hdr.stamp())) {
-    // Changes of an earlier file of this name: nothing of them may reach this one.
-    notice("SETTING ASIDE " + base_name(fc.journal.path) + ": IT HOLDS CHANGES OF ANOTHER " + base_name(fc.path));
-    records.clear();
-    cut_short = false;
-  }
-  if (cut_short) notice("RECOVERING " + base_name(fc.path) + " AFTER A CRASH");
+  const std::string journal = base_name(fc.journal.path), data = base_name(fc.path);
+  if (scan.end == JournalEnd::kTooLarge)
+    raise_message(fc.journal.path, "THE JOURNAL HOLDS FAR MORE CHANGES THAN A CHECKPOINT LEAVES IN IT");
+  std::vector<JournalRecord>& records = scan.records;
+  std::vector<JournalRecord>& lost = scan.lost;  // records that cannot be replayed
   const std::vector<platform::Handle> handles = change_handles(fc);
+  std::string aside;  // why the journal is set aside
+  bool damaged = false;
+  const uint64_t identity = fs().identity(fc.handle);
+  const uint32_t stamp = fc.hdr.stamp();
+  if (!records.empty() && ((scan.header.identity != 0 && identity != 0 && scan.header.identity != identity) ||
+                           !journal_belongs(scan, stamp))) {
+    // Changes of an earlier file of this name, or of a copy: nothing of them may
+    // reach this one.
+    aside = "CHANGES OF ANOTHER " + data;
+    records.clear();
+  } else {
+    if (const Outside out = first_outside(fc, records, handles); out.record < records.size()) {
+      KeyControl key;  // (a key the file may not have)
+      key.number = out.file;
+      aside = "A CHANGE WRITES OUTSIDE " + base_name(out.file == 0 ? fc.path : key_file_name(fc.path, key));
+      lost.insert(lost.begin(), records.begin() + static_cast<ptrdiff_t>(out.record), records.end());
+      records.resize(out.record);
+    }
+    // A record that fails its checksum is the last change, cut short as it was
+    // written, unless changes after it reached the files (the data file's stamp is
+    // one they left): then it was damaged since, and the files are past anything the
+    // records before it could give back (replaying those would undo later changes).
+    const bool later = !lost.empty() && journal_leaves(lost, stamp) && !journal_leaves(records, stamp) &&
+                       (records.empty() || records.front().stamp_before != stamp);
+    if (later) records.clear();
+    if (aside.empty() && (later || scan.end == JournalEnd::kDamaged))
+      aside = "DAMAGED, " + std::to_string(lost.size()) + (lost.size() == 1 ? " CHANGE " : " CHANGES ") +
+              (later ? "NOT REPLAYED" : "LOST");
+    damaged = !aside.empty();
+    if (scan.end == JournalEnd::kNoHeader) aside = "IT IS NO JOURNAL";
+  }
+  const bool cut_short = !records.empty() && !records.back().applied;
+  if (cut_short) notice("RECOVERING " + data + " AFTER A CRASH");
   std::vector<uint8_t> rebuild;  // key numbers whose rebuild was cut short
   for (const JournalRecord& r : records)
     if (r.op == kOpRebuildKey) rebuild.push_back(static_cast<uint8_t>(r.record));
   platform::DosError failed = 0;
-  bool changed = apply_record(fc, merged(records, records.size()), handles, true, &failed);
-  if (failed && cut_short) {
-    // The disk is full. A last change that was never applied is left out whole (what
-    // failed wrote nothing); anything else must wait for room.
-    changed = apply_record(fc, merged(records, records.size() - 1), handles, true, &failed);
-  }
+  const bool changed = apply_record(fc, merged(records, records.size()), handles, true, &failed);
+  // Nothing is given up for room: the journal stays as it was, and so do the files.
   if (failed) raise_dos(fc.path, failed, fc.handle);
   const JournalRecord* last = records.empty() ? nullptr : &records.back();
-  if (changed && !cut_short) notice("RECOVERING " + base_name(fc.path) + " AFTER A POWER CUT");
+  if (changed && !cut_short) notice("RECOVERING " + data + " AFTER A POWER CUT");
   // The files hold every change of the journal, on the disk, before it is emptied;
   // only then does the change stamp move (a stamp the records do not know would
   // make the next station set an unfinished journal aside).
   sync_all(fc);
+  if (!aside.empty()) notice(journal + " SET ASIDE AS " + set_aside_journal(fc, scan.extent) + ": " + aside);
+  JournalHeader header = scan.header;
   if (cut_short || changed) note_recovery(header, last);
+  fc.journal.end = scan.end_at;  // a record cut short there is made no record
   reset_journal(fc, header);
   if (changed) {
     fc.hdr = read_header(fc, false, true);
@@ -160,14 +229,15 @@ void recover(FileControl& fc) {
     write_header(fc);
     if (platform::DosError e = fs().sync(fc.handle)) raise_dos(fc.path, e, fc.handle);
   }
-  if (changed || !rebuild.empty()) {
-    // A tree the replay could not make whole (or whose rebuild a crash cut short) is
-    // built again from the records, in place, journaled as a rebuild first.
+  if (changed || damaged || !rebuild.empty()) {
+    // A tree the replay could not make whole (or whose rebuild a crash cut short, or
+    // that changes lost to damage left half done) is built again from the records, in
+    // place, journaled as a rebuild first.
     for (KeyControl& k : fc.keys) {
       if (k.is_index() || k.handle < 0) continue;
       const bool cut = std::find(rebuild.begin(), rebuild.end(), k.number) != rebuild.end();
       if (!cut && key_tree_sound(k)) continue;
-      notice("REBUILDING KEY FILES FOR " + base_name(fc.path) + " AFTER A CRASH");
+      notice("REBUILDING KEY FILES FOR " + data + " AFTER A CRASH");
       JournalRecord r;
       r.op = kOpRebuildKey;
       r.record = k.number;
@@ -185,13 +255,14 @@ void recover(FileControl& fc) {
   drop_kept(fc);
   reload(fc);
   fc.journal.checked_stamp = fc.hdr.stamp();
+  fc.journal.abandoned = false;
 }
 
 }  // namespace
 
 void finish_journal_tail(FileControl& fc) {
   if (!has_journal(fc) || fc.read_only()) return;
-  if (!journal_tail_finished(fc)) recover(fc);
+  if (!journal_tail_finished(fc)) recover(fc, read_journal(fc));
   fc.journal.checked_stamp = fc.hdr.stamp();
 }
 
@@ -203,10 +274,24 @@ void recover_if_unfinished(FileControl& fc) {
 
 void recover_at_open(FileControl& fc) {
   if (!has_journal(fc)) return;
-  JournalHeader header;
-  bool cut_short = false;
-  if (!read_journal(fc, &header, &cut_short).empty() || cut_short) recover(fc);
+  JournalScan scan = read_journal(fc);
+  // The key files are checked against the journal's checks, even those of a journal
+  // of another data file (a copy of the folder has the same key files: at worst a
+  // sound key file is rebuilt), unless CREATE has just made the data file anew.
+  if (!fc.made_now) mark_foreign_keys(fc, scan);
+  const uint64_t identity = fs().identity(fc.handle);
+  if (!scan.records.empty() || scan.end != JournalEnd::kClean) {
+    recover(fc, std::move(scan));
+  } else if (identity != 0 && scan.header.identity != identity) {
+    // An empty journal of another data file (the folder was copied, or the data file
+    // made anew): from now on it is this file's, so that its changes are replayed.
+    reset_journal(fc, scan.header);
+  }
   fc.journal.checked_stamp = fc.hdr.stamp();
+}
+
+void check_key_files(FileControl& fc) {
+  if (has_journal(fc) && !fc.made_now) mark_foreign_keys(fc, read_journal(fc));
 }
 
 void checkpoint(FileControl& fc) {

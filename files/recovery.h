@@ -13,10 +13,16 @@ namespace tagset::files {
 void recover_if_unfinished(FileControl& fc);
 // The same check without the stamp: before a change, and before a checkpoint.
 void finish_journal_tail(FileControl& fc);
-// When a file is opened: a journal that holds records is replayed whole (after a
-// power cut any of their writes may be missing from the data and key files), then
-// emptied.
+// When a file is opened by a station alone with it: a journal that holds records is
+// replayed whole (after a power cut any of their writes may be missing from the data
+// and key files), then emptied. One of another data file (a copy's, an earlier
+// file's), damaged, or with writes outside the files is copied aside first; a replay
+// that fails leaves the journal as it was. The key files are checked as below.
 void recover_at_open(FileControl& fc);
+// When a file is opened beside other stations: a key file whose header is neither
+// the one the journal's last checkpoint left nor one its records wrote came from
+// elsewhere, and is marked to be rebuilt before it is used.
+void check_key_files(FileControl& fc);
 // Syncs the data and key files, then empties the journal.
 void checkpoint(FileControl& fc);
 

@@ -10,6 +10,9 @@
 namespace tagset::files {
 
 void SHARE(Operand file);         // opens shared: 0, 51, 2, 46, 67 (open, read-only), DOS errors
+// Opens shared for reading in record order, without the key files (one that is
+// missing or damaged is no error); the file cannot be changed so (46). As SHARE else.
+void SHARE_RECORDS(Operand file);
 void CREATE(Operand file);        // creates the data and key files, then opens alone
 void CLOSE(Operand file);         // 37 when not open
 void BUILD(Operand file_or_key);  // 40 when duplicates were reported in the .BLD file

@@ -2,12 +2,14 @@
 // SOURCE_DIR OUT_DIR makes OUT_DIR/<harness>/<seed>: binary inputs, made with the
 // program's own writers so that they follow the formats as the program writes them,
 // and the program's help source.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/options.h"
@@ -198,6 +200,46 @@ void data_file_seeds() {
   seed("names_no_key", 0, "NAMES", 0);
 }
 
+// The journal: a switch byte (bit 0 applied, bit 1 two records, bit 2 a transaction),
+// then writes: file, mode (bit 0: from the file's end), 8-byte offset, 2-byte length,
+// bytes. Writes a station makes (a name changed, a record appended, a key header), and
+// writes outside the files (a terabyte past the end, an offset that wraps, a file
+// NAMES does not have, nothing at all).
+void journal_seeds() {
+  auto put_write = [](Bytes& in, uint8_t file, uint8_t mode, uint64_t offset, const Bytes& bytes) {
+    in.push_back(file);
+    in.push_back(mode);
+    for (int i = 0; i < 8; ++i) in.push_back(static_cast<uint8_t>(offset >> (8 * i)));
+    in.push_back(static_cast<uint8_t>(bytes.size()));
+    in.push_back(static_cast<uint8_t>(bytes.size() >> 8));
+    in.insert(in.end(), bytes.begin(), bytes.end());
+  };
+  Bytes name(30, ' ');
+  for (size_t i = 0; i < 7; ++i) name[i] = static_cast<uint8_t>("CHANGED"[i]);
+  Bytes record(143, ' ');
+  record[0] = 1;
+  std::fill(record.begin() + 1, record.begin() + 5, 0);
+  const struct {
+    const char* name;
+    uint8_t switches;
+    std::vector<std::tuple<uint8_t, uint8_t, uint64_t, Bytes>> writes;
+  } seeds[] = {
+      {"name_changed", 0, {{0, 0, 461 + 2 * 143 + 5, name}}},
+      {"record_appended", 1, {{0, 1, 0, record}, {1, 0, 0, Bytes(35, 0)}}},
+      {"two_records", 2, {{0, 0, 461 + 5, name}, {0, 1, 0, record}}},
+      {"transaction", 4, {{0, 1, 0, record}, {0, 1, 143, record}}},
+      {"terabyte_past", 0, {{0, 0, uint64_t{1} << 40, Bytes(16, 'X')}}},
+      {"offset_wraps", 0, {{1, 0, UINT64_MAX - 15, Bytes(32, 'Y')}}},
+      {"no_such_file", 0, {{7, 0, 512, Bytes(16, 'Z')}}},
+      {"nothing", 0, {{0, 0, 0, Bytes{}}}},
+  };
+  for (const auto& s : seeds) {
+    Bytes in{s.switches};
+    for (const auto& [file, mode, offset, bytes] : s.writes) put_write(in, file, mode, offset, bytes);
+    write("journal", s.name, in);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,5 +252,6 @@ int main(int argc, char** argv) {
   help_seeds(argv[1]);
   options_seeds();
   data_file_seeds();
+  journal_seeds();
   return 0;
 }

@@ -22,6 +22,10 @@ using Handle = int;  // -1 is no handle
 enum class Access : uint8_t { kRead, kWrite, kReadWrite };
 
 // DOS share modes: what other openers of the same file are still allowed.
+// What a name in a folder stands for, the name itself looked at (a symbolic link is
+// not followed).
+enum class FileKind : uint8_t { kMissing, kRegular, kFolder, kLink, kOther /* a FIFO, a device, a socket */ };
+
 enum class Share : uint8_t {
   kCompat,      // no sharing requested (treated as deny-none)
   kDenyWrite,   // others may read but not write (a file opened "alone")
@@ -82,6 +86,18 @@ class FileSystem {
   // The file must not become shorter than the view while it is in use.
   virtual const uint8_t* map_view([[maybe_unused]] Handle h, [[maybe_unused]] size_t length) { return nullptr; }
   virtual void unmap_view([[maybe_unused]] const uint8_t* view, [[maybe_unused]] size_t length) {}
+
+  // What `path` is, without following a link and without opening it (a FIFO that is
+  // opened may wait for a writer).
+  virtual FileKind kind(const std::string& path) { return exists(path) ? FileKind::kRegular : FileKind::kMissing; }
+  // A number that tells the open file from every other: kept when the file is renamed
+  // or rewritten, never shared by a copy of it. 0 where the system tells none.
+  virtual uint64_t identity([[maybe_unused]] Handle h) { return 0; }
+  // Gives the file just made (open as `h`) the group and the permission bits of
+  // `like`: the file it belongs beside, so that whoever may work on that one may work
+  // on this; or, for a file that belongs to no other yet, its folder (the group may
+  // then read and write it as far as it may read and write in the folder).
+  virtual DosError match_owner([[maybe_unused]] Handle h, [[maybe_unused]] const std::string& like) { return dos::kOk; }
 };
 
 }  // namespace tagset::platform

@@ -1,6 +1,7 @@
 #include "platform/mem_files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <tuple>
 
@@ -34,7 +35,10 @@ MemFileSystem::MemFileSystem(const MemFileSystem& o)
       writes_(o.writes_),
       stop_at_(o.stop_at_),
       order_(o.order_),
+      fill_at_(o.fill_at_),
+      denied_(o.denied_),
       stopped_(o.stopped_) {
+  folder_owner = o.folder_owner;
   std::map<const File*, std::shared_ptr<File>> copies;
   auto copy_of = [&](const std::shared_ptr<File>& f) {
     auto& c = copies[f.get()];
@@ -60,6 +64,19 @@ bool MemFileSystem::dead() {
 void MemFileSystem::count_write() {
   ++writes_;
   if (stop_at_ != 0 && writes_ >= stop_at_) stopped_ = true;
+  if (fill_at_ != 0 && writes_ >= fill_at_) {
+    capacity = std::max<uint64_t>(1, used());
+    fill_at_ = 0;
+  }
+}
+
+// Every file made in any of the file systems of a process has a number of its own, so
+// that a file put into a second one (a copy of a folder) is never the same file.
+std::shared_ptr<MemFileSystem::File> MemFileSystem::new_file() {
+  static std::atomic<uint64_t> serials{0};
+  auto f = std::make_shared<File>();
+  f->serial = ++serials;
+  return f;
 }
 
 MemFileSystem::Open* MemFileSystem::handle(Handle h) {
@@ -92,6 +109,7 @@ DosError MemFileSystem::admit(const File* f, Access access, Share share) {
 DosError MemFileSystem::open(const std::string& path, Access access, Share share, Handle* out) {
   *out = -1;
   if (dead()) return dos::kInvalidData;
+  if (denied_.count(full_path(path))) return fail(dos::kAccessDenied);
   if (links_.count(full_path(path))) return fail(dos::kAccessDenied, dos::kLinkRefused);
   auto it = files_.find(full_path(path));
   if (it == files_.end()) return fail(dos::kFileNotFound);
@@ -106,10 +124,11 @@ DosError MemFileSystem::create(const std::string& path, Share share, Handle* out
   *out = -1;
   if (dead()) return dos::kInvalidData;
   const std::string full = full_path(path);
+  if (denied_.count(full)) return fail(dos::kAccessDenied);
   if (links_.count(full)) return fail(dos::kAccessDenied, dos::kLinkRefused);
   auto it = files_.find(full);
   if (it == files_.end()) {
-    it = files_.emplace(full, std::make_shared<File>()).first;
+    it = files_.emplace(full, new_file()).first;
   } else {
     if (DosError e = admit(it->second.get(), Access::kReadWrite, share)) return e;
     File& f = *it->second;
@@ -339,9 +358,50 @@ std::string MemFileSystem::contents(const std::string& path) const {
 
 void MemFileSystem::put(const std::string& path, const std::string& bytes) {
   auto& f = files_[full_path(path)];
-  if (!f) f = std::make_shared<File>();
+  if (!f) f = new_file();
   f->data = f->durable = bytes;
   f->unsynced.clear();
+}
+
+FileKind MemFileSystem::kind(const std::string& path) {
+  if (links_.count(full_path(path))) return FileKind::kLink;
+  return files_.count(full_path(path)) ? FileKind::kRegular : FileKind::kMissing;
+}
+
+uint64_t MemFileSystem::identity(Handle h) {
+  Open* o = handle(h);
+  return o == nullptr ? 0 : o->file->serial;
+}
+
+DosError MemFileSystem::match_owner(Handle h, const std::string& like) {
+  Open* o = handle(h);
+  if (o == nullptr) return fail(dos::kInvalidHandle);
+  auto it = files_.find(full_path(like));
+  if (it != files_.end()) {
+    o->file->owner = {it->second->owner.mode & 0666, it->second->owner.group};
+  } else if (full_path(like) == full_path(folder_)) {
+    o->file->owner = {(o->file->owner.mode & 0666) | (folder_owner.mode & 0060), folder_owner.group};
+  } else {
+    return fail(dos::kFileNotFound);
+  }
+  return dos::kOk;
+}
+
+MemFileSystem::Owner MemFileSystem::owner(const std::string& path) const {
+  auto it = files_.find(const_cast<MemFileSystem*>(this)->full_path(path));
+  return it == files_.end() ? Owner{} : it->second->owner;
+}
+
+void MemFileSystem::set_owner(const std::string& path, Owner o) {
+  auto it = files_.find(full_path(path));
+  if (it != files_.end()) it->second->owner = o;
+}
+
+void MemFileSystem::deny(const std::string& path, bool denied) {
+  if (denied)
+    denied_.insert(full_path(path));
+  else
+    denied_.erase(full_path(path));
 }
 
 std::vector<std::string> MemFileSystem::paths() const {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,19 @@ class MemFileSystem final : public FileSystem {
   bool is_char_device(Handle) override { return false; }
   std::string full_path(const std::string& path) override;
   DosError extended_error() override { return extended_; }
+  FileKind kind(const std::string& path) override;
+  uint64_t identity(Handle h) override;  // a number given to each file as it is made
+  DosError match_owner(Handle h, const std::string& like) override;
+
+  // --- owners: the permission bits and the group of each file, as POSIX keeps them
+  // (a new file: 0644, group 0); not enforced, only kept for match_owner and tests.
+  struct Owner {
+    uint32_t mode = 0644, group = 0;
+    bool operator==(const Owner&) const = default;
+  };
+  Owner owner(const std::string& path) const;
+  void set_owner(const std::string& path, Owner o);
+  Owner folder_owner{0755, 0};  // the folder's (every file lies in one folder)
 
   // --- contents, as every handle sees them ----------------------------------------
   bool has(const std::string& path) const;
@@ -75,6 +89,12 @@ class MemFileSystem final : public FileSystem {
   // Room on the disk for the bytes of all files together; a write beyond it writes
   // what fits and fails with disk full. 0: no limit.
   uint64_t capacity = 0;
+  // After the k-th write from now on, the disk is full: the capacity becomes what is
+  // used then (0: never). Writes within a file's length still succeed, as on a disk.
+  void fill_after(uint64_t k) { fill_at_ = k == 0 ? 0 : writes_ + k; }
+  // A name that no open or create may reach (access denied), as another user's file
+  // of mode 600 or a file in a folder one may not write; false lets it be reached again.
+  void deny(const std::string& path, bool denied = true);
   // Counts of the calls that reach the disk.
   uint64_t reads = 0, syncs = 0;
 
@@ -106,6 +126,8 @@ class MemFileSystem final : public FileSystem {
     std::string data;     // what the handles see
     std::string durable;  // what is on the disk
     std::vector<Change> unsynced;
+    uint64_t serial = 0;  // identity()
+    Owner owner;
   };
   struct Open {
     std::shared_ptr<File> file;
@@ -126,6 +148,7 @@ class MemFileSystem final : public FileSystem {
   DosError take_lock(Handle h, uint64_t offset, uint64_t length, bool shared);
   uint64_t used() const;
   void restart();
+  std::shared_ptr<File> new_file();
 
   std::string folder_;
   std::map<std::string, std::shared_ptr<File>> files_;
@@ -136,7 +159,8 @@ class MemFileSystem final : public FileSystem {
   std::map<Handle, std::string> folder_handles_;
   Handle next_ = 3;
   DosError extended_ = 0;
-  uint64_t writes_ = 0, stop_at_ = 0, order_ = 0;
+  uint64_t writes_ = 0, stop_at_ = 0, order_ = 0, fill_at_ = 0;
+  std::set<std::string> denied_;
   bool stopped_ = false;
 };
 

@@ -82,12 +82,6 @@ StandardPrinter::~StandardPrinter() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<std::string> StandardPrinter::setting_from_environment() {
-  const char* v = std::getenv("TRLPRN");
-  if (v == nullptr) return std::nullopt;
-  return std::string(v);
-}
-
 // --- files and devices ------------------------------------------------------------------
 
 bool StandardPrinter::open_file() {

@@ -36,8 +36,6 @@ class StandardPrinter final : public Printer {
   StandardPrinter(const StandardPrinter&) = delete;
   StandardPrinter& operator=(const StandardPrinter&) = delete;
 
-  static std::optional<std::string> setting_from_environment();
-
   void begin_job() override;
   PrinterStatus write(const uint8_t* data, size_t length) override;
   void end_job() override;

@@ -28,5 +28,6 @@ std::string folder(const char* variable, const char* under_home) {
 
 std::string user_data_folder() { return folder("XDG_DATA_HOME", "/.local/share"); }
 std::string user_state_folder() { return folder("XDG_STATE_HOME", "/.local/state"); }
+std::string user_config_folder() { return folder("XDG_CONFIG_HOME", "/.config"); }
 
 }  // namespace tagset::platform

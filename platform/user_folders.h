@@ -12,5 +12,6 @@ namespace tagset::platform {
 // password database) and the XDG variable is not set either.
 std::string user_data_folder();
 std::string user_state_folder();
+std::string user_config_folder();  // $XDG_CONFIG_HOME/tagset, by default ~/.config/tagset
 
 }  // namespace tagset::platform

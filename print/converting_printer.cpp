@@ -53,7 +53,7 @@ std::string ConvertingPrinter::labels_fit(int lines, int columns) const {
 }
 
 platform::PrinterDestination ConvertingPrinter::destination() const {
-  if (settings_.pdf_to_file || next_ == nullptr) return {false, settings_.path};
+  if (settings_.pdf_to_file || next_ == nullptr) return {false, job_path_.empty() ? settings_.path : job_path_};
   return next_->destination();
 }
 
@@ -72,6 +72,16 @@ int ConvertingPrinter::proposed_start() const {
 void ConvertingPrinter::state_job(JobKind kind, int start_cell) {
   kind_ = kind;
   start_cell_ = start_cell;
+}
+
+std::string ConvertingPrinter::file_beside(const std::string& suffix) const {
+  if (!settings_.pdf_to_file) return "";
+  const std::string& path = settings_.path;
+  if (suffix.empty()) return path;
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return has_extension ? path.substr(0, dot) + suffix + path.substr(dot) : path + suffix + ".pdf";
 }
 
 std::string ConvertingPrinter::take_message() {
@@ -101,6 +111,8 @@ void ConvertingPrinter::end_job() {
   job_open_ = false;
   shrunk_ = 0;
   stopped_ = false;
+  job_path_ = file_beside(beside_);
+  beside_.clear();
   if (!problem_.empty()) {  // the user was told when the print started
     kind_ = JobKind::kDocument;
     return;
@@ -130,7 +142,7 @@ void ConvertingPrinter::end_job() {
 void ConvertingPrinter::hand_over() {
   status_ = platform::JobStatus{};
   if (settings_.pdf_to_file) {
-    if (!replace_file(settings_.path, pdf_, &file_error_,
+    if (!replace_file(job_path_, pdf_, &file_error_,
                       settings_.own_file ? ReplaceTarget::kOwnFile : ReplaceTarget::kNamedByUser)) {
       status_ = kFailed;
       return;

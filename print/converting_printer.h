@@ -49,7 +49,8 @@ class ConvertingPrinter final : public platform::Printer {
   platform::JobStatus wait_job(int timeout_ms) override;
   void retry_job() override;
   void drop_job() override;
-  // A file the PDF replaces, or the wrapped printer's destination.
+  // A file the PDF replaces (the last job's, beside the file when it was asked to be),
+  // or the wrapped printer's destination.
   platform::PrinterDestination destination() const override;
   std::string failure_reason() const override;
 
@@ -66,6 +67,10 @@ class ConvertingPrinter final : public platform::Printer {
   bool last_stopped() const { return stopped_; }
   // The kind of the job that starts next (and its start cell).
   void state_job(JobKind kind, int start_cell = 1);
+  // For a PDF file: the file the next job goes to has `suffix` before its ".pdf"
+  // ("out.pdf" and "-zip-summary": "out-zip-summary.pdf"), so that a second document of
+  // one print does not replace the first. Other destinations take it as any job.
+  void write_next_beside(std::string suffix) { beside_ = std::move(suffix); }
   // The reason the last job sent nothing, once; empty when it went out or was stopped.
   std::string take_message();
   // Asked while a job is laid out; true stops it and nothing is sent (Ctrl-Esc).
@@ -74,6 +79,8 @@ class ConvertingPrinter final : public platform::Printer {
  private:
   void hand_over();     // the PDF of the ended job to its destination
   void delivered();     // the destination has it: the next start cell is remembered
+  // The file a job with `suffix` goes to (empty: the file itself); empty for other destinations.
+  std::string file_beside(const std::string& suffix) const;
 
   OutputSettings settings_;
   platform::Printer* next_;
@@ -92,6 +99,8 @@ class ConvertingPrinter final : public platform::Printer {
   int shrunk_ = 0;
   bool stopped_ = false;
   std::string file_error_;  // why the PDF file could not be written
+  std::string beside_;      // the next job's suffix
+  std::string job_path_;    // the file the ended job goes to
 
   // The ended job, while it is handed over.
   std::string pdf_;

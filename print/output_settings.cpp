@@ -1,7 +1,6 @@
 #include "print/output_settings.h"
 
 #include <cctype>
-#include <cstdlib>
 
 #include "platform/user_folders.h"
 
@@ -48,12 +47,6 @@ OutputSettings output_settings(const std::optional<std::string>& trlprn, const c
     }
   }
   return s;
-}
-
-OutputSettings output_settings_from_environment() {
-  const char* prn = std::getenv("TRLPRN");
-  return output_settings(prn ? std::optional<std::string>(prn) : std::nullopt, std::getenv("TRLFORMAT"),
-                         std::getenv("TRLSTOCK"), std::getenv("TRLOFFSET"), std::getenv("TRLFONT"));
 }
 
 }  // namespace tagset::print

@@ -1,4 +1,5 @@
-// How one station prints, from its environment:
+// How one station prints, in the words of the environment's variables (which
+// station_settings.h takes over the saved settings):
 //   TRLPRN     the destination (unset: PRINTER.OUT; a path; "|command")
 //   TRLFORMAT  raw (the report bytes as they are) or pdf; unset: pdf when TRLPRN is a
 //              path ending in .pdf (any case), raw otherwise
@@ -29,6 +30,5 @@ struct OutputSettings {
 // `trlprn` as the platform's printer reads it; the others nullptr when unset.
 OutputSettings output_settings(const std::optional<std::string>& trlprn, const char* trlformat, const char* trlstock,
                                const char* trloffset, const char* trlfont = nullptr);
-OutputSettings output_settings_from_environment();
 
 }  // namespace tagset::print

@@ -2,15 +2,31 @@
 
 #include <paper.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 
 namespace tagset::print {
 
+namespace {
+
+// libpaper keeps tables of its own between paperinit and paperdone; one caller at a time.
+std::mutex g_lock;
+
+}  // namespace
+
+std::string paper_name(double width, double height) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  paperinit();
+  std::string name;
+  for (const struct paper* p = paperfirst(); p != nullptr && name.empty(); p = papernext(p))
+    if (std::abs(paperpswidth(p) - width) <= 1 && std::abs(paperpsheight(p) - height) <= 1) name = papername(p);
+  paperdone();
+  return name;
+}
+
 Paper system_paper() {
-  // libpaper keeps tables of its own between paperinit and paperdone; one caller at a time.
-  static std::mutex lock;
-  std::lock_guard<std::mutex> hold(lock);
+  std::lock_guard<std::mutex> hold(g_lock);
   paperinit();
   Paper p;
   char* wanted = systempapername();

@@ -13,4 +13,8 @@ struct Paper {
 
 Paper system_paper();
 
+// The name libpaper knows a page of `width` x `height` points by ("letter", "a4"), to
+// within a point either way; empty when it knows none.
+std::string paper_name(double width, double height);
+
 }  // namespace tagset::print

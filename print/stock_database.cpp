@@ -397,4 +397,17 @@ std::vector<std::string> list_stocks(const std::string& word, const std::vector<
   return out;
 }
 
+std::vector<LabelStock> usable_stocks(const std::vector<std::string>& folders) {
+  Database db;
+  db.load_folders(folders);
+  std::vector<LabelStock> out;
+  for (pugi::xml_node t : db.templates) {
+    const pugi::xml_node g = resolve(t, db);
+    if (!g) continue;
+    StockLookup s = build(t, g, db);
+    if (s.stock) out.push_back(std::move(*s.stock));
+  }
+  return out;
+}
+
 }  // namespace tagset::print

@@ -30,6 +30,10 @@ struct StockLookup {
 // named stock from the templates in `folders`, or a custom template file.
 StockLookup find_stock(const std::string& name, const std::vector<std::string>& folders);
 
+// Every stock of the database that can be printed on, in file-name order, then in the
+// order each file lists them.
+std::vector<LabelStock> usable_stocks(const std::vector<std::string>& folders);
+
 // One line per rectangular stock whose name contains `word` (any case):
 // "Avery 5160  3 x 10  66.7 x 25.4 mm  Address Labels".
 std::vector<std::string> list_stocks(const std::string& word, const std::vector<std::string>& folders);

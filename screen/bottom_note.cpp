@@ -16,7 +16,9 @@ constexpr int kRow = 25, kWidth = 80;
 
 struct Note {
   std::string pending;     // to be shown at the next key wait
+  NoteLasts lasts = NoteLasts::kFewSeconds;  // the pending note's
   bool showing = false;
+  bool timed = false;      // the note on show goes at `until`, else with the key
   uint64_t until = 0;      // monotonic ms
   std::vector<Cell> under; // the row it covers
 };
@@ -30,7 +32,11 @@ uint64_t now() {
 
 }  // namespace
 
-void note_on_bottom_row(std::string_view text) { note().pending = std::string(text.substr(0, kWidth)); }
+void note_on_bottom_row(std::string_view text, NoteLasts lasts) {
+  Note& n = note();
+  n.pending = std::string(text.substr(0, kWidth));
+  n.lasts = lasts;
+}
 
 void show_note() {
   Note& n = note();
@@ -41,12 +47,13 @@ void show_note() {
   write_centred(n.pending, kRow, 1, kWidth, kNoteColour);
   n.pending.clear();
   n.showing = true;
+  n.timed = n.lasts == NoteLasts::kFewSeconds;
   n.until = now() + kNoteMs;
 }
 
 int note_ms_left() {
   const Note& n = note();
-  if (!n.showing) return -1;
+  if (!n.showing || !n.timed) return -1;
   const uint64_t t = now();
   return t >= n.until ? 0 : static_cast<int>(n.until - t);
 }

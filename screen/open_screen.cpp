@@ -128,6 +128,13 @@ void draw_pass3(ScreenContext& s) {
 
 }  // namespace
 
+void resize_window(Operand id, int rows, int cols) {
+  uint8_t* h = const_cast<uint8_t*>(rt().descriptor(id, nullptr));
+  if (h[0] != kScreenHeader || h[kHdrHeight] == 0) fatal_error("", kErrReadOperand);
+  h[kHdrHeight] = static_cast<uint8_t>(std::clamp(rows, 1, 25));
+  h[kHdrWidth] = static_cast<uint8_t>(std::clamp(cols, 1, 80));
+}
+
 void open_screen(Operand id) {
   Area* area = nullptr;
   uint8_t* h = const_cast<uint8_t*>(rt().descriptor(id, &area));

@@ -73,6 +73,12 @@ ScreenBuilder& ScreenBuilder::at(int row, int col) {
   return *this;
 }
 
+ScreenBuilder& ScreenBuilder::at(Operand row, Operand col) {
+  put_u16(&at_offset(header_)[kHdrRow], row);
+  put_u16(&at_offset(header_)[kHdrCol], col);
+  return *this;
+}
+
 ScreenBuilder& ScreenBuilder::colour(uint8_t attr) {
   at_offset(header_)[kHdrColour] = attr;
   return *this;

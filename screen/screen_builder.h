@@ -55,6 +55,7 @@ class ScreenBuilder {
   ScreenBuilder& full();
   ScreenBuilder& window(int rows, int cols);
   ScreenBuilder& at(int row, int col);  // 0 leaves that one to the placement rules
+  ScreenBuilder& at(Operand row, Operand col);  // SHORT variables, read when the screen opens
   ScreenBuilder& colour(uint8_t attr);
   ScreenBuilder& help(std::string_view topic);
 

@@ -11,6 +11,9 @@ namespace tagset::screen {
 
 // Opens the screen `id` names; it becomes the current screen.
 void open_screen(Operand id);
+// Gives the window screen `id` another size, for the next open_screen (a window whose
+// content is drawn for what it shows, as START AT LABEL's sheet map).
+void resize_window(Operand id, int rows, int cols);
 // Restores the area under the top screen and pops it (nothing when none is open).
 void close_screen();
 // Closes the screens a returning procedure opened (those of `area` on top of the stack).

@@ -80,6 +80,13 @@ void AppFixture::expect_on_screen(const std::string& text) {
   at_this_point([text](platform::MemTerminal& t) { EXPECT_NE(find(t, text).first, 0) << text << "\n" << t.dump(); });
 }
 
+void AppFixture::expect_note(const std::string& text) {
+  const size_t before = text.size() >= 80 ? 0 : (80 - text.size() + 1) / 2;
+  std::string row = std::string(before, ' ') + text;
+  row.resize(80, ' ');
+  at_this_point([row](platform::MemTerminal& t) { EXPECT_EQ(t.row_text(25), row) << t.dump(); });
+}
+
 std::pair<int, int> AppFixture::find(const platform::MemTerminal& t, const std::string& text) {
   for (int r = 1; r <= 25; ++r) {
     const size_t at = t.row_text(r).find(text);

@@ -62,6 +62,9 @@ class AppFixture : public ::testing::Test {
   // or anywhere on it.
   void expect_text(int row, int col, std::string text);
   void expect_on_screen(const std::string& text);
+  // At this point of the script: the bottom row holds `text`, centred, as the note
+  // that tells the user what was done (where a print went).
+  void expect_note(const std::string& text);
   // Where `text` stands on the screen (row, col; 0, 0 none).
   static std::pair<int, int> find(const platform::MemTerminal& t, const std::string& text);
   // Runs `check` when the script reaches this point.

@@ -2,8 +2,9 @@
 // socket in a temporary folder) with a raw queue whose device is a socket printer on
 // the loopback, served by a listener in the test that keeps each connection's bytes
 // as one job. build/tagset runs in tmux and prints the order form with
-// TRLPRN='|lp -d QUEUE': as PDF, and as the raw bytes. Skipped where tmux or CUPS is
-// missing or cupsd cannot start.
+// TRLPRN='|lp -d QUEUE': as PDF, and as the raw bytes; and to queues chosen in PRINTER
+// SETUP, printed through libcups. Skipped where tmux or CUPS is missing or cupsd cannot
+// start.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -244,6 +245,100 @@ TEST_F(EndToEndSpooler, APdfJobAndARawJobEachReachThePrinterOnceAndWhole) {
   jobs = listener_.jobs();
   ASSERT_EQ(jobs.size(), 2u);
   EXPECT_EQ(jobs[1], raw);
+}
+
+// The queues through PRINTER SETUP and libcups, no lp: a second queue, stopped with a
+// reason, is listed beside the first, the system's default; the order form sent raw to the good one arrives
+// whole; sent to the stopped one, the printer error window gives the queue's own words,
+// and Fail cancels the job there.
+TEST_F(EndToEndSpooler, BothQueuesAreListedTheGoodOneGetsTheJobWholeAndTheStoppedOneSaysWhy) {
+  const fs::path file = dir_ / "form.out";
+  print_order_form("TRLPRN=" + shell_quoted(file.string()));
+  const std::string raw = read_file(file);
+  ASSERT_NE(raw.find("Name          : "), std::string::npos);
+
+  const std::string bad = "tagset-bad-" + std::to_string(::getpid());
+  std::string out;
+  ASSERT_EQ(shell(cups("lpadmin -p " + bad + " -E -v socket://127.0.0.1:" + std::to_string(listener_.port())) +
+                      " 2>&1 && " + cups("cupsdisable -r 'Out of labels: load a new roll' " + bad) + " 2>&1 && " +
+                      cups("lpadmin -d " + queue_) + " 2>&1",
+                  &out),
+            0)
+      << out;
+  fs::create_directories(dir_ / "home");
+  const std::string run = "cd " + shell_quoted((dir_ / "work").string()) + " && " +
+                          cups("env -u TRLPRN -u TRLFORMAT -u XDG_CONFIG_HOME HOME=" +
+                               shell_quoted((dir_ / "home").string()) + " " + shell_quoted(program_.string()));
+  ASSERT_EQ(shell(tmux("-f /dev/null new-session -d -x 80 -y 25 -s e2e " + shell_quoted(run))), 0);
+  ASSERT_TRUE(wait_for("Select Choice")) << screen();
+  send("Enter");
+  ASSERT_TRUE(wait_for("TAGSET MAIN MENU")) << screen();
+
+  // PRINTER SETUP: a printer queue; the list has both (in name order, after the default).
+  auto choose_queue = [&](const char* moves) {
+    send("s Enter");
+    ASSERT_TRUE(wait_for("PRINTER SETUP  ")) << screen();
+    if (screen().find("< Printer queue >") == std::string::npos) send("Left");  // from File or device
+    ASSERT_TRUE(wait_for("< Printer queue >")) << screen();
+    send("Enter");
+    ASSERT_TRUE(wait_for("The system's default queue")) << screen();
+    const std::string s = screen();
+    EXPECT_NE(s.find(bad + std::string(33 - bad.size(), ' ') + "stopped  Out of labels: load a new roll"),
+              std::string::npos)
+        << s;
+    EXPECT_NE(s.find(queue_ + std::string(25 - queue_.size(), ' ') + "default idle     " + std::string(35, ' ')),
+              std::string::npos)
+        << s;
+    EXPECT_NE(s.find("The system's default queue (" + queue_ + ")"), std::string::npos) << s;
+    send(moves);
+    send("Enter");
+  };
+  auto print_form = [&] {
+    send("Up Right Enter");  // PROGRAM INFORMATION
+    ASSERT_TRUE(wait_for("RETURN TO MAIN MENU")) << screen();
+    send("Down Enter");  // PRINT REGISTRATION FORM
+    ASSERT_TRUE(wait_for("Printer Ready?")) << screen();
+    send("Enter");
+  };
+
+  choose_queue("Down Down");
+  ASSERT_TRUE(wait_for("Queue:         " + queue_)) << screen();
+  send("Space");  // raw
+  ASSERT_TRUE(wait_for("< raw >")) << screen();
+  send("C-j");  // saved
+  ASSERT_TRUE(wait_for("TAGSET MAIN MENU")) << screen();
+  print_form();
+  ASSERT_TRUE(listener_.wait_for_jobs(1, 30s)) << read_file(dir_ / "log/error_log") << screen();
+  std::this_thread::sleep_for(500ms);
+  ASSERT_EQ(listener_.jobs().size(), 1u);
+  EXPECT_EQ(listener_.jobs()[0], raw);
+
+  ASSERT_TRUE(wait_for("RETURN TO MAIN MENU")) << screen();
+  send("C-x");
+  ASSERT_TRUE(wait_for("TAGSET MAIN MENU")) << screen();
+  choose_queue("Up");  // the bar starts on the queue chosen
+  ASSERT_TRUE(wait_for("Queue:         " + bad)) << screen();
+  send("C-j");
+  ASSERT_TRUE(wait_for("TAGSET MAIN MENU")) << screen();
+  print_form();
+  ASSERT_TRUE(wait_for("Printer off-line", true, 20s)) << screen();
+  const std::string why = bad + ": stopped: Out of labels: load a new roll";
+  // The window breaks the queue's words at a blank within its 50 columns, above the answers.
+  const size_t cut = why.rfind(' ', 50);
+  const std::string shown = screen();
+  const size_t first = shown.find(why.substr(0, cut) + " ");
+  EXPECT_NE(first, std::string::npos) << shown;
+  EXPECT_NE(shown.find(why.substr(cut + 1) + " ", first), std::string::npos) << shown;
+  send("f");  // Fail: the job is given up, and cancelled in the queue
+  ASSERT_TRUE(wait_for("Printer off-line", false)) << screen();
+  shell(cups("lpstat -o " + bad) + " 2>&1", &out);
+  EXPECT_EQ(out, "") << "the job is still queued";
+  EXPECT_EQ(listener_.jobs().size(), 1u);
+  send("C-x");
+  ASSERT_TRUE(wait_for("TAGSET MAIN MENU")) << screen();
+  send("End Enter");
+  kill_server();
+  EXPECT_EQ(shell(cups("lpadmin -x " + bad) + " 2>&1"), 0);
 }
 
 }  // namespace

@@ -133,8 +133,9 @@ TEST_F(TwoStations, FindDuplicatesColumnUndeleteAndTheOtherStationsListFollowing
   type_to("b", "5 Pine Rd");
   send_to("b", "C-j");
   ASSERT_TRUE(wait_on("b", "ADDRESS ENTRY FORM", false)) << screen_of("b");
-  // Station a shows her with no key pressed.
-  ASSERT_TRUE(wait_on("a", "Evans, Eve", true, 5s)) << screen_of("a");
+  // Station a shows her with no key pressed. (Two blanks before the name: the row of
+  // the list, not b's note that she is in no category.)
+  ASSERT_TRUE(wait_on("a", "  Evans, Eve", true, 5s)) << screen_of("a");
 
   // a deletes her (the last row, Ctrl-PgDn on a one-page list) and puts her back; b follows.
   send_to("a", "C-PgDn Delete");
@@ -142,10 +143,10 @@ TEST_F(TwoStations, FindDuplicatesColumnUndeleteAndTheOtherStationsListFollowing
   EXPECT_NE(screen_of("a").find("Evans, Eve"), std::string::npos) << "the form shows the last person";
   send_to("a", "Enter");
   ASSERT_TRUE(wait_on("a", "EVANS, EVE DELETED - (CTRL-Z) PUTS IT BACK")) << screen_of("a");
-  ASSERT_TRUE(wait_on("b", "Evans, Eve", false, 5s)) << screen_of("b");
+  ASSERT_TRUE(wait_on("b", "  Evans, Eve", false, 5s)) << screen_of("b");
   send_to("a", "C-z");
   ASSERT_TRUE(wait_on("a", "EVANS, EVE PUT BACK")) << screen_of("a");
-  ASSERT_TRUE(wait_on("b", "Evans, Eve", true, 5s)) << screen_of("b");
+  ASSERT_TRUE(wait_on("b", "  Evans, Eve", true, 5s)) << screen_of("b");
   EXPECT_EQ(quit("a"), 0);
   EXPECT_EQ(quit("b"), 0);
   std::string people;
@@ -187,14 +188,16 @@ TEST_F(TwoStations, ACategoryDeletedWithItsNumberTakenAndPutBack) {
   EXPECT_NE(people.find("\"Clark, Cy\",3 Oak St,,Springfield,IL,62701,,1,"), std::string::npos) << people;
 }
 
-// PRINT LABELS with F2: one label for the two Ann Adamses' address.
+// PRINT LABELS with F6 and F5, for categories 1 and 2: one label for the two Ann
+// Adamses' address, in ZIP code order, and the summary after the labels.
 TEST_F(TwoStations, AHouseholdMailingPrintsOneLabelAnAddress) {
   start("a");
   send_to("a", "Tab Tab Tab Tab Enter");  // PRINT LABELS
   ASSERT_TRUE(wait_on("a", "SELECT CATEGORY FOR LABELS")) << screen_of("a");
-  send_to("a", "F2");
-  ASSERT_TRUE(wait_on("a", "(F2) One per Address: YES")) << screen_of("a");
-  type_to("a", "1");
+  send_to("a", "F6 F5");
+  ASSERT_TRUE(wait_on("a", "(F6) One per Address: YES")) << screen_of("a");
+  ASSERT_TRUE(wait_on("a", "(F5) Order: ZIP CODE")) << screen_of("a");
+  type_to("a", "1,2");
   send_to("a", "Enter");
   ASSERT_TRUE(wait_on("a", "SELECT CATEGORY FOR LABELS", false)) << screen_of("a");
   send_to("a", "End Enter");  // QUIT PROGRAM
@@ -209,6 +212,11 @@ TEST_F(TwoStations, AHouseholdMailingPrintsOneLabelAnAddress) {
   EXPECT_EQ(count("Ann Adams"), 1u) << printed;
   EXPECT_EQ(count("ANN ADAMS"), 0u) << printed;
   EXPECT_EQ(count("Cy Clark"), 1u) << printed;
+  // 62701 (Ann, then Cy by name), then 62702; then the summary of the three.
+  EXPECT_LT(printed.find("Ann Adams"), printed.find("Cy Clark")) << printed;
+  EXPECT_LT(printed.find("Cy Clark"), printed.find("Bob Baker")) << printed;
+  EXPECT_LT(printed.find("Bob Baker"), printed.find("ZIP Code Summary")) << printed;
+  EXPECT_NE(printed.find("Total labels" + std::string(9, ' ') + "3"), std::string::npos) << printed;
 }
 
 }  // namespace

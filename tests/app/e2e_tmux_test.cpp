@@ -120,7 +120,7 @@ TEST_F(EndToEnd, FromTheStartScreenThroughHelpToAPrintedFormAndOut) {
   ASSERT_TRUE(wait_for("Welcome to TAGSET", false)) << screen();
   send("Enter");  // START PROGRAM
   ASSERT_TRUE(wait_for("TAGSET MAIN MENU")) << screen();
-  send("End BTab Enter");  // PROGRAM INFORMATION
+  send("End BTab BTab Enter");  // PROGRAM INFORMATION
   ASSERT_TRUE(wait_for("RETURN TO MAIN MENU")) << screen();
   send("Down Enter");  // PRINT REGISTRATION FORM
   ASSERT_TRUE(wait_for("Printer Ready?")) << screen();

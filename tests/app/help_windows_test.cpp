@@ -43,9 +43,18 @@ class HelpWindows : public PrintFixture {
 
 TEST_F(HelpWindows, ProgramInformation) {
   start_program();
-  keys_({keys::kEnd, keys::kShiftTab, keys::kEnter});
+  keys_({keys::kEnd, keys::kShiftTab, keys::kShiftTab, keys::kEnter});
   f1_shows(" RETURN TO MAIN MENU ", "What TAGSET does, who makes it, and how to register it.");
   key(keys::kEnter);  // RETURN TO MAIN MENU: the menu still takes its keys
+  end();
+}
+
+TEST_F(HelpWindows, PrinterSetup) {
+  start_program();
+  type("S");
+  key(keys::kEnter);
+  f1_shows("PRINTER SETUP", "Where labels and lists print, and on what. Enter goes on to the next");
+  key(keys::kCtrlEsc);  // left unsaved
   end();
 }
 

@@ -20,7 +20,7 @@ class InfoFlow : public AppFixture {
  protected:
   void open_information() {
     start_program();
-    keys_({keys::kEnd, keys::kShiftTab, keys::kEnter});  // PROGRAM INFORMATION, the item before QUIT
+    keys_({keys::kEnd, keys::kShiftTab, keys::kShiftTab, keys::kEnter});  // PROGRAM INFORMATION, two items before QUIT
   }
   void expect_information() {
     expect_text(5, 26, "Version 1.0   November 5, 1990");
@@ -35,11 +35,11 @@ TEST_F(InfoFlow, TheInformationScreenGoesBackToTheMainMenuUnderItByItemOneEscOrC
   at_this_point([](platform::MemTerminal& t) { EXPECT_EQ(t.attr(22, 30), 0x70) << "the bar on item 1"; });
   key(keys::kEnter);
   expect_main_menu();
-  keys_({keys::kEnd, keys::kShiftTab, keys::kEnter});
+  keys_({keys::kEnd, keys::kShiftTab, keys::kShiftTab, keys::kEnter});
   expect_information();
   key(keys::kEsc);
   expect_main_menu();
-  keys_({keys::kEnd, keys::kShiftTab, keys::kEnter});
+  keys_({keys::kEnd, keys::kShiftTab, keys::kShiftTab, keys::kEnter});
   expect_information();
   key(keys::kCtrlEsc);  // leaves the information screen, not the menu under it
   expect_main_menu();

@@ -78,7 +78,7 @@ TEST_F(MenuFlow, CtrlEnterOnAMenuChoosesTheItemUnderTheBar) {
       {"start screen, QUIT", {keys::kEnd}, "", 0},
       {"main menu, PRINT LABELS", {keys::kEnter, keys::kDown, keys::kDown}, "SELECT CATEGORY FOR LABELS", 2},
       {"program information, PRINT REGISTRATION FORM",
-       {keys::kEnter, keys::kEnd, keys::kShiftTab, keys::kEnter, keys::kDown},
+       {keys::kEnter, keys::kEnd, keys::kShiftTab, keys::kShiftTab, keys::kEnter, keys::kDown},
        "Printer Ready?",
        3},
   };

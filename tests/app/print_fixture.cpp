@@ -79,13 +79,6 @@ void PrintFixture::mark_return(const std::string& name, int nth) {
   ASSERT_EQ(error_code(), kErrNone) << name;
 }
 
-void PrintFixture::expect_note(const std::string& text) {
-  const size_t before = text.size() >= 80 ? 0 : (80 - text.size() + 1) / 2;
-  std::string row = std::string(before, ' ') + text;
-  row.resize(80, ' ');
-  at_this_point([row](platform::MemTerminal& t) { EXPECT_EQ(t.row_text(25), row) << t.dump(); });
-}
-
 std::string PrintFixture::visible(const std::string& bytes) {
   std::string out;
   for (char c : bytes) {

@@ -45,10 +45,6 @@ class PrintFixture : public AppFixture {
   // current record, in the buffer, as the return-address list marks it.
   static void mark_return(const std::string& name, int nth = 1);
 
-  // At this point of the script: the bottom row holds `text`, centred, as the note
-  // that tells where a print went.
-  void expect_note(const std::string& text);
-
   // Printer bytes as readable text ("\r" -> "<CR>" ...), for failure messages.
   static std::string visible(const std::string& bytes);
 };

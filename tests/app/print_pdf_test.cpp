@@ -4,6 +4,7 @@
 // window; settings that cannot be followed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "app/mailing_choice.h"
 #include "app/print_output.h"
 #include "core/calls.h"
 #include "core/errors.h"
@@ -203,11 +205,11 @@ TEST_F(PrintPdfOnStock, StartAtLabelProposesTheCellAfterTheLastLabelAndEscPrints
   });
   // First job: the window proposes 1; "2", "9" makes 29, Backspace takes the 9 back: cell 2.
   later();
-  expect_text(6, 20, "Start at label   1 of 30");
+  expect_text(6, 14, "Start at label   1 of 30");
   type("29");
-  expect_text(6, 20, "Start at label  29 of 30");
+  expect_text(6, 14, "Start at label  29 of 30");
   key(keys::kBackspace);
-  expect_text(6, 20, "Start at label   2 of 30");
+  expect_text(6, 14, "Start at label   2 of 30");
   // The map marks cell 2 (row 1, column 2 of the sheet) and shows cell 1 as used.
   at_this_point([](platform::MemTerminal& t) {
     const auto [row, col] = find(t, "   2   3");
@@ -223,7 +225,7 @@ TEST_F(PrintPdfOnStock, StartAtLabelProposesTheCellAfterTheLastLabelAndEscPrints
   // The next job is proposed cell 4; Esc there prints nothing and keeps the file as it was.
   const auto before = file_bytes("out.pdf");
   later();
-  expect_text(6, 20, "Start at label   4 of 30");
+  expect_text(6, 14, "Start at label   4 of 30");
   key(keys::kEsc);
   ASSERT_EQ(run_pdf("Avery 5160", [] {
               print_mailing_labels();
@@ -244,20 +246,61 @@ TEST_F(PrintPdf, OnASheetOfMoreThan999LabelsAnyCellCanBeChosenInAWindowThatFitsT
   seed_forty();
   later();
   type("1599");
-  expect_text(12, 20, "Start at label 1599 of 1600");
+  expect_text(12, 14, "Start at label 1599 of 1600");
   at_this_point([](platform::MemTerminal& t) {
     const auto [row, col] = find(t, "START AT LABEL");
     ASSERT_NE(row, 0) << t.dump();
-    EXPECT_EQ(t.row_text(row - 1).substr(16, 47), "\xC9" + std::string(45, '\xCD') + "\xBB") << t.dump();
+    EXPECT_EQ(t.row_text(row - 1).substr(10, 59), "\xC9" + std::string(57, '\xCD') + "\xBB") << t.dump();
   });
   key(keys::kEnter);
   ASSERT_EQ(run_pdf(path("big.xml"), print_mailing_labels), 0);
   EXPECT_EQ(pdf().size(), 2u);  // cells 1599 and 1600, then 1 to 38 of the next sheet
   later();
-  expect_text(12, 20, "Start at label   39 of 1600");
+  expect_text(12, 14, "Start at label   39 of 1600");
   key(keys::kEsc);
   ASSERT_EQ(run_pdf(path("big.xml"), print_mailing_labels), 0);
   EXPECT_EQ(term.script_left(), 0u);
+}
+
+// Into a PDF file, which each job replaces, the summary of a ZIP-order mailing goes to a
+// file beside the labels, so that the labels are not lost under it; the note names both.
+TEST_F(PrintPdf, AZipOrderMailingKeepsItsLabelsAndPutsTheSummaryInAFileBeside) {
+  seed([] {
+    add_category(1, "Members");
+    add_person({.name = "Able, Zed", .address = "9 Pine", .city = "Chicago", .state = "IL", .zip = "60601", .cats = {1}});
+    add_person({.name = "Brown, Ann", .address = "4 Elm", .city = "Ames", .state = "IA", .zip = "50010", .cats = {1}});
+    add_person({.name = "Cole, Bo", .address = "5 Oak", .city = "Ames", .state = "IA", .zip = "50011", .cats = {1}});
+  });
+  later();
+  expect_note("3 LABELS PRINTED TO out.pdf, ZIP SUMMARY PRINTED TO out-zip-summary.pdf");
+  key(keys::kEnter);
+  ASSERT_EQ(run_pdf("", [] {
+              mailing_choice() = MailingChoice{.categories = {1}, .order = MailingOrder::kZip};
+              invoke_procedure(G.proc.PRNT_LABELS);
+              screen::read_key();  // the menu's wait, where the note shows
+            }),
+            0);
+  EXPECT_EQ(term.script_left(), 0u);
+  const std::vector<PdfTextPage> labels = pdf();  // the continuous stock: a label a page
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_EQ(labels[0].text(), "Ann Brown 4 Elm Ames, IA 50010");
+  EXPECT_EQ(labels[1].text(), "Bo Cole 5 Oak Ames, IA 50011");
+  EXPECT_EQ(labels[2].text(), "Zed Able 9 Pine Chicago, IL 60601");
+  const std::vector<PdfTextPage> summary = tagset::testing::pdf_words(path("out-zip-summary.pdf"));
+  ASSERT_EQ(summary.size(), 1u);
+  EXPECT_NEAR(summary[0].width, 612, 0.01);  // on the paper
+  // Its lines as they read, words joined left to right.
+  std::map<int, std::vector<const PdfWord*>> rows;
+  for (const PdfWord& w : summary[0].words) rows[static_cast<int>(w.y_mid() / 4)].push_back(&w);
+  std::vector<std::string> lines;
+  for (auto& [y, words] : rows) {
+    std::sort(words.begin(), words.end(), [](const PdfWord* a, const PdfWord* b) { return a->x_min < b->x_min; });
+    std::string line;
+    for (const PdfWord* w : words) line += (line.empty() ? "" : " ") + w->text;
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"ZIP Code Summary Date: 12/22/26", "Prefix Labels ZIP codes and their labels",
+                                             "500 2 50010 1 50011 1", "606 1 60601 1", "Total labels 3", "PAGE 1"}));
 }
 
 TEST_F(PrintPdf, TheCategoryListAndTheOrderFormAreDocumentsAtTenCpiAndSixLpi) {
@@ -457,12 +500,12 @@ TEST_F(PrintPdfOnStock, StartAtLabelRefusesANumberPastTheSheetAndPrintsTheTestSh
   });
   later();
   type("31");
-  expect_text(6, 20, "Start at label   3 of 30");
+  expect_text(6, 14, "Start at label   3 of 30");
   at_this_point([](platform::MemTerminal& t) {
     EXPECT_EQ(find(t, "NO LABEL 31: THE SHEET HAS 30").first, 19) << t.dump();
     EXPECT_GE(t.bells(), 1);
   });
-  expect_text(20, 19, "(ENTER) Print  (T) Test Sheet  (ESC) Cancel");
+  expect_text(20, 13, "(ENTER) Print  (T) Test Sheet  (F2) Setup  (ESC) Cancel");
   key('T');
   expect_note("THE TEST SHEET PRINTED TO PRINTER.OUT");
   at_this_point([](platform::MemTerminal& t) {

@@ -5,6 +5,8 @@
 // out. The walk goes through every screen; the test names any it did not reach.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "app/print_output.h"
+#include "app/setup_lists.h"
 #include "core/errors.h"
 #include "core/program.h"
 #include "platform/printer_std.h"
@@ -52,6 +55,11 @@ const std::map<std::string, std::string> kScreens = {
     {"Program Halt window", "Program Halt"},
     {"printer error dialog", "Printer off-line"},
     {"PRINTING window", "Press CTRL-ESC to Stop"},
+    {"PRINTER SETUP", "Label stock:"},
+    {"setup's queue list", "The system's default queue (walk-office)"},
+    {"setup's stock list", "stocks  (type to find one"},
+    {"setup's note of a variable", "TRLFONT=\"mono\" is set"},
+    {"settings saved note", "Printer settings saved in"},
 };
 
 // A terminal of 80 x 24 in front of the scripted one, checking every display shown.
@@ -147,7 +155,7 @@ class ShortTerminalWalk : public PrintFixture {
   }
   void walk() { walk(printer); }
   // From the start screen to the main menu's item `n` (0 CATEGORY FILE, ... 5 PROGRAM
-  // INFORMATION), chosen.
+  // INFORMATION, 6 PRINTER SETUP), chosen.
   void menu(int n) {
     key(keys::kEnter);
     for (int i = 0; i < n; ++i) key(keys::kTab);
@@ -244,6 +252,30 @@ TEST_F(ShortTerminalWalk, EveryScreenKeepsWhatTheUserNeeds) {
   key(keys::kEsc);
   walk();
 
+  // PRINTER SETUP with its help: a queue from the list, the stock list filtered, a
+  // variable of the environment told at the foot, saved (the note on the bottom row).
+  setenv("XDG_CONFIG_HOME", folder().c_str(), 1);
+  setenv("TRLFONT", "mono", 1);
+  use_queue_source([](std::string*) {
+    return std::vector<print::PrintQueue>{{"walk-labels", false, "stopped", "Out of labels", "Dymo"},
+                                          {"walk-office", true, "idle", "", "Laser"}};
+  });
+  menu(6);
+  help();
+  key(keys::kLeft);  // from File or device to Printer queue
+  key(keys::kEnter);
+  help();
+  keys_({keys::kDown, keys::kEnter});  // the queue walk-labels; on to the format
+  key(keys::kEnter);
+  type("5160");
+  help();
+  keys_({keys::kEnter, keys::kEnter});  // the stock, the offset
+  key(keys::kEnter);                     // the font: saved, back on the main menu
+  walk();
+  use_queue_source(print::system_queues);
+  unsetenv("TRLFONT");
+  unsetenv("XDG_CONFIG_HOME");
+
   // A printer that fails: the dialog, then Ignore.
   printer.fail_next(1);
   keys_({keys::kDown, keys::kEnter, keys::kEnter});
@@ -284,6 +316,8 @@ TEST_F(ShortTerminalWalk, EveryScreenKeepsWhatTheUserNeeds) {
     key(keys::kEnter);
     later();
     help();
+    key(keys::kF2);       // PRINTER SETUP from START AT LABEL, left unsaved: START AT LABEL again
+    key(keys::kCtrlEsc);
     key(keys::kEnter);
     walk(pdf);
     use_pdf_output(nullptr);

@@ -38,7 +38,12 @@ TEST_F(DamageTest, ARecordCutShortIs36) {
   std::filesystem::resize_file("NAMES.DAT", 461 + 20 * 143 + 3);
   Station& s = station();
   ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
-  EXPECT_NE(s.fatal([&] { GET(s.names.file, s.n(21)); }).find("ERROR CODE:36 "), std::string::npos);
+  // The report, then what to do about it.
+  const std::string halt = s.fatal([&] { GET(s.names.file, s.n(21)); });
+  EXPECT_NE(halt.find("/NAMES.DAT\r\nERROR CODE:36 INVALID DATA FILE\r\nDOS ERROR :0 \r\n"
+                      "END THE PROGRAM AT EVERY STATION, THEN RUN tagdata rebuild\r\n"),
+            std::string::npos)
+      << halt;
   // An ADD would leave a gap of empty records that read as live ones: it stops instead.
   s.set(s.names.name, "AFTER THE CUT");
   EXPECT_NE(s.fatal([&] { ADD(s.names.file); }).find("ERROR CODE:36 "), std::string::npos);
@@ -104,7 +109,9 @@ TEST_F(DamageTest, DamagedNodesAre38) {
                         Case{1 * 512 + 13, {0x40, 0, 0, 0}}}) {  // a leaf entry naming no record
     patch("NAMES.K01", 0, good);
     patch("NAMES.K01", c.at, c.bytes);
-    EXPECT_NE(walk().find("ERROR CODE:38 "), std::string::npos) << c.at;
+    const std::string halt = walk();
+    EXPECT_NE(halt.find("ERROR CODE:38 INVALID KEY FILE\r\n"), std::string::npos) << c.at;
+    EXPECT_NE(halt.find("\r\nEND THE PROGRAM AT EVERY STATION, THEN RUN tagdata rebuild\r\n"), std::string::npos) << halt;
   }
 }
 
@@ -129,6 +136,9 @@ TEST_F(DamageTest, WrongKeyHeaderFieldsDoNotSpreadIntoTheTree) {
     std::vector<uint8_t> v(c.at == 33 ? 2 : 4);
     for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(c.value >> (8 * i));
     patch("NAMES.K01", c.at, v);
+    // (Without the journal, which knows the header as it was and would have the key
+    // file rebuilt, the open takes the header as it finds it.)
+    std::filesystem::remove("NAMES.JNL");
     Station& s = station();
     std::map<uint32_t, std::string> live;
     for (int i = 0; i < 40; ++i) live[i + 1] = "NAME" + std::to_string(100 + i);

@@ -85,9 +85,10 @@ TEST(DiskFull, AFirstStartOnAFullDiskLeavesNothingThatBlocksTheNext) {
 }
 
 // A change cut short after its journal record, and no room left for what it adds:
-// the next station's recovery leaves that change out whole, keeps every change saved
-// before it (these still in the journal), and opens the file.
-TEST(DiskFull, ARecoveryWithoutRoomLeavesTheLastChangeOutWhole) {
+// the next station's recovery says DISK FULL and stops, leaving the journal and the
+// files as they were (nothing is marked finished); once there is room, the next
+// station finishes it and the change is there with every one saved before it.
+TEST(DiskFull, ARecoveryWithoutRoomKeepsTheChangeUntilThereIsRoom) {
   MemFileSystem fs;
   {
     Station s(false, &fs);
@@ -104,19 +105,34 @@ TEST(DiskFull, ARecoveryWithoutRoomLeavesTheLastChangeOutWhole) {
   }
   fs.kill();
   fs.capacity = used(fs);
+  const std::string journal = fs.contents("NAMES.JNL"), names = fs.contents("NAMES.DAT"),
+                    keys = fs.contents("NAMES.K01");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Station s(false, &fs);
+    s.abandoned = true;
+    const std::string halt = s.fatal([&] { SHARE(s.names.file); });
+    EXPECT_NE(halt.find("/mem/NAMES.DAT"), std::string::npos) << halt;
+    EXPECT_NE(halt.find("ERROR CODE:999 DISK FULL - FREE SOME DISK SPACE"), std::string::npos) << halt;
+    fs.kill();
+    EXPECT_TRUE(fs.contents("NAMES.JNL") == journal) << "the journal was changed";
+    EXPECT_TRUE(fs.contents("NAMES.DAT") == names) << "NAMES.DAT was changed";
+    EXPECT_TRUE(fs.contents("NAMES.K01") == keys) << "NAMES.K01 was changed";
+  }
+  fs.capacity = 0;
   std::vector<std::string> shown;
   {
     Station s(false, &fs);
     s.rt().ui.file_notice = [&](std::string_view t) { shown.emplace_back(t); };
     ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0) << s.halt;
-    std::vector<std::string> names;
+    std::vector<std::string> names_now;
     ASSERT_EQ(s.run([&] { SET(s.names.name_key); }), 0);
-    while (s.run([&] { NEXT(s.names.file); }) == 0) names.push_back(s.text(s.names.name));
-    EXPECT_EQ(names, (std::vector<std::string>{"SAVED 0", "SAVED 1", "SAVED 2", "SAVED 3", "SAVED 4"}));
+    while (s.run([&] { NEXT(s.names.file); }) == 0) names_now.push_back(s.text(s.names.name));
+    EXPECT_EQ(names_now,
+              (std::vector<std::string>{"CUT SHORT", "SAVED 0", "SAVED 1", "SAVED 2", "SAVED 3", "SAVED 4"}));
   }
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.front(), "RECOVERING NAMES.DAT AFTER A CRASH");
-  EXPECT_EQ(live(fs), 5u);
+  EXPECT_EQ(live(fs), 6u);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// Starts that used to clash or halt: two first starts at once in an empty folder, and
-// a station halted by a fatal error keeping the header lock while its window waits.
+// Starts that used to clash or halt: two first starts at once in an empty folder (and
+// a data file that appears between a station's two opens), and a station halted by a
+// fatal error keeping the header lock while its window waits.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include "fixture.h"
+#include "platform/file_system_wrapper.h"
+#include "platform/mem_files.h"
 #include "tree_check.h"
 
 namespace tagset::files::testing {
@@ -62,6 +65,33 @@ TEST_F(FilesTest, TwoFirstStartsAtOnceInAnEmptyFolderBothOpenEveryFile) {
     EXPECT_EQ(check_tree("NAMES.K01").size(), 2u) << "round " << round;
     if (HasFailure()) return;
   }
+}
+
+// The file appears between the station's two opens (another station's CREATE renames
+// it into place just then): it is opened read/write, never read-only.
+TEST(FirstStart, ADataFileMadeBetweenTheTwoOpensIsOpenedForWriting) {
+  class MadeMeanwhile final : public platform::FileSystemWrapper {
+   public:
+    using FileSystemWrapper::FileSystemWrapper;
+    platform::DosError open(const std::string& p, platform::Access a, platform::Share s, platform::Handle* h) override {
+      if (!made_ && a == platform::Access::kReadWrite && p.ends_with("NAMES.DAT")) {
+        made_ = true;
+        *h = -1;
+        return platform::dos::kFileNotFound;  // not there yet
+      }
+      return FileSystemWrapper::open(p, a, s, h);
+    }
+
+   private:
+    bool made_ = false;
+  };
+  platform::MemFileSystem fs;
+  seed_names(&fs, 2);
+  MadeMeanwhile meanwhile(fs);
+  Station s(false, &meanwhile);
+  ASSERT_TRUE(open_as_the_program_does(s, s.names.file)) << s.halt;
+  s.add_name("SAVED");
+  EXPECT_EQ(s.names_in_order(), (std::vector<std::string>{"NAME 10", "NAME 11", "SAVED"}));
 }
 
 TEST_F(FilesTest, AStationHaltedByAFatalErrorLeavesTheHeaderLockFreeWhileItsWindowWaits) {

@@ -36,7 +36,7 @@ struct Station {
   schema::ReturnsFile ret{};
   schema::CategoryFile cat{};
   Operand arg = 0;   // a long variable for numeric arguments
-  std::string halt;  // the last fatal error's text
+  std::string halt;  // what the fatal errors showed (since fatal() began): the report, then any advice
 
   // `files`: the file system (the POSIX one in the current folder when none is given).
   explicit Station(bool real_clock = false, platform::FileSystem* files = nullptr) {
@@ -50,7 +50,7 @@ struct Station {
     p.files = files ? files : &posix;
     runtime = std::make_unique<Runtime>(p);
     runtime->global_area = &global;
-    runtime->ui.halt_message = [this](std::string_view t) { halt = std::string(t); };
+    runtime->ui.halt_message = [this](std::string_view t) { halt += std::string(t); };
   }
 
   ~Station() {
@@ -123,12 +123,30 @@ struct Station {
     set(names.cat[0], cat1);
     ASSERT_EQ(run([&] { ADD(names.file); }), kErrNone) << name;
   }
+  // The names of NAMES in name order, walked through its key (the file open).
+  std::vector<std::string> names_in_order() {
+    std::vector<std::string> out;
+    EXPECT_EQ(run([&] { SET(names.name_key); }), kErrNone);
+    while (run([&] { NEXT(names.file); }) == kErrNone) out.push_back(text(names.name));
+    return out;
+  }
   void add_category(int16_t no, const std::string& name, uint16_t expect = 0) {
     set(cat.cat_no, no);
     set(cat.category, name);
     ASSERT_EQ(run([&] { ADD(cat.file); }), expect) << name;
   }
 };
+
+// A folder as a user leaves it: NAMES made, `count` names in it ("NAME <first + i>"),
+// the file closed (its journal emptied).
+inline void seed_names(platform::FileSystem* files, int count, int first = 10) {
+  Station s(false, files);
+  ASSERT_EQ(s.run([&] { CREATE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
+  for (int i = 0; i < count; ++i) s.add_name("NAME " + std::to_string(first + i));
+  ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+}
 
 class FilesTest : public ::testing::Test {
  protected:

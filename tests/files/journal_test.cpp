@@ -4,6 +4,7 @@
 #include "files/journal_format.h"
 #include "platform/mem_files.h"
 
+#include "dies_after_commit.h"
 #include "fixture.h"
 #include "tree_check.h"
 
@@ -32,6 +33,7 @@ TEST(Journal, AJournalLeftBesideADataFileMadeAnewIsSetAside) {
   }
   fs.kill();
   ASSERT_GT(fs.contents("NAMES.JNL").size(), 64u);
+  const std::string old_journal = fs.contents("NAMES.JNL");
   ASSERT_EQ(fs.remove("NAMES.DAT"), 0);
   ASSERT_EQ(fs.remove("NAMES.K01"), 0);
   Station s(false, &fs);
@@ -43,7 +45,11 @@ TEST(Journal, AJournalLeftBesideADataFileMadeAnewIsSetAside) {
   ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
   ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
   ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown.front(), "SETTING ASIDE NAMES.JNL: IT HOLDS CHANGES OF ANOTHER NAMES.DAT");
+  EXPECT_EQ(shown.front(), "NAMES.JNL SET ASIDE AS NAMES.JNL.1: CHANGES OF ANOTHER NAMES.DAT");
+  // Kept whole (up to where its records end), never replayed.
+  const std::string aside = fs.contents("NAMES.JNL.1");
+  ASSERT_GT(aside.size(), 64u);
+  EXPECT_TRUE(old_journal.compare(0, aside.size(), aside) == 0);
   EXPECT_EQ(fs.contents("NAMES.DAT").size(), 461u);
   EXPECT_EQ(s.run([&] { SET(s.names.name_key); }), kErrNone);
   EXPECT_EQ(s.run([&] { NEXT(s.names.file); }), kErrRecordNotAvailable);  // no record
@@ -103,6 +109,73 @@ TEST(Journal, AJournalThatReachesItsByteLimitIsCheckpointed) {
   }
   EXPECT_GE(checkpoints, 3);
   EXPECT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+}
+
+// Each file of `from` put into a new file system: a copy of the folder (cp -a), whose
+// files are other files with the same bytes.
+void copy_folder(const MemFileSystem& from, MemFileSystem& to) {
+  for (const std::string& path : from.paths()) to.put(path, from.contents(path));
+}
+
+// The folder was copied; in the copy a person was added by a station that then died,
+// and the copy's NAMES.JNL was copied back over the first folder's. The first folder
+// must not take the person: the journal is another NAMES.DAT's (its identity says so,
+// though the change stamps match) and is copied aside with a message. In the copy
+// itself the change is finished.
+TEST(Journal, AJournalFromACopyOfTheFolderIsSetAsideNeverReplayed) {
+  MemFileSystem base;
+  seed_names(&base, 20);
+  MemFileSystem first, copy;
+  copy_folder(base, first);
+  copy_folder(base, copy);
+  ASSERT_TRUE(add_and_die(copy, "ONLY IN THE COPY"));
+  copy.kill();
+  const std::string journal = copy.contents("NAMES.JNL");
+  first.put("NAMES.JNL", journal);
+  const std::string names = first.contents("NAMES.DAT");
+  std::vector<std::string> shown;
+  {
+    Station s(false, &first);
+    s.rt().ui.file_notice = [&](std::string_view t) { shown.emplace_back(t); };
+    ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone) << s.halt;
+    EXPECT_EQ(s.names_in_order().size(), 20u);
+    ASSERT_EQ(s.run([&] { CLOSE(s.names.file); }), kErrNone);
+  }
+  EXPECT_EQ(shown, std::vector<std::string>{"NAMES.JNL SET ASIDE AS NAMES.JNL.1: CHANGES OF ANOTHER NAMES.DAT"});
+  EXPECT_TRUE(first.contents("NAMES.DAT").compare(0, names.size(), names) == 0);
+  EXPECT_TRUE(journal.compare(0, first.contents("NAMES.JNL.1").size(), first.contents("NAMES.JNL.1")) == 0);
+  // The copy's own journal is its own.
+  Station s(false, &copy);
+  ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
+  const std::vector<std::string> there = s.names_in_order();
+  EXPECT_EQ(there.size(), 21u);
+  EXPECT_EQ(there.front(), "NAME 10");
+  EXPECT_EQ(std::count(there.begin(), there.end(), "ONLY IN THE COPY"), 1);
+}
+
+// The records of one generation that run on past what a journal ever holds (here a
+// limit made small) are refused: the open stops and says so, and nothing is changed.
+TEST(Journal, AJournalFarPastItsLimitIsRefusedWithAMessage) {
+  MemFileSystem fs;
+  seed_names(&fs, 20);
+  {
+    Station s(false, &fs);
+    s.abandoned = true;
+    ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), kErrNone);
+    for (int i = 0; i < 20; ++i) s.add_name("LATER " + std::to_string(i));
+  }
+  fs.kill();
+  const std::string journal = fs.contents("NAMES.JNL"), names = fs.contents("NAMES.DAT");
+  Station s(false, &fs);
+  s.abandoned = true;
+  s.rt().layer<FileTable>().journal_read_limit = 4096;
+  const std::string halt = s.fatal([&] { SHARE(s.names.file); });
+  EXPECT_NE(halt.find("/mem/NAMES.JNL\r\nERROR CODE:999 THE JOURNAL HOLDS FAR MORE CHANGES THAN A CHECKPOINT LEAVES IN IT"),
+            std::string::npos)
+      << halt;
+  fs.kill();
+  EXPECT_TRUE(fs.contents("NAMES.JNL") == journal);
+  EXPECT_TRUE(fs.contents("NAMES.DAT") == names);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class TreeStress : public FilesTest {
     k_.length = kLen;
     k_.path = "T.K01";
     RuntimeScope s(st_->rt());
-    create_key_file(k_.path, k_, "T");
+    create_key_file(k_.path, "T.DAT", k_, "T");
     ASSERT_EQ(fs().open(k_.path, platform::Access::kReadWrite, platform::Share::kDenyNone, &k_.handle), 0);
     refresh_key(k_);
   }

@@ -13,11 +13,14 @@
 #include "tools/tagdata/check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <thread>
 
+#include "core/errors.h"
 #include "format/blanks.h"
 #include "platform/bytes.h"
 #include "platform/platform.h"
@@ -53,6 +56,36 @@ std::string refused_name(platform::DosError extended) {
                                                  : "is not a plain file: not read";
 }
 
+// What stands in the way of reading a name that is no plain file ("" for a file).
+std::string not_a_file(platform::FileSystem& fs, const std::string& path) {
+  switch (fs.kind(path)) {
+    case platform::FileKind::kMissing: return "is not there";
+    case platform::FileKind::kFolder: return "is a folder, not a file";
+    case platform::FileKind::kLink: return "is a link, which is never followed";
+    case platform::FileKind::kOther: return "is not a plain file";
+    case platform::FileKind::kRegular: break;
+  }
+  return "";
+}
+
+// The length of the file as it is (before the journal is laid over it); false when
+// it does not open.
+bool file_length(platform::FileSystem& fs, const std::string& path, uint64_t* size) {
+  platform::Handle h = -1;
+  if (fs.open(path, platform::Access::kRead, platform::Share::kDenyNone, &h) != 0) return false;
+  const bool ok = fs.size(h, size) == 0;
+  fs.close(h);
+  return ok;
+}
+
+// Whether this user may open the file for writing (nothing is written).
+bool opens_for_writing(platform::FileSystem& fs, const std::string& path) {
+  platform::Handle h = -1;
+  if (fs.open(path, platform::Access::kReadWrite, platform::Share::kDenyNone, &h) != 0) return false;
+  fs.close(h);
+  return true;
+}
+
 // A stop asked for by a signal: the check ends at once (check_command says so).
 bool should_stop() { return platform::break_flag().load() || platform::termination_request().load() != 0; }
 
@@ -85,6 +118,40 @@ bool read_file(platform::FileSystem& fs, const std::string& path, std::vector<ui
   return ok;
 }
 
+// The journal through `fs`, read a record at a time by the checker (never whole: a
+// journal may be made very long, or sparse).
+class JournalFile {
+ public:
+  JournalFile(platform::FileSystem& fs, const std::string& path) : fs_(fs) {
+    if (fs_.open(path, platform::Access::kRead, platform::Share::kDenyNone, &h_) != 0 || fs_.size(h_, &size_) != 0) {
+      if (h_ >= 0) fs_.close(h_);
+      h_ = -1;
+    }
+  }
+  ~JournalFile() {
+    if (h_ >= 0) fs_.close(h_);
+  }
+  JournalFile(const JournalFile&) = delete;
+  JournalFile& operator=(const JournalFile&) = delete;
+  bool open() const { return h_ >= 0; }
+  JournalView view() {
+    return read_journal_view(size_, [this](uint64_t at, uint8_t* buf, size_t n) {
+      size_t got = 0;
+      return fs_.read_at(h_, at, buf, n, &got) == 0 ? got : 0;
+    });
+  }
+
+ private:
+  platform::FileSystem& fs_;
+  platform::Handle h_ = -1;
+  uint64_t size_ = 0;
+};
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 // The collating table of OPTIONS.CTL, looked for where the stations look: beside
 // the files, then along PATH.
 std::string load_collation(const std::string& folder) {
@@ -101,7 +168,7 @@ std::string load_collation(const std::string& folder) {
   platform::PosixFileSystem posix;
   for (const std::string& place : places) {
     std::vector<uint8_t> raw;
-    if (!read_file(posix, place, &raw)) continue;
+    if (!read_file(posix, place, &raw)) continue;  // (a FIFO is refused, never waited on)
     if (raw.size() >= 4 + 256 && raw[0] == 0x86 && raw[1] == 0xA7 && raw[2] == 0 && raw[3] == 0)
       return std::string(reinterpret_cast<const char*>(raw.data() + 4), 256);
     return "";
@@ -148,6 +215,7 @@ class HeaderLock {
   HeaderLock& operator=(const HeaderLock&) = delete;
   bool locked() const { return locked_; }
   const std::string& why() const { return why_; }
+  uint64_t identity() const { return h_ >= 0 ? fs_.identity(h_) : 0; }
 
  private:
   platform::FileSystem& fs_;
@@ -166,28 +234,104 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   const std::string path = folder + "/" + name;
   const HeaderLock lock(fs, path);
   if (!lock.locked()) result->notes.push_back(name + ": " + lock.why());
+  if (const std::string why = not_a_file(fs, path); !why.empty()) {
+    find(why == "is not there" ? why : why + ": not read");
+    return;
+  }
   std::vector<uint8_t> raw_header;
-  if (!read_prefix(fs, path, kHeader, &raw_header)) {
+  uint64_t data_size = 0;
+  if (!read_prefix(fs, path, kHeader, &raw_header) || !file_length(fs, path, &data_size)) {
     find(platform::dos::is_refused_name(fs.extended_error()) ? refused_name(fs.extended_error()) : "cannot be read");
     return;
   }
+  // The key files' lengths as they are (before the journal is laid over them), by
+  // number (0: not read).
+  const unsigned key_files = raw_header.size() >= kHeader ? raw_header[4] : 0;
+  std::vector<uint64_t> key_sizes(key_files + 1, 0);
+  std::vector<bool> key_read(key_files + 1, false);
+  for (unsigned k = 1; k <= key_files; ++k) {
+    const std::string key_path = folder + "/" + key_file_name(name, static_cast<int>(k), false);
+    key_read[k] = not_a_file(fs, key_path).empty() && file_length(fs, key_path, &key_sizes[k]);
+  }
+
   // A change that a crash cut short is finished by the next station to open the
   // file; the files are checked as they will be then.
-  std::vector<uint8_t> journal;
   const std::string journal_name = name.substr(0, name.rfind('.')) + ".JNL";
-  JournalView pending = read_file(fs, folder + "/" + journal_name, &journal) ? read_journal_view(journal)
-                                                                              : JournalView{};
-  journal = {};
-  if (!pending.stamps.empty() && raw_header.size() >= kHeader) {
-    const uint32_t stamp = (get_u32(raw_header.data() + 75) & 0xFFFFFF) | ((raw_header[79] & 0xFFu) << 24);
-    if (std::find(pending.stamps.begin(), pending.stamps.end(), stamp) == pending.stamps.end()) {
+  const std::string journal_path = folder + "/" + journal_name;
+  JournalView pending;
+  if (const std::string why = not_a_file(fs, journal_path); why == "is not there") {
+  } else if (!why.empty()) {
+    find(journal_name + " " + why + ": no station can open " + name + " until it is taken away");
+  } else if (JournalFile jf(fs, journal_path); !jf.open()) {
+    find(journal_name + " cannot be read: no station can open " + name + " until it can");
+  } else {
+    pending = jf.view();
+    platform::Handle h = -1;
+    if (opens_for_writing(fs, path)) {
+      // A station that may change the data file must be able to change its journal.
+      if (const platform::DosError e =
+              fs.open(journal_path, platform::Access::kReadWrite, platform::Share::kDenyNone, &h))
+        find(journal_name + " cannot be written (" + lower(error_text(error_for_dos(e))) +
+             "): stations of this user stop at the open of " + name + " (see who owns it and its mode)");
+      else
+        fs.close(h);
+    }
+  }
+  const std::vector<uint8_t>& before = raw_header;  // the data file's header as it is
+  if (!pending.records.empty() && before.size() >= kHeader) {
+    const uint32_t stamp = (get_u32(before.data() + 75) & 0xFFFFFF) | ((before[79] & 0xFFu) << 24);
+    const uint64_t identity = lock.identity();
+    const bool other_file = pending.identity != 0 && identity != 0 && pending.identity != identity;
+    if (other_file || std::find(pending.stamps.begin(), pending.stamps.end(), stamp) == pending.stamps.end()) {
       result->notes.push_back(name + ": " + journal_name + " holds changes of another " + name +
-                              " (an earlier file of that name); the next station to open the file sets them aside");
-      pending.writes.clear();
+                              (other_file ? " (of a copy of this folder's files, or an earlier file of that name)"
+                                          : " (an earlier file of that name)") +
+                              "; the next station to open the file copies them aside and replays none of them");
+      pending.records.clear();
+      pending.cut_short = pending.rebuild_cut_short = false;
+    }
+  }
+  if ((!pending.records.empty() || !pending.lost.empty()) && before.size() >= kHeader) {
+    // Every write within its file (or the data file's record slots), plus a record or a
+    // node; a file the data file does not have is outside.
+    const uint16_t rl = get_u16(before.data() + 19);
+    std::vector<uint64_t> extents(key_files + 1, uint64_t{1} << 62), steps(key_files + 1, 512);
+    extents[0] = std::max<uint64_t>(data_size, get_u32(before.data() + 21) + uint64_t{get_u32(before.data() + 5)} * rl);
+    steps[0] = std::max<uint16_t>(rl, 1);
+    for (unsigned k = 1; k <= key_files; ++k)
+      if (key_read[k]) extents[k] = key_sizes[k];
+    const OutsideWrite out = first_outside_write(pending, extents, steps);
+    if (out.record < pending.records.size()) {
+      pending.lost.insert(pending.lost.begin(), pending.records.begin() + static_cast<ptrdiff_t>(out.record),
+                          pending.records.end());
+      const std::string target = out.file == 0 ? name : key_file_name(name, out.file, false);
+      find(journal_name + ": change " + std::to_string(out.record + 1) + " (" +
+           change_text(pending.records[out.record].op, pending.records[out.record].record) + ") writes outside " +
+           target + " (at offset " + num(out.offset) +
+           "): it is damaged or not the program's; neither it nor any change after it is replayed, and the next "
+           "station to open the file copies the journal aside");
+      pending.records.resize(out.record);
+      pending.cut_short = !pending.records.empty();  // (as far as the checker can tell, the rest waits)
+      pending.rebuild_cut_short = false;
+    }
+    // Changes that cannot be replayed but reached the data file: the records before
+    // them would only undo them, and nothing is replayed (as a station does).
+    const uint32_t stamp = (get_u32(before.data() + 75) & 0xFFFFFF) | ((before[79] & 0xFFu) << 24);
+    if (!pending.lost.empty() && journal_leaves(pending.lost, stamp) && !journal_leaves(pending.records, stamp) &&
+        (pending.records.empty() || pending.records.front().stamp_before != stamp)) {
+      pending.lost_reached_files = true;
+      pending.records.clear();
       pending.cut_short = pending.rebuild_cut_short = false;
     }
   }
   for (const std::string& note : journal_notes(pending, name, journal_name)) result->notes.push_back(note);
+  for (const std::string& f : journal_findings(pending, name, journal_name)) result->findings.push_back(f);
+  for (int n = 1; n <= 99; ++n) {
+    const std::string aside = journal_name + "." + std::to_string(n);
+    if (fs.kind(folder + "/" + aside) == platform::FileKind::kRegular)
+      result->notes.push_back(name + ": " + aside + " is a journal that a station copied aside without replaying "
+                                                    "it (see the README); remove it once nothing in it is missed");
+  }
   // The file is read a window at a time (as the journal will leave it): the checker
   // keeps a few numbers a record, not the records.
   FileWindows data(fs, path, pending, 0, kLargestWindow);
@@ -216,6 +360,11 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   if (attributes & 0x06) {
     result->notes.push_back(name + ": enciphered; its records and keys are not checked");
     return;
+  }
+  if (get_u16(h + 83) != 0) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", get_u16(h + 83));
+    find(std::string("header checksum ") + hex + ", should be 0 (the header is damaged; tagdata rebuild puts it right)");
   }
   if (attributes & 0x01) result->notes.push_back(name + ": marked as locked by one station");
   if (get_u32(h + 71) != 0) result->notes.push_back(name + ": a transaction is marked as under way");
@@ -273,6 +422,7 @@ void check_data_file(const std::string& folder, const std::string& name, const s
   if (area < static_cast<uint64_t>(slots) * rl) {
     present = static_cast<uint32_t>(area / rl);
     find("record slots " + num(slots) + " but the file holds only " + num(present) + " whole records");
+    result->cut_short = true;
   } else if (area > static_cast<uint64_t>(slots) * rl) {
     find(num(area - static_cast<uint64_t>(slots) * rl) + " bytes after the last record slot");
   }
@@ -333,12 +483,18 @@ void check_data_file(const std::string& folder, const std::string& name, const s
     const KeyLayout& key = keys[k];
     const bool index = (key.flags & 0x0F) == 1;
     const std::string key_name = key_file_name(name, static_cast<int>(k + 1), index);
+    if (const std::string why = not_a_file(fs, folder + "/" + key_name); !why.empty() && why != "is not there") {
+      find("its key file " + key_name + " " + why + ": not read");
+      result->unwalkable_keys.insert(key_name);
+      continue;
+    }
     FileWindows kfile(fs, folder + "/" + key_name, pending, static_cast<uint8_t>(k + 1), kLargestWindow);
     if (!kfile.opened()) {
       if (platform::dos::is_refused_name(fs.extended_error()))
         find("its key file " + key_name + " " + refused_name(fs.extended_error()));
       else if (!index)
         find("its key file " + key_name + " is missing");
+      result->unwalkable_keys.insert(key_name);
       continue;
     }
     size_t total = 0;
@@ -349,6 +505,7 @@ void check_data_file(const std::string& folder, const std::string& name, const s
     }
     if (!fits || total != key.length) {
       find("key " + key.name + " has components outside the record or of the wrong length");
+      result->unwalkable_keys.insert(key_name);
       continue;
     }
     std::vector<uint64_t> want(live.size(), 0);
@@ -362,8 +519,10 @@ void check_data_file(const std::string& folder, const std::string& name, const s
     }
     std::vector<KeyEntry> missing, extra;
     uint64_t seen = 0;
-    bool stopped = false;
-    check_key_tree(kfile, key, key_name, &result->findings, [&](const std::string& value, uint32_t n) {
+    bool stopped = false, walkable = true;
+    check_key_tree(
+        kfile, key, key_name, &result->findings,
+        [&](const std::string& value, uint32_t n) {
       if (++seen % kPollEvery == 0 && should_stop()) return !(stopped = true);
       const std::optional<size_t> i = live_index(n);
       if (i && wanted[*i] && !entered[*i] && want[*i] == digest(value))
@@ -371,8 +530,10 @@ void check_data_file(const std::string& folder, const std::string& name, const s
       else
         extra.push_back({value, n});
       return true;
-    });
+        },
+        &walkable);
     if (stopped) return;
+    if (!walkable) result->unwalkable_keys.insert(key_name);
     if (kfile.failed()) find(key_name + " could not be read whole");
     for (size_t i = 0; i < live.size(); ++i)
       if (wanted[i] && !entered[i]) missing.push_back({key_value_of(key, record(live[i]) + 5, collation), live[i]});
@@ -381,6 +542,7 @@ void check_data_file(const std::string& folder, const std::string& name, const s
     for (const KeyEntry& e : missing) find(key_name + " has no entry for record " + num(e.record));
     for (const KeyEntry& e : extra) {
       const bool is_live = live_index(e.record).has_value();
+      if (!is_live) result->unwalkable_keys.insert(key_name);
       find(key_name + " has an entry for record " + num(e.record) +
            (is_live                               ? " with a value the record does not have"
             : e.record > present || e.record == 0 ? ", which does not exist"

@@ -30,11 +30,17 @@ std::string num(uint64_t v) { return std::to_string(v); }
 }  // namespace
 
 void check_key_tree(FileWindows& file, const KeyLayout& key, const std::string& name,
-                    std::vector<std::string>* findings, const KeyEntrySink& entry) {
+                    std::vector<std::string>* findings, const KeyEntrySink& entry, bool* walkable) {
   auto find = [&](const std::string& what) { findings->push_back(name + ": " + what); };
+  // What a walk of the tree could trip over (a link or node that is not there, a
+  // loop), beside what only makes its counts or its order wrong.
+  auto broken = [&](const std::string& what) {
+    find(what);
+    if (walkable) *walkable = false;
+  };
   const uint64_t size = file.size();
   if (size < 2 * kBlock) {
-    find("shorter than a header block and a root node (" + num(size) + " bytes)");
+    broken("shorter than a header block and a root node (" + num(size) + " bytes)");
     return;
   }
   if (size % kBlock) find("size " + num(size) + " is not a whole number of 512-byte blocks");
@@ -46,26 +52,26 @@ void check_key_tree(FileWindows& file, const KeyLayout& key, const std::string& 
   const uint16_t esize = get_u16(h + 31), depth = get_u16(h + 33);
   const size_t len = key.length;
   if (esize != len + 4) {
-    find("entry size " + num(esize) + ", the key is " + num(len) + " bytes long");
+    broken("entry size " + num(esize) + ", the key is " + num(len) + " bytes long");
     return;
   }
   if (per_node != (kBlock - kNodeHead) / esize)
-    find("entries per node " + num(per_node) + ", should be " + num((kBlock - kNodeHead) / esize));
+    broken("entries per node " + num(per_node) + ", should be " + num((kBlock - kNodeHead) / esize));
   if ((flags & 0x70) != (key.flags & 0x70))
-    find("key flags " + num(flags) + " differ from the data file's " + num(key.flags));
+    broken("key flags " + num(flags) + " differ from the data file's " + num(key.flags));
   if (comps != key.components.size())
     find("component count " + num(comps) + ", the key has " + num(key.components.size()));
   const uint64_t blocks = size / kBlock;
   if (uint64_t{node_count} + 1 > blocks)
-    find("node count " + num(node_count) + " but the file holds " + num(blocks - 1) + " nodes");
+    broken("node count " + num(node_count) + " but the file holds " + num(blocks - 1) + " nodes");
   const uint32_t usable = static_cast<uint32_t>(std::min<uint64_t>(node_count, blocks - 1));
   const size_t capacity = std::min<size_t>(per_node, (kBlock - kNodeHead) / esize);
   if (depth == 0 || depth > kDepthLimit) {
-    find("tree depth " + num(depth));
+    broken("tree depth " + num(depth));
     return;
   }
   if (root == 0 || root > usable) {
-    find("root node " + num(root) + " is not a node of the file");
+    broken("root node " + num(root) + " is not a node of the file");
     return;
   }
 
@@ -112,15 +118,15 @@ void check_key_tree(FileWindows& file, const KeyLayout& key, const std::string& 
       const uint32_t n = level[i];
       load(n, &nd);
       const std::string at = "node " + num(n);
-      if (nd.b[0] > capacity) find(at + " holds " + num(nd.b[0]) + " entries, more than " + num(capacity));
+      if (nd.b[0] > capacity) broken(at + " holds " + num(nd.b[0]) + " entries, more than " + num(capacity));
       if (get_u32(nd.b + 9) != parents[i])
-        find(at + " names parent " + num(get_u32(nd.b + 9)) + ", its parent is " + num(parents[i]));
+        broken(at + " names parent " + num(get_u32(nd.b + 9)) + ", its parent is " + num(parents[i]));
       const uint32_t want_prev = i ? level[i - 1] : 0, want_next = i + 1 < level.size() ? level[i + 1] : 0;
       if (get_u32(nd.b + 5) != want_prev)
-        find(at + " links left to " + num(get_u32(nd.b + 5)) + ", should be " + num(want_prev));
+        broken(at + " links left to " + num(get_u32(nd.b + 5)) + ", should be " + num(want_prev));
       if (get_u32(nd.b + 1) != want_next)
-        find(at + " links right to " + num(get_u32(nd.b + 1)) + ", should be " + num(want_next));
-      if (count(nd) == 0 && depth > 1) find(at + " is empty but still in the tree");
+        broken(at + " links right to " + num(get_u32(nd.b + 1)) + ", should be " + num(want_next));
+      if (count(nd) == 0 && depth > 1) broken(at + " is empty but still in the tree");
       for (size_t e = 0; e < count(nd); ++e) {
         if (leaf) {
           take(value(nd, e), ptr(nd, e));
@@ -129,11 +135,11 @@ void check_key_tree(FileWindows& file, const KeyLayout& key, const std::string& 
         }
         const uint32_t c = ptr(nd, e);
         if (c == 0 || c > usable) {
-          find(at + " entry " + num(e + 1) + " points at node " + num(c) + ", not a node of the file");
+          broken(at + " entry " + num(e + 1) + " points at node " + num(c) + ", not a node of the file");
           continue;
         }
         if (seen[c] || c == root) {
-          find("node " + num(c) + " is reached more than once");
+          broken("node " + num(c) + " is reached more than once");
           continue;
         }
         seen[c] = true;
@@ -145,8 +151,8 @@ void check_key_tree(FileWindows& file, const KeyLayout& key, const std::string& 
       }
     }
     if (leaf && last_leaf != level.back())
-      find("last leaf " + num(last_leaf) + ", the rightmost leaf is " + num(level.back()));
-    if (!leaf && below.empty()) find("the tree ends at level " + num(d) + " of " + num(depth));
+      broken("last leaf " + num(last_leaf) + ", the rightmost leaf is " + num(level.back()));
+    if (!leaf && below.empty()) broken("the tree ends at level " + num(d) + " of " + num(depth));
     level = std::move(below);
     parents = std::move(below_parents);
   }

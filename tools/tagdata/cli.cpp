@@ -44,8 +44,10 @@ constexpr std::string_view kExportHelp =
     "in place); a regular file is replaced only when the export is complete.\n"
     "  --order key     in key order (names by name, categories by number); records the\n"
     "                  key leaves out (a blank name) or does not reach follow at the\n"
-    "                  end. The default.\n"
-    "  --order record  in record number order.\n"
+    "                  end. The default. With a key file that is missing or damaged,\n"
+    "                  or a data file cut short, record order instead (said so).\n"
+    "  --order record  in record number order; needs no key file. A read-only folder\n"
+    "                  is exported as it is.\n"
     "Columns: names: name,address,address1,city,state,zip,phone,cat1,...,cat6\n"
     "         categories: number,name   returns: name,address,address1,city,state,zip\n";
 
@@ -97,14 +99,20 @@ constexpr std::string_view kCheckHelp =
     "Reads NAMES.DAT, RET_ADDR.DAT and CATEGORY.DAT with their key files in FOLDER\n"
     "(default: the current folder) without changing them, and reports every\n"
     "inconsistency: header counts, the deleted chain, live bounds, tree links and order,\n"
-    "entry counts, and entries missing or extra compared with the live records.\n"
+    "entry counts, and entries missing or extra compared with the live records; and\n"
+    "of each journal (NAMES.JNL, ...) a change that waits, one lost to damage, writes\n"
+    "outside the files, a journal of another data file or that this user cannot\n"
+    "write, and journals set aside (NAMES.JNL.1, ...).\n"
     "Exit code 0 when sound, 1 with findings.\n";
 
 constexpr std::string_view kRebuildHelp =
     "usage: tagdata rebuild [FOLDER]\n"
     "Rebuilds every key file of the three files in FOLDER (default: the current folder).\n"
     "A file that a station has open is left alone and reported: close the program there\n"
-    "first. Duplicate key values are listed in the file's .BLD report (exit code 1).\n";
+    "first. Duplicate key values are listed in the file's .BLD report (exit code 1).\n"
+    "A data file that is damaged is put right first: its length is trusted over its\n"
+    "header's counts, and whatever is cut off that may have been a record is written\n"
+    "to NAMES.LOST (RET_ADDR.LOST, CATEGORY.LOST) as CSV, to import again.\n";
 
 constexpr std::string_view kDuplicatesHelp =
     "usage: tagdata duplicates\n"

@@ -7,6 +7,7 @@ namespace tagset::tagdata {
 
 namespace {
 constexpr uint64_t kFarthestGrowth = uint64_t{1} << 30;
+constexpr uint8_t kRebuildInPlace = 5;  // the journal's operation of a key rebuilt in place
 }  // namespace
 
 FileWindows::FileWindows(platform::FileSystem& fs, const std::string& path, const JournalView& journal, uint8_t file,
@@ -18,12 +19,15 @@ FileWindows::FileWindows(platform::FileSystem& fs, const std::string& path, cons
     return;
   }
   size_ = file_size_;
-  for (const JournalView::Write& w : journal.writes) {
-    // A write far past the end (or one whose end wraps) is no change a station makes:
-    // it is not laid over, so that it cannot make the file seem endless.
-    if (w.file != file || w.offset > file_size_ + kFarthestGrowth || w.bytes.size() > kFarthestGrowth) continue;
-    writes_.push_back(&w);
-    size_ = std::max<uint64_t>(size_, w.offset + w.bytes.size());
+  for (const JournalView::Record& r : journal.records) {
+    if (r.op == kRebuildInPlace) continue;  // the next station builds the key again
+    for (const JournalView::Write& w : r.writes) {
+      // A write far past the end (or one whose end wraps) is no change a station
+      // makes: it is not laid over, so that it cannot make the file seem endless.
+      if (w.file != file || w.offset > file_size_ + kFarthestGrowth || w.bytes.size() > kFarthestGrowth) continue;
+      writes_.push_back(&w);
+      size_ = std::max<uint64_t>(size_, w.offset + w.bytes.size());
+    }
   }
 }
 

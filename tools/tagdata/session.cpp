@@ -91,7 +91,7 @@ bool stopped_by_signal(Io& io, int* exit_code) {
   return true;
 }
 
-uint16_t open_shared(Operand file, bool repair) {
+uint16_t open_shared(Operand file, bool repair, bool records_only) {
   // Making or rebuilding files takes the folder's lock; an open needs none, since a
   // file made or rebuilt is held alone until it is whole.
   std::optional<FolderLock> lock;
@@ -100,6 +100,8 @@ uint16_t open_shared(Operand file, bool repair) {
   for (;;) {
     if (repair)
       schema::share_or_repair(file);
+    else if (records_only)
+      files::SHARE_RECORDS(file);
     else
       files::SHARE(file);
     const uint16_t e = error_code();

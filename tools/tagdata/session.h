@@ -42,8 +42,9 @@ int run_with_files(Io& io, const std::function<int(const Files&)>& body);
 
 // Opens `file` shared; with `repair`, put right first as the program's start does
 // (schema::share_or_repair). A file that another station holds alone for a moment is
-// tried again for a few seconds. Returns the final error code (0: open shared).
-uint16_t open_shared(Operand file, bool repair);
+// tried again for a few seconds. With `records_only`, opened without its key files
+// (files::SHARE_RECORDS). Returns the final error code (0: open shared).
+uint16_t open_shared(Operand file, bool repair, bool records_only = false);
 
 // The exclusive lock on the current folder, held while files are created or rebuilt:
 // the lock that the program's CREATE takes, so that no two processes make (or

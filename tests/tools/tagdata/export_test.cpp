@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/posix_files.h"
+#include "tests/files/read_only_files.h"
 #include "tests/tools/tagdata/fixture.h"
 
 namespace tagset::tagdata::testing {
@@ -175,6 +177,84 @@ TEST_F(TagdataExportTest, KeyOrderAddsTheRecordsTheKeyDoesNotReach) {
   // Sound files say nothing of the kind.
   import_ok("returns", "name\nHome\n");
   EXPECT_EQ(tool({"export", "returns"}).err, "");
+}
+
+// The export is the user's way out of damaged files: with a key file that cannot be
+// walked (or is not there) it writes every record in record order, and says so; in
+// record order it never needs the key file at all.
+TEST_F(TagdataExportTest, WithoutAKeyFileThatCanBeWalkedEveryRecordIsWrittenInRecordOrder) {
+  std::string csv = "name\n", want = kHeader;
+  for (int i = 0; i < 40; ++i) {
+    csv += "P" + std::to_string(100 + (i * 7) % 40) + "\n";
+    want += "P" + std::to_string(100 + (i * 7) % 40) + ",,,,,,,,,,,,\r\n";
+  }
+  fs::remove("NAMES.DAT");
+  fs::remove("NAMES.K01");
+  fs::remove("NAMES.JNL");
+  import_ok("names", csv);  // three leaves under a root
+  const std::string good = read("NAMES.K01");
+  auto node = [&good](uint32_t n, size_t at, const std::string& bytes) {
+    std::string k = good;
+    k.replace(n * 512 + at, bytes.size(), bytes);
+    write("NAMES.K01", k);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    const char* said;
+  } cases[] = {
+      {"a leaf linking back to itself", [&] { node(1, 1, u32(1)); }, " is damaged (tagdata check tells how)"},
+      {"an inner entry naming no node", [&] { node(3, 13, u32(99)); }, " is damaged (tagdata check tells how)"},
+      {"empty", [] { write("NAMES.K01", ""); }, " is damaged (tagdata check tells how)"},
+      {"cut in a node", [&] { write("NAMES.K01", good.substr(0, 3 * 512 + 100)); }, " is damaged (tagdata check tells how)"},
+      {"missing", [] { fs::remove("NAMES.K01"); }, " is missing"},
+  };
+  ASSERT_EQ(tool({"check"}).rc, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("NAMES.K01", good);
+    c.damage();
+    const Outcome by_key = tool({"export", "names"});
+    EXPECT_EQ(by_key.rc, 0) << by_key.err;
+    EXPECT_EQ(by_key.out, want);
+    EXPECT_EQ(by_key.err, std::string("tagdata: NAMES.K01") + c.said +
+                              ": the records of NAMES.DAT are written in record order instead\n");
+    const Outcome by_record = tool({"export", "names", "--order", "record"});
+    EXPECT_EQ(by_record.rc, 0) << by_record.err;
+    EXPECT_EQ(by_record.out, want);
+    EXPECT_EQ(by_record.err, "");
+  }
+}
+
+// A data file cut short: a key-order export writes every whole record (in record
+// order) and says what is missing, instead of stopping half way.
+TEST_F(TagdataExportTest, ACutDataFileIsExportedWholeRecordByWholeRecordInEitherOrder) {
+  import_ok("names", "name\nCarter\nDavis\nEvans\n");  // records 3 to 5
+  fs::resize_file("NAMES.DAT", 461 + 4 * 143 + 20);
+  for (const char* order : {"key", "record"}) {
+    SCOPED_TRACE(order);
+    const Outcome r = tool({"export", "names", "--order", order});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(kHeader) + "Adams,,,Town,,,,,,,,,\r\nBaker,,,City,,,,,,,,,\r\nCarter,,,,,,,,,,,,\r\n"
+                                            "Davis,,,,,,,,,,,,\r\n");
+    EXPECT_EQ(r.err, "tagdata: NAMES.DAT is cut short: its header counts 5 records, 4 are there whole and were "
+                     "written; 20 bytes of a cut record follow them (tagdata rebuild keeps the whole records and mends "
+                     "the file)\n");
+  }
+}
+
+// The files where they may only be read (a read-only mount, a user who may not
+// write them): the export writes them as they are.
+TEST_F(TagdataExportTest, AFolderThatMayOnlyBeReadIsExported) {
+  platform::PosixFileSystem posix;
+  files::testing::ReadOnlyFiles files(posix);
+  for (const char* order : {"key", "record"}) {
+    SCOPED_TRACE(order);
+    std::ostringstream out, err;
+    Io io{out, err, false, &files};
+    EXPECT_EQ(tagdata_main({"export", "names", "--order", order}, io), 0) << err.str();
+    EXPECT_EQ(out.str(), csv_);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/mem_files.h"
 #include "tests/files/fixture.h"
 #include "tests/tools/tagdata/live_records.h"
+#include "tests/tools/tagdata/findings.h"
 #include "tools/tagdata/check.h"
 
 namespace tagset::files::testing {
@@ -41,11 +42,7 @@ uint16_t depth(const MemFileSystem& fs) {
   return k.size() < 35 ? 0 : get_u16(reinterpret_cast<const uint8_t*>(k.data()) + 33);
 }
 
-std::vector<std::string> findings(MemFileSystem& fs) {
-  tagdata::CheckResult r;
-  tagdata::check_data_file("/mem", "NAMES.DAT", "", &r, &fs);
-  return r.findings;
-}
+using tagset::testing::findings;
 
 // TAGSET_SOAK=n: n times as many random power cuts at each stop.
 int soak() {
@@ -139,6 +136,23 @@ class PowerLoss : public ::testing::Test {
     const bool before = live == models_[done];
     const bool after = done + 1 < models_.size() && live == models_[done + 1];
     EXPECT_TRUE(before || after) << what << ": " << done << " steps returned; the records match neither";
+  }
+
+  // A power cut that keeps a random part (drawn from `rng`) of what was not synced.
+  static void random_cut(MemFileSystem& fs, std::mt19937& rng) {
+    std::vector<bool> keep(fs.unsynced().size());
+    for (size_t i = 0; i < keep.size(); ++i) keep[i] = rng() % 2;
+    fs.cut_power([&keep](size_t i) { return keep[i]; });
+  }
+  // How many writes the next station's open of `fs` (its recovery) makes.
+  static uint64_t recovery_writes(const MemFileSystem& fs) {
+    MemFileSystem probe(fs);
+    const uint64_t before = probe.writes();
+    {
+      Station s(false, &probe);
+      EXPECT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
+    }
+    return probe.writes() - before;
   }
 
   static MemFileSystem* base_;
@@ -282,6 +296,95 @@ TEST_F(PowerLoss, OpeningAfterOtherStationsSavedIsNoRecovery) {
   EXPECT_EQ(live_records(cut), saved);
 }
 
+// The next station's recovery on a disk that fills up at each of its writes (from the
+// first on): it either finishes, or stops with DISK FULL naming the file and leaves
+// the change in the journal; once there is room the next station finishes it, and
+// nothing that returned is lost.
+TEST_F(PowerLoss, AFullDiskAtEveryWriteOfAReplayKeepsTheChangeUntilThereIsRoom) {
+  size_t points = 0, stops = 0;
+  for (uint64_t k = 1; k <= writes_; ++k) {
+    MemFileSystem stopped(*base_);
+    stopped.stop_after(k);
+    const size_t done = run_until_stopped(stopped);
+    std::mt19937 rng(static_cast<unsigned>(k));
+    if (k % 2)
+      stopped.kill();
+    else
+      random_cut(stopped, rng);
+    const uint64_t replay_writes = recovery_writes(stopped);
+    for (uint64_t j = 0; j <= replay_writes; ++j) {
+      const std::string what = "write " + std::to_string(k) + ", disk full after replay write " + std::to_string(j);
+      MemFileSystem full(stopped);
+      if (j == 0) {
+        uint64_t used = 0;
+        for (const std::string& p : full.paths()) used += full.contents(p).size();
+        full.capacity = used;
+      } else {
+        full.fill_after(j);
+      }
+      {
+        Station s(false, &full);
+        s.abandoned = true;
+        std::string halt;
+        try {
+          RuntimeScope scope(s.rt());
+          SHARE(s.names.file);
+        } catch (const ProgramEnd&) {
+          halt = s.halt;
+        }
+        if (!halt.empty()) {
+          ++stops;
+          EXPECT_NE(halt.find("ERROR CODE:999 DISK FULL - FREE SOME DISK SPACE"), std::string::npos) << what << halt;
+          EXPECT_NE(halt.find("/mem/NAMES."), std::string::npos) << what << halt;
+        }
+      }
+      full.kill();
+      full.capacity = 0;
+      ++points;
+      reopen_and_check(full, done, what);
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(stops, 30u);  // (most replays write within the files, which a full disk allows)
+  RecordProperty("full_disk_replays", static_cast<int>(points));
+  RecordProperty("full_disk_stops", static_cast<int>(stops));
+}
+
+// A journal the next station cannot open (another user's, mode 600): that station
+// stops at the open naming it and changes nothing; once the journal can be opened,
+// the next station finishes the change, and nothing that returned is lost.
+TEST_F(PowerLoss, AJournalThatCannotBeOpenedStopsTheNextStationAndLosesNothing) {
+  size_t points = 0;
+  for (uint64_t k = 1; k <= writes_; k += 3) {
+    MemFileSystem fs(*base_);
+    fs.stop_after(k);
+    const size_t done = run_until_stopped(fs);
+    if (k % 2)
+      fs.kill();
+    else
+      fs.cut_power([](size_t i) { return i % 2 == 0; });
+    const std::string what = "write " + std::to_string(k);
+    const std::string journal = fs.contents("NAMES.JNL"), names = fs.contents("NAMES.DAT"),
+                      keys = fs.contents("NAMES.K01");
+    fs.deny("NAMES.JNL");
+    {
+      Station s(false, &fs);
+      s.abandoned = true;
+      const std::string halt = s.fatal([&] { SHARE(s.names.file); });
+      EXPECT_NE(halt.find("/mem/NAMES.JNL :5\r\nERROR CODE:5 ACCESS DENIED\r\n"), std::string::npos) << what << halt;
+    }
+    fs.kill();
+    EXPECT_TRUE(fs.contents("NAMES.JNL") == journal && fs.contents("NAMES.DAT") == names &&
+                fs.contents("NAMES.K01") == keys)
+        << what << ": a file was changed";
+    fs.deny("NAMES.JNL", false);
+    ++points;
+    reopen_and_check(fs, done, what);
+    if (HasFailure()) return;
+  }
+  RecordProperty("journals_refused", static_cast<int>(points));
+}
+
 // One station's file system that dies after its k-th write, as that process would
 // be killed, while other stations go on with the same files.
 class DyingFiles final : public platform::FileSystem {
@@ -409,20 +512,9 @@ TEST_F(PowerLoss, ARecoveryCutShortIsFinishedByTheNextStation) {
     stopped.stop_after(k);
     const size_t done = run_until_stopped(stopped);
     std::mt19937 rng(static_cast<unsigned>(k));
-    const auto random_cut = [&rng](MemFileSystem& fs) {
-      std::vector<bool> keep(fs.unsynced().size());
-      for (size_t i = 0; i < keep.size(); ++i) keep[i] = rng() % 2;
-      fs.cut_power([&keep](size_t i) { return keep[i]; });
-    };
-    random_cut(stopped);
-    MemFileSystem probe(stopped);
-    const uint64_t before = probe.writes();
-    {
-      Station s(false, &probe);
-      ASSERT_EQ(s.run([&] { SHARE(s.names.file); }), 0);
-    }
-    const uint64_t recovery_writes = probe.writes() - before;
-    for (uint64_t j = 1; j <= recovery_writes; ++j) {
+    random_cut(stopped, rng);
+    const uint64_t writes = recovery_writes(stopped);
+    for (uint64_t j = 1; j <= writes; ++j) {
       MemFileSystem again(stopped);
       again.stop_after(j);
       {
@@ -433,7 +525,7 @@ TEST_F(PowerLoss, ARecoveryCutShortIsFinishedByTheNextStation) {
         } catch (const ProgramEnd&) {
         }
       }
-      random_cut(again);
+      random_cut(again, rng);
       ++points;
       reopen_and_check(again, done, "write " + std::to_string(k) + ", then recovery write " + std::to_string(j));
       if (HasFailure()) return;
