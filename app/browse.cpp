@@ -259,7 +259,9 @@ void Browse::remove() {
     can_put_back_ = true;
     deleted_words_ = describe ? describe() : "THE RECORD";
     const std::string more = deleted_more ? deleted_more() : "";
-    screen::note_on_bottom_row(deleted_words_ + " DELETED" + (more.empty() ? "" : ", " + more) + " - (CTRL-Z) PUTS IT BACK", screen::NoteLasts::kUntilKey);
+    screen::note_on_bottom_row(
+        deleted_words_ + " DELETED" + (more.empty() ? "" : ", " + more) + " - (CTRL-Z) PUTS IT BACK",
+        screen::NoteLasts::kUntilKey);
   }
   target = neighbour;
   refresh();
@@ -278,7 +280,8 @@ void Browse::put_back() {
   if (when(error_code() != kErrNone)) {
     // Another station has taken its number or name meanwhile: it stays to put back.
     tagset::beep();
-    screen::note_on_bottom_row("CANNOT PUT BACK " + deleted_words_ + ": " + clip(error_text()), screen::NoteLasts::kUntilKey);
+    screen::note_on_bottom_row("CANNOT PUT BACK " + deleted_words_ + ": " + clip(error_text()),
+                               screen::NoteLasts::kUntilKey);
     return;
   }
   can_put_back_ = false;

@@ -39,8 +39,9 @@ void show_form() {
   if (when(get_long(G.action) == kDeleteAction && m.people > 0)) {
     const std::string no = std::to_string(get_long(G.categories.cat_no));
     put(G.message, people_count(m.people) + (m.people == 1 ? " IS" : " ARE") + " IN IT");
-    screen::note_on_bottom_row("(ENTER) DELETE, NUMBER " + no + " STAYS WITH THEM  (T) DELETE AND TAKE NUMBER " + no +
-                      " FROM THEM", screen::NoteLasts::kUntilKey);
+    screen::note_on_bottom_row(
+        "(ENTER) DELETE, NUMBER " + no + " STAYS WITH THEM  (T) DELETE AND TAKE NUMBER " + no + " FROM THEM",
+        screen::NoteLasts::kUntilKey);
   }
   show_message_line(m.message_line);
 }
@@ -112,7 +113,8 @@ void CAT_F() {
   taken = TakenNumber{};
   if (when(m.take_number && m.people > 0 && !take_number_from_people(number, &taken)))
     screen::note_on_bottom_row("NUMBER " + std::to_string(number) + " STAYS WITH " + people_count(m.people) +
-                      ": ONE IS HELD AT ANOTHER STATION", screen::NoteLasts::kUntilKey);
+                                   ": ONE IS HELD AT ANOTHER STATION",
+                               screen::NoteLasts::kUntilKey);
 }
 
 }  // namespace tagset::app

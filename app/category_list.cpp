@@ -86,7 +86,8 @@ void give_number_back_too() {
   const int32_t given = give_number_back(taken);
   const int32_t missed = static_cast<int32_t>(taken.from.size()) - given;
   screen::note_on_bottom_row(words + ", WITH " + std::to_string(given) + (given == 1 ? " PERSON" : " PEOPLE") +
-                    (missed == 0 ? "" : " (" + std::to_string(missed) + " CHANGED MEANWHILE)"), screen::NoteLasts::kUntilKey);
+                                 (missed == 0 ? "" : " (" + std::to_string(missed) + " CHANGED MEANWHILE)"),
+                             screen::NoteLasts::kUntilKey);
   taken = TakenNumber{};
 }
 

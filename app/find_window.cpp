@@ -154,14 +154,16 @@ void search_once(FindWindow& w, Browse& list) {
       files::GET(G.names.file, rt().push_long(marked));
       marked_has_it = error_code() == kErrNone && has_text(text);
     }
-    screen::note_on_bottom_row(quoted + (marked_has_it ? ": NO OTHER MATCH" : " NOT FOUND"), screen::NoteLasts::kUntilKey);
+    screen::note_on_bottom_row(quoted + (marked_has_it ? ": NO OTHER MATCH" : " NOT FOUND"),
+                               screen::NoteLasts::kUntilKey);
     return;
   }
   if (when(!list.show_record(at))) return;
   w.found_at = at;
   w.found_text = text;
-  screen::note_on_bottom_row(quoted + (f == Found::kFromTheTop ? " FOUND FROM THE TOP" : " FOUND") +
-                    " - (ENTER) OR (F2) THE NEXT", screen::NoteLasts::kUntilKey);
+  screen::note_on_bottom_row(
+      quoted + (f == Found::kFromTheTop ? " FOUND FROM THE TOP" : " FOUND") + " - (ENTER) OR (F2) THE NEXT",
+      screen::NoteLasts::kUntilKey);
 }
 
 }  // namespace

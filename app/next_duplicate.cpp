@@ -53,8 +53,9 @@ void next_duplicate(Browse& list) {
   const bool same = next->likeness == schema::Likeness::kSame;
   if (when(!list.show_record(next->position))) return;
   const std::string others = like.size() == 1 ? "" : " (" + std::to_string(like.size()) + " ON FILE)";
-  screen::note_on_bottom_row(std::string(same ? "THE SAME PERSON AS " : "POSSIBLY THE SAME PERSON AS ") + name + others +
-                    " - (F3) NEXT", screen::NoteLasts::kUntilKey);
+  screen::note_on_bottom_row(
+      std::string(same ? "THE SAME PERSON AS " : "POSSIBLY THE SAME PERSON AS ") + name + others + " - (F3) NEXT",
+      screen::NoteLasts::kUntilKey);
 }
 
 }  // namespace tagset::app

@@ -184,7 +184,8 @@ TEST_F(PrintLabels, AHouseholdMailingOfTwoCategoriesInZipOrder) {
   const std::string al = mailing_label("", "Al Ott", "", "Reno, NV 89501");
   const std::string bea = mailing_label("", "Bea Ott", "", "Reno, NV 89501");
   EXPECT_EQ(printer.jobs()[0], "\r" + acme + brown + cy + mary + al + bea + "\r\r\r") << visible(printer.jobs()[0]);
-  EXPECT_NE(printer.jobs()[1].find("Total labels" + std::string(9, ' ') + "6"), std::string::npos) << visible(printer.jobs()[1]);
+  EXPECT_NE(printer.jobs()[1].find("Total labels" + std::string(9, ' ') + "6"), std::string::npos)
+      << visible(printer.jobs()[1]);
 }
 
 }  // namespace

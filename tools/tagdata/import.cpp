@@ -241,7 +241,8 @@ void leave_out_people_on_file(const Files& f, const Table& t, const std::map<int
           why = "the same person as line " + std::to_string(e.line) + ": " + e.shown +
                 "; not added (--allow-duplicates adds it)";
     }
-    if (why.empty() && on_file.person_on_file(i) != 0) why = same_person_as_record(f, categories, on_file.person_on_file(i));
+    if (why.empty() && on_file.person_on_file(i) != 0)
+      why = same_person_as_record(f, categories, on_file.person_on_file(i));
     if (!why.empty()) {
       said->push_back({p.line, kind, why});
       (*left_out)[i] = true;
