@@ -16,11 +16,7 @@ namespace {
 using files::testing::Station;
 
 void fill_person(Station& s, const std::string& name, const std::string& address) {
-  s.set(s.names.record, "");
-  std::memset(s.at(s.names.phone), 0, 6);
-  for (Operand c : s.names.cat) s.set(c, int16_t{0});
-  s.set(s.names.name, name);
-  s.set(s.names.address, address);
+  s.set_person(name, address);
   s.set(s.names.city, "Springfield");
   s.set(s.names.state, "IL");
   s.set(s.names.zip, "62701");
