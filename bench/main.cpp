@@ -14,8 +14,11 @@
 //     against that walk, with the peak memory of each;
 //   - resident memory with the address list open after that start-up BUILD;
 //   - committed ADD into a shared file of 100,000 people, against autocommit INSERT
-//     into an indexed table in WAL mode with synchronous=FULL.
+//     into an indexed table in WAL mode with synchronous=FULL;
+//   - tagdata duplicates over all the people, its time beside the label walk's and
+//     its peak memory (it sorts through a temporary file to stay bounded).
 // Then the engine's calls to the disk per statement, for reading the figures.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +26,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <chrono>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +36,7 @@
 #include "bench/people.h"
 #include "bench/program_figures.h"
 #include "bench/sqlite_side.h"
+#include "tools/tagdata/commands.h"
 
 using namespace tagset::bench;
 
@@ -97,6 +103,25 @@ std::string list(const std::vector<double>& v, const char* format) {
   return out;
 }
 
+// tagdata duplicates in the current folder: seconds, peak resident KiB, and its summary.
+std::vector<double> duplicates(std::string* summary) {
+  std::ostringstream out, err;
+  tagset::tagdata::Io io{out, err, false};
+  const auto start = std::chrono::steady_clock::now();
+  const int rc = tagset::tagdata::tagdata_main({"duplicates"}, io);
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (rc != 0) {
+    std::fprintf(stderr, "tagdata duplicates failed: %s\n", err.str().c_str());
+    std::exit(1);
+  }
+  const std::string text = out.str();
+  const size_t last = text.rfind("tagdata: ");
+  *summary = last == std::string::npos ? "" : text.substr(last, text.find_first_of(";\n", last) - last);
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return {secs, static_cast<double>(use.ru_maxrss)};
+}
+
 // One figure in this process, in `folder`/names or `folder`/adds.
 int one(const std::string& figure, const std::string& folder) {
   if (figure == "build") {
@@ -112,13 +137,18 @@ int one(const std::string& figure, const std::string& folder) {
     const double secs = label_walk(all ? "*" : std::to_string(kCategory), "LABELS.OUT", &n, by_zip, &peak);
     std::printf("%s %.3f s, %llu labels, peak %.1f MiB\n", by_zip ? "ZIP-order mailing" : "label walk", secs,
                 static_cast<unsigned long long>(n), peak / 1024.0);
+  } else if (figure == "duplicates") {
+    std::filesystem::current_path(folder + "/names");
+    std::string summary;
+    const std::vector<double> d = duplicates(&summary);
+    std::printf("tagdata duplicates %.3f s, peak %.1f MiB: %s\n", d[0], d[1] / 1024, summary.c_str());
   } else if (figure == "add") {
     std::filesystem::current_path(folder + "/adds");
     Adder adder;
     const double secs = adder.add(1000001, kAdds);
     std::printf("ADD %.0f /s, per ADD: %s\n", kAdds / secs, adder.detail().c_str());
   } else {
-    std::fprintf(stderr, "--one build, walk, walk-all, zip, zip-all or add\n");
+    std::fprintf(stderr, "--one build, walk, walk-all, zip, zip-all, duplicates or add\n");
     return 2;
   }
   return 0;
@@ -151,7 +181,8 @@ int main(int argc, char** argv) {
     return std::vector<double>{};
   });
 
-  std::vector<double> build, index, walk, scan, browse, peak, add, insert, zip, walk_peak, zip_peak;
+  std::vector<double> build, index, walk, scan, browse, peak, add, insert, zip, walk_peak, zip_peak, dups, dups_peak;
+  std::string dups_summary;
   uint64_t labels = 0, rows = 0, zip_labels = 0;
   std::string add_detail;
   for (int run = 0; run < runs; ++run) {
@@ -187,6 +218,9 @@ int main(int argc, char** argv) {
     });
     scan.push_back(q[0]);
     rows = static_cast<uint64_t>(q[1]);
+    const auto d = in_child(names, [&] { return duplicates(&dups_summary); }, &dups_summary);
+    dups.push_back(d[0]);
+    dups_peak.push_back(d[1] / 1024);
     // ADD and INSERT take turns in batches, so that both meet the same disk.
     const uint32_t first = kAddFileRecords + 1 + static_cast<uint32_t>(run) * kAdds;
     const auto r = in_child(adds, [&] {
@@ -234,12 +268,17 @@ int main(int argc, char** argv) {
   std::printf("%-52s %6.1f MiB\n", "  (browsing with no BUILD at start)", plain[0] / 1024);
   std::printf("%-52s %6.0f /s %6.0f /s %6.2fx %8s %8s\n", "committed ADD into a shared 100k file / INSERT", median(add),
               median(insert), median(add) / median(insert), ">= 1.0x", ">= 1.5x");
+  std::printf("%-52s %8.3f s %8.3f s %6.2fx\n", "tagdata duplicates, all the people / label walk", median(dups),
+              median(walk), median(dups) / median(walk));
+  std::printf("%-52s %6.1f MiB %10s %7s %8s\n", "  its peak resident memory", median(dups_peak), "", "", "< 64");
+  std::printf("  (%s)\n", dups_summary.c_str());
   std::printf("\nruns: BUILD %s s; CREATE INDEX %s s\n", list(build, "%.3f").c_str(), list(index, "%.3f").c_str());
   std::printf("      walk %s s; scan %s s\n", list(walk, "%.3f").c_str(), list(scan, "%.3f").c_str());
   std::printf("      ZIP order %s s (peak %s MiB; the walk's %s MiB)\n", list(zip, "%.3f").c_str(),
               list(zip_peak, "%.1f").c_str(), list(walk_peak, "%.1f").c_str());
   std::printf("      browsing %s MiB (peak of the run %s MiB)\n", list(browse, "%.1f").c_str(), list(peak, "%.1f").c_str());
   std::printf("      ADD %s /s; INSERT %s /s\n", list(add, "%.0f").c_str(), list(insert, "%.0f").c_str());
+  std::printf("      duplicates %s s, peak %s MiB\n", list(dups, "%.3f").c_str(), list(dups_peak, "%.1f").c_str());
   std::printf("per ADD: %s\n%s\n", add_detail.c_str(), detail.c_str());
   return 0;
 }
