@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "app/phone_picture.h"
 #include "app/procedures.h"
+#include "app/window_loop.h"
 #include "core/calls.h"
 #include "core/flow.h"
 #include "core/errors.h"
@@ -16,8 +17,10 @@
 #include "core/sound.h"
 #include "core/value.h"
 #include "files/statements.h"
+#include "format/capitals.h"
 #include "format/picture_builder.h"
 #include "schema/field_widths.h"
+#include "schema/people_on_file.h"
 #include "schema/typed_name.h"
 #include "screen/bottom_note.h"
 #include "screen/screen_builder.h"
@@ -36,6 +39,10 @@ struct {
   Operand name_field, second_address_field;
   Operand category_field[6];  // NAM:CAT1 to NAM:CAT6
   Operand category_name[6];   // the name areas beside the six numbers
+  Operand back_to_form;       // where Esc at the question below leads: the form again
+  Operand on_file_question;   // waits for the answer: save the person though on file?
+  std::string on_file;        // the bottom row while it waits: who is on file
+  bool save_confirmed = false;
 } m;
 
 constexpr std::string_view kNoCategories = "NO CATEGORIES: ADD IN CATEGORY FILE";  // fits the 35 columns
@@ -102,6 +109,45 @@ void check_category(Operand number, Operand field) {
   }
 }
 
+void ask_on_file_question();
+
+// Before an add or a change is written: when another person on file is the same one
+// (or may be), the bottom row names them and the form asks whether to save all the
+// same. Enter (or Ctrl-Enter) saves; Esc goes back to the form.
+bool ask_if_on_file() {
+  if (when(m.save_confirmed)) {
+    m.save_confirmed = false;
+    return true;
+  }
+  std::vector<std::string> storage;
+  const schema::PersonText typed = schema::person_in_buffer(G.names, storage);
+  const std::vector<schema::OnFile> like = schema::people_like(G.names, typed, get_long(m.state.position));
+  if (when(like.empty())) return true;
+  const schema::OnFile& other = like.front();
+  const bool same = other.likeness == schema::Likeness::kSame;
+  m.on_file = std::string(same ? "ALSO ON FILE: " : "POSSIBLY ON FILE: ") + capitals(other.name) +
+              (other.address.empty() ? "" : " - " + capitals(other.address));
+  ask_on_file_question();
+  return false;
+}
+
+void ask_on_file_question() {
+  screen::note_on_bottom_row(m.on_file, screen::NoteLasts::kUntilKey);
+  put(G.message, "SAVE ANYWAY? (ENTER)  (ESC) BACK");
+  select_form_field(m.on_file_question);
+  tagset::beep();
+}
+
+// Enter (Ctrl-Enter) saves; any other key but Esc asks again.
+void answer_on_file_question(Operand) {
+  if (when(confirms(screen::last_key()))) {
+    m.save_confirmed = true;
+    select_form_field(m.fields.save);
+  } else {
+    ask_on_file_question();
+  }
+}
+
 }  // namespace
 
 void declare_ADDR_F(ProcedureBuilder& b) {
@@ -159,6 +205,8 @@ void declare_ADDR_F(ProcedureBuilder& b) {
     m.category_field[i] = s.entry(14 + i, 17, G.names.cat[i], number, form_field(kOptInsert));
   f.save = s.placeholder();
   f.confirm = s.pause(19, 19, empty, FieldOpts{.back = f.first});
+  m.back_to_form = s.placeholder();
+  m.on_file_question = s.pause(19, 19, empty, FieldOpts{.back = m.back_to_form});
   m.screen = s.end();
 }
 
@@ -168,6 +216,9 @@ void ADDR_F() {
       {m.second_address_field, [](Operand) { move_address_up(G.names.address, G.names.address1); }}};
   for (int i = 0; i < 6; ++i)
     checks.push_back({m.category_field[i], [i](Operand field) { check_category(G.names.cat[i], field); }});
+  checks.push_back({m.back_to_form, [](Operand) { select_form_field(m.name_field); }});
+  checks.push_back({m.on_file_question, answer_on_file_question});
+  m.save_confirmed = false;
   run_entry_form({.screen = m.screen,
                   .file = G.names.file,
                   .record = G.names.record,
@@ -175,7 +226,8 @@ void ADDR_F() {
                   .fields = m.fields,
                   .state = m.state,
                   .checks = checks,
-                  .display = show_form});
+                  .display = show_form,
+                  .before_save = ask_if_on_file});
   if (when(get_long(G.action) == kNoAction && get_long(m.state.mode) != kDeleteAction && in_no_category()))
     screen::note_on_bottom_row("Saved, but in no category: " + clip(get_text(G.names.name)) + " gets no mailing label",
                                screen::NoteLasts::kUntilKey);

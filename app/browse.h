@@ -14,6 +14,7 @@
 
 #include "app/window_loop.h"
 #include "core/operand.h"
+#include "platform/terminal.h"
 #include "screen/screen_builder.h"
 
 namespace tagset {
@@ -30,7 +31,8 @@ inline std::string box_line(uint8_t left, uint8_t fill, int n, uint8_t right) {
 inline std::string repeated(uint8_t c, int n) { return std::string(static_cast<size_t>(n), static_cast<char>(c)); }
 
 // One list column: the page table's field, the record field it is filled from and
-// the display entry of the list row that shows it.
+// the display entry of the list row that shows it (kOmitted: kept in the table, shown
+// by on_show_row).
 struct BrowseColumn {
   Operand row = kOmitted;
   Operand record = kOmitted;
@@ -63,9 +65,20 @@ class Browse {
   bool has_locator = false;
   BrowseLocator locator;
   // An instance alert key (F10), handled before anything else.
-  std::function<void(Browse&)> on_alert;
+  std::function<void(Browse&, uint16_t key)> on_alert;
   // Replaces the standard add (CAT_T numbers new categories itself).
   std::function<void(Browse&)> on_add;
+  // The record in the buffer in a few words for the bottom row ("SMITH, JOHN"), when
+  // the list keeps its last delete to put back (declare_undo).
+  std::function<std::string()> describe;
+  // Shows what a row shows beyond its columns' entries (the row is in the table's row
+  // buffer): ADDR_T's second column, the phone or the city and ZIP.
+  std::function<void()> on_show_row;
+  // What the bottom row adds after a delete (CAT_T: "TAKEN FROM 12 PEOPLE").
+  std::function<std::string()> deleted_more;
+  // Run once a deleted record is back in the file (CAT_T: its number back with the
+  // people it was taken from).
+  std::function<void()> on_put_back;
   // Drawn at every turn, over the page as it stands (CAT_LIST's marks).
   std::function<void(Browse&)> each_turn;
 
@@ -74,6 +87,9 @@ class Browse {
   void declare_variables(AreaBuilder& b);
   // Declares the locator's text of `width` characters: the browse has a locator.
   void declare_locator(AreaBuilder& b, int width);
+  // Declares the image of the last record deleted from the list (a record of
+  // `record_length` bytes): Ctrl-Z puts it back while the list is open.
+  void declare_undo(AreaBuilder& b, int record_length);
   // Declares the locator area at row, col of the window; typed text is looked up in
   // `record_field`, through `by_key` when that is not the list's own key.
   void place_locator(screen::ScreenBuilder& s, int row, int col, Operand record_field, Operand by_key = kOmitted);
@@ -95,12 +111,23 @@ class Browse {
   void call_for_selected(Operand procedure);
   // After an add: when nothing is listed, the next turn leaves the browse.
   void close_if_empty();
+  // The record position of the highlighted row (0: none).
+  int32_t marked_position();
+  // Shows the page around the record at `position`, the bar on it; false (nothing
+  // moves) when it is not there.
+  bool show_record(int32_t position);
+  // Draws the rows of the page again as the table holds them (another form of a column).
+  void redraw_rows();
+  // The bar drawn on the highlighted row while another window reads the keys (FIND),
+  // and taken away again before the list reads them itself.
+  void show_bar();
+  void hide_bar();
   int32_t target = 0;  // record position to highlight after the next rebuild (0 none)
 
  private:
   // The turns of the window loop: an alert key of the instance's, the first field,
   // the placeholder between it and the list, the list.
-  Next alert_turn();
+  Next alert_turn(uint16_t key);
   Next first_turn();
   Next lead_in_turn();
   Next list_turn();
@@ -111,6 +138,10 @@ class Browse {
   void run_form(int32_t action);
   void enter(uint16_t key);
   void remove();
+  void put_back();
+  void changed_elsewhere();
+  uint16_t watch_file();
+  void note_stamp();
   void wait_if_emptied(int32_t rows_before);
   void empty_list_key();
   void down();
@@ -136,6 +167,12 @@ class Browse {
   Operand arg(int n, int32_t v);  // argument variable n, set to v
 
   Operand first_ = kOmitted, lead_in_ = kOmitted;  // the placeholders in front of the list
+  Operand deleted_ = kOmitted;                     // the image of the last record deleted
+  bool can_put_back_ = false;
+  std::string deleted_words_;  // describe() of it
+  uint32_t seen_stamp_ = 0;    // the file's change stamp when the page was last read
+  std::vector<platform::Cell> under_bar_;  // what show_bar() painted over
+  int bar_at_ = 0, bar_col_ = 0;
   Operand args_[5] = {kOmitted, kOmitted, kOmitted, kOmitted, kOmitted};
   int32_t saved_action_ = 0;
   int list_row_ = 0, list_col_ = 0;

@@ -1,4 +1,9 @@
-// TAGSET07.PRO, procedure CAT_F: the category entry form.
+// TAGSET07.PRO, procedure CAT_F: the category entry form. Deleting a category that people
+// are in says how many they are; Enter deletes it and leaves them its number, as it
+// always did, T deletes it and takes the number from them as well.
+#include <string>
+
+#include "app/category_members.h"
 #include "app/entry_form.h"
 #include "app/globals.h"
 #include "app/procedures.h"
@@ -9,6 +14,7 @@
 #include "files/statements.h"
 #include "format/picture_builder.h"
 #include "schema/category_numbers.h"
+#include "screen/bottom_note.h"
 #include "screen/screen_builder.h"
 #include "screen/fields.h"
 #include "screen/keyboard.h"
@@ -22,7 +28,28 @@ struct {
   Operand screen, message_line;
   FormFields fields;
   Operand name_field;
+  int32_t people = 0;        // in the category being deleted
+  bool take_number = false;  // T at the delete confirmation
 } m;
+
+std::string people_count(int32_t n) { return std::to_string(n) + (n == 1 ? " PERSON" : " PEOPLE"); }
+
+// The message line, and while a delete is to be confirmed, what it does to the people in it.
+void show_form() {
+  if (when(get_long(G.action) == kDeleteAction && m.people > 0)) {
+    const std::string no = std::to_string(get_long(G.categories.cat_no));
+    put(G.message, people_count(m.people) + (m.people == 1 ? " IS" : " ARE") + " IN IT");
+    screen::note_on_bottom_row(
+        "(ENTER) DELETE, NUMBER " + no + " STAYS WITH THEM  (T) DELETE AND TAKE NUMBER " + no + " FROM THEM",
+        screen::NoteLasts::kUntilKey);
+  }
+  show_message_line(m.message_line);
+}
+
+bool takes_number_too(uint16_t key) {
+  m.take_number = key == 'T' || key == 't';
+  return m.take_number;
+}
 
 // Numbers run from 1 to 98; neither the number nor the name may be taken already.
 void check_field(Operand field) {
@@ -68,13 +95,26 @@ void declare_CAT_F(ProcedureBuilder& b) {
 }
 
 void CAT_F() {
+  const int32_t number = get_long(G.categories.cat_no);
+  const bool deleting = get_long(G.action) == kDeleteAction;
+  m.people = deleting ? people_in_category(number) : 0;
+  m.take_number = false;
   run_entry_form({.screen = m.screen,
                   .file = G.categories.file,
                   .record = G.categories.record,
                   .message_line = m.message_line,
                   .fields = m.fields,
                   .state = m.state,
-                  .checks = {{m.fields.first_entry, check_field}, {m.name_field, check_field}}});
+                  .checks = {{m.fields.first_entry, check_field}, {m.name_field, check_field}},
+                  .display = show_form,
+                  .deletes_too = takes_number_too});
+  if (when(!deleting || get_long(G.action) != kNoAction)) return;
+  TakenNumber& taken = last_number_taken();
+  taken = TakenNumber{};
+  if (when(m.take_number && m.people > 0 && !take_number_from_people(number, &taken)))
+    screen::note_on_bottom_row("NUMBER " + std::to_string(number) + " STAYS WITH " + people_count(m.people) +
+                                   ": ONE IS HELD AT ANOTHER STATION",
+                               screen::NoteLasts::kUntilKey);
 }
 
 }  // namespace tagset::app

@@ -30,7 +30,7 @@ struct {
 } m;
 
 // F2: the category under the bar marked, or its mark taken away.
-void mark(Browse& b) {
+void mark(Browse& b, uint16_t) {
   CategoryMarks& marks = category_marks();
   if (!marks.on || !b.get_selected()) {
     tagset::beep();

@@ -118,6 +118,7 @@ Next save(const EntryForm& f) {
   const FormState& st = f.state;
   const Operand file = f.file;
   int32_t mode = get_long(st.mode);
+  if (when(mode != kDeleteAction && f.before_save && !f.before_save())) return Next::kStay;
   bool edited_in_table = false;
   if (when(mode == kChangeAction || mode == kDeleteAction)) {
     // Keep the edits aside and read the stored record again under a hold.
@@ -230,7 +231,8 @@ Next first_field(const EntryForm& f) {
 
 // Enter deletes; Ctrl-Enter arrives here as key 0 through complete-remaining mode.
 Next confirm_delete(const EntryForm& f) {
-  if (when(confirms(screen::last_key()))) {
+  const uint16_t key = screen::last_key();
+  if (when(confirms(key) || (f.deletes_too && f.deletes_too(key)))) {
     select_form_field(f.fields.save);
   } else {
     tagset::beep();

@@ -3,6 +3,7 @@
 // when the form opened and re-reads it under a hold before writing, so that a
 // change made meanwhile by another station is noticed instead of overwritten.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,12 @@ struct EntryForm {
   // Shown at the top of each turn in place of the plain message line (ADDR_F: the
   // category names and then the message line).
   std::function<void()> display;
+  // Asked before an add or a change is written (ADDR_F: is the person on file
+  // already?); false keeps the form, the check having chosen the field to go on at.
+  std::function<bool()> before_save;
+  // A key at the delete confirmation besides Enter that deletes as well (CAT_F: T, to
+  // take the category's number from its people too): true when `key` is one.
+  std::function<bool(uint16_t key)> deletes_too;
 };
 
 // Runs the form until it saves, deletes or is left. The action code on entry:

@@ -1,7 +1,9 @@
 // TAGSET02.PRO, procedure SEL_CAT: choosing what mailing labels print, then printing them. The
 // category field takes one number as it always did (Enter prints that category; a number that
 // names none, or nothing, opens the category list), several ("1,3,7", "2-5") or everyone ("*",
-// "ALL", or marked with F2 in the category list); F5 switches the order between name and ZIP code.
+// "ALL", or marked with F2 in the category list); F5 switches the order between name and ZIP code,
+// F6 between a label for every person chosen and one for each address (the first person at it
+// in name order), for a household mailing.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -32,7 +34,7 @@ namespace tagset::app {
 namespace {
 
 constexpr int kTypedWidth = 16;
-constexpr int kMessageRow = 6, kOrderRow = 9;
+constexpr int kMessageRow = 6, kOrderRow = 9, kHouseholdRow = 10;
 constexpr uint8_t kColour = 0x30;
 
 struct {
@@ -40,6 +42,7 @@ struct {
   Operand typed;         // STRING 16: what the category field holds
   Operand screen, category, done;
   MailingOrder order = MailingOrder::kName;
+  bool one_per_address = false;
 } m;
 
 void show_line(int row, const std::string& text) {
@@ -50,6 +53,10 @@ void show_line(int row, const std::string& text) {
 
 void show_order() {
   show_line(kOrderRow, std::string("(F5) Order: ") + (m.order == MailingOrder::kZip ? "ZIP CODE" : "NAME"));
+}
+
+void show_household() {
+  show_line(kHouseholdRow, std::string("(F6) One per Address: ") + (m.one_per_address ? "YES" : "NO"));
 }
 
 bool all_digits(const std::string& s) {
@@ -86,7 +93,9 @@ Next print_one(const std::string& typed) {
     put(m.typed, std::to_string(get_long(G.category)));
     screen::display_fields(kOmitted, kOmitted);
   }
-  mailing_choice() = MailingChoice{.categories = {static_cast<int>(get_long(G.category))}, .order = m.order};
+  mailing_choice() = MailingChoice{.categories = {static_cast<int>(get_long(G.category))},
+                                   .order = m.order,
+                                   .one_per_address = m.one_per_address};
   invoke_procedure(G.proc.PRNT_LABELS);
   // Left at once, as through the placeholder after the field, so that a word the print
   // left for the bottom row shows over the menu rather than for a placeholder's turn.
@@ -122,6 +131,7 @@ Next print_several(const std::string& typed) {
     return Next::kStay;
   }
   choice->order = m.order;
+  choice->one_per_address = m.one_per_address;
   put(G.category, choice->everyone ? 0 : choice->categories.front());
   mailing_choice() = *choice;
   invoke_procedure(G.proc.PRNT_LABELS);
@@ -141,6 +151,9 @@ Next alert(uint16_t key) {
   if (key == keys::kF5) {
     m.order = m.order == MailingOrder::kZip ? MailingOrder::kName : MailingOrder::kZip;
     show_order();
+  } else if (key == keys::kF6) {
+    m.one_per_address = !m.one_per_address;
+    show_household();
   }
   go_to_field(m.category);
   return Next::kStay;
@@ -154,16 +167,16 @@ void declare_SEL_CAT(ProcedureBuilder& b) {
   m.typed = b.string_var(kTypedWidth);
   const Operand text = b.picture(string_picture(kTypedWidth));
   ScreenBuilder s(b);
-  s.window(10, 32).colour(kColour).help("SEL_CAT");
+  s.window(11, 32).colour(kColour).help("SEL_CAT");
   const Style box = colour_of(kColour);
   const std::string inner(30, ' ');
-  for (int r = 1; r <= 10; ++r) {
+  for (int r = 1; r <= 11; ++r) {
     std::string line;
     if (r == 1)
       line = "\xC9" + std::string(30, '\xCD') + "\xBB";
     else if (r == 3)
       line = "\xCC" + std::string(30, '\xCD') + "\xB9";
-    else if (r == 10)
+    else if (r == 11)
       line = "\xCA" + std::string(30, '\xCD') + "\xBC";
     else
       line = "\xBA" + inner + "\xBA";
@@ -186,10 +199,12 @@ void SEL_CAT() {
   clear(G.selection);
   clear(m.typed);
   m.order = MailingOrder::kName;
+  m.one_per_address = false;
   screen::display_fields(kOmitted, kOmitted);
   show_order();
+  show_household();
   run_window({.fields = {{m.category, print_category}, {m.done, finish_window}},
-              .alerts = {keys::kF5},
+              .alerts = {keys::kF5, keys::kF6},
               .on_alert = alert});
 }
 

@@ -1,6 +1,6 @@
 // What a mailing prints, as PRINT LABELS asks for it: the people of one category, of
-// several, or everyone in the address file; and the order of the labels, by name (as
-// the name key orders them) or by ZIP code. SEL_CAT sets it, PRNT_LABELS reads it.
+// several, or everyone in the address file, or of those one for each address; and the
+// order of the labels, by name (as the name key orders them) or by ZIP code. SEL_CAT sets it, PRNT_LABELS reads it.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -19,6 +19,8 @@ struct MailingChoice {
   std::vector<int> categories;  // when not everyone: each chosen number once, in the order typed
   std::vector<int> in_ranges;   // those of them that only a range ("2-5") named
   MailingOrder order = MailingOrder::kName;
+  // A household mailing: of the people chosen, only the first at each address, in name order.
+  bool one_per_address = false;
 
   // True when a person filed in `cats` (0 for an empty field) is to get a label: once,
   // however many of their categories were chosen.

@@ -1,6 +1,7 @@
 // PRNT_LAB.PRO, procedure PRNT_LABELS: printing mailing labels, one for every person of the mailing
-// (one category, several, or everyone), in name or ZIP code order, with a progress window that
-// Ctrl-Esc can stop; after a ZIP-order mailing, the ZIP code summary.
+// (one category, several, or everyone), or for a household mailing one for each address, in name
+// or ZIP code order, with a progress window that Ctrl-Esc can stop; after a ZIP-order mailing, the
+// ZIP code summary.
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "app/mailing_choice.h"
 #include "app/mailing_order.h"
 #include "app/mailing_people.h"
+#include "app/one_per_address.h"
 #include "app/print_keys.h"
 #include "app/print_output.h"
 #include "app/print_reports.h"
@@ -196,9 +198,12 @@ void PRNT_LABELS() {
   put(m.end_flag, 0);
   ChosenPeople people(choice);
   people.start();
+  std::optional<OnePerAddress> households;
+  PersonSource* chosen = &people;
+  if (choice.one_per_address) chosen = &households.emplace(people);
   std::optional<ZipOrder> by_zip;
-  m.people = &people;
-  if (choice.order == MailingOrder::kZip) m.people = &by_zip.emplace(people);
+  m.people = chosen;
+  if (choice.order == MailingOrder::kZip) m.people = &by_zip.emplace(*chosen);
 
   screen::open_screen(m.progress);
   screen::show_value(m.category_row, m.category_col, rt().push_string(centre(heading(choice), 24)), kOmitted);

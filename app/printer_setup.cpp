@@ -429,9 +429,11 @@ void PRN_SETUP() {
                          {m.offset_field, on_offset},
                          {m.font_field, on_font},
                          {m.save, on_save}},
-              // Up would take a pause field back a field before a list saw it: it comes
-              // here as an alert, for the field the turn was on.
-              .alerts = {keys::kUp},
+              // Up and Esc would take a field back to the one declared before it (a
+              // pause over a list, or a field the destination does not use) before a
+              // list or the field's own turn saw them: they come here as alerts, for the
+              // field the turn was on, which knows the field before it.
+              .alerts = {keys::kUp, keys::kEsc},
               .on_alert = [](uint16_t) { return up_on_focus(); },
               .each_turn = [] {
                 show_context();

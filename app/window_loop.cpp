@@ -15,6 +15,7 @@ namespace tagset::app {
 namespace {
 
 constexpr int kFirstField = 1;  // every screen's first field
+constexpr int kWatchEveryMs = 1000;
 
 // What Ctrl-Enter does on a window: stores every field into its variable, then runs
 // the remaining fields from the current one without keys (complete-remaining mode).
@@ -40,7 +41,9 @@ void run_window(const WindowLoop& w) {
     screen::add_alert(keys::kCtrlEsc, keys::kCtrlEsc);
     if (w.ctrl_enter_completes) screen::add_alert(keys::kCtrlEnter, keys::kCtrlEnter);
     for (uint16_t k : w.alerts) screen::add_alert(k, k);
+    if (w.key_watch) screen::set_key_watch(w.key_watch, kWatchEveryMs);
     screen::accept_field();
+    if (w.key_watch) screen::set_key_watch({}, 0);
     const uint16_t key = screen::last_key();
 
     const bool own_alert = std::find(w.alerts.begin(), w.alerts.end(), key) != w.alerts.end();

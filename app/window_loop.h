@@ -47,6 +47,10 @@ struct WindowLoop {
   std::function<Next(uint16_t key)> on_alert;
   std::function<void()> each_turn;  // before the fields are accepted
   std::function<void()> each_key;   // after each key that does not leave at once (Ctrl-Esc)
+  // Asked about once a second while the window waits for a key (a list: has another
+  // station changed the file?); a code it gives back arrives as that key would, so
+  // give it an alert key (keys::kWatchKey).
+  std::function<uint16_t()> key_watch;
 };
 
 // Runs the turns until a handler, Ctrl-Esc or Esc on the first field leaves.

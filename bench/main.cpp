@@ -1,7 +1,7 @@
 // tagset_bench: the program's speed and memory beside SQLite's on the same people.
 //
 //   tagset_bench [records] [folder] [runs]    (defaults 1000000, /tmp/tagset_bench, 5)
-//   tagset_bench --one build|walk|walk-all|zip|zip-all|memory|pdf|add folder
+//   tagset_bench --one build|walk|walk-all|zip|zip-all|memory|pdf|duplicates|add folder
 //                                             one figure of ours in this process, in a
 //                                             folder an earlier run left (for profiling)
 //
@@ -17,9 +17,12 @@
 //     that BUILD and the walk (raw, and as PDF on Avery 5160);
 //   - committed ADD into a shared file of 100,000 people, against autocommit INSERT
 //     into an indexed table in WAL mode with synchronous=FULL, and against a bare
-//     write of 2,000 bytes and fdatasync on the same disk.
+//     write of 2,000 bytes and fdatasync on the same disk;
+//   - tagdata duplicates over all the people, its time beside the label walk's and
+//     its peak memory (it sorts through a temporary file to stay bounded).
 // Then the engine's calls to the disk per statement, for reading the figures.
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <chrono>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +40,7 @@
 #include "bench/people.h"
 #include "bench/program_figures.h"
 #include "bench/sqlite_side.h"
+#include "tools/tagdata/commands.h"
 
 using namespace tagset::bench;
 
@@ -101,6 +107,25 @@ std::string list(const std::vector<double>& v, const char* format) {
   return out;
 }
 
+// tagdata duplicates in the current folder: seconds, peak resident KiB, and its summary.
+std::vector<double> duplicates(std::string* summary) {
+  std::ostringstream out, err;
+  tagset::tagdata::Io io{out, err, false};
+  const auto start = std::chrono::steady_clock::now();
+  const int rc = tagset::tagdata::tagdata_main({"duplicates"}, io);
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (rc != 0) {
+    std::fprintf(stderr, "tagdata duplicates failed: %s\n", err.str().c_str());
+    std::exit(1);
+  }
+  const std::string text = out.str();
+  const size_t last = text.rfind("tagdata: ");
+  *summary = last == std::string::npos ? "" : text.substr(last, text.find_first_of(";\n", last) - last);
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return {secs, static_cast<double>(use.ru_maxrss)};
+}
+
 // One figure in this process, in `folder`/names or `folder`/adds.
 int one(const std::string& figure, const std::string& folder) {
   if (figure == "build") {
@@ -122,6 +147,11 @@ int one(const std::string& figure, const std::string& folder) {
     const StartFigures f = browse_after_walk(kCategory, pdf ? "LABELS.PDF" : "LABELS.OUT", pdf);
     std::printf("browsing after BUILD and walk%s %.1f MiB, %.1f MiB of it anonymous (peak %.1f MiB)\n", pdf ? " (PDF)" : "",
                 f.browse_kib / 1024.0, f.anon_kib / 1024.0, f.peak_kib / 1024.0);
+  } else if (figure == "duplicates") {
+    std::filesystem::current_path(folder + "/names");
+    std::string summary;
+    const std::vector<double> d = duplicates(&summary);
+    std::printf("tagdata duplicates %.3f s, peak %.1f MiB: %s\n", d[0], d[1] / 1024, summary.c_str());
   } else if (figure == "add") {
     std::filesystem::current_path(folder + "/adds");
     Adder adder;
@@ -134,7 +164,7 @@ int one(const std::string& figure, const std::string& folder) {
     std::printf("ADD %.0f /s (%.0f us), bare sync %.0f us, per ADD: %s\n", kAdds / secs, secs * 1e6 / kAdds,
                 bare * 1e6 / kAdds, adder.detail().c_str());
   } else {
-    std::fprintf(stderr, "--one build, walk, walk-all, zip, zip-all, memory, pdf or add\n");
+    std::fprintf(stderr, "--one build, walk, walk-all, zip, zip-all, memory, pdf, duplicates or add\n");
     return 2;
   }
   return 0;
@@ -172,7 +202,8 @@ int main(int argc, char** argv) {
   });
 
   std::vector<double> build, index, walk, scan, browse, peak, add, insert, bare, zip, walk_peak, zip_peak, after_walk,
-      after_walk_peak, after_walk_anon, after_pdf, pdf_peak, pdf_anon;
+      after_walk_peak, after_walk_anon, after_pdf, pdf_peak, pdf_anon, dups, dups_peak;
+  std::string dups_summary;
   uint64_t labels = 0, rows = 0, zip_labels = 0;
   std::string add_detail;
   for (int run = 0; run < runs; ++run) {
@@ -218,6 +249,9 @@ int main(int argc, char** argv) {
       (pdf ? pdf_peak : after_walk_peak).push_back(m[1] / 1024);
       (pdf ? pdf_anon : after_walk_anon).push_back(m[2] / 1024);
     }
+    const auto d = in_child(names, [&] { return duplicates(&dups_summary); }, &dups_summary);
+    dups.push_back(d[0]);
+    dups_peak.push_back(d[1] / 1024);
     // ADD, INSERT and the bare sync take turns in batches, so that all meet the same disk.
     const uint32_t first = kAddFileRecords + 1 + static_cast<uint32_t>(run) * kAdds;
     const auto r = in_child(adds, [&] {
@@ -276,6 +310,10 @@ int main(int argc, char** argv) {
               median(insert), median(add) / median(insert), ">= 1.0x", ">= 1.5x");
   std::printf("%-52s %6.0f us %6.0f us %6.2fx %8s %8s\n", "  per ADD / bare 2,000-byte write + fdatasync", 1e6 / median(add),
               1e6 / median(bare), median(bare) / median(add), "", "<= 1.25x");
+  std::printf("%-52s %8.3f s %8.3f s %6.2fx\n", "tagdata duplicates, all the people / label walk", median(dups),
+              median(walk), median(dups) / median(walk));
+  std::printf("%-52s %6.1f MiB %10s %7s %8s\n", "  its peak resident memory", median(dups_peak), "", "", "< 64");
+  std::printf("  (%s)\n", dups_summary.c_str());
   std::printf("\nruns: BUILD %s s; CREATE INDEX %s s\n", list(build, "%.3f").c_str(), list(index, "%.3f").c_str());
   std::printf("      walk %s s; scan %s s\n", list(walk, "%.3f").c_str(), list(scan, "%.3f").c_str());
   std::printf("      ZIP order %s s (peak %s MiB; the walk's %s MiB)\n", list(zip, "%.3f").c_str(),
@@ -286,6 +324,7 @@ int main(int argc, char** argv) {
               list(after_pdf, "%.1f").c_str(), list(pdf_anon, "%.1f").c_str(), list(pdf_peak, "%.1f").c_str());
   std::printf("      ADD %s /s; INSERT %s /s; bare sync %s /s\n", list(add, "%.0f").c_str(), list(insert, "%.0f").c_str(),
               list(bare, "%.0f").c_str());
+  std::printf("      duplicates %s s, peak %s MiB\n", list(dups, "%.3f").c_str(), list(dups_peak, "%.1f").c_str());
   std::printf("per ADD: %s\n%s\n", add_detail.c_str(), detail.c_str());
   return 0;
 }

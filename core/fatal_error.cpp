@@ -3,7 +3,8 @@
 // TRELVON.DMP, and ends the program with exit code 255.
 //
 // Report:          "%s %s %s %s\r\n%s\r\nERROR CODE:%d %s\r\nDOS ERROR :%d %s\r\n"
-//                  "TRELVON", version, date "%2u/%02u/%02u" (month, day, year - 1900),
+//                  "TRELVON", version, date "%2u/%02u/%02u" (month, day, the year's last two
+//                  digits: 2027 shows as 27, never 127),
 //                  time "%2d:%02d %s", statement text (or the file's full name),
 //                  code and message, DOS error and its text
 // Machine report:  COMPUTER, OPER. SYS., CONV MEM, RAM VM, DISK VM, ALL,
@@ -61,7 +62,7 @@ std::string report_text(std::string_view statement_text, uint16_t code, int hand
   Runtime& r = rt();
   platform::DateTime now{};
   if (r.platform().clock != nullptr) now = r.platform().clock->now();
-  const std::string date = format("%2u/%02u/%02u", unsigned(now.month), unsigned(now.day), unsigned(now.year - 1900));
+  const std::string date = format("%2u/%02u/%02u", unsigned(now.month), unsigned(now.day), unsigned(now.year % 100));
   const int hour = now.hour > 12 ? now.hour - 12 : now.hour;
   const std::string time = format("%2d:%02d %s", hour, now.minute, now.hour >= 12 ? "PM" : "AM");
   std::string subject(statement_text);

@@ -29,7 +29,7 @@ bool same_bytes(std::string_view row, const uint8_t* on_file) {
 }
 
 uint16_t find_on_file(const KeyedFile& f, size_t count, const std::function<void(size_t)>& fill,
-                      const SameRecord& same, const std::function<void(size_t, const RowOnFile&)>& each) {
+                      const SameAsRow& same, const std::function<void(size_t, const RowOnFile&)>& each) {
   std::vector<size_t> blank;
   std::vector<std::string> blank_rows;
   for (size_t i = 0; i < count; ++i) {
@@ -40,7 +40,7 @@ uint16_t find_on_file(const KeyedFile& f, size_t count, const std::function<void
         f.key,
         [&](uint32_t record, const uint8_t* data) {
           what.sharing = mixed_in(what.sharing, record);
-          return same(row, data);
+          return same(i, row, data);
         },
         &what.left_out);
     if (uint16_t e = error_code()) return e;
@@ -59,7 +59,7 @@ uint16_t find_on_file(const KeyedFile& f, size_t count, const std::function<void
     if (error_code() != kErrNone) break;
     const auto* data = reinterpret_cast<const uint8_t*>(buffer_of(f.record).data());
     for (size_t b = 0; b < blank.size(); ++b)
-      if (same(blank_rows[b], data)) found[b].same.push_back(static_cast<uint32_t>(files::POINTER(f.file)));
+      if (same(blank[b], blank_rows[b], data)) found[b].same.push_back(static_cast<uint32_t>(files::POINTER(f.file)));
   }
   if (error_code() != kErrRecordNotAvailable) return error_code();
   for (size_t b = 0; b < blank.size(); ++b) {
@@ -80,7 +80,8 @@ std::vector<uint32_t> records_matching(const KeyedFile& f, const SameRecord& sam
   const Ref r = rt().resolve(f.record, Access::kWrite);
   std::vector<uint32_t> out;
   find_on_file(
-      f, 1, [&](size_t) { std::memcpy(r.data, row.data(), row.size()); }, same,
+      f, 1, [&](size_t) { std::memcpy(r.data, row.data(), row.size()); },
+      [&](size_t, std::string_view row_bytes, const uint8_t* data) { return same(row_bytes, data); },
       [&](size_t, const RowOnFile& what) { out = what.same; });
   std::memcpy(r.data, row.data(), row.size());
   return out;

@@ -25,6 +25,10 @@ using SameRecord = std::function<bool(std::string_view row, const uint8_t* on_fi
 // The rule of an import run twice: the record as it stands, byte for byte.
 bool same_bytes(std::string_view row, const uint8_t* on_file);
 
+// A rule that may differ from row to row: whether a record on file is the same as
+// row i (its data in the record buffer as `row`).
+using SameAsRow = std::function<bool(size_t i, std::string_view row, const uint8_t* on_file)>;
+
 // What is on file for one row.
 struct RowOnFile {
   std::vector<uint32_t> same;  // the live records the same as the row, in key order
@@ -42,7 +46,7 @@ struct RowOnFile {
 // position are not kept. Returns the error code of a statement that failed (0 when
 // none did).
 uint16_t find_on_file(const KeyedFile& f, size_t count, const std::function<void(size_t)>& fill,
-                      const SameRecord& same, const std::function<void(size_t, const RowOnFile&)>& each);
+                      const SameAsRow& same, const std::function<void(size_t, const RowOnFile&)>& each);
 
 // The digest of the records whose entries share the key value of the row in the
 // record buffer, read from the key alone: when it is what find_on_file gave, no record

@@ -1,5 +1,8 @@
 #include "screen/keyboard.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "core/break_poll.h"
 #include "core/errors.h"
 #include "core/runtime.h"
@@ -33,7 +36,11 @@ bool run_blanker(platform::Terminal& t) {
 
 }  // namespace
 
-RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
+namespace {
+
+// The wait: keys, the break flag, the blanker after the idle delay, and the watch
+// (when `watched`) at its intervals.
+RawWait wait_for_key(uint16_t* code, bool break_returns, bool end_print_job, bool watched) {
   Runtime& r = rt();
   if (end_print_job && r.print.end_job) r.print.end_job();
   r.before_key_wait();
@@ -44,6 +51,10 @@ RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
     ahead.pop_front();
     return RawWait::kKey;
   }
+  const Input& in = state().input;
+  watched = watched && in.watch && in.watch_every_ms > 0;
+  platform::Clock& clock = *r.platform().clock;
+  uint64_t idle_since = clock.monotonic_ms();
   for (;;) {
     if (break_returns) {
       if (platform::termination_request().load() != 0) tagset::poll_break();  // ends the program
@@ -53,21 +64,28 @@ RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
     }
     show_note();
     flush_display();
-    const auto delay = std::chrono::milliseconds(r.settings.blank_delay);
-    int timeout = delay.count() == 0 ? -1 : static_cast<int>(delay.count());
+    const int64_t delay = std::chrono::milliseconds(r.settings.blank_delay).count();
+    int64_t timeout = -1;
+    if (delay > 0) timeout = std::max<int64_t>(0, delay - static_cast<int64_t>(clock.monotonic_ms() - idle_since));
     // A note on the bottom row goes when its time is up, or with the key.
     const int note_left = note_ms_left();
-    const bool note_first = note_left >= 0 && (timeout < 0 || note_left < timeout);
-    if (note_first) timeout = note_left;
-    switch (t->read_key(timeout, code)) {
+    if (note_left >= 0 && (timeout < 0 || note_left < timeout)) timeout = note_left;
+    if (watched && (timeout < 0 || timeout > in.watch_every_ms)) timeout = in.watch_every_ms;
+    switch (t->read_key(static_cast<int>(timeout), code)) {
       case platform::KeyWait::kKey:
         take_note_away();
         return RawWait::kKey;
       case platform::KeyWait::kTimeout:
-        if (note_first) {
-          take_note_away();
-        } else if (!run_blanker(*t)) {
-          return RawWait::kClosed;
+        if (note_ms_left() == 0) take_note_away();
+        if (watched) {
+          if (const uint16_t said = in.watch()) {
+            *code = said;
+            return RawWait::kKey;
+          }
+        }
+        if (delay > 0 && clock.monotonic_ms() - idle_since >= static_cast<uint64_t>(delay)) {
+          if (!run_blanker(*t)) return RawWait::kClosed;
+          idle_since = clock.monotonic_ms();
         }
         break;
       case platform::KeyWait::kInterrupted:
@@ -78,11 +96,23 @@ RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
   }
 }
 
+}  // namespace
+
+RawWait wait_key_raw(uint16_t* code, bool break_returns, bool end_print_job) {
+  return wait_for_key(code, break_returns, end_print_job, false);
+}
+
+void set_key_watch(std::function<uint16_t()> watch, int every_ms) {
+  Input& in = state().input;
+  in.watch = std::move(watch);
+  in.watch_every_ms = every_ms;
+}
+
 namespace {
 
-uint16_t wait_key(bool end_print_job) {
+uint16_t wait_key(bool end_print_job, bool watched = false) {
   uint16_t code = 0;
-  if (wait_key_raw(&code, false, end_print_job) != RawWait::kKey) end_program(0);
+  if (wait_for_key(&code, false, end_print_job, watched) != RawWait::kKey) end_program(0);
   return code;
 }
 
@@ -91,7 +121,7 @@ uint16_t wait_key(bool end_print_job) {
 uint16_t read_key(bool during_print) {
   Input& in = state().input;
   for (;;) {
-    const uint16_t code = wait_key(!during_print);
+    const uint16_t code = wait_key(!during_print, !during_print && !in.in_help);
     in.last_key = code;
     const bool help_key = code == keys::kF1 || code == keys::kShiftF1;
     if (help_key && !during_print && !in.in_help && !current_help_topic().empty()) {

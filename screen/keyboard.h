@@ -2,6 +2,7 @@
 // screen blanker), help keys, alert ranges, and the bell.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "core/operand.h"
 
@@ -28,6 +29,11 @@ bool key_waiting();
 // While the program waits for another station: true when Ctrl-Esc was typed; the
 // other keys typed meanwhile are kept for the next key waits, in their order.
 bool leave_typed();
+
+// While read_key waits for a key (not in help, not during a print), `watch` is asked
+// every `every_ms` milliseconds; a code it gives back (keys::kWatchKey, say) ends the
+// wait as if that key had been pressed, 0 lets it go on. An empty watch: none.
+void set_key_watch(std::function<uint16_t()> watch, int every_ms);
 
 uint16_t last_key();
 bool alert_flag();

@@ -3,8 +3,9 @@
 // Kept in Runtime::layer<ScreenState>(); state() reaches it.
 #pragma once
 #include <array>
-#include <deque>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +73,9 @@ struct Input {
   bool insert = false;      // global insert mode
   int selected = 0;         // selected_entry
   bool in_help = false;     // the help window is reading keys itself
+  // Asked while read_key waits (set_key_watch), every watch_every_ms.
+  std::function<uint16_t()> watch;
+  int watch_every_ms = 0;
   std::deque<uint16_t> typed_ahead;  // read while waiting for another station, not yet taken
 };
 

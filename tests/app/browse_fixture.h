@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,39 @@ class Seed {
     files::ADD(nam.file);
     EXPECT_EQ(error_code(), kErrNone) << name;
   }
+  // A person with an address.
+  void person_at(std::string_view name, std::string_view address, std::string_view city, std::string_view zip,
+                 double phone = 0) {
+    RuntimeScope s(*runtime_);
+    clear(nam.record);
+    put(nam.name, name);
+    put(nam.address, address);
+    put(nam.city, city);
+    put(nam.state, "IL");
+    put(nam.zip, zip);
+    put_real(nam.phone, phone);
+    files::ADD(nam.file);
+    EXPECT_EQ(error_code(), kErrNone) << name;
+  }
+  // A person in the categories `cats` (slots in order).
+  void member(std::string_view name, std::initializer_list<int> cats) {
+    RuntimeScope s(*runtime_);
+    clear(nam.record);
+    put(nam.name, name);
+    put(nam.address, "1 Main St");
+    size_t slot = 0;
+    for (int c : cats) put(nam.cat[slot++], c);
+    files::ADD(nam.file);
+    EXPECT_EQ(error_code(), kErrNone) << name;
+  }
+  // Every person in name order with the six category numbers: "Adams: 1 0 0 0 0 0".
+  std::vector<std::string> memberships() {
+    return in_key_order(nam.name_key, nam.file, [this] {
+      std::string line = clip(get_text(nam.name)) + ":";
+      for (Operand c : nam.cat) line += " " + std::to_string(get_long(c));
+      return line;
+    });
+  }
   void return_address(std::string_view name) {
     RuntimeScope s(*runtime_);
     clear(ret.record);
@@ -86,17 +120,16 @@ class Seed {
       EXPECT_EQ(error_code(), kErrNone);
     }
   }
+  // Every person in name order, as "name / address".
+  std::vector<std::string> people() {
+    return in_key_order(nam.name_key, nam.file,
+                        [this] { return clip(get_text(nam.name)) + " / " + clip(get_text(nam.address)); });
+  }
   // Every category in number order, as "number name".
   std::vector<std::string> categories() {
-    RuntimeScope s(*runtime_);
-    std::vector<std::string> out;
-    files::SET(cat.cat_key);
-    while (!files::IS_EOF(cat.file)) {
-      files::NEXT(cat.file);
-      if (error_code() != kErrNone) break;
-      out.push_back(std::to_string(get_long(cat.cat_no)) + " " + clip(get_text(cat.category)));
-    }
-    return out;
+    return in_key_order(cat.cat_key, cat.file, [this] {
+      return std::to_string(get_long(cat.cat_no)) + " " + clip(get_text(cat.category));
+    });
   }
 
   schema::NamesFile nam{};
@@ -108,6 +141,19 @@ class Seed {
   platform::PosixFileSystem posix_;
   Area global_{"GLOBAL", true, {}, {}};
   std::unique_ptr<Runtime> runtime_;
+
+  // `line` of each record in the order of `key`.
+  std::vector<std::string> in_key_order(Operand key, Operand file, const std::function<std::string()>& line) {
+    RuntimeScope s(*runtime_);
+    std::vector<std::string> out;
+    files::SET(key);
+    while (!files::IS_EOF(file)) {
+      files::NEXT(file);
+      if (error_code() != kErrNone) break;
+      out.push_back(line());
+    }
+    return out;
+  }
 };
 
 // Where a browse shows its rows: the window is found by its title.
@@ -119,7 +165,7 @@ struct ListLayout {
 // (the title with the decoration before it: the main menu has a " CATEGORY FILE " item)
 inline const ListLayout kCategoryFile{"\x0F CATEGORY FILE", 2, 11, 5, 6, 27, 13};
 inline const ListLayout kCategoryList{"CATEGORY LIST", 2, 9, 6, 4, 22, 12};
-inline const ListLayout kAddressList{"ADDRESS LIST FILE", 2, 19, 8, 4, 45, 11};
+inline const ListLayout kAddressList{"ADDRESS LIST FILE", 2, 26, 8, 4, 59, 11};
 inline const ListLayout kReturnList{"RETURN ADDRESS FILE", 2, 23, 6, 3, 58, 13};
 
 // The list area's colour; the row under the bar shows in another.
@@ -200,6 +246,13 @@ class BrowseHelpers : public Base {
   }
   // Ctrl-Esc out of the browse and out of the main menu: the program ends.
   void leave() { this->keys_({keys::kCtrlEsc, keys::kCtrlEsc}); }
+  // At this point of the script: the bottom row, blanks at its ends cut.
+  std::string& bottom_row() {
+    texts_.push_back(std::make_unique<std::string>());
+    std::string* out = texts_.back().get();
+    this->at_this_point([out](platform::MemTerminal& t) { *out = trim(t.row_text(25)); });
+    return *out;
+  }
   // At this point of the script, whether a window with this title is on the screen.
   bool& showing(const std::string& title) {
     flags_.push_back(std::make_unique<bool>(false));
@@ -213,6 +266,7 @@ class BrowseHelpers : public Base {
  private:
   std::vector<std::unique_ptr<ListShot>> shots_;
   std::vector<std::unique_ptr<bool>> flags_;
+  std::vector<std::unique_ptr<std::string>> texts_;
 };
 
 using BrowseTest = BrowseHelpers<AppFixture>;

@@ -118,3 +118,75 @@ TEST_F(PrintLabels, SuffixesFirmsMissingStatesZipPlusFourAndCountriesPrintAsAddr
 
 }  // namespace
 }  // namespace tagset::app::testing
+
+namespace tagset::app::testing {
+namespace {
+
+// F6 on the category window: one label for each address, the first person at it in
+// name order; the line on the window says which is on, and the next time the window
+// opens it is off again, as it always was.
+TEST_F(PrintLabels, F6PrintsOneLabelForEachAddressForAHouseholdMailing) {
+  seed([] {
+    add_person({.name = "Smith, Mary",
+                .address = "1 Main Street",
+                .address1 = "Apt. 2",
+                .city = "Springfield",
+                .state = "IL",
+                .zip = "62701-0001",
+                .cats = {3}});
+  });
+  std::string shown, again;
+  key(keys::kF6);
+  at_this_point([&shown](platform::MemTerminal& t) { shown = t.row_text(find(t, "(F6)").first); });
+  type("3");
+  key(keys::kEnter);  // printed, and the window left
+  term.push_idle(5000);
+  at_this_point([&again](platform::MemTerminal& t) { again = t.row_text(find(t, "(F6)").first); });
+  type("3");
+  key(keys::kEnter);
+  EXPECT_EQ(run_in_program([] {
+              invoke_procedure(G.proc.SEL_CAT);
+              invoke_procedure(G.proc.SEL_CAT);
+            }),
+            0);
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_NE(shown.find("(F6) One per Address: YES"), std::string::npos) << shown;
+  EXPECT_NE(again.find("(F6) One per Address: NO "), std::string::npos) << again;
+  const std::string mary = mailing_label("Mary Smith", "1 Main Street", "Apt. 2", "Springfield, IL 62701-0001");
+  // "Smith, Mary" stands before "Smith,John" in name order: hers is the label for both.
+  EXPECT_EQ(printer.text(), "\r" + acme + mary + "\r\r\r" + "\r" + acme + mary + smith + "\r\r\r")
+      << visible(printer.text());
+}
+
+// With several categories and in ZIP order: the people of both, one an address (the
+// first of them at it in name order, whichever category they are in), sorted by ZIP
+// code, and the summary counts the labels that printed.
+TEST_F(PrintLabels, AHouseholdMailingOfTwoCategoriesInZipOrder) {
+  seed([] {
+    add_person({.name = "Smith, Mary", .address = "1 Main Street", .address1 = "Apt. 2", .city = "Springfield",
+                .state = "IL", .zip = "62701-0001", .cats = {3}});
+    add_person({.name = "Brown, Bob", .address = "4 Elm Street", .city = "Ames", .state = "IA", .zip = "50010",
+                .cats = {3}});  // Ann's address, in the other category
+    add_person({.name = "Cole, Cy", .address = "4 Elm St", .city = "Ames", .state = "IA", .zip = "50011",
+                .cats = {5}});  // another ZIP code: another address
+    add_person({.name = "Ott, Al", .city = "Reno", .state = "NV", .zip = "89501", .cats = {5}});
+    add_person({.name = "Ott, Bea", .city = "Reno", .state = "NV", .zip = "89501", .cats = {5}});  // no street: her own
+  });
+  key(keys::kF5);
+  key(keys::kF6);
+  type("3,5");
+  key(keys::kEnter);
+  EXPECT_EQ(run_in_program([] { invoke_procedure(G.proc.SEL_CAT); }), 0);
+  EXPECT_EQ(term.script_left(), 0u);
+  ASSERT_EQ(printer.jobs().size(), 2u) << "the labels, then the summary";
+  const std::string mary = mailing_label("Mary Smith", "1 Main Street", "Apt. 2", "Springfield, IL 62701-0001");
+  const std::string cy = mailing_label("", "Cy Cole", "4 Elm St", "Ames, IA 50011");
+  const std::string al = mailing_label("", "Al Ott", "", "Reno, NV 89501");
+  const std::string bea = mailing_label("", "Bea Ott", "", "Reno, NV 89501");
+  EXPECT_EQ(printer.jobs()[0], "\r" + acme + brown + cy + mary + al + bea + "\r\r\r") << visible(printer.jobs()[0]);
+  EXPECT_NE(printer.jobs()[1].find("Total labels" + std::string(9, ' ') + "6"), std::string::npos)
+      << visible(printer.jobs()[1]);
+}
+
+}  // namespace
+}  // namespace tagset::app::testing

@@ -212,5 +212,30 @@ TEST_F(PrinterSetup, TheOutputChosenIsInForceAtOnceAndTheFontFieldSetsTheLabelsF
   EXPECT_LT(narrow_over_wide("labels.pdf"), 0.5);
 }
 
+// Esc goes back a field as Up does, keeping what was typed, to the field before it for
+// the destination chosen (never through a list or a field that is not shown); on the
+// first field it leaves, saving nothing.
+TEST_F(PrinterSetup, EscGoesBackToTheFieldBeforeAndLeavesFromTheFirst) {
+  open_setup();
+  key(keys::kEnter);  // on to File/device
+  type("/tmp/x.out");
+  key(keys::kEsc);
+  key(' ');  // on Print to again
+  expect_text(4, 19, "< Command >");
+  key(keys::kEnter);
+  type("lp -d labels");
+  key(keys::kEnter);  // the command's format
+  key(keys::kEsc);
+  expect_text(5, 19, "lp -d labels");
+  key(keys::kEsc);
+  key(' ');
+  expect_text(4, 19, "< PDF file >");
+  key(keys::kEsc);
+  expect_on_screen("TAGSET MAIN MENU");
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(saved(), "");
+}
+
 }  // namespace
 }  // namespace tagset::app::testing

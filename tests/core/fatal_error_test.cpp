@@ -48,7 +48,7 @@ TEST_F(FatalError, ReportIsShownAndAppendedWithTheMachineReport) {
   set_dos_error(2);
   EXPECT_EQ(run([] { fatal_error("ERROR IN SET", 35); }), 255);
   const std::string report =
-      "TRELVON Version 2.1 Release 2105 12/22/126  2:05 PM\r\n"
+      "TRELVON Version 2.1 Release 2105 12/22/26  2:05 PM\r\n"
       "ERROR IN SET\r\n"
       "ERROR CODE:35 RECORD NOT FOUND\r\n"
       "DOS ERROR :2 FILE NOT FOUND\r\n";

@@ -36,14 +36,6 @@ struct Answer {
   uint32_t record = 0;
 };
 
-void set_person(Station& st, const std::string& name, const std::string& address) {
-  st.set(st.names.record, "");
-  std::memset(st.at(st.names.phone), 0, 6);
-  for (Operand c : st.names.cat) st.set(c, int16_t{0});
-  st.set(st.names.name, name);
-  st.set(st.names.address, address);
-}
-
 [[noreturn]] void other_station(int in, int out) {
   Station st(true);
   if (st.run([&] { SHARE(st.names.file); }) != kErrNone) _exit(1);
@@ -53,7 +45,7 @@ void set_person(Station& st, const std::string& name, const std::string& address
     auto get = [&] { return st.run([&] { GET(st.names.file, st.n(static_cast<int32_t>(r.record))); }); };
     switch (r.op) {
       case kAdd:
-        set_person(st, r.name, r.address);
+        st.set_person(r.name, r.address);
         a.error = st.run([&] { ADD(st.names.file); });
         st.run([&] { a.record = static_cast<uint32_t>(POINTER(st.names.file)); });
         break;
@@ -106,7 +98,7 @@ TEST_F(FilesTest, NothingKeptOutlivesAnotherStationsChange) {
   auto random_name = [&] { return std::string(1, static_cast<char>('A' + rng() % 6)) + std::to_string(rng() % 40); };
   for (uint32_t rec = 1; rec <= 60; ++rec) {
     model[rec] = {random_name(), "Street " + std::to_string(rec)};
-    set_person(a, model[rec].name, model[rec].address);
+    a.set_person(model[rec].name, model[rec].address);
     ASSERT_EQ(a.run([&] { ADD(a.names.file); }), kErrNone);
   }
 
@@ -268,7 +260,7 @@ TEST_F(FilesTest, WhatAStationKeepsFollowsItsOwnChangesAndTheOthers) {
     const unsigned pick = rng() % 6;
     const std::string name = random_name(), address = "Street " + std::to_string(step);
     if (pick < 3 || model.size() < 10) {
-      set_person(st, name, address);
+      st.set_person(name, address);
       ASSERT_EQ(st.run([&] { ADD(st.names.file); }), 0) << "step " << step;
       uint32_t rec = 0;
       st.run([&] { rec = static_cast<uint32_t>(POINTER(st.names.file)); });

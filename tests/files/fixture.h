@@ -115,11 +115,17 @@ struct Station {
     for (Operand f : {names.file, ret.file, cat.file}) ASSERT_EQ(run([&] { CLOSE(f); }), kErrNone);
   }
 
-  void add_name(const std::string& name, int16_t cat1 = 0) {
+  // A person of that name and address in the NAMES record buffer, the rest blank or 0.
+  void set_person(const std::string& name, const std::string& address = "") {
     set(names.record, "");
     std::memset(at(names.phone), 0, 6);
     for (Operand c : names.cat) set(c, int16_t{0});
     set(names.name, name);
+    set(names.address, address);
+  }
+
+  void add_name(const std::string& name, int16_t cat1 = 0) {
+    set_person(name);
     set(names.cat[0], cat1);
     ASSERT_EQ(run([&] { ADD(names.file); }), kErrNone) << name;
   }

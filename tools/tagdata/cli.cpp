@@ -22,9 +22,11 @@ constexpr std::string_view kUsage =
     "usage: tagdata export names|categories|returns [--order key|record] [-o FILE]\n"
     "       tagdata import names|categories|returns FILE [--skip-bad] [--strict]\n"
     "              [--create-categories] [--encoding cp1252|latin1|utf-8]\n"
-    "              [--home-country COUNTRY]\n"
+    "              [--home-country COUNTRY] [--allow-duplicates]\n"
     "       tagdata check [FOLDER]\n"
     "       tagdata rebuild [FOLDER]\n"
+    "       tagdata duplicates\n"
+    "       tagdata merge KEEP DROP [--anyway]\n"
     "       tagdata -h | --help | --version\n"
     "Each subcommand explains itself with --help, and takes --wait SECONDS.\n";
 
@@ -52,7 +54,7 @@ constexpr std::string_view kExportHelp =
 constexpr std::string_view kImportHelp =
     "usage: tagdata import names|categories|returns FILE [--skip-bad] [--strict]\n"
     "              [--create-categories] [--encoding cp1252|latin1|utf-8]\n"
-    "              [--home-country COUNTRY]\n"
+    "              [--home-country COUNTRY] [--allow-duplicates]\n"
     "Adds every row of the CSV file or every card of the vCard file (versions 2.1, 3.0,\n"
     "4.0; told by its content, BEGIN:VCARD) FILE to the file in the current folder,\n"
     "through the same shared access as the program, so stations may go on working.\n"
@@ -73,6 +75,10 @@ constexpr std::string_view kImportHelp =
     "is listed as FILE:LINE: column: message (exit code 1). Category names (vCard\n"
     "CATEGORIES, CSV Labels or Categories) are matched to the names in CATEGORY.DAT\n"
     "regardless of case.\n"
+    "A person who is on file already (the same name at the same address, as tagdata\n"
+    "duplicates compares them: \"Smith, John\" at 12 Elm Street is \"JOHN SMITH\" at 12\n"
+    "Elm St), or in an earlier row, is not added again: the row is listed with the\n"
+    "record or line it matches.\n"
     "  --skip-bad           import the good rows and list the others (exit code 1 if any).\n"
     "  --strict             refuse what would be changed or left out instead: a column\n"
     "                       that is not known, letters written plainer, a phone or state\n"
@@ -83,7 +89,10 @@ constexpr std::string_view kImportHelp =
     "                       utf-8 (the default).\n"
     "  --home-country C     the country the list is for, by name or code (default: the\n"
     "                       locale's, US when it names none): addresses in it get no\n"
-    "                       country line.\n";
+    "                       country line.\n"
+    "  --allow-duplicates   add people who are on file already all the same (a row that\n"
+    "                       is a record of the file exactly, an import run twice, is\n"
+    "                       still added once).\n";
 
 constexpr std::string_view kCheckHelp =
     "usage: tagdata check [FOLDER]\n"
@@ -104,6 +113,31 @@ constexpr std::string_view kRebuildHelp =
     "A data file that is damaged is put right first: its length is trusted over its\n"
     "header's counts, and whatever is cut off that may have been a record is written\n"
     "to NAMES.LOST (RET_ADDR.LOST, CATEGORY.LOST) as CSV, to import again.\n";
+
+constexpr std::string_view kDuplicatesHelp =
+    "usage: tagdata duplicates\n"
+    "Lists the people in NAMES.DAT (in the current folder) who are on file more than\n"
+    "once: names and addresses compared with letter case, punctuation and blanks left\n"
+    "aside, \"Smith, John\" and \"John Smith\" taken as one, street words as the post\n"
+    "office abbreviates them (Street and St, Apartment, Apt and #, North and N), ZIP\n"
+    "codes by their first five digits (without a ZIP, the city and state).\n"
+    "  exact     the same name at the same address\n"
+    "  possible  close names at the same address: one letter apart (Jon, John), an\n"
+    "            initial for a name (J. Smith), a middle initial on one side only\n"
+    "Each group lists its records: number, name, address and categories. People\n"
+    "without a street address are not compared. Stations may go on working meanwhile.\n"
+    "Use tagdata merge to make two records of a group one.\n";
+
+constexpr std::string_view kMergeHelp =
+    "usage: tagdata merge KEEP DROP [--anyway]\n"
+    "Makes two records of NAMES.DAT one (record numbers as tagdata duplicates lists\n"
+    "them): record KEEP stays as it is and gets the categories of record DROP that it\n"
+    "is not in, as far as six categories go (the ones left over are named); record\n"
+    "DROP is deleted. Both happen in one change: after a crash or an interruption\n"
+    "either both have or neither has.\n"
+    "Two records that are not the same person (or possibly the same) by name and\n"
+    "address are refused, so that a mistyped number deletes nobody else:\n"
+    "  --anyway  merge them all the same.\n";
 
 bool wants_help(const std::vector<std::string>& a) {
   for (const std::string& s : a)
@@ -147,6 +181,31 @@ int export_main(const std::vector<std::string>& a, Io& io) {
   return export_command(io, which, key_order, out);
 }
 
+// A record number: digits only, from 1.
+bool record_number(const std::string& text, int32_t* n) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  *n = std::stoi(text);
+  return *n > 0;
+}
+
+int merge_main(const std::vector<std::string>& a, Io& io) {
+  std::vector<int32_t> records;
+  bool anyway = false;
+  for (const std::string& arg : a) {
+    int32_t n = 0;
+    if (arg == "--anyway") {
+      anyway = true;
+    } else if (record_number(arg, &n) && records.size() < 2) {
+      records.push_back(n);
+    } else {
+      return usage(io, kMergeHelp, "unexpected argument " + arg);
+    }
+  }
+  if (records.size() != 2) return usage(io, kMergeHelp, "which two records: KEEP and DROP?");
+  if (records[0] == records[1]) return usage(io, kMergeHelp, "KEEP and DROP are one record");
+  return merge_command(io, records[0], records[1], anyway);
+}
+
 int import_main(const std::vector<std::string>& a, Io& io) {
   Which which;
   if (a.empty() || !parse_which(a[0], &which))
@@ -160,6 +219,8 @@ int import_main(const std::vector<std::string>& a, Io& io) {
       options.strict = true;
     } else if (a[i] == "--create-categories") {
       options.create_categories = true;
+    } else if (a[i] == "--allow-duplicates") {
+      options.allow_duplicates = true;
     } else if (a[i] == "--encoding" && i + 1 < a.size()) {
       options.encoding = encoding_named(a[++i]);
       if (options.encoding.empty()) return usage(io, kImportHelp, "unknown encoding " + a[i]);
@@ -216,7 +277,7 @@ int tagdata_main(const std::vector<std::string>& all_args, Io& io) {
     std::string_view name, help;
   };
   for (const Sub& s : {Sub{"export", kExportHelp}, Sub{"import", kImportHelp}, Sub{"check", kCheckHelp},
-                       Sub{"rebuild", kRebuildHelp}}) {
+                       Sub{"rebuild", kRebuildHelp}, Sub{"duplicates", kDuplicatesHelp}, Sub{"merge", kMergeHelp}}) {
     if (sub == s.name && wants_help(rest)) {
       io.out << s.help << kWaitHelp;
       return 0;
@@ -224,6 +285,11 @@ int tagdata_main(const std::vector<std::string>& all_args, Io& io) {
   }
   if (sub == "export") return export_main(rest, io);
   if (sub == "import") return import_main(rest, io);
+  if (sub == "merge") return merge_main(rest, io);
+  if (sub == "duplicates") {
+    if (!rest.empty()) return usage(io, kDuplicatesHelp, "unexpected argument " + rest[0]);
+    return duplicates_command(io);
+  }
   if (sub == "check" || sub == "rebuild") {
     const std::string_view help = sub == "check" ? kCheckHelp : kRebuildHelp;
     if (rest.size() > 1 || (!rest.empty() && rest[0].substr(0, 1) == "-"))

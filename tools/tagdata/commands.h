@@ -28,6 +28,16 @@ int export_command(Io& io, Which which, bool key_order, const std::string& out_p
 // the file already, as they stand, are not added again.
 int import_command(Io& io, Which which, const std::string& path, const ImportOptions& options);
 
+// Lists the groups of people in NAMES that the rule of the same person takes for one
+// (exact: the same; possible: close names at one address), each record with its
+// number, name, address and categories; in memory bounded for any size of file.
+int duplicates_command(Io& io);
+
+// Makes two people one: record `keep` gets the categories of both (its own first, as
+// many as fit) and record `drop` is deleted, in one transaction. Unless `anyway`, only
+// two people the rule takes for one (or possibly one) are merged.
+int merge_command(Io& io, int32_t keep, int32_t drop, bool anyway);
+
 // BUILD of every key file of the three files.
 int rebuild_command(Io& io);
 

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <set>
 
 #include "core/errors.h"
@@ -15,10 +17,13 @@
 #include "schema/category_numbers.h"
 #include "schema/countries.h"
 #include "schema/field_widths.h"
+#include "schema/people_on_file.h"
+#include "schema/same_person.h"
 #include "tools/tagdata/commands.h"
 #include "tools/tagdata/import_bytes.h"
 #include "tools/tagdata/import_file.h"
 #include "tools/tagdata/on_file.h"
+#include "tools/tagdata/person_line.h"
 #include "tools/tagdata/rows.h"
 #include "tools/tagdata/text.h"
 
@@ -155,25 +160,124 @@ struct Written {
   end_program(kExitAbandoned);
 }
 
+// The rows' check against the records on file (see on_file.h). For the names,
+// unless duplicates are allowed, each row is looked up under every form of its name
+// and a record the rule of the same person takes for the row's person is found too.
+class RowsOnFile {
+ public:
+  RowsOnFile(const Files& f, const Table& t, Operand record, const std::vector<Prepared>& rows, bool by_person) {
+    std::vector<size_t> look_rows;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      look_rows.push_back(i);
+      forms_.emplace_back();
+      if (!by_person) continue;
+      fill_record(t, record, rows[i]);
+      std::vector<std::string> storage;
+      const schema::PersonText person = schema::person_in_buffer(f.names, storage);
+      keys_.push_back(schema::person_key(person));
+      const std::vector<std::string> forms = schema::name_forms(person.name);
+      for (size_t k = 1; k < forms.size(); ++k) {  // the first is the name as the row has it
+        look_rows.push_back(i);
+        forms_.push_back(forms[k]);
+      }
+    }
+    auto fill = [this, &f, &t, record, &rows, look_rows](size_t j) {
+      poll_interrupt();
+      fill_record(t, record, rows[look_rows[j]]);
+      if (!forms_[j].empty()) put(f.names.name, forms_[j]);
+    };
+    OnFileCheck::Person person;
+    if (by_person) {
+      person = [this, &f](size_t row, const uint8_t* data) {
+        return schema::likeness(keys_[row], schema::person_key(schema::person_in_record(f.names, data))) ==
+               schema::Likeness::kSame;
+      };
+    }
+    check_ = std::make_unique<OnFileCheck>(schema::KeyedFile{t.file, record, t.key}, rows.size(), look_rows,
+                                           std::move(fill), std::move(person));
+  }
+  RowsOnFile(const RowsOnFile&) = delete;
+  RowsOnFile& operator=(const RowsOnFile&) = delete;
+  OnFileCheck& check() { return *check_; }
+
+ private:
+  std::vector<std::string> forms_;       // by look: the name it puts in the row's place ("": the row's own)
+  std::vector<schema::PersonKey> keys_;  // by row, for the rule
+  std::unique_ptr<OnFileCheck> check_;
+};
+
+// "the same person as record 12: Smith, John | ...; not added ..." for a person row
+// whose person is the record at `position` (read into the record buffer).
+std::string same_person_as_record(const Files& f, const std::map<int, std::string>& categories, uint32_t position) {
+  files::GET(f.names.file, rt().push_long(static_cast<int32_t>(position)));
+  const std::string whom = "record " + std::to_string(position) +
+                           (error_code() == kErrNone ? ": " + person_line(f.names, categories) : "");
+  return "the same person as " + whom + "; not added (--allow-duplicates adds it)";
+}
+
+// The person rows that the rule of the same person takes for someone on file, or for
+// an earlier row: each is listed with the record or line it matches, and marked in
+// `left_out`. A row that is a record of the file exactly, as it stands (an import run
+// a second time), stays: the write counts it as there already, without a word.
+void leave_out_people_on_file(const Files& f, const Table& t, const std::map<int, std::string>& categories,
+                              const std::vector<Prepared>& rows, const OnFileCheck& on_file,
+                              std::vector<bool>* left_out, const std::string& kind, std::vector<Problem>* said) {
+  struct Earlier {
+    std::string name;  // folded
+    int line;
+    std::string shown;  // the name as the row gives it
+  };
+  std::map<std::string, std::vector<Earlier>> earlier;  // by address
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Prepared& p = rows[i];
+    fill_record(t, f.names.record, p);
+    std::vector<std::string> storage;
+    const schema::PersonText person = schema::person_in_buffer(f.names, storage);
+    const schema::PersonKey key = schema::person_key(person);
+    std::string why;
+    if (!key.address.empty()) {
+      for (const Earlier& e : earlier[key.address])
+        if (why.empty() && e.name == key.name)
+          why = "the same person as line " + std::to_string(e.line) + ": " + e.shown +
+                "; not added (--allow-duplicates adds it)";
+    }
+    if (why.empty() && on_file.person_on_file(i) != 0)
+      why = same_person_as_record(f, categories, on_file.person_on_file(i));
+    if (!why.empty()) {
+      said->push_back({p.line, kind, why});
+      (*left_out)[i] = true;
+      continue;
+    }
+    if (!key.address.empty())
+      earlier[key.address].push_back({key.name, p.line, platform::cp437::to_utf8(trim_blanks(person.name))});
+  }
+}
+
 // The rows written in one transaction, so that after a crash or an interruption
 // either all of them are in the file or none is. A row that is a record of the file
-// already, byte for byte (an import run a second time), is not added again.
-Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Prepared>& rows, bool vcard,
-                   std::vector<Problem>* late) {
+// already, byte for byte (an import run a second time), is not added again; nor is
+// one whose person another station has added meanwhile (listed in `same`).
+Written write_rows(Io& io, const Files& f, const Table& t, Operand record, const std::vector<Prepared>& rows,
+                   const std::vector<bool>& left_out, OnFileCheck& on_file, bool looked_up,
+                   const std::map<int, std::string>& categories, bool vcard, std::vector<Problem>* late,
+                   std::vector<Problem>* same) {
   Written w;
-  OnFileCheck on_file({t.file, record, t.key}, rows.size(), [&](size_t i) {
-    poll_interrupt();
-    fill_record(t, record, rows[i]);
-  });
-  if (uint16_t e = on_file.look_up()) stop_on(io, t, e);
+  if (!looked_up) {
+    if (uint16_t e = on_file.look_up()) stop_on(io, t, e);
+  }
   const bool progress = rows.size() >= kProgressFrom;
   files::START_TRANSACTION(t.file);
   if (uint16_t e = on_file.confirm()) stop_on(io, t, e);
   for (size_t i = 0; i < rows.size(); ++i) {
     const Prepared& p = rows[i];
     poll_interrupt();  // ends the session: the transaction is dropped, nothing is added
+    if (left_out[i]) continue;
     if (on_file.on_file(i)) {
       ++w.there;
+      continue;
+    }
+    if (const uint32_t person = on_file.person_on_file(i)) {
+      same->push_back({p.line, vcard ? "card" : "row", same_person_as_record(f, categories, person)});
       continue;
     }
     fill_record(t, record, p);
@@ -192,25 +296,39 @@ Written write_rows(Io& io, const Table& t, Operand record, const std::vector<Pre
   return w;
 }
 
+// The rows that passed the checks, and what the check against the file found.
+struct Checked {
+  std::vector<Prepared> rows;
+  std::vector<bool> left_out;  // by row: a person on file already, or in an earlier row
+  std::vector<Problem> same;   // those rows, listed
+  std::map<int, std::string> categories;  // the categories' names, for the listing
+  std::unique_ptr<RowsOnFile> on_file;
+};
+
 // The write step: the checked rows added in one transaction (a data file that is not
 // there yet is made first, and only when there is something to add); the problems found
 // so far and the rows another station's adds made duplicates are listed. Returns the
 // exit code.
-int add_rows(Io& io, const Files& f, const Table& t, Which which, const std::vector<Prepared>& good, bool absent,
+int add_rows(Io& io, const Files& f, const Table& t, Which which, Checked& c, bool absent,
              std::vector<Problem>& problems, size_t bad_rows, const Tally& tally, const std::string& path,
              bool vcard) {
   Written w;
   std::vector<Problem> late;
-  if (!(absent && good.empty())) {
+  std::vector<Problem>& same = c.same;
+  const bool none = std::all_of(c.left_out.begin(), c.left_out.end(), [](bool out) { return out; });
+  if (!(absent && none)) {
     if (absent) {
       if (uint16_t e = open_shared(t.file, true)) {
         io.err << "tagdata: " << t.data_file << ": " << error_text(e) << "\n";
         return 1;
       }
     }
-    w = write_rows(io, t, record_of(which, f), good, vcard, &late);
+    w = write_rows(io, f, t, record_of(which, f), c.rows, c.left_out, c.on_file->check(), !absent, c.categories,
+                   vcard, &late, &same);
     files::CLOSE(t.file);
   }
+  std::stable_sort(same.begin(), same.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
+  list_problems(io, path, same);
   problems.insert(problems.end(), late.begin(), late.end());
   list_problems(io, path, problems);
   io.out << "tagdata: " << w.added << (w.added == 1 ? " record" : " records") << " added to " << t.data_file;
@@ -227,6 +345,9 @@ int add_rows(Io& io, const Files& f, const Table& t, Which which, const std::vec
   if (w.there)
     io.out << " (" << counted(w.there, vcard) << (w.there == 1 ? " is" : " are")
            << " in the file already, as they stand: not added again)";
+  if (!same.empty())
+    io.out << " (" << counted(same.size(), vcard) << (same.size() == 1 ? " is a person" : " are people")
+           << " on file already or in an earlier row: not added, listed above)";
   io.out << "\n";
   if (!problems.empty()) {
     const size_t refused = bad_rows + late.size();
@@ -325,12 +446,32 @@ int import_command(Io& io, Which which, const std::string& path, const ImportOpt
       return 1;
     }
 
+    Checked c;
+    c.rows = std::move(good);
+    c.left_out.assign(c.rows.size(), false);
+    const bool by_person = which == Which::kNames && !options.allow_duplicates;
+    c.on_file = std::make_unique<RowsOnFile>(f, t, record_of(which, f), c.rows, by_person);
+    if (!absent) {
+      if (uint16_t e = c.on_file->check().look_up()) stop_on(io, t, e);
+    }
+    if (which == Which::kNames && !no_categories) c.categories = category_names(f.cat);
+    if (by_person) {
+      leave_out_people_on_file(f, t, c.categories, c.rows, c.on_file->check(), &c.left_out, check.kind, &c.same);
+      // A category made only for a row left out is not made.
+      for (NewCategory& n : checker.new_categories()) n.used = false;
+      for (size_t i = 0; i < c.rows.size(); ++i)
+        for (int64_t n : c.rows[i].number)
+          if (n < 0 && !c.left_out[i]) checker.new_categories()[static_cast<size_t>(-1 - n)].used = true;
+    }
     if (!add_new_categories(io, f, checker.new_categories(), no_categories)) return 1;
-    for (Prepared& p : good)
+    const std::vector<NewCategory>& made = checker.new_categories();
+    if (which == Which::kNames && std::any_of(made.begin(), made.end(), [](const NewCategory& n) { return n.used; }))
+      c.categories = category_names(f.cat);  // with the ones just made, for a row found late
+    for (Prepared& p : c.rows)
       for (int64_t& n : p.number)
         if (n < 0 && t.which == Which::kNames) n = checker.new_categories()[static_cast<size_t>(-1 - n)].number;
 
-    return add_rows(io, f, t, which, good, absent, problems, bad_rows, tally, path, file.vcard);
+    return add_rows(io, f, t, which, c, absent, problems, bad_rows, tally, path, file.vcard);
   });
 }
 

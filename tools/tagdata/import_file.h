@@ -18,6 +18,7 @@ struct ImportOptions {
   bool create_categories = false;  // category names that no category has are made
   std::string encoding;            // an iconv name for the file's bytes; "" for UTF-8 (or what the file declares)
   std::string home_country;        // ISO code of the country the list is for; "" for the locale's
+  bool allow_duplicates = false;   // people on file already in another form are added all the same
 };
 
 struct ImportFile {

@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "format/blanks.h"
+#include "format/capitals.h"
 #include "schema/field_widths.h"
 
 namespace tagset::tagdata {
 
-std::string upper_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return out;
-}
+std::string upper_ascii(std::string_view s) { return capitals(s); }
 
 bool all_digits(std::string_view s) {
   if (s.empty()) return false;

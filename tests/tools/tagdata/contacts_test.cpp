@@ -87,9 +87,9 @@ TEST_F(TagdataContactsTest, VCard30WithFoldedLinesEscapesPreferredAddressAndAFir
             std::string::npos)
       << err;
 
-  // Made on request, with the next free number.
+  // Made on request, with the next free number (the same person added a second time).
   write("in.vcf", vcf.substr(0, vcf.find("END:VCARD\n") + 10));
-  const Outcome r = tool({"import", "names", "in.vcf", "--create-categories"});
+  const Outcome r = tool({"import", "names", "in.vcf", "--create-categories", "--allow-duplicates"});
   ASSERT_EQ(r.rc, 0) << r.err;
   EXPECT_NE(r.out.find("category 8 GOLF added to CATEGORY.DAT"), std::string::npos) << r.out;
   EXPECT_EQ(exported("categories"), "number,name\r\n1,FRIENDS\r\n2,FAMILY\r\n7,CLUB\r\n8,GOLF\r\n");

@@ -92,6 +92,41 @@ TEST_F(TagdataTest, TheSameFileImportedSixTimesAtOnceAddsEveryRowOnce) {
   for (const auto& [row, n] : seen) EXPECT_EQ(n, 1) << row;
 }
 
+// The same people in two forms ("Person7, Pat" at 7 Elm Street, "Pat Person7" at 7 ELM
+// ST), imported by several at once: the one that writes last finds, under the lock,
+// the people the others added meanwhile, so each person goes in once.
+TEST_F(TagdataTest, OnePersonInTwoFormsImportedByManyAtOnceGoesInOnce) {
+  constexpr int kImports = 6, kPeople = 300;
+  std::string a = "name,address,city,state,zip\n", b = a;
+  for (int i = 0; i < kPeople; ++i) {
+    const std::string n = std::to_string(i);
+    a += "\"Person" + n + ", Pat\"," + n + " Elm Street,Springfield,IL,62701\n";
+    b += "Pat Person" + n + "," + n + " ELM ST,Springfield,IL,62701-0001\n";
+  }
+  write("a.csv", a);
+  write("b.csv", b);
+  std::vector<pid_t> children;
+  for (int p = 0; p < kImports; ++p) {
+    const pid_t pid = deadline::fork_child();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) _exit(tool({"import", "names", p % 2 ? "b.csv" : "a.csv"}).rc);
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_TRUE(deadline::wait_child(pid, &status)) << "an import did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  std::map<int, int> people;
+  std::istringstream lines(exported("names"));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) ++people[std::stoi(line.substr(line.find("Person") + 6))];
+  EXPECT_EQ(people.size(), static_cast<size_t>(kPeople));
+  for (const auto& [n, times] : people) EXPECT_EQ(times, 1) << "Person" << n;
+  EXPECT_EQ(tool({"check"}).rc, 0);
+}
+
 TEST_F(TagdataTest, RebuildRefusesAFileAStationHasOpenAndRestoresKeysOtherwise) {
   import_ok("categories", "number,name\n1,A\n2,B\n");
   import_ok("names", "name\nOne\nTwo\n");
