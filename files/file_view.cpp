@@ -26,7 +26,7 @@ bool make_view(FileView& view, platform::Handle h, uint64_t end) {
 }  // namespace
 
 bool read_through_view(FileView& view, platform::Handle h, uint64_t at, size_t n, uint8_t* out) {
-  if (h < 0) return false;
+  if (h < 0 || !table().views) return false;
   if (at + n > view.size && !make_view(view, h, at + n)) return false;
   const uint64_t faults = fs().view_faults();
   std::memcpy(out, view.bytes + at, n);
@@ -50,6 +50,8 @@ void drop_view(FileView& view) {
   view = FileView{};
 }
 
+void use_views(bool on) { table().views = on; }
+
 void release_views() {
   size_t freed = 0;
   for (auto& [where, fc] : table().files) {
@@ -58,7 +60,7 @@ void release_views() {
       drop_view(k.view);
       // Nodes of a local key file come back through its view for a copy: what is kept
       // of them (a walk's worth of leaves) goes too.
-      if (fc->cache.local) freed += k.nodes.release();
+      if (fc->cache.local && table().views) freed += k.nodes.release();
     }
   }
   // (A page's worth or two, kept while browsing, is left to the allocator to reuse.)

@@ -33,5 +33,11 @@ void drop_view(FileView& view);
 // The views of every open data and key file, and the nodes kept of local key files:
 // their pages go back to the system.
 void release_views();
+// Whether local files are read through views (they are unless told otherwise). A
+// program that reads whole files and never waits for a key (the data tool) reads them
+// from the file instead: every page a view has read stays in the program's resident
+// memory until it waits, as much as the file, while the file's own reads leave them in
+// the system's cache alone.
+void use_views(bool on);
 
 }  // namespace tagset::files
