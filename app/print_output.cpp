@@ -83,6 +83,14 @@ platform::PrinterDestination destination() {
   return printer != nullptr ? printer->destination() : platform::PrinterDestination{};
 }
 
+// `name` in at most `room` columns: a path keeps its end (the file's name), a command
+// its start, the rest given as "..."; nothing when not even that fits.
+std::string fitted(std::string name, size_t room, bool command) {
+  if (name.size() <= room) return name;
+  if (room <= 3) return "";
+  return command ? name.substr(0, room - 3) + "..." : "..." + name.substr(name.size() - (room - 3));
+}
+
 std::string verb(const platform::PrinterDestination& to, bool printed) {
   return std::string(printed ? "" : "NOT ") + (to.command ? "SENT TO " : "PRINTED TO ");
 }
@@ -93,11 +101,8 @@ std::string verb(const platform::PrinterDestination& to, bool printed) {
 std::string note(const std::string& head, bool printed, const std::string& tail = "") {
   const platform::PrinterDestination to = destination();
   const std::string v = verb(to, printed);
-  std::string name = platform::cp437::from_utf8(to.name);
   const size_t room = kNoteWidth - std::min(kNoteWidth, head.size() + 1 + v.size() + tail.size());
-  if (name.size() > room && room <= 3) name.clear();
-  if (name.size() > room) name = to.command ? name.substr(0, room - 3) + "..." : "..." + name.substr(name.size() - (room - 3));
-  return head + " " + v + name + tail;
+  return head + " " + v + fitted(platform::cp437::from_utf8(to.name), room, to.command) + tail;
 }
 
 // A path's file name, a command as it is.
@@ -114,8 +119,16 @@ std::string summary_note(const Job& j, bool printed) {
   const platform::PrinterDestination& labels_to = *j.labels_to;
   const platform::PrinterDestination to = destination();
   if (printed && labels_to.name == to.name) return note(labels + " AND " + printed_what(j), true);
-  return labels + " " + verb(labels_to, true) + short_name(labels_to) + ", ZIP SUMMARY " + verb(to, printed) +
-         short_name(to);
+  const std::string first = labels + " " + verb(labels_to, true), second = ", ZIP SUMMARY " + verb(to, printed);
+  // Two names on one row: when they do not both fit, each keeps its end in half the room.
+  std::string a = short_name(labels_to), b = short_name(to);
+  const size_t room = kNoteWidth - std::min(kNoteWidth, first.size() + second.size());
+  if (a.size() + b.size() > room) {
+    const size_t half = room / 2;
+    a = fitted(a, std::max(half, room - std::min(room, b.size())), labels_to.command);
+    b = fitted(b, room - a.size(), to.command);
+  }
+  return first + a + second + b;
 }
 
 }  // namespace

@@ -211,7 +211,9 @@ class EndToEndSpooler : public ::testing::Test, protected tagset::testing::TmuxC
     ASSERT_TRUE(wait_for("Printer Ready?")) << screen();
     send("Enter");
     ASSERT_TRUE(wait_for("Printer Ready?", false)) << screen();
-    ASSERT_TRUE(wait_for("Select Choice")) << screen();
+    // The start screen stays under the job; the note of where it went shows once the
+    // menu waits for keys again.
+    ASSERT_TRUE(wait_for("THE ORDER FORM ")) << screen();
     send("End Enter");  // QUIT
     ASSERT_TRUE(wait_for("Select Choice", false)) << screen();
     kill_server();

@@ -262,6 +262,30 @@ TEST_F(PrintPdf, OnASheetOfMoreThan999LabelsAnyCellCanBeChosenInAWindowThatFitsT
   EXPECT_EQ(term.script_left(), 0u);
 }
 
+// Two file names too long for the bottom row together: each keeps its end.
+TEST_F(PrintPdf, AZipOrderMailingsNoteOfTwoLongFileNamesFitsTheRow) {
+  seed([] {
+    add_category(1, "Members");
+    add_person({.name = "Able, Zed", .address = "9 Pine", .city = "Chicago", .state = "IL", .zip = "60601", .cats = {1}});
+    add_person({.name = "Brown, Ann", .address = "4 Elm", .city = "Ames", .state = "IA", .zip = "50010", .cats = {1}});
+    add_person({.name = "Cole, Bo", .address = "5 Oak", .city = "Ames", .state = "IA", .zip = "50011", .cats = {1}});
+  });
+  later();
+  expect_note("3 LABELS PRINTED TO ...etter-2027.pdf, ZIP SUMMARY PRINTED TO ...zip-summary.pdf");
+  key(keys::kEnter);
+  ASSERT_EQ(run_pdf(
+                "",
+                [] {
+                  mailing_choice() = MailingChoice{.categories = {1}, .order = MailingOrder::kZip};
+                  invoke_procedure(G.proc.PRNT_LABELS);
+                  screen::read_key();
+                },
+                false, "0 0", "members-and-friends-newsletter-2027.pdf"),
+            0);
+  EXPECT_EQ(tagset::testing::pdf_words(path("members-and-friends-newsletter-2027.pdf")).size(), 3u);  // a label a page
+  EXPECT_EQ(tagset::testing::pdf_words(path("members-and-friends-newsletter-2027-zip-summary.pdf")).size(), 1u);
+}
+
 // Into a PDF file, which each job replaces, the summary of a ZIP-order mailing goes to a
 // file beside the labels, so that the labels are not lost under it; the note names both.
 TEST_F(PrintPdf, AZipOrderMailingKeepsItsLabelsAndPutsTheSummaryInAFileBeside) {
