@@ -182,17 +182,17 @@ void print_label(Operand section) {
 
 bool finish_print_job(bool stopped) {
   const report::JobEnd end = report::end_print_job();  // handed over now, seen through as at a key wait
+  // A job the printer could not keep until it was printed, or the PDF output could not lay out.
+  platform::Printer* printer = rt().platform().printer;
+  const std::string message = printer != nullptr ? printer->take_message() : std::string();
+  if (!message.empty()) {
+    show_print_message(message + ". Nothing was printed.");
+    return false;
+  }
   print::ConvertingPrinter* out = g_output;
-  if (out != nullptr) {
-    const std::string message = out->take_message();
-    if (!message.empty()) {
-      show_print_message(message + ". Nothing was printed.");
-      return false;
-    }
-    if (out->last_stopped()) {
-      screen::note_on_bottom_row("PRINTING STOPPED: NOTHING WAS PRINTED");
-      return false;
-    }
+  if (out != nullptr && out->last_stopped()) {
+    screen::note_on_bottom_row("PRINTING STOPPED: NOTHING WAS PRINTED");
+    return false;
   }
   Job& j = job();
   const std::string what = printed_what(j);

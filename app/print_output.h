@@ -37,9 +37,10 @@ bool start_print_job(Printout what, int lines = 0);
 void print_label(Operand section);
 
 // Ends the job the procedure printed (it is handed over and seen through as at a key
-// wait), shows why nothing came out when the output could not lay it out, and puts the
-// note of what was printed where on the bottom row. `stopped`: the procedure stopped
-// early, on Ctrl-Esc. True when the job was printed whole.
+// wait), shows why nothing came out when the output could not lay it out or the job
+// could not be kept until it was printed, and puts the note of what was printed where
+// on the bottom row. `stopped`: the procedure stopped early, on Ctrl-Esc. True when
+// the job was printed whole.
 bool finish_print_job(bool stopped = false);
 
 // With PDF output on a stock: prints the stock's test sheet as a job of its own.

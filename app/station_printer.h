@@ -30,6 +30,7 @@ class StationPrinter final : public platform::Printer {
   void drop_job() override { current_->drop_job(); }
   platform::PrinterDestination destination() const override { return current_->destination(); }
   std::string failure_reason() const override { return current_->failure_reason(); }
+  std::string take_message() override { return current_->take_message(); }
 
  private:
   std::unique_ptr<platform::Printer> raw_;

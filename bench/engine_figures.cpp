@@ -1,8 +1,13 @@
 #include "bench/engine_figures.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "bench/people.h"
 #include "bench/station.h"
@@ -59,6 +64,41 @@ std::string Adder::detail() const {
   const uint32_t n = std::max<uint32_t>(1, added_);
   return per("commits", b.syncs - a.syncs, n) + per("writes", b.writes - a.writes, n) +
          per("reads", b.reads - a.reads, n) + per("locks", b.locks - a.locks, n);
+}
+
+namespace {
+constexpr size_t kBareRecord = 2000;
+constexpr uint64_t kBareRoom = 4 << 20;
+}  // namespace
+
+BareSync::BareSync() {
+  fd_ = ::open("BARE.SYN", O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd_ < 0) {
+    std::perror("BARE.SYN");
+    std::exit(1);
+  }
+  const std::vector<char> zeros(64 * 1024, 0);
+  for (uint64_t at = 0; at < kBareRoom; at += zeros.size())
+    if (::pwrite(fd_, zeros.data(), zeros.size(), static_cast<off_t>(at)) != static_cast<ssize_t>(zeros.size())) std::exit(1);
+  if (::fsync(fd_) != 0) std::exit(1);
+}
+
+BareSync::~BareSync() {
+  ::close(fd_);
+  ::unlink("BARE.SYN");
+}
+
+double BareSync::sync(uint32_t count) {
+  std::vector<char> record(kBareRecord, 'r');
+  const auto t0 = std::chrono::steady_clock::now();
+  for (uint32_t i = 0; i < count; ++i) {
+    if (at_ + kBareRecord > kBareRoom) at_ = 0;
+    if (::pwrite(fd_, record.data(), record.size(), static_cast<off_t>(at_)) != static_cast<ssize_t>(record.size()) ||
+        ::fdatasync(fd_) != 0)
+      std::exit(1);
+    at_ += kBareRecord;
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 std::string engine_detail(uint32_t records) {

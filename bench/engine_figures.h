@@ -23,6 +23,20 @@ class Adder {
   Impl* impl_;
   uint32_t added_ = 0;
 };
+// What a commit cannot go below: a write of 2,000 bytes into a file whose room is
+// written beforehand, then fdatasync, in the current folder, as the journal commits.
+class BareSync {
+ public:
+  BareSync();
+  ~BareSync();
+  // `count` writes and syncs; seconds taken.
+  double sync(uint32_t count);
+
+ private:
+  int fd_ = -1;
+  uint64_t at_ = 0;
+};
+
 // Calls that reach the disk per statement of the common reads and changes of a
 // file of `records` people: GET by key, a page of a browse, DELETE.
 std::string engine_detail(uint32_t records);

@@ -5,9 +5,12 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/assemble_program.h"
+#include "app/printer_setup.h"
+#include "app/station_printer.h"
 #include "core/program.h"
 #include "core/startup.h"
 #include "platform/clock.h"
@@ -51,7 +54,11 @@ class TimedTerminal final : public platform::Terminal {
     const size_t next = delivered_;
     if (next == noted_) {
       if (waited_) waited_->push_back(std::chrono::duration<double>(Clock::now() - start_).count());
-      if (run_.on_wait) run_.on_wait(next);
+      if (run_.on_wait) {
+        std::string screen;
+        for (int row = 1; row <= 25; ++row) screen += mem_.row_text(row);
+        run_.on_wait(next, screen);
+      }
       ++noted_;
     }
     const platform::KeyWait got = mem_.read_key(timeout_ms, code);
@@ -75,7 +82,10 @@ class TimedTerminal final : public platform::Terminal {
 int run_headless(const HeadlessRun& run, std::vector<double>* waited) {
   platform::SystemClock clock;
   platform::PosixFileSystem files;
-  platform::StandardPrinter printer(run.printer_file);
+  platform::StandardPrinter raw(run.printer_file);
+  std::optional<app::StationPrinter> station;
+  if (run.station_printer) station.emplace(app::settings_in_force());
+  platform::Printer* printer = station ? static_cast<platform::Printer*>(&*station) : &raw;
   TimedTerminal terminal(run, waited);
   Program program;
   app::build_program(program);
@@ -83,10 +93,10 @@ int run_headless(const HeadlessRun& run, std::vector<double>* waited) {
   const char* argv[] = {"tagset"};
   RunOptions options;
   options.install_signals = false;
-  return run_program(platform::Platform{&clock, &terminal, &files, &printer}, 1, argv, program, options);
+  return run_program(platform::Platform{&clock, &terminal, &files, printer}, 1, argv, program, options);
 }
 
-long resident_kib(long* peak_kib) {
+long resident_kib(long* peak_kib, long* anon_kib) {
   std::ifstream in("/proc/self/status");
   std::string line;
   long rss = 0;
@@ -97,6 +107,7 @@ long resident_kib(long* peak_kib) {
     fields >> name >> value;
     if (name == "VmRSS:") rss = value;
     if (name == "VmHWM:" && peak_kib) *peak_kib = value;
+    if (name == "RssAnon:" && anon_kib) *anon_kib = value;
   }
   return rss;
 }

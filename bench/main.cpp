@@ -1,23 +1,27 @@
 // tagset_bench: the program's speed and memory beside SQLite's on the same people.
 //
 //   tagset_bench [records] [folder] [runs]    (defaults 1000000, /tmp/tagset_bench, 5)
-//   tagset_bench --one build|walk|walk-all|zip|zip-all|add folder  one figure of ours in this process, in a
+//   tagset_bench --one build|walk|walk-all|zip|zip-all|memory|pdf|duplicates|add folder
+//                                             one figure of ours in this process, in a
 //                                             folder an earlier run left (for profiling)
 //
-// Four figures, each taken in a child process of its own (so that its memory is its
+// The figures, each taken in a child process of its own (so that its memory is its
 // own) and the median of `runs` runs printed beside SQLite's on the same rows:
 //   - start-up BUILD: program start to the start screen, NAMES.K01 missing, against
 //     CREATE INDEX on the name;
 //   - the label walk: PRINT LABELS for category 1 through the program's menus, the
-//     printer writing to a file, against an index-order scan with the same filter;
+//     printer writing to a file, against an index-order scan with the same filter,
 //     and the same mailing in ZIP code order (sorted at print time, with its summary),
 //     against that walk, with the peak memory of each;
-//   - resident memory with the address list open after that start-up BUILD;
+//   - resident memory with the address list open after that start-up BUILD, and after
+//     that BUILD and the walk (raw, and as PDF on Avery 5160);
 //   - committed ADD into a shared file of 100,000 people, against autocommit INSERT
-//     into an indexed table in WAL mode with synchronous=FULL;
+//     into an indexed table in WAL mode with synchronous=FULL, and against a bare
+//     write of 2,000 bytes and fdatasync on the same disk;
 //   - tagdata duplicates over all the people, its time beside the label walk's and
 //     its peak memory (it sorts through a temporary file to stay bounded).
 // Then the engine's calls to the disk per statement, for reading the figures.
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,6 +141,12 @@ int one(const std::string& figure, const std::string& folder) {
     const double secs = label_walk(all ? "*" : std::to_string(kCategory), "LABELS.OUT", &n, by_zip, &peak);
     std::printf("%s %.3f s, %llu labels, peak %.1f MiB\n", by_zip ? "ZIP-order mailing" : "label walk", secs,
                 static_cast<unsigned long long>(n), peak / 1024.0);
+  } else if (figure == "memory" || figure == "pdf") {
+    std::filesystem::current_path(folder + "/names");
+    const bool pdf = figure == "pdf";
+    const StartFigures f = browse_after_walk(kCategory, pdf ? "LABELS.PDF" : "LABELS.OUT", pdf);
+    std::printf("browsing after BUILD and walk%s %.1f MiB, %.1f MiB of it anonymous (peak %.1f MiB)\n", pdf ? " (PDF)" : "",
+                f.browse_kib / 1024.0, f.anon_kib / 1024.0, f.peak_kib / 1024.0);
   } else if (figure == "duplicates") {
     std::filesystem::current_path(folder + "/names");
     std::string summary;
@@ -145,10 +155,16 @@ int one(const std::string& figure, const std::string& folder) {
   } else if (figure == "add") {
     std::filesystem::current_path(folder + "/adds");
     Adder adder;
-    const double secs = adder.add(1000001, kAdds);
-    std::printf("ADD %.0f /s, per ADD: %s\n", kAdds / secs, adder.detail().c_str());
+    BareSync syncs;
+    double secs = 0, bare = 0;
+    for (uint32_t done = 0; done < kAdds; done += kAddBatch) {
+      secs += adder.add(1000001 + done, kAddBatch);
+      bare += syncs.sync(kAddBatch);
+    }
+    std::printf("ADD %.0f /s (%.0f us), bare sync %.0f us, per ADD: %s\n", kAdds / secs, secs * 1e6 / kAdds,
+                bare * 1e6 / kAdds, adder.detail().c_str());
   } else {
-    std::fprintf(stderr, "--one build, walk, walk-all, zip, zip-all, duplicates or add\n");
+    std::fprintf(stderr, "--one build, walk, walk-all, zip, zip-all, memory, pdf, duplicates or add\n");
     return 2;
   }
   return 0;
@@ -165,7 +181,11 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(names);
   std::filesystem::create_directories(adds);
-  std::printf("%u records, %d runs, %ld cores\n", records, runs, sysconf(_SC_NPROCESSORS_ONLN));
+  // The cores the run may use (taskset narrows them) of the machine's.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const int usable = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+  std::printf("%u records, %d runs, %d of %ld cores\n", records, runs, usable, sysconf(_SC_NPROCESSORS_ONLN));
 
   // The files: the program's, and SQLite's tables of the same people.
   in_child(names, [&] {
@@ -181,7 +201,8 @@ int main(int argc, char** argv) {
     return std::vector<double>{};
   });
 
-  std::vector<double> build, index, walk, scan, browse, peak, add, insert, zip, walk_peak, zip_peak, dups, dups_peak;
+  std::vector<double> build, index, walk, scan, browse, peak, add, insert, bare, zip, walk_peak, zip_peak, after_walk,
+      after_walk_peak, after_walk_anon, after_pdf, pdf_peak, pdf_anon, dups, dups_peak;
   std::string dups_summary;
   uint64_t labels = 0, rows = 0, zip_labels = 0;
   std::string add_detail;
@@ -218,24 +239,37 @@ int main(int argc, char** argv) {
     });
     scan.push_back(q[0]);
     rows = static_cast<uint64_t>(q[1]);
+    for (const bool pdf : {false, true}) {
+      const auto m = in_child(names, [pdf] {
+        const StartFigures f = browse_after_walk(kCategory, pdf ? "LABELS.PDF" : "LABELS.OUT", pdf);
+        return std::vector<double>{static_cast<double>(f.browse_kib), static_cast<double>(f.peak_kib),
+                                   static_cast<double>(f.anon_kib)};
+      });
+      (pdf ? after_pdf : after_walk).push_back(m[0] / 1024);
+      (pdf ? pdf_peak : after_walk_peak).push_back(m[1] / 1024);
+      (pdf ? pdf_anon : after_walk_anon).push_back(m[2] / 1024);
+    }
     const auto d = in_child(names, [&] { return duplicates(&dups_summary); }, &dups_summary);
     dups.push_back(d[0]);
     dups_peak.push_back(d[1] / 1024);
-    // ADD and INSERT take turns in batches, so that both meet the same disk.
+    // ADD, INSERT and the bare sync take turns in batches, so that all meet the same disk.
     const uint32_t first = kAddFileRecords + 1 + static_cast<uint32_t>(run) * kAdds;
     const auto r = in_child(adds, [&] {
       Adder adder;
       SqliteInserts inserts("names.db");
-      double ours = 0, theirs = 0;
+      BareSync syncs;
+      double ours = 0, theirs = 0, bare_time = 0;
       for (uint32_t done = 0; done < kAdds; done += kAddBatch) {
         ours += adder.add(first + done, kAddBatch);
         theirs += inserts.insert(first + done, kAddBatch);
+        bare_time += syncs.sync(kAddBatch);
       }
       add_detail = adder.detail();
-      return std::vector<double>{kAdds / ours, kAdds / theirs};
+      return std::vector<double>{kAdds / ours, kAdds / theirs, kAdds / bare_time};
     }, &add_detail);
     add.push_back(r[0]);
     insert.push_back(r[1]);
+    bare.push_back(r[2]);
   }
   const auto plain = in_child(names, [] {
     const StartFigures f = start_and_browse(false);
@@ -266,8 +300,16 @@ int main(int argc, char** argv) {
   std::printf("%-52s %6.1f MiB %10s %7s %8s %8s\n", "resident memory browsing after that BUILD", median(browse), "", "",
               "< 16", "< 8");
   std::printf("%-52s %6.1f MiB\n", "  (browsing with no BUILD at start)", plain[0] / 1024);
+  std::printf("%-52s %6.1f MiB %10s %7s %8s %8s\n", "resident memory browsing after BUILD and that walk", median(after_walk),
+              "", "", "", "< 8");
+  std::printf("%-52s %6.1f MiB %10s %7s %8s %8s\n", "  the same walk as PDF on Avery 5160", median(after_pdf), "", "", "",
+              "< 8");
+  std::printf("%-52s %6.1f MiB %6.1f MiB\n", "  of them anonymous (no file's pages): raw / PDF", median(after_walk_anon),
+              median(pdf_anon));
   std::printf("%-52s %6.0f /s %6.0f /s %6.2fx %8s %8s\n", "committed ADD into a shared 100k file / INSERT", median(add),
               median(insert), median(add) / median(insert), ">= 1.0x", ">= 1.5x");
+  std::printf("%-52s %6.0f us %6.0f us %6.2fx %8s %8s\n", "  per ADD / bare 2,000-byte write + fdatasync", 1e6 / median(add),
+              1e6 / median(bare), median(bare) / median(add), "", "<= 1.25x");
   std::printf("%-52s %8.3f s %8.3f s %6.2fx\n", "tagdata duplicates, all the people / label walk", median(dups),
               median(walk), median(dups) / median(walk));
   std::printf("%-52s %6.1f MiB %10s %7s %8s\n", "  its peak resident memory", median(dups_peak), "", "", "< 64");
@@ -277,7 +319,11 @@ int main(int argc, char** argv) {
   std::printf("      ZIP order %s s (peak %s MiB; the walk's %s MiB)\n", list(zip, "%.3f").c_str(),
               list(zip_peak, "%.1f").c_str(), list(walk_peak, "%.1f").c_str());
   std::printf("      browsing %s MiB (peak of the run %s MiB)\n", list(browse, "%.1f").c_str(), list(peak, "%.1f").c_str());
-  std::printf("      ADD %s /s; INSERT %s /s\n", list(add, "%.0f").c_str(), list(insert, "%.0f").c_str());
+  std::printf("      after the walk %s MiB (anonymous %s, peak %s MiB); as PDF %s MiB (anonymous %s, peak %s MiB)\n",
+              list(after_walk, "%.1f").c_str(), list(after_walk_anon, "%.1f").c_str(), list(after_walk_peak, "%.1f").c_str(),
+              list(after_pdf, "%.1f").c_str(), list(pdf_anon, "%.1f").c_str(), list(pdf_peak, "%.1f").c_str());
+  std::printf("      ADD %s /s; INSERT %s /s; bare sync %s /s\n", list(add, "%.0f").c_str(), list(insert, "%.0f").c_str(),
+              list(bare, "%.0f").c_str());
   std::printf("      duplicates %s s, peak %s MiB\n", list(dups, "%.3f").c_str(), list(dups_peak, "%.1f").c_str());
   std::printf("per ADD: %s\n%s\n", add_detail.c_str(), detail.c_str());
   return 0;

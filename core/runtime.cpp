@@ -24,7 +24,13 @@ bool has_runtime() { return g_active != nullptr; }
 RuntimeScope::RuntimeScope(Runtime& r) : previous_(g_active) { g_active = &r; }
 RuntimeScope::~RuntimeScope() { g_active = previous_; }
 
-Runtime::Runtime(platform::Platform platform) : platform_(platform) { options = builtin_options(); }
+namespace {
+uint64_t g_runtimes_made = 0;
+}  // namespace
+
+Runtime::Runtime(platform::Platform platform) : platform_(platform), serial_(++g_runtimes_made) {
+  options = builtin_options();
+}
 Runtime::~Runtime() {
   if (options_applied) {
     set_collation(nullptr);
@@ -290,6 +296,12 @@ void Runtime::add_release_step(std::function<void(bool)> step) { release_steps_.
 
 void Runtime::release_before_waiting(bool ending) {
   for (auto& step : release_steps_) step(ending);
+}
+
+void Runtime::add_key_wait_step(std::function<void()> step) { key_wait_steps_.push_back(std::move(step)); }
+
+void Runtime::before_key_wait() {
+  for (auto& step : key_wait_steps_) step();
 }
 
 void Runtime::run_exit_steps() {

@@ -125,13 +125,26 @@ class Runtime {
   // Stop screen. `ending`: the program ends after the wait.
   void add_release_step(std::function<void(bool ending)> step);
   void release_before_waiting(bool ending);
+  // Steps run each time the program is about to wait for a key: what is worth having
+  // only while it works (the pages of the data files' views) goes back then.
+  void add_key_wait_step(std::function<void()> step);
+  void before_key_wait();
 
   // State of a layer above the core, made on first use and kept for the run.
   template <class T>
   T& layer() {
+    // The runtime that last asked for a T, and its T: nearly every call comes from the
+    // run's one runtime, and finding a type in the map costs more than most statements
+    // that ask. A runtime's serial number is never used again, so a T kept for one that
+    // is gone is never taken for another's.
+    static uint64_t asked_by = 0;
+    static T* kept = nullptr;
+    if (asked_by == serial_) return *kept;
     auto& slot = layers_[std::type_index(typeid(T))];
     if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
-    return *static_cast<T*>(slot.get());
+    asked_by = serial_;
+    kept = static_cast<T*>(slot.get());
+    return *kept;
   }
 
  private:
@@ -150,10 +163,12 @@ class Runtime {
   std::deque<std::string> scratch_strings_;
   std::vector<std::function<void()>> exit_steps_;
   std::vector<std::function<void(bool)>> release_steps_;
+  std::vector<std::function<void()>> key_wait_steps_;
   size_t exit_steps_run_ = 0;
   bool exit_steps_done_ = false;
   int exit_override_ = -1;
   std::unordered_map<std::type_index, std::shared_ptr<void>> layers_;
+  const uint64_t serial_;  // this runtime's number, from 1, unique for the process's life
 };
 
 // The active runtime.

@@ -88,8 +88,15 @@ void release_header_lock(FileControl& fc) {
 
 namespace {
 
+// The header through its view when the file has one (the same bytes a read gives, a
+// call to the system fewer: every statement on a shared file reads it), else read.
+bool header_from_view(FileControl& fc, uint8_t* raw) {
+  return pending_for(fc.handle) == nullptr && header_through_view(fc, raw);
+}
+
 DataHeader read_header_once(FileControl& fc, std::array<uint8_t, kHeaderSize>& raw) {
-  if (read_raw(fc.path, fc.handle, 0, raw.data(), kHeaderSize) < kHeaderSize) raise(fc.path, kErrInvalidDataFile, fc.handle);
+  if (!header_from_view(fc, raw.data()) && read_raw(fc.path, fc.handle, 0, raw.data(), kHeaderSize) < kHeaderSize)
+    raise(fc.path, kErrInvalidDataFile, fc.handle);
   DataHeader h = DataHeader::decode(raw.data());
   if (!h.signature_ok) raise(fc.path, kErrInvalidDataFile, fc.handle);
   const uint16_t checked = kAttrOwner | kAttrEncrypted;
@@ -168,6 +175,15 @@ void stamp_change(FileControl& fc) {
   fc.hdr.change_date = s.date;
 }
 
+namespace {
+
+// Record n through the file's view, when it has one.
+bool record_from_view(FileControl& fc, uint32_t n, uint8_t* out) {
+  return fc.cache.local && read_through_view(fc.cache.view, fc.handle, fc.record_pos(n), fc.record_length(), out);
+}
+
+}  // namespace
+
 bool read_record(FileControl& fc, uint32_t n, bool fresh) {
   const size_t size = fc.record_length();
   const uint8_t* bytes = fresh ? nullptr : kept_record(fc, n);
@@ -175,7 +191,7 @@ bool read_record(FileControl& fc, uint32_t n, bool fresh) {
   if (bytes == nullptr) {
     std::vector<uint8_t>& buf = fc.cache.scratch;
     buf.resize(size);
-    got = read_raw(fc.path, fc.handle, fc.record_pos(n), buf.data(), size);
+    if (!record_from_view(fc, n, buf.data())) got = read_raw(fc.path, fc.handle, fc.record_pos(n), buf.data(), size);
     if (got == size) keep_record(fc, n, buf.data());
     bytes = buf.data();
   }
@@ -196,10 +212,15 @@ void keep_records(FileControl& fc, const uint32_t* numbers, size_t count) {
   const size_t size = fc.record_length();
   std::vector<uint8_t>& buf = fc.cache.scratch;
   buf.resize(size);
+  // Records scattered over the file: the processor is asked for all of them first, so
+  // that it fetches them from memory side by side rather than one after the other.
+  for (size_t i = 0; i < count; ++i)
+    if (numbers[i] >= 1 && numbers[i] <= fc.hdr.record_slots) prefetch_from_view(fc.cache.view, fc.record_pos(numbers[i]), size);
   for (size_t i = 0; i < count; ++i) {
     const uint32_t n = numbers[i];
     if (n < 1 || n > fc.hdr.record_slots || kept_record(fc, n)) continue;
-    if (read_raw(fc.path, fc.handle, fc.record_pos(n), buf.data(), size) == size) keep_record(fc, n, buf.data());
+    if (record_from_view(fc, n, buf.data()) || read_raw(fc.path, fc.handle, fc.record_pos(n), buf.data(), size) == size)
+      keep_record(fc, n, buf.data());
   }
 }
 

@@ -75,6 +75,7 @@ struct KeyControl {
   uint32_t entry_record = 0;
   FileControl* file = nullptr;  // the key's file
   BlockRing nodes{kKeptNodes};  // nodes kept (files/station_cache.h)
+  FileView view;                // the key file, where it is local (files/file_view.h)
   bool header_kept = false;     // hdr is the key file's header as it stands
   bool foreign = false;         // its header is none the journal knows: rebuilt before use
 
@@ -170,6 +171,7 @@ struct FileTable {
   uint64_t journal_read_limit = kJournalReadLimit;  // records of one generation beyond it: refused
   uint32_t share_wait_ms = 10000;                 // how long SHARE waits for a file held alone
   uint32_t lock_deadline_ms = 0;  // how long a wait for a lock lasts (0: until it is given)
+  bool views = true;              // local files are read through views (files/file_view.h)
   uint64_t writes = 0;  // this station's writes to any file, counted
 };
 

@@ -242,7 +242,9 @@ void get_node(KeyControl& k, uint32_t n, Node& out) {
   if (const uint8_t* kept = kept_node(k, n)) {
     std::memcpy(out.b.data(), kept, kBlockSize);
   } else {
-    if (read_raw(k.path, k.handle, static_cast<uint64_t>(n) * kBlockSize, out.b.data(), kBlockSize) < kBlockSize)
+    const uint64_t at = static_cast<uint64_t>(n) * kBlockSize;
+    const bool viewed = k.file != nullptr && k.file->cache.local && read_through_view(k.view, k.handle, at, kBlockSize, out.b.data());
+    if (!viewed && read_raw(k.path, k.handle, at, out.b.data(), kBlockSize) < kBlockSize)
       raise("ERROR IN GETNODE", kErrInvalidKeyFile);
     keep_node(k, n, out.b.data());
   }

@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "files/change.h"
+#include "files/file_view.h"
 #include "files/internal.h"
 #include "files/journal.h"
 #include "files/lock_wait.h"
@@ -20,6 +21,7 @@ namespace tagset::files {
 namespace {
 
 void close_key(KeyControl& k) {
+  drop_view(k.view);
   if (k.handle < 0) return;
   unregister_open(k.handle);
   fs().close(k.handle);
@@ -52,6 +54,8 @@ void ensure_exit_step() {
   // Before a wait for a person no header lock is kept. When the program ends after
   // it (a fatal error), a change under way is given up: if its journal record is
   // written, the next station finishes it.
+  // While the program waits for a key the pages the files' views took go back.
+  rt().add_key_wait_step(release_views);
   rt().add_release_step([](bool ending) {
     for (auto& [where, fc] : table().files) {
       if (!fc->is_open()) continue;

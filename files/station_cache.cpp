@@ -66,6 +66,15 @@ void BlockRing::clear() {
   next_ = 0;
 }
 
+size_t BlockRing::release() {
+  const size_t held = bytes_.capacity();
+  clear();
+  std::vector<uint32_t>().swap(numbers_);
+  std::unordered_map<uint32_t, size_t>().swap(at_);
+  std::vector<uint8_t>().swap(bytes_);
+  return held;
+}
+
 namespace {
 
 void drop_blocks(FileControl& fc) {
@@ -91,6 +100,8 @@ void start_keeping(FileControl& fc) {
 
 void stop_keeping(FileControl& fc) {
   drop_kept(fc);
+  drop_view(fc.cache.view);
+  for (KeyControl& k : fc.keys) drop_view(k.view);
   if (fc.cache.header_view != nullptr) fs().unmap_view(fc.cache.header_view, kHeaderSize);
   fc.cache.header_view = nullptr;
   fc.cache.local = false;
@@ -174,11 +185,22 @@ void note_committed(FileControl& fc) {
 
 bool kept_usable(const FileControl& fc) { return fc.cache.valid && fc.cache.writes == *fc.cache.station_writes; }
 
+bool header_through_view(FileControl& fc, uint8_t* raw) {
+  if (fc.cache.header_view == nullptr) return false;
+  const uint64_t faults = fs().view_faults();
+  std::memcpy(raw, fc.cache.header_view, kHeaderSize);
+  if (fs().view_faults() == faults) return true;
+  // The file was cut short under it: its pages read as zeros from now on, so it goes,
+  // and the header is read from the file, now and after (should the file grow again).
+  fs().unmap_view(fc.cache.header_view, kHeaderSize);
+  fc.cache.header_view = nullptr;
+  return false;
+}
+
 bool header_unchanged(FileControl& fc) {
   if (!fc.shared() || !fc.cache.local || !kept_usable(fc)) return false;
-  if (fc.cache.header_view != nullptr) return std::memcmp(fc.cache.header_view, fc.cache.header.data(), kHeaderSize) == 0;
   uint8_t raw[kHeaderSize];
-  if (read_raw(fc.path, fc.handle, 0, raw, kHeaderSize) < kHeaderSize) return false;
+  if (!header_through_view(fc, raw) && read_raw(fc.path, fc.handle, 0, raw, kHeaderSize) < kHeaderSize) return false;
   return std::memcmp(raw, fc.cache.header.data(), kHeaderSize) == 0;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "files/data_format.h"
+#include "files/file_view.h"
 #include "platform/files.h"
 
 namespace tagset::files {
@@ -36,6 +37,8 @@ class BlockRing {
   // The same for blocks kept only: a block not kept stays out.
   void refresh(uint64_t first, uint64_t at, const uint8_t* bytes, size_t n, size_t size);
   void clear();
+  // As clear(), and the memory of the blocks is freed: the bytes it held.
+  size_t release();
 
  private:
   size_t slots_;
@@ -56,6 +59,7 @@ struct StationCache {
   const uint64_t* station_writes = nullptr;  // that count now (FileTable::writes)
   bool local = false;   // the data file lies on a local disk
   const uint8_t* header_view = nullptr;  // its header, mapped (null: read it)
+  FileView view;         // the whole file, where it is local (files/file_view.h)
   BlockRing records;    // record prefix and data
   std::vector<uint8_t> scratch;  // a record being read
   // The journal's generation and record up to which what is kept stands: another
@@ -85,6 +89,9 @@ bool kept_usable(const FileControl& fc);
 // A shared file on a local disk whose header, read without the lock, is still the
 // one everything kept stands for.
 bool header_unchanged(FileControl& fc);
+// The header's bytes from its view into `raw`: false when there is none, or the file
+// was cut short under it (the view is given up then; the caller reads the file).
+bool header_through_view(FileControl& fc, uint8_t* raw);
 
 // Nodes and records kept; null when not kept or not usable.
 const uint8_t* kept_node(const KeyControl& k, uint32_t n);

@@ -35,6 +35,7 @@ class FileSystemWrapper : public FileSystem {
   bool is_local(Handle h) override { return target_.is_local(h); }
   const uint8_t* map_view(Handle h, size_t n) override { return target_.map_view(h, n); }
   void unmap_view(const uint8_t* v, size_t n) override { target_.unmap_view(v, n); }
+  uint64_t view_faults() const override { return target_.view_faults(); }
   FileKind kind(const std::string& p) override { return target_.kind(p); }
   uint64_t identity(Handle h) override { return target_.identity(h); }
   DosError match_owner(Handle h, const std::string& like) override { return target_.match_owner(h, like); }

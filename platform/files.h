@@ -86,6 +86,10 @@ class FileSystem {
   // The file must not become shorter than the view while it is in use.
   virtual const uint8_t* map_view([[maybe_unused]] Handle h, [[maybe_unused]] size_t length) { return nullptr; }
   virtual void unmap_view([[maybe_unused]] const uint8_t* view, [[maybe_unused]] size_t length) {}
+  // How many reads of a view have met its file cut short under it (they found zeros
+  // from there on) since the program started: a reader that sees the count move while
+  // it copies from a view reads the file itself instead.
+  virtual uint64_t view_faults() const { return 0; }
 
   // What `path` is, without following a link and without opening it (a FIFO that is
   // opened may wait for a writer).

@@ -295,6 +295,7 @@ uintptr_t g_page = 4096;
 struct sigaction g_previous_bus {};
 std::once_flag g_bus_once;
 std::mutex g_views_mutex;  // for noting and forgetting views (the handler only reads)
+std::atomic<uint64_t> g_view_faults{0};  // reads of a view that met its file cut short
 
 // A fault in a view: its pages from the one hit to its end read as zeros from now
 // on (a private page of zeros put in their place), and the read goes on. Whoever
@@ -309,8 +310,10 @@ void on_bus(int sig, siginfo_t* info, void* context) {
     if (start == 0 || at < start || at >= end) continue;
     const uintptr_t from = at & ~(g_page - 1), to = (end + g_page - 1) & ~(g_page - 1);
     if (::mmap(reinterpret_cast<void*>(from), to - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
-        MAP_FAILED)
+        MAP_FAILED) {
+      g_view_faults.fetch_add(1, std::memory_order_relaxed);
       return;
+    }
   }
   if (g_previous_bus.sa_flags & SA_RESETHAND) {
     // The kernel would have put the default action back as it delivered the signal to
@@ -364,6 +367,8 @@ const uint8_t* PosixFileSystem::map_view(Handle h, size_t length) {
   ::munmap(p, length);
   return nullptr;
 }
+
+uint64_t PosixFileSystem::view_faults() const { return g_view_faults.load(std::memory_order_relaxed); }
 
 void PosixFileSystem::unmap_view(const uint8_t* view, size_t length) {
   if (view == nullptr) return;

@@ -43,6 +43,7 @@ class PosixFileSystem final : public FileSystem {
   bool is_local(Handle h) override;
   const uint8_t* map_view(Handle h, size_t length) override;
   void unmap_view(const uint8_t* view, size_t length) override;
+  uint64_t view_faults() const override;
   // (platform/file_kind.cpp, platform/file_identity.cpp, platform/file_owner.cpp)
   FileKind kind(const std::string& path) override;
   uint64_t identity(Handle h) override;

@@ -59,6 +59,9 @@ class Printer {
   // denied"; a command's last line of standard error and its exit status); empty when
   // nothing failed or the reason is not known.
   virtual std::string failure_reason() const { return {}; }
+  // Why the last job ended printed nothing when no device error says it (its bytes
+  // could not be kept), once; empty otherwise.
+  virtual std::string take_message() { return {}; }
 };
 
 }  // namespace tagset::platform

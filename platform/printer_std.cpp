@@ -26,7 +26,7 @@ namespace tagset::platform {
 namespace {
 
 constexpr const char* kDefaultFile = "PRINTER.OUT";  // in the user's own data folder
-constexpr int kSliceMs = 10;           // how often a running command is looked at
+constexpr int kSliceMs = 10;           // how often a running job is looked at
 constexpr int kTermGraceMs = 500;      // a dropped command has this long to end on SIGTERM
 constexpr int kEndWithPrinterMs = 5000;
 constexpr size_t kErrorTail = 1024;    // of a command's standard error, the end is kept
@@ -41,6 +41,23 @@ std::string last_line(const std::string& text) {
   for (char& c : line)
     if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
   return line;
+}
+
+// Why a command ended as it did: its last line of standard error and its exit status.
+std::string command_failure(const std::string& command, const std::string& errors, int wait_status, bool fed_whole) {
+  std::string why = last_line(errors);
+  std::string how;
+  if (wait_status == -1) {
+    how = "it could not be waited for";
+  } else if (WIFSIGNALED(wait_status)) {
+    how = std::string("ended by signal ") + std::to_string(WTERMSIG(wait_status)) + " (" + strsignal(WTERMSIG(wait_status)) + ")";
+  } else if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) != 0) {
+    how = "exit status " + std::to_string(WEXITSTATUS(wait_status));
+  } else if (!fed_whole) {
+    how = "it stopped reading before the end of the job";
+  }
+  if (!fed_whole && how.rfind("it stopped", 0) != 0) how += ", before it read the whole job";
+  return command + ": " + (why.empty() ? how : why + " (" + how + ")");
 }
 
 uint64_t now_ms() {
@@ -92,9 +109,10 @@ bool StandardPrinter::open_file() {
     fd_ = open_no_follow(target_, O_WRONLY | O_APPEND | O_CREAT).fd;
     return fd_ >= 0;
   }
-  // A missing device node is not made into a file.
-  const int create = target_.rfind("/dev/", 0) == 0 ? 0 : O_CREAT;
-  fd_ = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | create, 0666);
+  // A missing device node is not made into a file. A device is fed as it takes the
+  // bytes, so that waiting for it never stops the program from reading the keyboard.
+  const bool device = target_.rfind("/dev/", 0) == 0;
+  fd_ = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | (device ? O_NONBLOCK : O_CREAT), 0666);
   return fd_ >= 0;
 }
 
@@ -103,22 +121,6 @@ bool StandardPrinter::close_file() {
   const bool ok = ::close(fd_) == 0;
   fd_ = -1;
   return ok;
-}
-
-void StandardPrinter::run_file_job() {
-  bool ok = open_file();
-  if (!ok) fail_because(target_, errno);
-  for (size_t done = 0; ok && done < spool_.size();) {
-    const ssize_t n = write_quietly(fd_, spool_.data() + done, spool_.size() - done);
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-    if (!ok) fail_because(target_, n < 0 ? errno : ENOSPC);
-  }
-  if (!close_file() && ok) {
-    fail_because(target_, errno);
-    ok = false;
-  }
-  finish(ok);
 }
 
 void StandardPrinter::fail_because(const std::string& what, int error_number) {
@@ -131,7 +133,6 @@ void StandardPrinter::start_command() {
   fed_ = 0;
   feed_failed_ = false;
   error_tail_.clear();
-  status_ = JobStatus{JobState::kRunning, 0};
   int pipe_fds[2], error_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
     fail_because("cannot start " + target_, errno);
@@ -193,113 +194,98 @@ void StandardPrinter::read_errors() {
   }
 }
 
-bool StandardPrinter::feed_command() {
+// --- the job ---------------------------------------------------------------------------------
+
+void StandardPrinter::hand_over() {
+  status_ = JobStatus{JobState::kRunning, 0};
+  if (command_) return start_command();
+  if (!open_file()) {
+    fail_because(target_, errno);
+    finish(false);
+  }
+}
+
+bool StandardPrinter::feed(uint64_t until_ms) {
   while (fed_ < spool_.size()) {
-    const ssize_t n = write_quietly(fd_, spool_.data() + fed_, spool_.size() - fed_);
+    const std::string_view piece = spool_.read(fed_);
+    if (piece.empty()) {
+      reason_ = spool_.error();  // the spool itself could not be read
+      return false;
+    }
+    const ssize_t n = write_quietly(fd_, piece.data(), piece.size());
     if (n > 0) {
       fed_ += static_cast<size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      return true;  // the pipe is full: more when the command has read
+      return true;  // it takes more once it has printed some
     } else {
+      if (!command_) fail_because(target_, n < 0 ? errno : ENOSPC);
       return false;
     }
+    if (now_ms() >= until_ms) return true;
   }
-  close_pipe();  // the whole job is given: the command sees its end
   return true;
 }
 
-void StandardPrinter::close_pipe() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
-namespace {
-
-// Why a command ended as it did: its last line of standard error and its exit status.
-std::string command_failure(const std::string& command, const std::string& errors, int wait_status, bool fed_whole) {
-  std::string why = last_line(errors);
-  std::string how;
-  if (wait_status == -1) {
-    how = "it could not be waited for";
-  } else if (WIFSIGNALED(wait_status)) {
-    how = std::string("ended by signal ") + std::to_string(WTERMSIG(wait_status)) + " (" + strsignal(WTERMSIG(wait_status)) + ")";
-  } else if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) != 0) {
-    how = "exit status " + std::to_string(WEXITSTATUS(wait_status));
-  } else if (!fed_whole) {
-    how = "it stopped reading before the end of the job";
-  }
-  if (!fed_whole && how.rfind("it stopped", 0) != 0) how += ", before it read the whole job";
-  return command + ": " + (why.empty() ? how : why + " (" + how + ")");
-}
-
-}  // namespace
-
 void StandardPrinter::finish(bool ok) {
   status_ = ok ? JobStatus{} : JobStatus{JobState::kFailed, dos::kDeviceNotReady};
+  if (ok) spool_.clear();  // printed: the memory and the file go back
 }
-
-// --- the job ---------------------------------------------------------------------------------
 
 void StandardPrinter::begin_job() {
   while (status_.state == JobState::kRunning) wait_job(100);
   status_ = JobStatus{};
   reason_.clear();
   spool_.clear();
+  fed_ = 0;
   job_open_ = true;
 }
 
 PrinterStatus StandardPrinter::write(const uint8_t* data, size_t length) {
   if (!job_open_) begin_job();
-  if (length == 0) return PrinterStatus{};
-  if (command_) {
-    spool_.insert(spool_.end(), data, data + length);
-    return PrinterStatus{};
-  }
-  if (fd_ < 0 && !open_file()) {
-    fail_because(target_, errno);
-    return PrinterStatus{false, dos::kDeviceNotReady, 0};
-  }
-  size_t done = 0;
-  while (done < length) {
-    const ssize_t n = write_quietly(fd_, data + done, length - done);
-    if (n <= 0) {
-      fail_because(target_, n < 0 ? errno : ENOSPC);
-      // The destination is gone for now; a retry opens it again for the rest.
-      close_file();
-      spool_.insert(spool_.end(), data, data + done);
-      return PrinterStatus{false, dos::kDeviceNotReady, done};
-    }
-    done += static_cast<size_t>(n);
-  }
-  spool_.insert(spool_.end(), data, data + length);
+  // A job the spool cannot keep is told of once, when it ends: nothing of it is sent.
+  spool_.append(data, length);
   return PrinterStatus{};
 }
 
 void StandardPrinter::end_job() {
   if (!job_open_) return;
   job_open_ = false;
-  if (!command_) {
-    const bool closed = close_file();
-    if (!closed) fail_because(target_, errno);
-    return finish(closed);
+  if (spool_.spoiled()) {
+    message_ = spool_.error();
+    spool_.clear();
+    return;
   }
   if (spool_.empty()) return;
-  start_command();
+  hand_over();
 }
 
 JobStatus StandardPrinter::wait_job(int timeout_ms) {
   const uint64_t until = now_ms() + static_cast<uint64_t>(std::max(timeout_ms, 0));
   while (status_.state == JobState::kRunning) {
-    if (fd_ >= 0 && !feed_command()) {
-      feed_failed_ = true;  // it stopped reading before it had the whole job
-      close_pipe();
+    if (fd_ >= 0) {
+      const bool fed = feed(until);
+      if (!command_) {
+        if (!fed) {
+          close_file();
+          finish(false);
+        } else if (fed_ == spool_.size()) {
+          const bool closed = close_file();
+          if (!closed) fail_because(target_, errno);
+          finish(closed);
+        }
+        if (status_.state != JobState::kRunning) break;
+      } else if (!fed || fed_ == spool_.size()) {
+        // The whole job is given (the command sees its end), or it stopped reading first.
+        feed_failed_ = !fed;
+        close_file();
+      }
     }
     read_errors();
     int wait_status = 0;
-    if (reaped(child_, &wait_status)) {
+    if (command_ && reaped(child_, &wait_status)) {
       child_ = -1;
       if (fd_ >= 0) feed_failed_ = true;  // ended without reading all of it
-      close_pipe();
+      close_file();
       read_errors();
       if (errors_fd_ >= 0) ::close(errors_fd_);
       errors_fd_ = -1;
@@ -320,15 +306,12 @@ JobStatus StandardPrinter::wait_job(int timeout_ms) {
 
 void StandardPrinter::retry_job() {
   if (status_.state != JobState::kFailed) return;
-  if (command_)
-    start_command();
-  else
-    run_file_job();
+  hand_over();
 }
 
 void StandardPrinter::drop_job() {
   if (status_.state == JobState::kRunning && child_ > 0) {
-    close_pipe();
+    close_file();
     ::kill(-child_, SIGTERM);
     ::kill(-child_, SIGCONT);  // a stopped command acts on SIGTERM only once it runs
     int wait_status = 0;
@@ -345,10 +328,17 @@ void StandardPrinter::drop_job() {
     }
     child_ = -1;
   }
-  close_pipe();
+  close_file();
   if (errors_fd_ >= 0) ::close(errors_fd_);
   errors_fd_ = -1;
   status_ = JobStatus{};
+  if (!job_open_) spool_.clear();
+}
+
+std::string StandardPrinter::take_message() {
+  std::string m;
+  m.swap(message_);
+  return m;
 }
 
 }  // namespace tagset::platform

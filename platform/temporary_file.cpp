@@ -9,33 +9,36 @@
 
 namespace tagset::platform {
 
-namespace {
-
-std::string temporary_folder() {
+std::string TemporaryFile::temporary_folder() {
   const char* t = std::getenv("TMPDIR");
   return t != nullptr && t[0] == '/' ? t : "/tmp";
 }
 
-}  // namespace
+TemporaryFile::~TemporaryFile() { close(); }
 
-TemporaryFile::~TemporaryFile() {
+void TemporaryFile::close() {
   if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  size_ = 0;
 }
 
-bool TemporaryFile::open(std::string* problem) {
-  folder_ = temporary_folder();
-  size_ = 0;
+bool TemporaryFile::open(std::string* problem, const std::string& folder) {
+  close();
+  folder_ = folder.empty() ? temporary_folder() : folder;
   fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd_ >= 0) return true;
-  // A file system without O_TMPFILE: a name for as long as it takes to unlink it.
-  std::string name = folder_ + "/tagset-sort-XXXXXX";
-  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    *problem = folder_ + ": " + std::strerror(errno);
-    return false;
+  // Only a file system (or a kernel) without unnamed files makes a named one, for as
+  // long as it takes to unlink it; every other failure is the folder's, told as it is.
+  if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+    std::string name = folder_ + "/.tagset-XXXXXX";
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ >= 0) {
+      ::unlink(name.c_str());
+      return true;
+    }
   }
-  ::unlink(name.c_str());
-  return true;
+  *problem = folder_ + ": " + std::strerror(errno);
+  return false;
 }
 
 bool TemporaryFile::append(const void* data, size_t length, std::string* problem) {
@@ -45,6 +48,7 @@ bool TemporaryFile::append(const void* data, size_t length, std::string* problem
     const ssize_t n = ::pwrite(fd_, p + done, length - done, static_cast<off_t>(size_ + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      // A write that takes nothing without saying why has met a full disk.
       *problem = folder_ + ": " + std::strerror(n < 0 ? errno : ENOSPC);
       return false;
     }

@@ -1,16 +1,23 @@
-// ConvertingPrinter: the standard printer when a station prints PDF. It keeps each
-// print job's bytes and, when the job ends, lays the whole job out (a label job on
+// ConvertingPrinter: the standard printer when a station prints PDF. It spools each
+// print job's bytes (platform/spool.h) and, when the job ends, lays the whole job out (a label job on
 // the label stock, from the start cell on; a document job on the system paper) and
 // hands the PDF on: into a file that each job replaces (written beside it and renamed,
 // so no viewer ever opens half a file), or to the wrapped printer (a command's input,
-// a device) as one job of its own. A job nothing is printed in sends nothing.
+// a device) as one job of its own. The PDF is spooled as it is made, so that neither
+// the job nor its PDF is ever held whole in memory. A job nothing is printed in sends
+// nothing.
 //
 // The application states each job's kind (and, for labels, the start cell) when the
 // print starts; a job that was not stated is taken as a document. A test sheet is a
 // job of its own, whose bytes (none are needed) are not read. While a setting cannot
 // be followed (an unknown stock or font, a malformed offset) problem() says so and
 // nothing is printed. A job that cannot be laid out (a label does not fit at 6 pt)
-// sends nothing either; take_message() then has the reason for the screen.
+// sends nothing either; take_message() then has the reason for the screen, as it has
+// when the job or its PDF could not be spooled (no room in the temporary folder).
+//
+// A job is laid out in a process of its own (platform/child_task.h) while wait_job
+// reports it running, so that the memory the layout takes goes back whole when it is
+// done; drop_job stops it.
 //
 // Failures of the destination are the printer's device errors, as for raw output:
 // a file destination that cannot be written fails the job at its end (wait_job reports
@@ -22,13 +29,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/child_task.h"
 #include "platform/printer.h"
+#include "platform/spool.h"
 #include "print/font.h"
 #include "print/job_kind.h"
 #include "print/label_positions.h"
 #include "print/label_stock.h"
 #include "print/length.h"
 #include "print/output_settings.h"
+#include "print/render.h"
 
 namespace tagset::print {
 
@@ -72,11 +82,13 @@ class ConvertingPrinter final : public platform::Printer {
   // one print does not replace the first. Other destinations take it as any job.
   void write_next_beside(std::string suffix) { beside_ = std::move(suffix); }
   // The reason the last job sent nothing, once; empty when it went out or was stopped.
-  std::string take_message();
-  // Asked while a job is laid out; true stops it and nothing is sent (Ctrl-Esc).
+  std::string take_message() override;
+  // Asked while a job is laid out in the program itself (when no process of its own can
+  // be made for it); true stops it and nothing is sent (Ctrl-Esc).
   void set_stop_check(std::function<bool()> stop) { stop_ = std::move(stop); }
 
  private:
+  void laid_out(const RenderResult& r);  // the ended job's layout is done: handed over, or told why not
   void hand_over();     // the PDF of the ended job to its destination
   void delivered();     // the destination has it: the next start cell is remembered
   // The file a job with `suffix` goes to (empty: the file itself); empty for other destinations.
@@ -86,14 +98,14 @@ class ConvertingPrinter final : public platform::Printer {
   platform::Printer* next_;
   LabelPositions positions_;
   std::optional<LabelStock> stock_;
-  const Font* font_ = nullptr;  // of labels
+  std::optional<FontMetrics> label_metrics_;  // of the label font (TRLFONT), loaded only to lay jobs out
   Offset offset_;
   std::string problem_;
 
   JobKind kind_ = JobKind::kDocument;
   int start_cell_ = 1;
   bool job_open_ = false;
-  std::string bytes_;        // the open job's report bytes
+  platform::Spool bytes_;    // the open job's report bytes
   std::string message_;
   std::function<bool()> stop_;
   int shrunk_ = 0;
@@ -102,8 +114,10 @@ class ConvertingPrinter final : public platform::Printer {
   std::string beside_;      // the next job's suffix
   std::string job_path_;    // the file the ended job goes to
 
-  // The ended job, while it is handed over.
-  std::string pdf_;
+  // The ended job, while it is laid out and handed over.
+  platform::ChildTask layout_;
+  bool laying_out_ = false;
+  platform::Spool pdf_;
   bool labels_job_ = false;
   int next_cell_ = 1;
   platform::JobStatus status_;  // for a file; for the wrapped printer, its failure to take the PDF

@@ -76,15 +76,26 @@ void CupsPrinter::begin_job() {
 
 platform::PrinterStatus CupsPrinter::write(const uint8_t* data, size_t length) {
   if (!job_open_) begin_job();
-  spool_.append(reinterpret_cast<const char*>(data), length);
+  spool_.append(data, length);
   return platform::PrinterStatus{};
 }
 
 void CupsPrinter::end_job() {
   if (!job_open_) return;
   job_open_ = false;
+  if (spool_.spoiled()) {
+    message_ = spool_.error();
+    spool_.clear();
+    return;
+  }
   if (spool_.empty()) return;
   submit();
+}
+
+std::string CupsPrinter::take_message() {
+  std::string m;
+  m.swap(message_);
+  return m;
 }
 
 void CupsPrinter::fail(const std::string& why) {
@@ -112,10 +123,14 @@ void CupsPrinter::submit() {
   job_id_ = id;
   const char* format = pdf_ ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
   bool sent = cupsStartDocument(CUPS_HTTP_DEFAULT, q.c_str(), id, "TAGSET", format, 1) == HTTP_STATUS_CONTINUE;
-  sent = sent && cupsWriteRequestData(CUPS_HTTP_DEFAULT, spool_.data(), spool_.size()) == HTTP_STATUS_CONTINUE;
+  for (uint64_t at = 0; sent && at < spool_.size();) {
+    const std::string_view piece = spool_.read(at);
+    sent = !piece.empty() && cupsWriteRequestData(CUPS_HTTP_DEFAULT, piece.data(), piece.size()) == HTTP_STATUS_CONTINUE;
+    at += piece.size();
+  }
   const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, q.c_str()) == IPP_STATUS_OK;
   if (!sent || !finished) {
-    const std::string why = cupsLastErrorString();
+    const std::string why = spool_.spoiled() ? spool_.error() : cupsLastErrorString();
     cupsCancelJob2(CUPS_HTTP_DEFAULT, q.c_str(), id, 0);
     job_id_ = 0;
     return fail(q + ": the job could not be handed over (" + why + ")");
@@ -132,6 +147,7 @@ void CupsPrinter::look() {
   if (state == IPP_JSTATE_COMPLETED) {
     status_ = platform::JobStatus{};
     job_id_ = 0;
+    spool_.clear();  // printed: the memory and the file go back
     return;
   }
   if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED || state == IPP_JSTATE_STOPPED) {
@@ -169,6 +185,7 @@ void CupsPrinter::drop_job() {
   if (job_id_ != 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, destination_.c_str(), job_id_, 0);
   job_id_ = 0;
   status_ = platform::JobStatus{};
+  spool_.clear();
 }
 
 }  // namespace tagset::print

@@ -1,18 +1,21 @@
 // CupsPrinter: the standard printer when it is a queue of the system's print spooler,
-// reached through libcups. A job is kept whole and, when it ends, handed to the queue
-// as one print job: as PDF (the spooler's filters make the printer's language of it)
+// reached through libcups. A job is spooled as it is written (platform/spool.h: its
+// memory does not grow with the job) and, when it ends, handed to the queue as one
+// print job: as PDF (the spooler's filters make the printer's language of it)
 // or as raw bytes for the printer as they are. wait_job then follows the job in the
 // spooler until it is printed. It fails, as a printer device error (2, not ready)
 // with failure_reason() in the queue's own words, when the spooler refuses it, when it
 // is stopped, cancelled or aborted there, or while the queue itself is stopped (a job
 // left waiting on a stopped queue would print at some unknown time, or never). A
 // retry asks again, and sends the job anew when the spooler no longer has it;
-// dropping a job that is still in the spooler cancels it there.
+// dropping a job that is still in the spooler cancels it there. A job the spool could
+// not keep is sent nowhere: take_message() says why.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "platform/printer.h"
+#include "platform/spool.h"
 
 namespace tagset::print {
 
@@ -33,6 +36,7 @@ class CupsPrinter final : public platform::Printer {
   // "queue labels": the queue the last job went to (the default, as it was looked up).
   platform::PrinterDestination destination() const override;
   std::string failure_reason() const override { return reason_; }
+  std::string take_message() override;
 
   const std::string& queue() const { return queue_; }
 
@@ -44,7 +48,8 @@ class CupsPrinter final : public platform::Printer {
   std::string queue_;
   bool pdf_;
   std::string destination_;  // the queue the job went to (the default, looked up, when queue_ is "")
-  std::string spool_;
+  platform::Spool spool_;  // the job's bytes, until it has been printed
+  std::string message_;
   bool job_open_ = false;
   int job_id_ = 0;  // in the spooler; 0: none
   platform::JobStatus status_;

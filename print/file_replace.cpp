@@ -1,5 +1,7 @@
 #include "print/file_replace.h"
 
+#include <functional>
+
 #include "platform/folders.h"
 #include "platform/link_target.h"
 #include "platform/open_no_follow.h"
@@ -36,9 +38,9 @@ bool target_of(const std::string& path, ReplaceTarget kind, std::string* target,
   }
 }
 
-}  // namespace
-
-bool replace_file(const std::string& path, std::string_view bytes, std::string* error, ReplaceTarget kind) {
+// The file at `path` replaced by what `write` puts into its replacement.
+bool write_replacement(const std::string& path, ReplaceTarget kind, std::string* error,
+                       const std::function<bool(platform::ReplacementFile&, std::string*)>& write) {
   std::string target, problem;
   if (!target_of(path, kind, &target, error)) return false;
   platform::ReplacementFile file;
@@ -47,11 +49,34 @@ bool replace_file(const std::string& path, std::string_view bytes, std::string* 
     return false;
   }
   // A failure leaves no temporary file behind: it goes with `file`.
-  if (!file.write(bytes, &problem) || !file.commit(&problem)) {
+  if (!write(file, &problem) || !file.commit(&problem)) {
     *error = "cannot write " + target + ": " + problem;
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool replace_file(const std::string& path, std::string_view bytes, std::string* error, ReplaceTarget kind) {
+  return write_replacement(path, kind, error, [bytes](platform::ReplacementFile& file, std::string* problem) {
+    return file.write(bytes, problem);
+  });
+}
+
+bool replace_file(const std::string& path, platform::Spool& bytes, std::string* error, ReplaceTarget kind) {
+  return write_replacement(path, kind, error, [&bytes](platform::ReplacementFile& file, std::string* problem) {
+    for (uint64_t at = 0; at < bytes.size();) {
+      const std::string_view piece = bytes.read(at);
+      if (piece.empty()) {
+        *problem = bytes.error();
+        return false;
+      }
+      if (!file.write(piece, problem)) return false;
+      at += piece.size();
+    }
+    return true;
+  });
 }
 
 }  // namespace tagset::print

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/spool.h"
+
 namespace tagset::print {
 
 enum class ReplaceTarget : uint8_t { kNamedByUser, kOwnFile };
@@ -18,6 +20,9 @@ enum class ReplaceTarget : uint8_t { kNamedByUser, kOwnFile };
 // Replaces the file at `path` by `bytes`. On failure *error says why, nothing is left
 // beside it and the file is untouched.
 bool replace_file(const std::string& path, std::string_view bytes, std::string* error,
+                  ReplaceTarget target = ReplaceTarget::kNamedByUser);
+// The same with the bytes of a spool, read a piece at a time.
+bool replace_file(const std::string& path, platform::Spool& bytes, std::string* error,
                   ReplaceTarget target = ReplaceTarget::kNamedByUser);
 
 }  // namespace tagset::print

@@ -14,9 +14,20 @@ namespace tagset::print {
 
 namespace {
 
+// Where cairo's bytes go: into memory, or to the caller's sink.
+struct Output {
+  std::string bytes;
+  const PdfSink* sink = nullptr;
+};
+
 cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
+  Output& out = *static_cast<Output*>(closure);
+  const std::string_view piece(reinterpret_cast<const char*>(data), length);
+  if (out.sink == nullptr || !*out.sink) {
+    out.bytes.append(piece);
+    return CAIRO_STATUS_SUCCESS;
+  }
+  return (*out.sink)(piece) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 // The glyph the font shows `cp` with (0, its missing-glyph box, when it has none).
@@ -42,7 +53,7 @@ constexpr double kLineWidth = 0.5;  // outlines and marks
 // The cairo surface and drawing state of the document under way. The drawing state
 // outlasts show_page; it is set again only where a page differs.
 struct PdfWriter::Drawing {
-  std::string bytes;  // the PDF as cairo writes it
+  Output output;  // the PDF as cairo writes it
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   cairo_font_options_t* options = nullptr;
@@ -51,9 +62,11 @@ struct PdfWriter::Drawing {
   std::vector<cairo_glyph_t> glyphs;
   std::vector<const TextRun*> order;
 
-  Drawing(const PdfPage& first, const Offset& offset, const Font& font) : width(first.width), height(first.height) {
+  Drawing(const PdfPage& first, const Offset& offset, const Font& font, const PdfSink& sink)
+      : width(first.width), height(first.height) {
     std::fill(std::begin(glyph_of), std::end(glyph_of), kUnknown);
-    surface = cairo_pdf_surface_create_for_stream(append, &bytes, width, height);
+    output.sink = &sink;
+    surface = cairo_pdf_surface_create_for_stream(append, &output, width, height);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "TAGSET");
     cr = cairo_create(surface);
     options = cairo_font_options_create();
@@ -160,13 +173,14 @@ struct PdfWriter::Drawing {
   }
 };
 
-PdfWriter::PdfWriter(const Offset& offset, const Font& font) : offset_(offset), font_(font) {}
+PdfWriter::PdfWriter(const Offset& offset, const Font& font, PdfSink sink)
+    : offset_(offset), font_(font), sink_(std::move(sink)) {}
 
 PdfWriter::~PdfWriter() = default;
 
 void PdfWriter::add_page(const PdfPage& page) {
   if (font_.face == nullptr) return;  // finish says so
-  if (!drawing_) drawing_ = std::make_unique<Drawing>(page, offset_, font_);
+  if (!drawing_) drawing_ = std::make_unique<Drawing>(page, offset_, font_, sink_);
   drawing_->draw(page, font_);
 }
 
@@ -182,7 +196,7 @@ PdfDocument PdfWriter::finish() {
   }
   cairo_surface_finish(drawing_->surface);
   const cairo_status_t status = cairo_surface_status(drawing_->surface);
-  std::string bytes = std::move(drawing_->bytes);
+  std::string bytes = std::move(drawing_->output.bytes);
   drawing_.reset();
   if (status != CAIRO_STATUS_SUCCESS) {
     out.error = std::string("the PDF cannot be made: ") + cairo_status_to_string(status);

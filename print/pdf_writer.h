@@ -1,9 +1,12 @@
-// Writes laid-out pages as one PDF document, in memory, with cairo, a page at a time:
-// a page is drawn when it is added, so a long job never holds more than one. Every
-// page is moved by the offset (to correct a printer's feed).
+// Writes laid-out pages as one PDF document with cairo, a page at a time: a page is
+// drawn when it is added, so a long job never holds more than one. The document goes
+// into memory, or as it is made to a sink of the caller's. Every page is moved by the
+// offset (to correct a printer's feed).
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "print/font.h"
@@ -13,13 +16,16 @@
 namespace tagset::print {
 
 struct PdfDocument {
-  std::string bytes;
-  std::string error;  // when cairo failed; bytes are then empty
+  std::string bytes;  // without a sink
+  std::string error;  // when cairo failed (or the sink did); bytes are then empty
 };
+
+// Takes the next bytes of the document; false when they cannot be kept, which fails it.
+using PdfSink = std::function<bool(std::string_view)>;
 
 class PdfWriter {
  public:
-  PdfWriter(const Offset& offset, const Font& font);
+  PdfWriter(const Offset& offset, const Font& font, PdfSink sink = {});
   ~PdfWriter();
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;
@@ -33,6 +39,7 @@ class PdfWriter {
   std::unique_ptr<Drawing> drawing_;  // from the first page on
   const Offset offset_;
   const Font& font_;
+  PdfSink sink_;
 };
 
 // All of `pages` at once.

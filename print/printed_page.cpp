@@ -24,6 +24,8 @@ class Head {
   // feed (pages).
   Head(size_t form_lines, const FormSink& take) : form_lines_(form_lines), take_(take) {}
 
+  // The job's bytes, in one piece or in several one after the other (a run of
+  // characters may go on in the next piece).
   void run(std::string_view bytes) {
     size_t i = 0;
     while (i < bytes.size()) {
@@ -107,11 +109,11 @@ class Head {
   PrintedForm current_;
 };
 
-std::vector<PrintedForm> all_forms(std::string_view bytes, size_t form_lines) {
+std::vector<PrintedForm> all_forms(const JobBytes& bytes, size_t form_lines) {
   std::vector<PrintedForm> forms;
   const FormSink keep = [&forms](PrintedForm&& f) { forms.push_back(std::move(f)); };
   Head head(form_lines, keep);
-  head.run(bytes);
+  bytes([&head](std::string_view piece) { head.run(piece); });
   head.finish();
   return forms;
 }
@@ -122,18 +124,20 @@ bool PrintedForm::blank() const {
   return std::all_of(rows.begin(), rows.end(), [](const std::string& r) { return r.empty(); });
 }
 
-std::vector<PrintedForm> document_pages(std::string_view bytes) {
+std::vector<PrintedForm> document_pages(const JobBytes& bytes) {
   // A page that ended with its form feed is a sheet out of the printer even when blank;
   // what follows the last form feed is one only when something was printed on it.
   return all_forms(bytes, 0);
 }
+std::vector<PrintedForm> document_pages(std::string_view bytes) { return document_pages(bytes_of(bytes)); }
 
-std::vector<PrintedForm> label_bands(std::string_view bytes) { return all_forms(bytes, kLabelLines); }
+std::vector<PrintedForm> label_bands(std::string_view bytes) { return all_forms(bytes_of(bytes), kLabelLines); }
 
-void for_each_label_band(std::string_view bytes, const FormSink& take) {
+void for_each_label_band(const JobBytes& bytes, const FormSink& take) {
   Head head(kLabelLines, take);
-  head.run(bytes);
+  bytes([&head](std::string_view piece) { head.run(piece); });
   head.finish();
 }
+void for_each_label_band(std::string_view bytes, const FormSink& take) { for_each_label_band(bytes_of(bytes), take); }
 
 }  // namespace tagset::print

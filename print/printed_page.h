@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "print/job_bytes.h"
+
 namespace tagset::print {
 
 // The printed rows of one form: rows[r][c] is the code page 437 character at line
@@ -25,6 +27,7 @@ struct PrintedForm {
 // dropped when nothing is printed on it (the report's final carriage return), so a
 // job that prints nothing and feeds no form has no page.
 std::vector<PrintedForm> document_pages(std::string_view bytes);
+std::vector<PrintedForm> document_pages(const JobBytes& bytes);
 
 // A label job on continuous labels: every label is a band of kLabelLines lines, the
 // 1-inch form the label sections print; a form feed moves to the next label. A label
@@ -37,5 +40,6 @@ std::vector<PrintedForm> label_bands(std::string_view bytes);
 // a long job is read without holding all of its labels.
 using FormSink = std::function<void(PrintedForm&&)>;
 void for_each_label_band(std::string_view bytes, const FormSink& take);
+void for_each_label_band(const JobBytes& bytes, const FormSink& take);
 
 }  // namespace tagset::print

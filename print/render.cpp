@@ -38,6 +38,10 @@ double past_the_page(const PdfPage& page, const Offset& offset, const FontMetric
 }  // namespace
 
 RenderResult render_job(std::string_view bytes, const RenderRequest& request) {
+  return render_job(bytes_of(bytes), request);
+}
+
+RenderResult render_job(const JobBytes& bytes, const RenderRequest& request) {
   RenderResult out;
   std::string font_error;
   const bool documents = request.kind == JobKind::kDocument;
@@ -45,7 +49,7 @@ RenderResult render_job(std::string_view bytes, const RenderRequest& request) {
                      : request.label_font != nullptr ? *request.label_font
                                                      : label_font("", &font_error);
   if (!documents && request.label_font != nullptr && font.face == nullptr) font_error = "no label font";
-  PdfWriter writer(request.offset, font);
+  PdfWriter writer(request.offset, font, request.out);
   int pages = 0;
   double past = 0;  // how far the offset moves text past a page's edge
   // Without a font nothing is drawn, but a job that prints nothing still says nothing.
@@ -65,7 +69,7 @@ RenderResult render_job(std::string_view bytes, const RenderRequest& request) {
   if (request.kind == JobKind::kLabels) {
     // Labels are measured, then laid out and drawn a page at a time: a job of a million
     // labels holds its bytes and the PDF, not every label's text as well.
-    const LabelLayout layout = lay_out_labels([bytes](const FormSink& take) { for_each_label_band(bytes, take); },
+    const LabelLayout layout = lay_out_labels([&bytes](const FormSink& take) { for_each_label_band(bytes, take); },
                                               *request.stock, request.start_cell, font.metrics, page_done);
     if (!layout.error.empty()) {
       out.error = layout.error;

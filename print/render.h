@@ -6,10 +6,12 @@
 #include <string_view>
 
 #include "print/font.h"
+#include "print/job_bytes.h"
 #include "print/job_kind.h"
 #include "print/label_stock.h"
 #include "print/length.h"
 #include "print/paper.h"
+#include "print/pdf_writer.h"
 
 namespace tagset::print {
 
@@ -24,12 +26,14 @@ struct RenderRequest {
   // Asked between pages: true stops the job, and nothing is made of it. A long job
   // takes seconds to lay out, which the user may cut short.
   std::function<bool()> stop;
+  // Where the PDF goes as it is made; empty: into RenderResult::pdf.
+  PdfSink out;
 };
 
 struct RenderResult {
-  std::string pdf;    // empty when the job printed nothing, or on an error
+  std::string pdf;    // without `out`; empty when the job printed nothing, or on an error
   std::string error;  // a message for the user: the text does not fit, no font, ...
-  int pages = 0;
+  int pages = 0;      // 0 when nothing was made
   int labels = 0;     // label jobs: the labels printed
   int next_cell = 1;  // label jobs: the cell after the last label
   int shrunk = 0;     // label jobs: labels printed smaller than the job's size, to fit
@@ -38,6 +42,7 @@ struct RenderResult {
 };
 
 // A job of `request.kind`; for JobKind::kTestSheet the bytes are not read.
+RenderResult render_job(const JobBytes& bytes, const RenderRequest& request);
 RenderResult render_job(std::string_view bytes, const RenderRequest& request);
 
 }  // namespace tagset::print

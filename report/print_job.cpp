@@ -3,6 +3,7 @@
 #include "core/break_poll.h"
 #include "core/errors.h"
 #include "core/runtime.h"
+#include "platform/free_memory.h"
 #include "platform/key_codes.h"
 #include "report/report_state.h"
 
@@ -118,7 +119,9 @@ JobEnd end_print_job() {
   if (!s.job_open || s.seeing_job_through || printer == nullptr) return JobEnd::kNoJob;
   s.job_open = false;
   printer->end_job();
-  return see_job_through(*printer);
+  const JobEnd end = see_job_through(*printer);
+  platform::give_back_free_memory();  // what the job took while it was made and handed over
+  return end;
 }
 
 }  // namespace tagset::report

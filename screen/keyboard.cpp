@@ -43,6 +43,7 @@ namespace {
 RawWait wait_for_key(uint16_t* code, bool break_returns, bool end_print_job, bool watched) {
   Runtime& r = rt();
   if (end_print_job && r.print.end_job) r.print.end_job();
+  r.before_key_wait();
   platform::Terminal* t = r.platform().terminal;
   if (t == nullptr) return RawWait::kClosed;
   if (std::deque<uint16_t>& ahead = state().input.typed_ahead; !ahead.empty()) {

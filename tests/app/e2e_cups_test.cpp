@@ -3,7 +3,8 @@
 // the loopback, served by a listener in the test that keeps each connection's bytes
 // as one job. build/tagset runs in tmux and prints the order form with
 // TRLPRN='|lp -d QUEUE': as PDF, and as the raw bytes; and to queues chosen in PRINTER
-// SETUP, printed through libcups. Skipped where tmux or CUPS is missing or cupsd cannot
+// SETUP, printed through libcups; a job larger than the memory a job is given goes to
+// the queue from its spool file. Skipped where tmux or CUPS is missing or cupsd cannot
 // start.
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -26,6 +27,9 @@
 #include <thread>
 #include <vector>
 
+#include <cups/cups.h>
+
+#include "print/cups_printer.h"
 #include "tests/deadline.h"
 #include "tests/pdf_words.h"
 #include "tests/tmux_client.h"
@@ -341,6 +345,56 @@ TEST_F(EndToEndSpooler, BothQueuesAreListedTheGoodOneGetsTheJobWholeAndTheStoppe
   send("End Enter");
   kill_server();
   EXPECT_EQ(shell(cups("lpadmin -x " + bad) + " 2>&1"), 0);
+}
+
+// A job far larger than the memory a job keeps goes to the queue from the spool's file
+// in $TMPDIR, byte for byte, and leaves nothing in the folder; with no temporary folder
+// to spool into, nothing reaches the queue and the printer says why.
+TEST_F(EndToEndSpooler, AJobPastTheSpoolsMemoryReachesTheQueueWholeAndOneWithNoRoomNotAtAll) {
+  const char* old = std::getenv("TMPDIR");
+  const std::string keep = old ? old : "";
+  const fs::path tmp = dir_ / "jobs";
+  fs::create_directories(tmp);
+  ::setenv("TMPDIR", tmp.c_str(), 1);
+  cupsSetServer(socket_.c_str());
+  std::string job;
+  for (size_t i = 0; job.size() < 5 * platform::Spool::kMemory + 123; ++i) job += static_cast<char>(i * 31 % 256);
+  auto print = [&job](print::CupsPrinter& p) {
+    p.begin_job();
+    for (size_t at = 0; at < job.size(); at += 1000) {
+      const std::string piece = job.substr(at, 1000);
+      EXPECT_TRUE(p.write(reinterpret_cast<const uint8_t*>(piece.data()), piece.size()).ok);
+    }
+    p.end_job();
+    return p.wait_job(30000);
+  };
+  {
+    print::CupsPrinter p(queue_, false);
+    const platform::JobStatus st = print(p);
+    EXPECT_EQ(st.state, platform::JobState::kIdle) << p.failure_reason();
+    EXPECT_EQ(p.take_message(), "");
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the spool's file has no name";
+  }
+  ASSERT_TRUE(listener_.wait_for_jobs(1, 30s)) << read_file(dir_ / "log/error_log");
+  std::this_thread::sleep_for(500ms);
+  ASSERT_EQ(listener_.jobs().size(), 1u);
+  EXPECT_TRUE(listener_.jobs()[0] == job) << listener_.jobs()[0].size() << " bytes of " << job.size();
+
+  ::setenv("TMPDIR", (dir_ / "gone").c_str(), 1);
+  {
+    print::CupsPrinter p(queue_, false);
+    const platform::JobStatus st = print(p);
+    EXPECT_EQ(st.state, platform::JobState::kIdle);
+    EXPECT_EQ(p.take_message(),
+              "The print job cannot be kept in the temporary folder " + (dir_ / "gone").string() + ": No such file or directory");
+  }
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(listener_.jobs().size(), 1u) << "a job that could not be kept was sent";
+  std::string queued;
+  shell(cups("lpstat -o " + queue_) + " 2>&1", &queued);
+  EXPECT_EQ(queued, "");
+  cupsSetServer(nullptr);
+  old ? ::setenv("TMPDIR", keep.c_str(), 1) : ::unsetenv("TMPDIR");
 }
 
 }  // namespace

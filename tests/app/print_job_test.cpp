@@ -3,6 +3,7 @@
 // failure is asked about at once, Retry prints it whole once more; a slow one takes
 // no keys typed meanwhile, and Ctrl-Esc or Ctrl-Break always get through.
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -90,6 +91,30 @@ TEST_F(PrintJob, JobStillUnderWayWhenTheProgramEndsIsWaitedForAndItsFailureShown
   EXPECT_EQ(term.script_left(), 0u);
   EXPECT_EQ(printer.jobs(), std::vector<std::string>{"Jane Doe\r\n"});
   EXPECT_EQ(printer.runs(), 2);
+}
+
+// A job the temporary folder has no room for prints nothing: once it has been made the
+// user is told why, and the menu comes back after a key.
+TEST_F(PrintJob, AJobWithNoRoomInTheTemporaryFolderPrintsNothingAndSaysWhy) {
+  const char* old = std::getenv("TMPDIR");
+  const std::string keep = old ? old : "";
+  ::setenv("TMPDIR", "/nonexistent-tagset-tmp", 1);
+  platform::StandardPrinter out(path("lp"));
+  one_time_count_window();
+  type("500");  // 82,000 bytes: more than is kept in memory
+  key(keys::kEnter);
+  key(keys::kEnter);  // Align Printer And Press (ENTER)
+  expect_text(11, 15, "The print job cannot be kept in the temporary folder");
+  expect_text(12, 16, "/nonexistent-tagset-tmp: No such file or directory.");
+  expect_text(13, 31, "Nothing was printed.");
+  expect_text(15, 35, "Press any key");
+  key(keys::kEnter);
+  expect_main_menu();
+  key(keys::kCtrlEsc);
+  EXPECT_EQ(run_with(out), 0);
+  old ? ::setenv("TMPDIR", keep.c_str(), 1) : ::unsetenv("TMPDIR");
+  EXPECT_EQ(term.script_left(), 0u);
+  EXPECT_FALSE(exists("lp"));
 }
 
 // The bottom row says where the labels went; a command that fails says why, in the

@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "files/internal.h"
 #include "fixture.h"
 #include "platform/mem_files.h"
 
@@ -16,6 +19,37 @@ namespace {
 
 using platform::Access;
 using platform::Share;
+
+// Three names in the station's file, and the station on the first in name order.
+void walk_to_first(Station& s) {
+  for (const char* name : {"ONE", "THREE", "TWO"}) s.add_name(name);
+  ASSERT_EQ(s.run([&] {
+    SET(s.names.name_key);
+    NEXT(s.names.file);
+  }), 0);
+}
+
+// Runs `body` in a child process (so that a signal it meets ends the child only) and
+// returns the text it gave back; empty, with a failure, when the child did not end well.
+std::string in_child(const std::function<std::string()>& body) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const std::string text = body();
+    std::ofstream("CHILD.TXT") << text;
+    _exit(0);
+  }
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, 0), pid);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    ADD_FAILURE() << "the child ended with status " << status;
+    return "";
+  }
+  std::stringstream text;
+  text << std::ifstream("CHILD.TXT").rdbuf();
+  return text.str();
+}
+
 
 TEST_F(FilesTest, ShareModesAdmitAndRefuseLikeDos) {
   platform::PosixFileSystem fs;
@@ -126,8 +160,11 @@ TEST_F(FilesTest, AViewOfAFileCutShortReadsZerosPastTheCut) {
   const uint8_t* view = fs.map_view(h, 5000);
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(::truncate("CUT.DAT", 100), 0);  // page 0 stays in the file, page 1 is gone
+  const uint64_t faults = fs.view_faults();
   EXPECT_EQ(view[99], 'x');
+  EXPECT_EQ(fs.view_faults(), faults);
   EXPECT_EQ(view[4096], 0);
+  EXPECT_EQ(fs.view_faults(), faults + 1) << "a reader can tell that it read zeros past a cut";
   EXPECT_EQ(view[4999], 0);
   ASSERT_EQ(::truncate("CUT.DAT", 0), 0);
   EXPECT_EQ(view[0], 0);
@@ -141,25 +178,72 @@ TEST_F(FilesTest, AViewOfAFileCutShortReadsZerosPastTheCut) {
 // that the signal would end the child only.
 TEST_F(FilesTest, AFileCutToNothingUnderAWalkingStationStopsItWithAFileError) {
   Station& s = shared_station();
-  for (const char* name : {"ONE", "THREE", "TWO"}) s.add_name(name);
+  ASSERT_NO_FATAL_FAILURE(walk_to_first(s));
+  const std::string halt = in_child([&] {
+    if (::truncate("NAMES.DAT", 0) != 0) return std::string("not cut");
+    return s.fatal([&] { NEXT(s.names.file); });
+  });
+  EXPECT_NE(halt.find("/NAMES.DAT\r\nERROR CODE:36 INVALID DATA FILE\r\n"), std::string::npos) << halt;
+  s.abandoned = true;
+}
+
+// While the program waits for a key, a station gives back its views and the nodes it
+// keeps of a local key file; a walk in name order goes on after the wait from where it
+// was, every name once and in order.
+TEST_F(FilesTest, AWalkGoesOnInOrderAfterAWaitGaveBackTheViewsAndTheNodesKept) {
+  Station& s = shared_station();
+  std::vector<std::string> added;
+  for (int i = 0; i < 400; ++i) added.push_back("NAME " + std::to_string(100000 + (i * 7919) % 400));
+  for (const std::string& name : added) s.add_name(name);
+  std::sort(added.begin(), added.end());
+  std::vector<std::string> walked;
+  s.run([&] { SET(s.names.name_key); });
+  for (int i = 0; i < 401 && s.run([&] { NEXT(s.names.file); }) == kErrNone; ++i) {
+    walked.push_back(s.text(s.names.name));
+    if (i == 150) s.run([&] { s.rt().before_key_wait(); });
+  }
+  EXPECT_EQ(walked, added);
+}
+
+// A station that looked at the header's view while the file was cut to nothing, the
+// file then written back whole (as a restore from a copy might), reads on as before:
+// the view that read zeros is given up, not trusted from then on. In a child, as above.
+TEST_F(FilesTest, AHeaderViewThatMetACutIsGivenUpAndTheFileReadAgain) {
+  Station& s = shared_station();
+  ASSERT_NO_FATAL_FAILURE(walk_to_first(s));
+  const std::vector<uint8_t> whole = bytes("NAMES.DAT");
+  const std::string seen = in_child([&] {
+    if (::truncate("NAMES.DAT", 0) != 0) return std::string("not cut");
+    bool unchanged = true;
+    s.run([&] { unchanged = header_unchanged(file_of(s.names.file, "TEST")); });
+    {
+      std::ofstream back("NAMES.DAT", std::ios::binary | std::ios::in | std::ios::out);
+      back.write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(whole.size()));
+    }
+    const uint16_t error = s.run([&] { NEXT(s.names.file); });
+    return std::string(unchanged ? "unchanged " : "changed ") + std::to_string(error) + " " + s.text(s.names.name);
+  });
+  EXPECT_EQ(seen, "changed 0 THREE");
+  s.abandoned = true;
+}
+
+// Records are read through a view of the whole data file. Cut short past its first
+// page under a station that has read through the view, the file stops the station with
+// its damaged-file error when a record past the cut is read, as a read of the file
+// would, never with a record of zeros. In a child, as above.
+TEST_F(FilesTest, ARecordPastACutUnderTheViewIsADamagedFileNotARecordOfZeros) {
+  Station& s = shared_station();
+  for (int i = 0; i < 100; ++i) s.add_name("NAME " + std::to_string(1000 + i));
   ASSERT_EQ(s.run([&] {
     SET(s.names.name_key);
-    NEXT(s.names.file);
+    NEXT(s.names.file);  // the view is made, of the whole file
   }), 0);
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (::truncate("NAMES.DAT", 0) != 0) _exit(2);
-    const std::string halt = s.fatal([&] { NEXT(s.names.file); });
-    std::ofstream("HALT.TXT") << halt;
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  std::stringstream halt;
-  halt << std::ifstream("HALT.TXT").rdbuf();
-  EXPECT_NE(halt.str().find("/NAMES.DAT\r\nERROR CODE:36 INVALID DATA FILE\r\n"), std::string::npos) << halt.str();
+  const std::string halt = in_child([&] {
+    if (::truncate("NAMES.DAT", 4096) != 0) return std::string("not cut");
+    // Record 30 lies past the first page, and is not among those the station keeps.
+    return s.fatal([&] { GET(s.names.file, s.n(30)); });
+  });
+  EXPECT_NE(halt.find("/NAMES.DAT\r\nERROR CODE:36 INVALID DATA FILE\r\n"), std::string::npos) << halt;
   s.abandoned = true;
 }
 

@@ -4,7 +4,9 @@
 #include "platform/printer_std.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <signal.h>
@@ -59,10 +61,48 @@ TEST_F(StandardPrinterTest, PathGetsEveryJobAppendedUnchanged) {
   StandardPrinter p(dir + "/lp");
   const std::string raw("\r\n\f\x1b\0\xff", 6);
   EXPECT_TRUE(send(p, raw).ok);
+  EXPECT_EQ(read("lp"), "old") << "a job goes out when it ends";
   p.end_job();
+  EXPECT_EQ(finished(p).state, JobState::kIdle);
   EXPECT_TRUE(send(p, "next").ok);
   p.end_job();
+  EXPECT_EQ(finished(p).state, JobState::kIdle);
   EXPECT_EQ(read("lp"), "old" + raw + "next");
+}
+
+// A job larger than what is kept in memory goes through a file in $TMPDIR and comes
+// out whole; when there is no room for it there, nothing of it is printed, not even
+// the destination made, and the printer says why.
+TEST_F(StandardPrinterTest, ABigJobIsSpooledInTmpdirAndOneThatFindsNoRoomPrintsNothingAndSaysWhy) {
+  const char* old = std::getenv("TMPDIR");
+  const std::string keep = old ? old : "";
+  std::string big;
+  for (int i = 0; i < 3 * 65536 + 99; ++i) big += static_cast<char>(i % 251);
+  ::mkdir((dir + "/tmp").c_str(), 0700);
+  ::setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
+  {
+    StandardPrinter p(dir + "/lp");
+    job(p, big);
+    EXPECT_EQ(finished(p).state, JobState::kIdle);
+    EXPECT_EQ(read("lp"), big);
+    EXPECT_EQ(p.take_message(), "");
+  }
+  ::setenv("TMPDIR", (dir + "/full").c_str(), 1);
+  for (const std::string& target : {dir + "/lp2", "|cat > '" + dir + "/lp2'"}) {
+    SCOPED_TRACE(target);
+    StandardPrinter p(target);
+    job(p, big);
+    EXPECT_EQ(finished(p).state, JobState::kIdle);
+    EXPECT_FALSE(std::ifstream(dir + "/lp2"));
+    EXPECT_EQ(p.take_message(),
+              "The print job cannot be kept in the temporary folder " + dir + "/full: No such file or directory");
+    EXPECT_EQ(p.take_message(), "") << "told once";
+    job(p, "small");  // kept in memory: printed
+    EXPECT_EQ(finished(p).state, JobState::kIdle);
+    EXPECT_EQ(read("lp2"), "small");
+    ::unlink((dir + "/lp2").c_str());
+  }
+  old ? ::setenv("TMPDIR", keep.c_str(), 1) : ::unsetenv("TMPDIR");
 }
 
 // Without TRLPRN the output is the user's own, in a folder made for it, never in the
@@ -93,8 +133,9 @@ TEST_F(StandardPrinterTest, UnsetAppendsToPrinterOutInTheUsersOwnFolderNeverThro
   ASSERT_EQ(::symlink((dir + "/victim").c_str(), (dir + "/own/tagset/PRINTER.OUT").c_str()), 0);
   {
     StandardPrinter p(std::nullopt);
-    const PrinterStatus refused = send(p, ";id>>victim;#");
-    EXPECT_FALSE(refused.ok);
+    job(p, ";id>>victim;#");
+    const JobStatus refused = finished(p);
+    EXPECT_EQ(refused.state, JobState::kFailed);
     EXPECT_EQ(refused.device_error, dos::kDeviceNotReady);
     p.drop_job();
   }
@@ -198,19 +239,58 @@ TEST_F(StandardPrinterTest, DroppingARunningCommandEndsItAndWhatItStarted) {
   EXPECT_EQ(read("late"), "");
 }
 
-TEST_F(StandardPrinterTest, FileDestinationFailuresAreDeviceErrorsOfTheWrite) {
-  StandardPrinter missing(dir + "/no/such/folder/lp");
-  const PrinterStatus s = send(missing, "x");
-  EXPECT_FALSE(s.ok);
-  EXPECT_EQ(s.device_error, dos::kDeviceNotReady);
-  EXPECT_EQ(s.written, 0u);
-  EXPECT_EQ(missing.failure_reason(), dir + "/no/such/folder/lp: No such file or directory");
-  EXPECT_FALSE(missing.destination().command);
-  EXPECT_EQ(missing.destination().name, dir + "/no/such/folder/lp");
-  // A full device: the write takes what it can and says why the rest failed.
+TEST_F(StandardPrinterTest, AFileThatCannotBeWrittenFailsTheJobWithTheReasonAndRetryPrintsItOnceItCan) {
+  StandardPrinter p(dir + "/no/lp");
+  EXPECT_FALSE(p.destination().command);
+  EXPECT_EQ(p.destination().name, dir + "/no/lp");
+  job(p, "label");
+  const JobStatus st = finished(p);
+  EXPECT_EQ(st.state, JobState::kFailed);
+  EXPECT_EQ(st.device_error, dos::kDeviceNotReady);
+  EXPECT_EQ(p.failure_reason(), dir + "/no/lp: No such file or directory");
+  // A full device takes what it can and says why the rest failed.
   StandardPrinter full("/dev/full");
-  EXPECT_FALSE(send(full, "x").ok);
+  job(full, "x");
+  EXPECT_EQ(finished(full).state, JobState::kFailed);
   EXPECT_EQ(full.failure_reason(), "/dev/full: No space left on device");
+  full.drop_job();
+  ASSERT_EQ(::mkdir((dir + "/no").c_str(), 0700), 0);
+  p.retry_job();
+  EXPECT_EQ(finished(p).state, JobState::kIdle);
+  EXPECT_EQ(read("no/lp"), "label");
+}
+
+// A file that stops taking bytes part of the way (here: the largest file size allowed
+// the process) fails the job; a retry sends it what it has not taken, so that nothing
+// is lost or printed twice. In a process of its own, which the limit would hinder.
+TEST_F(StandardPrinterTest, AFileThatStopsPartOfTheWayGetsTheRestOnRetry) {
+  std::ofstream(dir + "/lp") << "old";
+  std::string labels;
+  for (int i = 0; i < 40; ++i) labels += "label " + std::to_string(i) + "\r\n";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{100, limit.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    StandardPrinter p(dir + "/lp");
+    p.begin_job();
+    send(p, labels);
+    p.end_job();
+    const JobState first = finished(p).state;
+    const std::string part = read("lp");
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    p.retry_job();
+    const JobState second = finished(p).state;
+    ::_exit(first != JobState::kFailed ? 1 : part != "old" + labels.substr(0, 97) ? 2 : second != JobState::kIdle ? 3 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the job did not fail, 2: not cut at the limit, 3: the retry failed";
+  EXPECT_EQ(read("lp"), "old" + labels);
 }
 
 }  // namespace

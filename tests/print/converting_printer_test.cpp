@@ -29,6 +29,13 @@ class ConvertingPrinterTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
+  // Ends the job and waits while it is laid out and handed over.
+  static platform::JobStatus ended(platform::Printer& p) {
+    p.end_job();
+    platform::JobStatus st = p.wait_job(0);
+    for (int waited = 0; st.state == platform::JobState::kRunning && waited < 20000; waited += 20) st = p.wait_job(20);
+    return st;
+  }
   static platform::PrinterStatus send(platform::Printer& p, const std::string& bytes) {
     return p.write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
@@ -65,7 +72,7 @@ TEST_F(ConvertingPrinterTest, EachJobReplacesThePdfFileWhole) {
   ASSERT_TRUE(send(p, kTwoLabels).ok);
   // Until the job ends nothing is written.
   EXPECT_FALSE(fs::exists(dir + "/out.pdf"));
-  p.end_job();
+  ended(p);
   EXPECT_EQ(files(), std::vector<std::string>{"out.pdf"});
   if (tagset::testing::have_pdftotext()) {
     const auto pages = tagset::testing::pdf_words(dir + "/out.pdf");
@@ -75,7 +82,7 @@ TEST_F(ConvertingPrinterTest, EachJobReplacesThePdfFileWhole) {
   }
   p.state_job(JobKind::kDocument);
   ASSERT_TRUE(send(p, "Page one\r\n\f\rPage two\r\n\f\r").ok);
-  p.end_job();
+  ended(p);
   EXPECT_EQ(files(), std::vector<std::string>{"out.pdf"});
   if (tagset::testing::have_pdftotext()) {
     const auto pages = tagset::testing::pdf_words(dir + "/out.pdf");
@@ -94,7 +101,7 @@ TEST_F(ConvertingPrinterTest, APdfFileBehindALinkIsReplacedWhereTheLinkPoints) {
   ConvertingPrinter p(to_file("out.pdf"), nullptr, positions(), {});
   p.state_job(JobKind::kLabels);
   ASSERT_TRUE(send(p, kTwoLabels).ok);
-  p.end_job();
+  ended(p);
   EXPECT_EQ(p.wait_job(0).state, platform::JobState::kIdle);
   EXPECT_TRUE(fs::is_symlink(dir + "/out.pdf"));
   EXPECT_EQ(read(dir + "/shared/labels.pdf").substr(0, 5), "%PDF-");
@@ -117,7 +124,7 @@ TEST_F(ConvertingPrinterTest, ThePdfNoTrlprnNamesIsTheUsersOwnAndNeverWrittenThr
   ConvertingPrinter p(settings, nullptr, positions(), {});
   p.state_job(JobKind::kLabels);
   ASSERT_TRUE(send(p, kTwoLabels).ok);
-  p.end_job();
+  ended(p);
   EXPECT_EQ(p.wait_job(0).state, platform::JobState::kIdle);
   EXPECT_EQ(read(pdf).substr(0, 5), "%PDF-");
   EXPECT_EQ(fs::status(dir + "/own/tagset").permissions() & fs::perms::all, fs::perms::owner_all);
@@ -127,7 +134,7 @@ TEST_F(ConvertingPrinterTest, ThePdfNoTrlprnNamesIsTheUsersOwnAndNeverWrittenThr
   fs::create_symlink(dir + "/profile", pdf);
   p.state_job(JobKind::kLabels);
   ASSERT_TRUE(send(p, kTwoLabels).ok);
-  p.end_job();
+  ended(p);
   EXPECT_EQ(p.wait_job(0).state, platform::JobState::kFailed);
   EXPECT_EQ(read(dir + "/profile"), "B's own");
   EXPECT_TRUE(fs::is_symlink(pdf));
@@ -144,15 +151,15 @@ TEST_F(ConvertingPrinterTest, AJobGoesToTheNextPrinterAsOnePdfJob) {
   ASSERT_TRUE(send(p, kTwoLabels.substr(0, 20)).ok);
   ASSERT_TRUE(send(p, kTwoLabels.substr(20)).ok);
   EXPECT_EQ(next.writes(), 0);
-  p.end_job();
+  ended(p);
   EXPECT_EQ(next.writes(), 1);
   EXPECT_EQ(next.jobs_ended(), 1);
   EXPECT_EQ(next.text().substr(0, 5), "%PDF-");
   EXPECT_NE(next.text().find("%%EOF"), std::string::npos);
   // A job that prints nothing sends nothing; a key wait with no job sends nothing either.
   send(p, "\r\r\r");
-  p.end_job();
-  p.end_job();
+  ended(p);
+  ended(p);
   EXPECT_EQ(next.jobs_ended(), 1);
 }
 
@@ -164,7 +171,7 @@ TEST_F(ConvertingPrinterTest, AFailedHandOverIsRetriedWithTheSamePdf) {
   next.fail_jobs(1);
   p.state_job(JobKind::kLabels);
   send(p, kTwoLabels);
-  p.end_job();
+  ended(p);
   const platform::JobStatus failed = p.wait_job(0);
   EXPECT_EQ(failed.state, platform::JobState::kFailed);
   EXPECT_EQ(failed.device_error, 2);
@@ -180,12 +187,77 @@ TEST_F(ConvertingPrinterTest, AFailedHandOverIsRetriedWithTheSamePdf) {
   fs::create_directory(dir + "/later");
   ASSERT_TRUE(send(f, kTwoLabels).ok);
   fs::remove_all(dir + "/later");
-  f.end_job();
+  ended(f);
   EXPECT_EQ(f.wait_job(0).state, platform::JobState::kFailed);
   fs::create_directory(dir + "/later");
   f.retry_job();
   EXPECT_EQ(f.wait_job(0).state, platform::JobState::kIdle);
   EXPECT_EQ(read(dir + "/later/out.pdf").substr(0, 5), "%PDF-");
+}
+
+// `n` continuous labels, label i reading "Label i".
+std::string numbered_labels(int n) {
+  std::string job = "\r\r";
+  for (int i = 1; i <= n; ++i) job += "Label " + std::to_string(i) + "\n\r\n\r\n\r\n\r\n\r \r\n\r";
+  return job + "\r\r\r";
+}
+
+// A job, and a PDF, larger than what a spool keeps in memory are read back from their
+// files in $TMPDIR: every label comes out, to a file and to the next printer. With no
+// room there the job prints nothing, and the message says why.
+TEST_F(ConvertingPrinterTest, BigJobsAndTheirPdfsGoThroughTmpdirAndWithNoRoomThereNothingIsPrinted) {
+  const char* old = std::getenv("TMPDIR");
+  const std::string keep = old ? old : "";
+  fs::create_directory(dir + "/tmp");
+  ::setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
+  const std::string big = numbered_labels(3000);
+  ASSERT_GT(big.size(), platform::Spool::kMemory);
+  platform::MemPrinter next;
+  OutputSettings piped;
+  piped.pdf = true;
+  {
+    ConvertingPrinter f(to_file("out.pdf"), nullptr, positions(), {});
+    ConvertingPrinter p(piped, &next, positions(), {});
+    for (ConvertingPrinter* c : {&f, &p}) {
+      c->state_job(JobKind::kLabels);
+      ASSERT_TRUE(send(*c, big).ok);
+      ended(*c);
+      EXPECT_EQ(c->wait_job(0).state, platform::JobState::kIdle);
+      EXPECT_EQ(c->take_message(), "");
+    }
+    ASSERT_EQ(next.jobs().size(), 1u);
+    std::ofstream(dir + "/next.pdf", std::ios::binary) << next.jobs()[0];
+    EXPECT_GT(next.jobs()[0].size(), platform::Spool::kMemory);
+    if (tagset::testing::have_pdftotext()) {
+      for (const std::string& pdf : {dir + "/out.pdf", dir + "/next.pdf"}) {
+        const auto pages = tagset::testing::pdf_words(pdf);
+        ASSERT_EQ(pages.size(), 3000u) << pdf;
+        EXPECT_EQ(pages[0].text(), "Label 1");
+        EXPECT_EQ(pages[1234].text(), "Label 1235");
+        EXPECT_EQ(pages[2999].text(), "Label 3000");
+      }
+    }
+  }
+  fs::remove(dir + "/out.pdf");
+  next.clear();
+  ::setenv("TMPDIR", (dir + "/gone").c_str(), 1);
+  // 3000 labels do not fit in memory; 600 do, but their PDF does not.
+  for (const int labels : {3000, 600}) {
+    SCOPED_TRACE(labels);
+    ConvertingPrinter f(to_file("out.pdf"), nullptr, positions(), {});
+    ConvertingPrinter p(piped, &next, positions(), {});
+    for (ConvertingPrinter* c : {&f, &p}) {
+      c->state_job(JobKind::kLabels);
+      send(*c, numbered_labels(labels));
+      ended(*c);
+      EXPECT_EQ(c->wait_job(0).state, platform::JobState::kIdle);
+      EXPECT_EQ(c->take_message(),
+                "The print job cannot be kept in the temporary folder " + dir + "/gone: No such file or directory");
+    }
+    EXPECT_FALSE(fs::exists(dir + "/out.pdf"));
+    EXPECT_TRUE(next.bytes().empty());
+  }
+  old ? ::setenv("TMPDIR", keep.c_str(), 1) : ::unsetenv("TMPDIR");
 }
 
 TEST_F(ConvertingPrinterTest, AnUnwritableFolderFailsTheJobAtItsEndAndLeavesNoFile) {
@@ -194,7 +266,7 @@ TEST_F(ConvertingPrinterTest, AnUnwritableFolderFailsTheJobAtItsEndAndLeavesNoFi
   ConvertingPrinter p(to_file("missing/out.pdf"), nullptr, positions(), {});
   EXPECT_TRUE(send(p, kTwoLabels).ok);
   EXPECT_TRUE(send(p, kTwoLabels).ok);
-  p.end_job();
+  ended(p);
   const platform::JobStatus st = p.wait_job(0);
   EXPECT_EQ(st.state, platform::JobState::kFailed);
   EXPECT_EQ(st.device_error, 2);  // not ready: the critical-error dialog's "Printer off-line"
@@ -229,7 +301,7 @@ TEST_F(ConvertingPrinterTest, SettingsThatCannotBeFollowedPrintNothingAndSayWhy)
     ConvertingPrinter p(c.settings, nullptr, positions(), {});
     EXPECT_EQ(p.problem(), c.problem);
     EXPECT_TRUE(send(p, kTwoLabels).ok);
-    p.end_job();
+    ended(p);
     EXPECT_TRUE(files().empty()) << c.problem;
   }
 }
@@ -246,7 +318,7 @@ TEST_F(ConvertingPrinterTest, TextThatCannotFitSendsNothingAndLeavesAMessage) {
   EXPECT_EQ(p.labels_fit(5, 10).substr(0, 53), "The labels do not fit on Tiny 1: 5 lines need 12.3 mm") << p.labels_fit(5, 10);
   p.state_job(JobKind::kLabels);
   send(p, "\rAnn\n\rOne Road\n\n\n\n\n\rBob\n\r" + std::string(40, 'W') + "\n\n\n\n\n\r\r\r\r");
-  p.end_job();
+  ended(p);
   // The size it would take depends on the installed font's measures.
   const std::string message = p.take_message();
   EXPECT_EQ(message.substr(0, 52), "The labels do not fit on Tiny 1: label 2 of 2 needs ") << message;
@@ -268,7 +340,7 @@ TEST_F(ConvertingPrinterTest, ATestSheetIsAJobOfItsOwnWithTheStocksLabelsNumbere
   ASSERT_TRUE(p.problem().empty()) << p.problem();
   p.state_job(JobKind::kTestSheet);
   p.begin_job();
-  p.end_job();
+  ended(p);
   ASSERT_EQ(next.jobs().size(), 1u);
   EXPECT_EQ(p.proposed_start(), 1);  // a test sheet uses no labels
   if (!tagset::testing::have_pdftotext()) return;
@@ -282,7 +354,7 @@ TEST_F(ConvertingPrinterTest, ATestSheetIsAJobOfItsOwnWithTheStocksLabelsNumbere
   }
   // The next job is a document again.
   send(p, "List\r\n\f");
-  p.end_job();
+  ended(p);
   ASSERT_EQ(next.jobs().size(), 2u);
 }
 
@@ -305,7 +377,7 @@ TEST_F(ConvertingPrinterTest, AnOffsetThatMovesTextOffThePageSendsNothingAndSays
     ASSERT_TRUE(p.problem().empty()) << p.problem();
     p.state_job(JobKind::kLabels);
     send(p, kTwoLabels);
-    p.end_job();
+    ended(p);
     const std::string message = p.take_message();
     EXPECT_EQ(message.substr(0, std::string(c.message).size()), c.message) << c.offset;
     if (*c.message == '\0') {
@@ -330,38 +402,43 @@ TEST_F(ConvertingPrinterTest, TheNextLabelJobIsProposedTheCellAfterTheLastLabel)
     EXPECT_EQ(p.proposed_start(), 1);
     p.state_job(JobKind::kLabels, 2);
     send(p, kTwoLabels);  // cells 2 and 3
-    p.end_job();
+    ended(p);
     EXPECT_EQ(p.proposed_start(), 1);  // the sheet is used up
     p.state_job(JobKind::kLabels, 1);
     send(p, kTwoLabels);
-    p.end_job();
+    ended(p);
   }
   ConvertingPrinter later(to_file("out.pdf", xml), nullptr, positions(), {});
   EXPECT_EQ(later.proposed_start(), 3);
   EXPECT_EQ(read(dir + "/state/label-positions"), "3\tAcme Sheet3\n");
 }
 
+// A job is laid out while the printer reports it running; dropped then (Ctrl-Esc in
+// the PRINTING window) it sends nothing and says nothing, and the next job goes out.
 TEST_F(ConvertingPrinterTest, AJobStoppedWhileItIsLaidOutSendsNothingAndSaysNothing) {
-  // Four continuous labels are four pages: the check is asked between them.
-  for (int stop_at : {1, 3}) {
-    int asked = 0;
-    ConvertingPrinter p(to_file("out.pdf"), nullptr, positions(), {});
-    p.set_stop_check([&asked, stop_at] { return ++asked == stop_at; });
+  for (const bool piped : {false, true}) {
+    SCOPED_TRACE(piped);
+    platform::MemPrinter next;
+    OutputSettings s;
+    s.pdf = true;
+    ConvertingPrinter p(piped ? s : to_file("out.pdf"), &next, positions(), {});
     p.state_job(JobKind::kLabels);
-    send(p, kTwoLabels + kTwoLabels);
+    send(p, numbered_labels(20000));
     p.end_job();
-    EXPECT_EQ(asked, stop_at);  // not asked again once stopped
-    EXPECT_EQ(p.take_message(), "");
+    EXPECT_EQ(p.wait_job(0).state, platform::JobState::kRunning);
+    p.drop_job();
     EXPECT_EQ(p.wait_job(0).state, platform::JobState::kIdle);
-    EXPECT_EQ(files(), std::vector<std::string>{}) << stop_at;
+    EXPECT_EQ(p.take_message(), "");
+    EXPECT_EQ(files(), std::vector<std::string>{});
+    EXPECT_TRUE(next.bytes().empty());
+    p.state_job(JobKind::kLabels);
+    send(p, kTwoLabels);
+    EXPECT_EQ(ended(p).state, platform::JobState::kIdle);
+    EXPECT_EQ(p.take_message(), "");
+    const std::string pdf = piped ? next.text() : read(dir + "/out.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    fs::remove(dir + "/out.pdf");
   }
-  // Never stopped: the whole job goes out.
-  ConvertingPrinter p(to_file("out.pdf"), nullptr, positions(), {});
-  p.set_stop_check([] { return false; });
-  p.state_job(JobKind::kLabels);
-  send(p, kTwoLabels + kTwoLabels);
-  p.end_job();
-  EXPECT_EQ(tagset::testing::pdf_words(dir + "/out.pdf").size(), 4u);
 }
 
 }  // namespace

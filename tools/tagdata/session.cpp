@@ -12,6 +12,7 @@
 #include "core/program.h"
 #include "core/runtime.h"
 #include "core/startup.h"
+#include "files/file_view.h"
 #include "files/lock_wait.h"
 #include "files/statements.h"
 #include "platform/clock.h"
@@ -157,6 +158,9 @@ int run_with_files(Io& io, const std::function<int(const Files&)>& body) {
       end_program(kExitAbandoned);
     };
     files::set_lock_deadline_ms(io.lock_wait == 0 ? 1 : io.lock_wait * 1000);
+    // The whole file is read, often: from the file, so that its pages stay out of the
+    // tool's resident memory.
+    files::use_views(false);
   };
   const char* const argv[] = {"tagdata", nullptr};
   RunOptions options;
