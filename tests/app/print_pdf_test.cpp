@@ -76,6 +76,19 @@ class PrintPdf : public PrintFixture {
     return code;
   }
   std::vector<PdfTextPage> pdf() { return tagset::testing::pdf_words(path("out.pdf")); }
+  // Three members of category 1, in ZIP order Brown, Cole, Able.
+  static void three_members() {
+    add_category(1, "Members");
+    add_person({.name = "Able, Zed", .address = "9 Pine", .city = "Chicago", .state = "IL", .zip = "60601", .cats = {1}});
+    add_person({.name = "Brown, Ann", .address = "4 Elm", .city = "Ames", .state = "IA", .zip = "50010", .cats = {1}});
+    add_person({.name = "Cole, Bo", .address = "5 Oak", .city = "Ames", .state = "IA", .zip = "50011", .cats = {1}});
+  }
+  // Category 1's labels in ZIP order, then the menu's wait, where the note shows.
+  static void zip_order_mailing() {
+    mailing_choice() = MailingChoice{.categories = {1}, .order = MailingOrder::kZip};
+    invoke_procedure(G.proc.PRNT_LABELS);
+    screen::read_key();
+  }
   // Keys for a window that opens once printing has begun: the print loop's check for
   // Ctrl-Esc would take (and drop) keys that are already typed.
   void later() { term.push_idle(1); }
@@ -264,24 +277,11 @@ TEST_F(PrintPdf, OnASheetOfMoreThan999LabelsAnyCellCanBeChosenInAWindowThatFitsT
 
 // Two file names too long for the bottom row together: each keeps its end.
 TEST_F(PrintPdf, AZipOrderMailingsNoteOfTwoLongFileNamesFitsTheRow) {
-  seed([] {
-    add_category(1, "Members");
-    add_person({.name = "Able, Zed", .address = "9 Pine", .city = "Chicago", .state = "IL", .zip = "60601", .cats = {1}});
-    add_person({.name = "Brown, Ann", .address = "4 Elm", .city = "Ames", .state = "IA", .zip = "50010", .cats = {1}});
-    add_person({.name = "Cole, Bo", .address = "5 Oak", .city = "Ames", .state = "IA", .zip = "50011", .cats = {1}});
-  });
+  seed(three_members);
   later();
   expect_note("3 LABELS PRINTED TO ...etter-2027.pdf, ZIP SUMMARY PRINTED TO ...zip-summary.pdf");
   key(keys::kEnter);
-  ASSERT_EQ(run_pdf(
-                "",
-                [] {
-                  mailing_choice() = MailingChoice{.categories = {1}, .order = MailingOrder::kZip};
-                  invoke_procedure(G.proc.PRNT_LABELS);
-                  screen::read_key();
-                },
-                false, "0 0", "members-and-friends-newsletter-2027.pdf"),
-            0);
+  ASSERT_EQ(run_pdf("", zip_order_mailing, false, "0 0", "members-and-friends-newsletter-2027.pdf"), 0);
   EXPECT_EQ(tagset::testing::pdf_words(path("members-and-friends-newsletter-2027.pdf")).size(), 3u);  // a label a page
   EXPECT_EQ(tagset::testing::pdf_words(path("members-and-friends-newsletter-2027-zip-summary.pdf")).size(), 1u);
 }
@@ -289,21 +289,11 @@ TEST_F(PrintPdf, AZipOrderMailingsNoteOfTwoLongFileNamesFitsTheRow) {
 // Into a PDF file, which each job replaces, the summary of a ZIP-order mailing goes to a
 // file beside the labels, so that the labels are not lost under it; the note names both.
 TEST_F(PrintPdf, AZipOrderMailingKeepsItsLabelsAndPutsTheSummaryInAFileBeside) {
-  seed([] {
-    add_category(1, "Members");
-    add_person({.name = "Able, Zed", .address = "9 Pine", .city = "Chicago", .state = "IL", .zip = "60601", .cats = {1}});
-    add_person({.name = "Brown, Ann", .address = "4 Elm", .city = "Ames", .state = "IA", .zip = "50010", .cats = {1}});
-    add_person({.name = "Cole, Bo", .address = "5 Oak", .city = "Ames", .state = "IA", .zip = "50011", .cats = {1}});
-  });
+  seed(three_members);
   later();
   expect_note("3 LABELS PRINTED TO out.pdf, ZIP SUMMARY PRINTED TO out-zip-summary.pdf");
   key(keys::kEnter);
-  ASSERT_EQ(run_pdf("", [] {
-              mailing_choice() = MailingChoice{.categories = {1}, .order = MailingOrder::kZip};
-              invoke_procedure(G.proc.PRNT_LABELS);
-              screen::read_key();  // the menu's wait, where the note shows
-            }),
-            0);
+  ASSERT_EQ(run_pdf("", zip_order_mailing), 0);
   EXPECT_EQ(term.script_left(), 0u);
   const std::vector<PdfTextPage> labels = pdf();  // the continuous stock: a label a page
   ASSERT_EQ(labels.size(), 3u);
