@@ -81,8 +81,9 @@ void group_address(Io& io, const Files& f, const std::map<int, std::string>& cat
         .push_back(&p);
   for (const auto& [group, people] : members) {
     if (people.size() < 2) continue;
-    const bool exact = std::all_of(people.begin(), people.end(),
-                                   [&](const AtAddress* p) { return p->name == people.front()->name; });
+    const std::string& first = people.front()->name;
+    const bool exact =
+        std::all_of(people.begin(), people.end(), [&first](const AtAddress* p) { return p->name == first; });
     ++(exact ? g->exact : g->possible);
     g->people += people.size();
     io.out << (exact ? "exact" : "possible") << ": " << people.size() << " records at " << address << "\n";
