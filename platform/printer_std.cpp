@@ -250,13 +250,7 @@ PrinterStatus StandardPrinter::write(const uint8_t* data, size_t length) {
 void StandardPrinter::end_job() {
   if (!job_open_) return;
   job_open_ = false;
-  if (spool_.spoiled()) {
-    message_ = spool_.error();
-    spool_.clear();
-    return;
-  }
-  if (spool_.empty()) return;
-  hand_over();
+  if (spool_.ended(&message_)) hand_over();
 }
 
 JobStatus StandardPrinter::wait_job(int timeout_ms) {

@@ -63,4 +63,13 @@ void Spool::clear() {
   error_.clear();
 }
 
+bool Spool::ended(std::string* why) {
+  if (spoiled()) {
+    *why = error_;
+    clear();
+    return false;
+  }
+  return !empty();
+}
+
 }  // namespace tagset::platform

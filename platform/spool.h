@@ -45,6 +45,10 @@ class Spool {
   // Empties the spool: the memory and the file are given back, and it is no longer spoiled.
   void clear();
 
+  // The job as it ended: true when there is something to hand over. A spoiled job is
+  // given back and why it was spoiled put in *why; nothing is then printed of it.
+  bool ended(std::string* why);
+
  private:
   bool to_file();  // the bytes in memory go to the end of the file
   void spoil(const std::string& problem);

@@ -83,13 +83,7 @@ platform::PrinterStatus CupsPrinter::write(const uint8_t* data, size_t length) {
 void CupsPrinter::end_job() {
   if (!job_open_) return;
   job_open_ = false;
-  if (spool_.spoiled()) {
-    message_ = spool_.error();
-    spool_.clear();
-    return;
-  }
-  if (spool_.empty()) return;
-  submit();
+  if (spool_.ended(&message_)) submit();
 }
 
 std::string CupsPrinter::take_message() {
